@@ -1,0 +1,37 @@
+#ifndef NORVEXA_COMPILER_OPCODEHANDLERSUPPORT_H
+#define NORVEXA_COMPILER_OPCODEHANDLERSUPPORT_H
+
+class RuntimeStack;
+class SymbolItem;
+class TypeItem;
+
+// What every opcode handler needs besides its own operation.
+namespace opcodehandlers {
+
+// The value stack of the current expression representation; InvalidOp
+// RTRC_AssertFail with the handler's signature and line when the current
+// environment is of another kind (and from the environment lookup when there
+// is none).
+RuntimeStack& currentStack(const char* signature, unsigned line);
+
+// Refuses an operation the value stack does not offer yet: after the value
+// stack is looked up (currentStack), InvalidOp RTRC_NotSupported with the
+// handler's signature and line.
+[[noreturn]] void machineOperationUnavailable(const char* signature, unsigned line);
+
+// Names for traces; "" for null. A type's text lasts until the next type
+// text is asked for on the thread.
+const char* typeText(const TypeItem* type);
+const char* symbolText(const SymbolItem* symbol);
+
+} // namespace opcodehandlers
+
+// A trace line under the handler's signature, formatted only when tracing
+// is on.
+#define NORVEXA_HANDLER_TRACE(signature, ...)                                  \
+    do {                                                                       \
+        if (*SVC::traceEnabled())                                              \
+            SVC::fTrace(signature, __LINE__, __VA_ARGS__);                     \
+    } while (0)
+
+#endif

@@ -7,13 +7,16 @@ class TypeItem;
 
 // The built form of one expression, owned by its ExpressionRepresentation:
 // the recorded byte code, the result type, the number of array-section index
-// parameters, and the variable the expression designates when it is a
-// single name.
+// parameters, the variable the expression designates when it is a single
+// name, and how many COBOL subscripts the evaluation records for the result
+// (0: none are recorded). The subscript count is not the parameter count:
+// that one counts array-section parameters of an array assignment.
 struct expression_info {
     EE_InstructionStream* instructions;
     TypeItem* resultType;
     unsigned parameterCount;
     SymbolItem* rootSymbol;
+    unsigned subscriptCount = 0;
 };
 
 // Releases the byte code held by info and forgets it; nothing more when it

@@ -1,0 +1,334 @@
+// Validation: the expression built into byte code, run once without
+// touching the program to learn whether it calls or stores, and its result
+// type checked and handed out as a value-less item.
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "HostRecordAccess.h"
+#include "api/EntryFrame.h"
+#include "api/ExpressionEntryPoints.h"
+#include "api/LifeCycle.h"
+#include "api/StatusMappings.h"
+#include "compiler/CxxevalInterface.h"
+#include "compiler/ExpressionBuild.h"
+#include "compiler/ParseError.h"
+#include "machine/RuntimeStack.h"
+#include "machine/StackItem.h"
+#include "services/ExpressionRepresentation.h"
+#include "services/InvalidOp.h"
+#include "services/SVC.h"
+#include "types/CreatedTypeItem.h"
+#include "types/SqlTypeRegistry.h"
+#include "types/SymbolItem.h"
+#include "types/TypeCache.h"
+#include "types/TypeItem.h"
+
+namespace {
+
+const char signature[] = "UBYTE2 DbgValidateExpr(ExpressionRepresentation*, const LCC_Eval_Context_Info*, StackItem**)";
+
+constexpr int languageSqlHostVariable = 18;
+
+bool tracing()
+{
+    return SVC::traceEnabled()->load(std::memory_order_relaxed);
+}
+
+const char* nameOf(const TypeItem& type)
+{
+    const char* name = type.demangledTypeName(0, false);
+    return name != nullptr ? name : "";
+}
+
+bool isEmptyIndex(const TypeItem& type)
+{
+    return type.typeIndex().module() == 0 && type.typeIndex().index() == 0;
+}
+
+[[noreturn]] void refuseType(int message, const TypeItem& type)
+{
+    throw Message(message, nameOf(type), nullptr);
+}
+
+// A referent of a COBOL reference that validation accepts as it is.
+bool isCobolDataKind(std::uint32_t kind)
+{
+    switch (kind) {
+    case 5: case 50: case 68: case 69: case 85: case 86: case 87: return true;
+    default: return kind >= 73 && kind <= 82;
+    }
+}
+
+bool isArrayKind(std::uint32_t kind)
+{
+    switch (kind) {
+    case 1: case 4: case 11: case 52: case 63: case 71: case 83: return true;
+    default: return false;
+    }
+}
+
+bool isAggregateKind(std::uint32_t kind)
+{
+    switch (kind) {
+    case 6: case 31: case 53: case 64: case 65: case 66: return true;
+    default: return false;
+    }
+}
+
+// The type validation hands out for the built result type, or a refusal
+// (Message 18, 19 or 20).
+const TypeItem* checkedResultType(const TypeItem* type, UBYTE2 status, bool cobol)
+{
+    if (type->typeIndex().module() == 0)
+        return type;
+    const _TYPE_ENTRY* entry = type->typeEntry();
+    if (entry == nullptr)
+        return type;
+    const std::uint32_t kind = entry->leaf;
+    SVC::fTrace(signature, 1322, "ResultType at %p | EntryType at %p | NodeType is %d",
+                static_cast<const void*>(type), static_cast<const void*>(entry), static_cast<int>(kind));
+    if (kind == 21 || kind == 26) {
+        if (status != statusCallsFunction)
+            return type;
+        SVC::fTrace(signature, 1322, "Fixup for parser bug - validate type is incorrect for function calls");
+        const TypeItem::FunctionInfoBlock_t* info = type->functionInfoBlock();
+        if (info == nullptr)
+            throw Message(18);
+        if (info->returnType != nullptr)
+            return info->returnType;
+        return CreatedTypeItem::findOrCreateType(TYPE_INDEX{0, 151});
+    }
+    if (isCobolDataKind(kind))
+        return type;
+    if (isAggregateKind(kind)) {
+        if (type->isEmptyClassOrStruct())
+            refuseType(20, *type);
+        return type;
+    }
+    if (isArrayKind(kind)) {
+        SVC::fTrace(signature, 1322, "Array as is");
+        return type;
+    }
+    if (kind == 25 || kind == 60) {
+        SVC::fTrace(signature, 1322, "Pointer as is");
+        return type;
+    }
+    if (kind == 72) {
+        SVC::fTrace(signature, 1322, "Fortran pointer, as the pointee");
+        const TypeItem& pointee = type->pointee();
+        if (isEmptyIndex(pointee))
+            throw Message(18);
+        return &pointee;
+    }
+    if (kind == 27) {
+        const TypeItem referent(type->referent());
+        if (isEmptyIndex(referent))
+            refuseType(19, *type);
+        if (referent.typeIndex().module() == 0 || referent.typeEntry() == nullptr)
+            return type;
+        const std::uint32_t target = referent.typeEntry()->leaf;
+        if (isArrayKind(target) || target == 25 || target == 60 || target == 72) {
+            SVC::fTrace(signature, 1322, "Array in Refs");
+            return type;
+        }
+        if (target == 6 || target == 31 || target == 53) {
+            if (referent.isEmptyClassOrStruct())
+                refuseType(20, *type);
+            return type;
+        }
+        if (cobol && isCobolDataKind(target)) {
+            SVC::fTrace(signature, 1322, "Ref of COBOL type");
+            return type;
+        }
+        refuseType(19, *type);
+    }
+    refuseType(19, *type);
+}
+
+// A name with none of the characters of an operator, a literal or a
+// subscript.
+bool isPlainName(const char* text)
+{
+    if (*text >= '0' && *text <= '9')
+        return false;
+    return std::strpbrk(text, "-+*/%<>=!&|^~?:.[]()'\"") == nullptr;
+}
+
+// The declared type of a plain name, when it is the result type carrying
+// condition names: the declared type describes the result better.
+const TypeItem* declaredType(const char* text, const ScopeItem* scope, const TypeItem* type)
+{
+    if (!isPlainName(text))
+        return type;
+    for (const ScopeItem* s = scope; s != nullptr; s = scopeContainer(s)) {
+        const SymbolItem* symbol = symFindVar(text, s);
+        if (symbol == nullptr)
+            continue;
+        const TypeItem* declared = symType(symbol);
+        if (declared != nullptr && *declared == *type) {
+            const _TYPE_ENTRY* qualifier = declared->firstQualifierEntry();
+            if (qualifier != nullptr && qualifier->leaf == TE_QUALIFIER)
+                return declared;
+        }
+        break;
+    }
+    return type;
+}
+
+// The level and name of the COBOL item the expression designates, appended
+// to the result name: "05 GRP", "77 X"; "@" opening a name shows as "%".
+void appendCobolName(ExpressionRepresentation& rep, const SymbolItem& symbol)
+{
+    char level[4] = "";
+    const SYMBOL_ENTRY* entry = symbol.entry();
+    const unsigned number = symbol.levelNumber();
+    if (entry != nullptr && entry->kind == 6)
+        std::snprintf(level, sizeof level, "77");
+    else if (number >= 1 && number <= 99)
+        std::snprintf(level, sizeof level, "%02u", number);
+    if (level[0] != '\0') {
+        rep.appendFormattedResultName(level);
+        rep.appendFormattedResultName(" ");
+    }
+    const char* name = symbol.name();
+    if (name != nullptr && name[0] == '@') {
+        rep.appendFormattedResultName("%");
+        ++name;
+    }
+    rep.appendFormattedResultName(name != nullptr ? name : "");
+}
+
+// An SQL host variable: no build, its type entry made from the host's
+// symbol entry. 0 and the type result, or 10000 when the host knows no such
+// variable.
+UBYTE2 validateSqlVariable(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* context,
+                           StackItem*& out)
+{
+    rep.exprInfo()->parameterCount = 0;
+    ByteString text = rep.expression(nullptr);
+    SYMBOL_LIST* found = SVC::Expr2SearchForSymbolEntries(rep.context(), text.data(), 1, 0);
+    const SYMBOL_ENTRY* first = symbolListEntry(found, 0);
+    if (first == nullptr) {
+        SVC::fTrace(signature, 1322, "Cannot find symbol %s", reinterpret_cast<const char*>(text.data()));
+        return statusFailure;
+    }
+    SqlTypeEntry record;
+    record.setSqlType(sqlVariableType(*first))
+        .setLength(sqlVariableLength(*first))
+        .setMaxLength(sqlVariableMaxLength(*first))
+        .setAddress(static_cast<std::uint64_t>(sqlVariableAddressHigh(*first)) << 32 | sqlVariableAddressLow(*first))
+        .setAddressWidth(sqlVariableAddressWidth(*first))
+        .setElementCount(static_cast<std::int32_t>(sqlVariableElementCount(*first)))
+        .setCcsid(sqlVariableCcsid(*first));
+    std::shared_ptr<SqlTypeRegistry::Registration> registration = SqlTypeRegistry::add(record);
+    rep.keepUntilFreed(registration);
+    std::unique_ptr<StackItem> item(RuntimeStack::makeStackItem(registration->typeItem(), context));
+    SVC::fTrace(signature, 1322, "SQL variable - skipping validation");
+    // The evaluation holds a copy of this result for the next validation,
+    // which hands it out with the saved status: it must be this success,
+    // not a failure left from before.
+    rep.setValidationReturnCode(statusSuccess);
+    rep.saveValidationResult(item.get());
+    out = item.release();
+    return statusSuccess;
+}
+
+// Steps from the reset to the type result: the status, and out set on
+// success.
+UBYTE2 validate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* context, StackItem*& out)
+{
+    rep.setStaticExpression(true);
+    rep.setEvaluationStackFrame(-1, nullptr);
+    ScopeItem* scope = rep.initializeAndMakeCurrent(context);
+    rep.clearFormattedResultName();
+    expression_info* info = new expression_info{};
+    rep.saveExprInfo(info);
+
+    if (rep.language() == languageSqlHostVariable)
+        return validateSqlVariable(rep, context, out);
+
+    RuntimeStack& stack = rep.runtimeStack();
+    const ByteString text = rep.expression(nullptr);
+    const char* chars = reinterpret_cast<const char*>(text.data());
+    stack.popAll();
+    stack.setSkipState(RuntimeStack::dryRun);
+    const TypeItem* type = exprBuild(chars, scope, info);
+    if (tracing())
+        SVC::fTrace(signature, 1322, "Type of validation result is \"%s\"",
+                    type != nullptr ? nameOf(*type) : "<NULL>");
+    stack.popAll();
+    if (type == nullptr || isEmptyIndex(*type))
+        throw Message(21);
+
+    const bool cobol = rep.language() == EvaluationEnvironment::languageCOBOL;
+    if (cobol && info->rootSymbol != nullptr)
+        appendCobolName(rep, *info->rootSymbol);
+
+    stack.popAll();
+    stack.setSkipState(RuntimeStack::dryRun);
+    exprEval(info);
+    UBYTE2 status = statusSuccess;
+    if (stack.userCallSeen()) {
+        SVC::fTrace(signature, 1322, "Expression involves a call");
+        status = statusCallsFunction;
+    } else if (stack.storeSeen()) {
+        rep.markStores();
+        SVC::fTrace(signature, 1322, "Expression involves a store");
+        status = rep.isStaticExpression() ? statusStoresFrameIndependent : statusStoresInFrame;
+    }
+    stack.popAll();
+
+    type = checkedResultType(type, status, cobol);
+    if (!cobol)
+        type = declaredType(chars, scope, type);
+
+    std::unique_ptr<StackItem> item(RuntimeStack::makeStackItem(*type, context));
+    if (tracing()) {
+        SVC::fTrace(signature, 1322, "Expression = %s", chars);
+        SVC::fTrace(signature, 1322, "Validation result type = %s", type->format());
+    }
+    rep.saveValidationResult(item.get());
+    out = item.release();
+    rep.typeCache().clearCache();
+    rep.setValidationReturnCode(status);
+    return status;
+}
+
+}  // namespace
+
+UBYTE2 DbgValidateExpr(ExpressionRepresentation* rep, const LCC_Eval_Context_Info* context, StackItem** out)
+{
+    EntryFrame frame(signature, 1322);
+    if (!evaluatorInitialized() || rep == nullptr || context == nullptr || out == nullptr)
+        return statusFailure;
+    return frame.guard([&]() -> UBYTE2 {
+        frame.makeCurrent(*rep, context);
+        if (StackItem* held = rep->evaluationResult()) {
+            rep->setEvaluationResult(nullptr);
+            if (tracing())
+                SVC::fTrace(signature, 1322, "Type of previous validation result is \"%s\"", nameOf(held->type()));
+            rep->saveValidationResult(held);
+            *out = held;
+            return rep->validationReturnCode();
+        }
+        UBYTE2 status = statusFailure;
+        StackItem* result = nullptr;
+        try {
+            status = validate(*rep, context, result);
+        } catch (...) {
+            // Whatever failed, the host gets no item: a status reached
+            // before the failure is no answer.
+            status = validationFailureStatus(*rep);
+            if (status == statusNotInBrowseMode)
+                return status;
+            rep->typeCache().clearCache();
+            rep->setValidationReturnCode(status);
+            return status;
+        }
+        if (result != nullptr)
+            *out = result;
+        return status;
+    });
+}

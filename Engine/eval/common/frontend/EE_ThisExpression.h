@@ -7,11 +7,11 @@
 // pointer to the enclosing class, is set when the node is made.
 class EE_ThisExpression : public EE_Expression {
 public:
-  explicit EE_ThisExpression(EE_TypeDescriptor* type) : EE_Expression(ThisNode, type) {}
+    explicit EE_ThisExpression(EE_TypeDescriptor* type) : EE_Expression(ThisNode, type) {}
 
-  EE_String signature(int detail) const override;
-  EE_ThisExpression* asThisExpression() override;
-  const EE_ThisExpression* asThisExpression() const override;
+    EE_String signature(int detail) const override;
+    EE_ThisExpression* asThisExpression() override;
+    const EE_ThisExpression* asThisExpression() const override;
 };
 
 #endif

@@ -164,6 +164,17 @@ private:
     // of an abbreviated combined relation (A = 5 OR 6), refused as a syntax
     // error that says the form is not supported.
     static void requireCobolCondition(EE_Expression& operand);
+    // Fortran CHARACTER: a string literal, a CHARACTER variable or an element
+    // of a CHARACTER array. fortranText answers its length in characters
+    // (-1 for any other operand) and gives a variable back its CHARACTER type
+    // in place of the address its name decays to; asFortranText makes it a
+    // text value of the given length (cut, or padded with blanks).
+    long long fortranText(EE_Expression& operand);
+    EE_Expression& asFortranText(EE_Expression& operand, long long length);
+    // A comparison or an assignment in Fortran where either side is
+    // CHARACTER: both sides must be, or it is refused; null when neither is.
+    EE_Expression* fortranTextComparison(EE_BinaryExpression& node);
+    EE_Expression* fortranTextAssignment(EE_BinaryExpression& node);
 
     // Code generation helpers.
     void evaluateSubscript(EE_BinaryExpression& node, LoadContext context, int reuse);

@@ -100,8 +100,13 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
         throw EE_Exception(EE_Exception::InternalFailure);
     node.left = &analyze(*node.left, LoadValue);
     node.right = &analyze(*node.right, LoadValue);
-    for (EE_Expression* operand : {node.left, node.right})
+    for (EE_Expression* operand : {node.left, node.right}) {
         evaluator::refuseLogicalInArithmetic(services, *operand);
+        // Fortran text takes no part in arithmetic (no address arithmetic on
+        // a CHARACTER variable).
+        if (fortranText(*operand) >= 0)
+            throw EE_Exception(EE_Exception::UnexpectedType, operand);
+    }
     if (node.kind == BE::Add && isPointer(*node.right))
         std::swap(node.left, node.right);
 

@@ -419,8 +419,12 @@ void EE_ExpressionEvaluator::evaluateAssignOperators(EE_BinaryExpression& node, 
         services.convertTo(receiving);
     }
     evaluate(left, LoadStore, 0);
-    if (keepsValue)
+    if (keepsValue) {
         evaluate(left, context, 1);
+        // Fortran text: the receiver read back as the text it now holds.
+        if (services.isFortran() && receiving.kind == TD::AlphanumericString)
+            services.convertTo(receiving);
+    }
 }
 
 void EE_ExpressionEvaluator::evaluatePointerAssignOperator(EE_BinaryExpression& node, LoadContext context, int reuse)

@@ -107,6 +107,8 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
         throw EE_Exception(EE_Exception::InternalFailure, &node);
     node.left = &analyze(required(node.left), LoadValue);
     node.right = &analyze(required(node.right), LoadValue);
+    if (EE_Expression* text = fortranTextComparison(node))
+        return *text;
     if (figurativeKind(*node.left) != 0 && figurativeKind(*node.right) != 0)
         throw EE_Exception(EE_Exception::UnexpectedType, node.left);
     const bool cobol = services.isCobol();
@@ -311,6 +313,8 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         throw EE_Exception(EE_Exception::InternalFailure);
     node.left = analysedLeft;
     node.right = analysedRight;
+    if (EE_Expression* text = fortranTextAssignment(node))
+        return *text;
     const bool cobol = services.isCobol();
     EE_TypeDescriptor* receiving = node.left->typeDescriptor;
     if (!cobol && receiving->kind == TD::AlphanumericString &&
@@ -579,8 +583,11 @@ EE_Expression& EE_ExpressionEvaluator::analyzeSubscriptOperator(EE_BinaryExpress
         subscript->arrayType = node.left->typeDescriptor;
         if (services.isFortran()) {
             subscript->rank = static_cast<long long>(services.rankOf(*node.left->typeDescriptor));
-            // Its element is an array while subscripts of the rank remain.
-            if (element->kind == TD::Array)
+            // Its element is an array while subscripts of the rank remain; an
+            // element that is CHARACTER is a text value.
+            const bool text = element->next != nullptr &&
+                              (element->next->kind == TD::UnsignedChar || element->next->kind == TD::Char);
+            if (element->kind == TD::Array && !text)
                 _partialSubscript = &node;
         }
     }

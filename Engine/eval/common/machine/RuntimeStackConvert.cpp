@@ -72,7 +72,9 @@ void RuntimeStack::genConvert(const TypeItem& target)
 
     // A string literal held by the evaluator takes a pointer or array type of
     // its own characters in place; the item refuses any other type.
-    if (top_->inDebuggerAddressSpace() && dynamic_cast<StackItemString*>(top_) != nullptr) {
+    // Made text (a Fortran CHARACTER value), it is converted as any value.
+    if (top_->inDebuggerAddressSpace() && dynamic_cast<StackItemString*>(top_) != nullptr &&
+        !(isFortranLanguage() && target.hasFlag(TypeFlags::characterString))) {
         top_->convertType(target, nullptr);
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "HostRecordAccess.h"
 #include "datatypes/FloatNumber.h"
@@ -309,6 +310,22 @@ FloatNumber StackItemAddress::imaginaryPart() const
 DebuggeeLocation StackItemAddress::asLocation() const
 {
     return target_;
+}
+
+ByteString StackItemAddress::asCharstring(const TNcharstring&) const
+{
+    if (!isFortranLanguage() || !type_.hasFlag(TypeFlags::array) || type_.hasFlag(TypeFlags::fortranDescriptor))
+        throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
+    const TypeItem& element = type_.dereference();
+    const std::uint64_t n = type_.typeSize();
+    if (!element.hasFlag(TypeFlags::character) || element.typeSize() != 1 || n == 0 || n > 0x7FFFFFFF)
+        throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
+    if (target_.kind() != DebuggeeLocation::debuggeeMemory)
+        throw InvalidOp(InvalidOp::RTRC_InvalidReference, __PRETTY_FUNCTION__, __LINE__);
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(n), 0);
+    if (target_.read(bytes.data(), static_cast<unsigned>(n)) < n)
+        throw InvalidOp(InvalidOp::RTRC_ReadMemoryFailed, __PRETTY_FUNCTION__, __LINE__);
+    return ByteString(bytes.data(), static_cast<unsigned>(n));
 }
 
 bool StackItemAddress::mayBeAddress() const

@@ -53,6 +53,10 @@ public:
     FloatNumber realPart() const override;
     FloatNumber imaginaryPart() const override;
     DebuggeeLocation asLocation() const override;
+    // A Fortran CHARACTER variable or array element (an array of 1-byte
+    // characters): its bytes, exactly its length. RTRC_IncompatTypes for
+    // any other address.
+    ByteString asCharstring(const TNcharstring& record) const override;
     bool mayBeAddress() const override;
     // RTRC_Other unless the target is a valid location.
     virtual void validateAddress() const;

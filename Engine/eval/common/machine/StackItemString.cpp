@@ -208,6 +208,13 @@ FloatNumber StackItemString::imaginaryPart() const
     fail(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
 }
 
+ByteString StackItemString::asCharstring(const TNcharstring&) const
+{
+    if (wide_ || text_ == nullptr)
+        fail(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
+    return ByteString(static_cast<const unsigned char*>(resultBuffer()), static_cast<unsigned>(size()));
+}
+
 // A narrow literal goes to characters (the character mark); a wide one to
 // wide characters of the literal's own width.
 StackItem* StackItemString::convertType(const TypeItem& target, const LCC_Eval_Context_Info*)

@@ -49,6 +49,9 @@ public:
     FloatNumber realPart() const override;
     FloatNumber imaginaryPart() const override;
     DebuggeeLocation asLocation() const override;
+    // A narrow literal's characters from the position, as text (a Fortran
+    // CHARACTER value); a wide one is refused.
+    ByteString asCharstring(const TNcharstring& record) const override;
     // Only retypes the literal (the same item is returned): a pointer to or
     // array of characters of the literal's width.
     StackItem* convertType(const TypeItem& target, const LCC_Eval_Context_Info* context) override;

@@ -107,6 +107,10 @@ public:
     // shared 23), structures, classes, unions and groups 15, and the COBOL
     // items 9 to 11 and 27 to 40 by their kind of entry.
     static DBG_TYPE programDataType(const TypeItem& type, unsigned depth = 0);
+    // In a Fortran expression, a CHARACTER variable or array element: an
+    // array of characters without a Fortran descriptor. It is a text value of
+    // exactly its length (data type 40), not an aggregate.
+    static bool isFortranCharacter(const TypeItem& type);
     // The representation that 0 stands for in a row: its default.
     static DBG_REPS defaultRepresentation(const FormatInfo& row);
     // Whether a row offers a representation.

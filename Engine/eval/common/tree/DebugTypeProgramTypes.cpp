@@ -1,6 +1,7 @@
 #include "tree/DebugType.h"
 
 #include "HostRecords.h"
+#include "services/EvaluationEnvironment.h"
 #include "types/PrimitiveType.h"
 #include "types/TypeDepthGuard.h"
 #include "types/TypeItem.h"
@@ -24,6 +25,8 @@ DBG_TYPE primitiveDataType(unsigned code)
     }
     switch (code) {
     case 128:
+        // The 1-byte signed integer is no character in Fortran: INTEGER(1).
+        return isFortranLanguage() ? 3 : 1;
     case 132:
     case 148: return 1;
     case 149:
@@ -67,7 +70,7 @@ bool isCharacter(const TypeItem& type)
     if (type.typeIndex().module() != 0)
         return false;
     const unsigned code = type.typeIndex().index();
-    return code == 128 || code == 132 || code == 148;
+    return (code == 128 && !isFortranLanguage()) || code == 132 || code == 148;
 }
 
 bool isWide(const TypeItem& type)
@@ -80,10 +83,28 @@ bool isWide(const TypeItem& type)
 
 } // namespace
 
+bool DebugType::isFortranCharacter(const TypeItem& type)
+{
+    if (!isFortranLanguage() || type.typeIndex().module() == 0 || !type.hasFlag(TypeFlags::array) ||
+        type.hasFlag(TypeFlags::fortranDescriptor))
+        return false;
+    const _TYPE_ENTRY* e = type.typeEntry();
+    if (e == nullptr || e->leaf != TE_ARRAY)
+        return false;
+    try {
+        const TypeItem& element = type.dereference();
+        return element.typeIndex().module() == 0 && element.typeIndex().index() == 132;
+    } catch (...) {
+        return false;
+    }
+}
+
 DBG_TYPE DebugType::programDataType(const TypeItem& type, unsigned depth)
 {
     if (depth > TypeDepthGuard::limit)
         return 0;
+    if (isFortranCharacter(type))
+        return 40;
     if (type.typeIndex().module() == 0)
         return primitiveDataType(type.typeIndex().index());
     const _TYPE_ENTRY* e = type.typeEntry();

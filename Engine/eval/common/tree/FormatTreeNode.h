@@ -59,6 +59,9 @@ public:
     // A COBOL alphanumeric item: its characters (22) or its bytes in
     // hexadecimal (1).
     ByteString formatCharacters(DBG_REPS rep) const;
+    // A Fortran CHARACTER variable or element: exactly its characters (22)
+    // or its bytes in hexadecimal (1).
+    ByteString formatFortranCharacter(DBG_REPS rep) const;
     // An array of a program: as the text of its characters (6, 23), its
     // address (9, 10), or its first elements (11).
     ByteString formatArray(DBG_REPS rep, unsigned int maxLength) const;

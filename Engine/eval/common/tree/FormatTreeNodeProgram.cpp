@@ -1,7 +1,10 @@
 #include "tree/FormatTreeNode.h"
 
+#include <vector>
+
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
+#include "tree/DebugType.h"
 #include "tree/FormatByType.h"
 #include "types/PrimitiveType.h"
 
@@ -45,6 +48,8 @@ ByteString FormatTreeNode::formatProgramValue(DBG_REPS rep, unsigned int maxLeng
         }
         return formatPrimitive(rep, code, maxLength);
     }
+    if (DebugType::isFortranCharacter(type))
+        return formatFortranCharacter(rep);
     const _TYPE_ENTRY* e = type.typeEntry();
     if (e == nullptr)
         throw InvalidOp(InvalidOp::RTRC_InvalidFormat, programName, __LINE__);
@@ -108,6 +113,26 @@ ByteString FormatTreeNode::formatCharacters(DBG_REPS rep) const
     if (rep != 22)
         throw InvalidOp(InvalidOp::RTRC_InvalidFormat, __PRETTY_FUNCTION__, __LINE__);
     return formatString(reinterpret_cast<const char*>(data), size, size, false);
+}
+
+// Fortran text has no terminator: exactly its length is read and shown.
+ByteString FormatTreeNode::formatFortranCharacter(DBG_REPS rep) const
+{
+    const std::uint64_t size = formatType_.typeSize();
+    if (size == 0 || size > 0x7FFFFFFF)
+        throw InvalidOp(InvalidOp::RTRC_InvalidFormat, __PRETTY_FUNCTION__, __LINE__);
+    const DebuggeeLocation location = debuggeeAddress();
+    if (location.kind() != DebuggeeLocation::debuggeeMemory)
+        throw InvalidOp(InvalidOp::RTRC_InvalidReference, __PRETTY_FUNCTION__, __LINE__);
+    std::vector<unsigned char> data(static_cast<std::size_t>(size), 0);
+    if (location.read(data.data(), static_cast<unsigned>(size)) < size)
+        throw InvalidOp(InvalidOp::RTRC_ReadMemoryFailed, __PRETTY_FUNCTION__, __LINE__);
+    if (rep == 1)
+        return text("Z'" + hexDigits(data.data(), size) + "'");
+    if (rep != 22)
+        throw InvalidOp(InvalidOp::RTRC_InvalidFormat, __PRETTY_FUNCTION__, __LINE__);
+    return formatString(reinterpret_cast<const char*>(data.data()), static_cast<unsigned>(size),
+                        static_cast<unsigned>(size), false);
 }
 
 ByteString FormatTreeNode::formatArray(DBG_REPS rep, unsigned int maxLength) const

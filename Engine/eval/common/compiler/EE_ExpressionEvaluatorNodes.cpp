@@ -397,6 +397,9 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         if (services.isCobol())
             requireCobolCondition(required(node.operand));
         EE_Expression& operand = analyze(*analyze(required(node.operand)), LoadValue);
+        // Fortran negates a LOGICAL only.
+        if (services.isFortran() && !services.isLogical(*operand.typeDescriptor))
+            throw EE_Exception(EE_Exception::UnexpectedType, &operand);
         node.operand = &analyze(integralPromotion(operand), LoadValue);
         return done(node, services.boolTypeDescriptor());
     }

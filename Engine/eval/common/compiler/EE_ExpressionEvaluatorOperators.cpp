@@ -109,6 +109,15 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
     node.right = &analyze(required(node.right), LoadValue);
     if (EE_Expression* text = fortranTextComparison(node))
         return *text;
+    if (services.isFortran()) {
+        // A LOGICAL compares with a LOGICAL only, and has no order.
+        const bool leftLogical = services.isLogical(*node.left->typeDescriptor);
+        const bool rightLogical = services.isLogical(*node.right->typeDescriptor);
+        if (leftLogical != rightLogical)
+            throw EE_Exception(EE_Exception::UnexpectedType, leftLogical ? node.left : node.right);
+        if (leftLogical && node.kind >= BE::GreaterOrEqual && node.kind <= BE::Less)
+            throw EE_Exception(EE_Exception::UnexpectedType, node.left);
+    }
     if (figurativeKind(*node.left) != 0 && figurativeKind(*node.right) != 0)
         throw EE_Exception(EE_Exception::UnexpectedType, node.left);
     const bool cobol = services.isCobol();
@@ -315,6 +324,10 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     node.right = analysedRight;
     if (EE_Expression* text = fortranTextAssignment(node))
         return *text;
+    // A LOGICAL receives a LOGICAL only, and a number no LOGICAL.
+    if (services.isFortran() && node.kind == BE::Assign &&
+        services.isLogical(*node.left->typeDescriptor) != services.isLogical(*node.right->typeDescriptor))
+        throw EE_Exception(EE_Exception::UnexpectedType, node.right);
     const bool cobol = services.isCobol();
     EE_TypeDescriptor* receiving = node.left->typeDescriptor;
     if (!cobol && receiving->kind == TD::AlphanumericString &&

@@ -622,7 +622,8 @@ void C_Preprocessor::scanEscape(SaveSpelling& cursor)
 void C_Preprocessor::scanNumber(EE_Token& token, SaveSpelling& cursor)
 {
     const char* p = cursor.position;
-    if (*p == '0' && (p[1] == 'x' || p[1] == 'X')) {
+    // Fortran has no 0x form either: 0x1F is refused as a bad number.
+    if (*p == '0' && (p[1] == 'x' || p[1] == 'X') && !services.isFortran()) {
         cursor.position = p + 2;
         scanHexadecimal(token, cursor);
         return;

@@ -144,6 +144,9 @@ private:
     EE_Expression& implicitCast(EE_TypeDescriptor* type, EE_Expression& operand);
     // The same, analysed with context 0.
     EE_Expression& convertedTo(EE_TypeDescriptor* type, EE_Expression& operand);
+    // A C or C++ operand of array type (a row of an array of arrays) as the
+    // pointer to its first element; any other operand as it is.
+    EE_Expression& decayedArray(EE_Expression& operand);
     // The type a name or member declares, with the decays of the context.
     EE_TypeDescriptor* typeOfName(EE_Name& name, LoadContext context);
     // A function type stands for its return type.

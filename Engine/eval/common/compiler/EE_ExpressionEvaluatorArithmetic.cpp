@@ -78,6 +78,17 @@ bool refusedInCobolArithmetic(EE_Expression& e)
     }
 }
 
+// Pointers to plain char and to unsigned char, one each: the target's plain
+// char is unsigned and its host describes it as unsigned char.
+bool plainAndUnsignedChar(const TD& left, const TD& right)
+{
+    if (left.next == nullptr || right.next == nullptr)
+        return false;
+    const unsigned a = left.next->kind;
+    const unsigned b = right.next->kind;
+    return (a == TD::Char && b == TD::UnsignedChar) || (a == TD::UnsignedChar && b == TD::Char);
+}
+
 bool isDigitKind(unsigned kind)
 {
     return kind == TD::PackedDecimal || kind == TD::FixedPointBinary || kind == TD::ZonedDecimal ||
@@ -98,8 +109,8 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
     }
     if (node.left == nullptr || node.right == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure);
-    node.left = &analyze(*node.left, LoadValue);
-    node.right = &analyze(*node.right, LoadValue);
+    node.left = &decayedArray(analyze(*node.left, LoadValue));
+    node.right = &decayedArray(analyze(*node.right, LoadValue));
     for (EE_Expression* operand : {node.left, node.right}) {
         evaluator::refuseLogicalInArithmetic(services, *operand);
         // Fortran text takes no part in arithmetic (no address arithmetic on
@@ -123,8 +134,13 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
         if (node.kind != BE::Add && node.kind != BE::Subtract)
             throw EE_Exception(EE_Exception::UnexpectedOperator, &node);
         if (node.kind == BE::Subtract && isPointer(*node.right)) {
-            if (!services.isSameAs(*node.left->typeDescriptor, *node.right->typeDescriptor))
+            if (plainAndUnsignedChar(*node.left->typeDescriptor, *node.right->typeDescriptor)) {
+                // The program's plain char is described as unsigned char: a
+                // char * the user writes points to the same bytes.
+                node.right = &analyze(implicitCast(node.left->typeDescriptor, *node.right), LoadValue);
+            } else if (!services.isSameAs(*node.left->typeDescriptor, *node.right->typeDescriptor)) {
                 throw EE_Exception(EE_Exception::UnexpectedType, node.right);
+            }
             EE_TypeDescriptor* leftType = node.left->typeDescriptor;
             node.left = &analyze(pointerConversion(*node.left, *node.right->typeDescriptor), LoadValue);
             node.right = &analyze(pointerConversion(*node.right, *leftType), LoadValue);

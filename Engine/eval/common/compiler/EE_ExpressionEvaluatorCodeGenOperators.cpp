@@ -241,6 +241,13 @@ void EE_ExpressionEvaluator::evaluateSubscript(EE_BinaryExpression& node, LoadCo
     const TD* declared = declaredType(left);
     const bool arrayName = declared != nullptr && declared->kind == TD::Array;
     evaluate(left, arrayName ? LoadAddress : LoadValue, 0);
+    if (arrayName && left.asNameExpression() == nullptr && !services.isFortran() && !services.isCobol() &&
+        declared->next != nullptr) {
+        // A member array's address points to the whole array: the element
+        // is reached through a pointer to the first element, so that its
+        // address has the type the analysis gave it (&o.vals[1] is int *).
+        services.decayArray(*declared, present(services.findOrCreatePointerTypeDescriptor(*declared->next, 0)));
+    }
     if (left.asNameExpression() != nullptr)
         services.formatString("(");
     evaluate(right, LoadValue, 0);

@@ -82,6 +82,15 @@ EE_Expression& EE_ExpressionEvaluator::convertedTo(EE_TypeDescriptor* type, EE_E
     return analyze(implicitCast(type, operand), LoadValue);
 }
 
+EE_Expression& EE_ExpressionEvaluator::decayedArray(EE_Expression& operand)
+{
+    const EE_TypeDescriptor* type = operand.typeDescriptor;
+    if (services.isCobol() || services.isFortran() || type == nullptr || type->kind != TD::Array ||
+        type->next == nullptr)
+        return operand;
+    return convertedTo(services.findOrCreatePointerTypeDescriptor(*type->next, 0), operand);
+}
+
 EE_TypeDescriptor* EE_ExpressionEvaluator::typeToPromoteTo(const EE_TypeDescriptor& type)
 {
     switch (type.kind) {

@@ -433,6 +433,10 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         node.operand = services.isArithmetic(*own) ? &analyze(integralPromotion(operand), LoadValue) : &operand;
         if (node.kind == UE::UnaryPlus && cFamily(services))
             return done(node, node.operand->typeDescriptor);
+        // C++ has no built-in increment of an enumeration (C steps it as an
+        // int).
+        if (node.kind != UE::UnaryPlus && own->kind == TD::Enumeration && EE_currentLanguage() == EE_LanguageCPP)
+            throw EE_Exception(EE_Exception::UnexpectedType, &operand);
         return done(node, own);
     }
     case UE::AddressOf: {

@@ -105,8 +105,8 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
 {
     if (context == LoadAddress)
         throw EE_Exception(EE_Exception::InternalFailure, &node);
-    node.left = &analyze(required(node.left), LoadValue);
-    node.right = &analyze(required(node.right), LoadValue);
+    node.left = &decayedArray(analyze(required(node.left), LoadValue));
+    node.right = &decayedArray(analyze(required(node.right), LoadValue));
     if (EE_Expression* text = fortranTextComparison(node))
         return *text;
     if (services.isFortran()) {
@@ -330,6 +330,8 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         throw EE_Exception(EE_Exception::UnexpectedType, node.right);
     const bool cobol = services.isCobol();
     EE_TypeDescriptor* receiving = node.left->typeDescriptor;
+    if (receiving->kind == TD::Pointer)
+        node.right = &decayedArray(*node.right);
     if (!cobol && receiving->kind == TD::AlphanumericString &&
         in(node.right->typeDescriptor->kind, TD::Float, TD::HexLongDouble))
         throw EE_Exception(EE_Exception::UnexpectedType, &node);

@@ -147,10 +147,24 @@ const std::vector<Opcode> written = {O::genConcatenate,
                                      O::genTrueJump,
                                      O::genFalseJump,
                                      O::genLoadIntegralConstant};
-const std::vector<Opcode> cobol = {
-    O::genAdd,    O::genSubtract,     O::genMult,      O::genDivide,          O::genNegate,       O::genEQ,
-    O::genGT,     O::genStore,        O::genPow,       O::genIndex,           O::genLoad,         O::genLoadMemberSym,
-    O::genRefMod, O::genRefModLength, O::genLoadValue, O::genLoadFigConstant, O::genConvertRefMod};
+const std::vector<Opcode> cobol = {O::genAdd,
+                                   O::genSubtract,
+                                   O::genMult,
+                                   O::genDivide,
+                                   O::genNegate,
+                                   O::genEQ,
+                                   O::genGT,
+                                   O::genStore,
+                                   O::genPow,
+                                   O::genIndex,
+                                   O::genLoad,
+                                   O::genLoadMemberSym,
+                                   O::genRefMod,
+                                   O::genRefModLength,
+                                   O::genLoadValue,
+                                   O::genLoadFigConstant,
+                                   O::genConvertRefMod,
+                                   O::genCheckSubscript};
 const std::vector<Opcode> cpp = {O::genLoadThis,         O::genLoadBaseAddress, O::genLoadMemberSym,
                                  O::genLoadMemberOffset, O::genPointerAdd,      O::genStore};
 const std::vector<Opcode> fortran = {O::genRankIndex, O::genLoadIndirectRank, O::genSubtract, O::genStore};

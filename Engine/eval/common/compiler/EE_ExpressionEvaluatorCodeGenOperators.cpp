@@ -252,6 +252,16 @@ void EE_ExpressionEvaluator::evaluateSubscript(EE_BinaryExpression& node, LoadCo
         services.formatString("(");
     evaluate(right, LoadValue, 0);
     if (!services.isFortran()) {
+        // A COBOL table's subscript is checked against the table.
+        const TD* table = arrayName ? declared : left.typeDescriptor;
+        if (services.isCobol() && table != nullptr && table->kind == TD::Array) {
+            EE_Name* name = nullptr;
+            if (EE_NameExpression* n = withoutParentheses(left).asNameExpression())
+                name = n->name;
+            else if (EE_MemberExpression* m = withoutParentheses(left).asMemberExpression())
+                name = m->member;
+            services.checkSubscript(*table, name != nullptr ? name->signature().data() : "the table");
+        }
         services.index(element);
         if (context == LoadValue)
             services.dereference(element);

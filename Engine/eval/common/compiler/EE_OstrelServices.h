@@ -186,6 +186,7 @@ public:
     void dereference(const EE_TypeDescriptor& type) const override;
     void index(const EE_TypeDescriptor& type) const override;
     void rankIndex(const EE_TypeDescriptor& type, const long long& rank) const override;
+    void checkSubscript(const EE_TypeDescriptor& table, const char* name) const override;
     void rankDereference(const EE_TypeDescriptor& type, const long long& rank) const override;
     void realPart(const EE_TypeDescriptor& type) const override;
     void imaginaryPart(const EE_TypeDescriptor& type) const override;

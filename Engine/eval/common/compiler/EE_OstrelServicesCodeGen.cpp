@@ -96,6 +96,11 @@ void EE_OstrelServices::index(const EE_TypeDescriptor& type) const
     code.genIndex(sizeOrRefuse(type));
 }
 
+void EE_OstrelServices::checkSubscript(const EE_TypeDescriptor& table, const char* name) const
+{
+    stream().genCheckSubscript(name, std::strlen(name), typeOf(table));
+}
+
 void EE_OstrelServices::rankIndex(const EE_TypeDescriptor& type, const long long& rank) const
 {
     stream().genRankIndex(rank, typeOf(type));

@@ -82,6 +82,7 @@ void genLoadNationalDecimalValue(const char* text);
 void formatAppendString(const char* text);
 void genLoadValue(const char* value, const TypeItem* type);
 void genLoadFigConstant(const char* value, const TypeItem* type);
+void genCheckSubscript(const char* tableName, const TypeItem* table);
 void genCall(unsigned int function, bool builtin);
 void genLoadIndirect(long long offset, const TypeItem* type);
 void genLoadBaseAddress(const TypeItem* base, const TypeItem* derived);

@@ -243,6 +243,13 @@ void genLoadFigConstant(const char* value, const TypeItem* type)
     currentStack(signature, __LINE__).genLoadFigConstant(value, target.typeSize(), target);
 }
 
+void genCheckSubscript(const char* tableName, const TypeItem* table)
+{
+    static const char signature[] = "void genCheckSubscript(const Char*, const TypeItem*)";
+    const TypeItem& target = typedValue(signature, __LINE__, tableName, table);
+    currentStack(signature, __LINE__).genCheckSubscript(tableName, target);
+}
+
 void genLoadIndirect(long long offset, const TypeItem* type)
 {
     static const char signature[] = "void genLoadIndirect(long long, const TypeItem*)";

@@ -115,7 +115,8 @@
     X(72, genLoadChar,                 text32,           0,      1, "a character constant as one unsigned byte")      \
     X(73, genLoadWChar,                text32,           0,      1, "a wide character constant")                      \
     X(74, genCOBOLCall,                modes32,          f0 + 1, 1, "f0 arguments, then the program; refused")        \
-    X(75, genLoadIntegralConstant,     integralConstant, 0,      1, "an integer of that sign and length")
+    X(75, genLoadIntegralConstant,     integralConstant, 0,      1, "an integer of that sign and length")         \
+    X(76, genCheckSubscript,           typedText,        1,      1, "the top subscript within the named table")
 // clang-format on
 
 // The opcodes by name.

@@ -191,7 +191,9 @@ void FixedPointBinary::store(bool negative, long double m)
         else if (m > 0)
             v = static_cast<std::uint64_t>(m);
     }
-    const bool extendOnes = isSigned() && negative;
+    // A negative value that cut toward zero to 0 (-0.125 at scale 0) is a
+    // plain zero, with no ones above it.
+    const bool extendOnes = isSigned() && negative && v != 0;
     switch (record_.byteLength) {
     case 8: break;
     case 4: v = (v & 0xFFFFFFFFULL) | (extendOnes ? 0xFFFFFFFF00000000ULL : 0); break;

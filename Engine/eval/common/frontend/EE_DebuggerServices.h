@@ -213,6 +213,9 @@ public:
     virtual void dereference(const EE_TypeDescriptor& type) const = 0;
     virtual void index(const EE_TypeDescriptor& type) const = 0;
     virtual void rankIndex(const EE_TypeDescriptor& type, const long long& rank) const = 0;
+    // The COBOL subscript on top is checked against the table of that type
+    // and name before it is used; nothing where the services check none.
+    virtual void checkSubscript(const EE_TypeDescriptor&, const char*) const {}
     virtual void rankDereference(const EE_TypeDescriptor& type, const long long& rank) const = 0;
     virtual void realPart(const EE_TypeDescriptor& type) const = 0;
     virtual void imaginaryPart(const EE_TypeDescriptor& type) const = 0;

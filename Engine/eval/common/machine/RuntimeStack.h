@@ -105,6 +105,9 @@ public:
     void genNot();
     void genDupValue();
     void genIndex(std::int64_t offset);
+    // Refuses the COBOL subscript on top (RTRC_SubscriptOutOfBounds, naming
+    // the table) unless it names an occurrence of the table.
+    void genCheckSubscript(const char* tableName, const TypeItem& table);
     // One subscript of a multi-dimensional array: dimension `rank` of the
     // array type bounds it.
     void genRankIndex(unsigned int rank, const TypeItem* arrayType);

@@ -1,6 +1,7 @@
 #include "machine/RuntimeStack.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 
 #include "machine/StackItem.h"
@@ -9,6 +10,7 @@
 #include "services/EvaluationEnvironment.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/InvalidOp.h"
+#include "types/TypeFlags.h"
 #include "types/TypeItem.h"
 
 // The frames of the operators: which operands are popped, which item does
@@ -207,6 +209,43 @@ void RuntimeStack::genDupValue()
     copy->takeRegisterMarks(*top_);
     push(copy.get());
     copy.release();
+}
+
+// A COBOL subscript names an occurrence of the table from 1 to its count
+// (the count read from memory for OCCURS DEPENDING ON); an index name holds
+// the occurrence's byte offset. One out of range would read or write the
+// items after or before the table: it is refused before the element's
+// address is made. C and the other languages index past a declared bound as
+// their programs may, and get no such check.
+void RuntimeStack::genCheckSubscript(const char* tableName, const TypeItem& table)
+{
+    if (!isRunning())
+        return;
+    if (top_ == nullptr)
+        emptyStack(__PRETTY_FUNCTION__, __LINE__);
+    if (!table.hasFlag(TypeFlags::array))
+        return;
+    TypeItem::Dimension dimension;
+    table.getDimension(dimension);
+    if (dimension.countUnknown)
+        return;
+    const StackItem& subscript = *top_;
+    subscript.checkValue();
+    std::int64_t occurrence = subscript.asSigned();
+    const auto elementSize = static_cast<std::int64_t>(dimension.length);
+    bool inRange = true;
+    if (subscript.type().hasFlag(TypeFlags::indexName) && elementSize > 0) {
+        inRange = occurrence >= 0 && occurrence % elementSize == 0;
+        occurrence = occurrence / elementSize + 1;
+    }
+    inRange = inRange && occurrence >= dimension.lower && occurrence - dimension.lower < dimension.count;
+    if (inRange)
+        return;
+    char text[256];
+    std::snprintf(text, sizeof text, "%.100s (subscript %lld; occurrences %lld to %lld)", tableName,
+                  static_cast<long long>(occurrence), static_cast<long long>(dimension.lower),
+                  static_cast<long long>(dimension.lower + dimension.count - 1));
+    throw InvalidOp(InvalidOp::RTRC_SubscriptOutOfBounds, __PRETTY_FUNCTION__, __LINE__, text);
 }
 
 void RuntimeStack::genIndex(std::int64_t offset)

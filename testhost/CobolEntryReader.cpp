@@ -606,13 +606,18 @@ void CobolEntryReader::sqlLine()
     // The VALUE is the start of the storage; the rest holds zeros. A large
     // object of declared length 0 has room for its maximum length.
     const std::uint32_t room = decimal ? v.length : std::max(v.length, v.maximumLength);
-    const std::uint64_t size = sqlStorageSize(v.sqlType, room) * (v.count ? v.count : 1);
+    // A file reference's address is that of its name: the 12-byte header
+    // (its length first) lies before it, and its VALUE starts with that
+    // header.
+    const std::uint64_t header = (v.sqlType & ~1u) == 65984 ? 12 : 0;
+    const std::uint64_t size =
+        sqlStorageSize(v.sqlType, room) * (v.count ? v.count : 1) + (header != 0 ? header - 2 : 0);
     if (size > 0xFFFFFF)
         throw ProgramFileError(line, "SQL " + v.name + " is too long");
     if (v.bytes.size() > size)
         throw ProgramFileError(line, "SQL " + v.name + ": VALUE is longer than its " + std::to_string(size) + " bytes");
     v.bytes.resize(static_cast<size_t>(size), 0);
-    v.address = _layout.address(_layout.place(v.bytes, 8));
+    v.address = _layout.address(_layout.place(v.bytes, 8) + header);
 
     HostRecordStore::SqlVariable record;
     record.sqlType = v.sqlType;

@@ -45,8 +45,9 @@ struct LCC_Eval_Context_Info;
 // 505: its precision and optionally its scale), then optionally COUNT n (an
 // array of n elements) and CCSID n, then the start of its storage as
 // VALUE X'..' (or a quoted text, in the code page; the rest of the storage
-// holds zeros). It becomes an SQL host-variable symbol entry of the
-// program's context.
+// holds zeros). A file reference (65984) has its 12-byte header (its
+// length first) before its address: its VALUE starts with the header. It
+// becomes an SQL host-variable symbol entry of the program's context.
 //
 // Each data item's symbol entry carries its level number (88 for condition
 // names).

@@ -123,7 +123,7 @@ TEST_F(ResultTypesTest, EverySqlCodeOfTheTableGivesItsRow)
         int dataType;
         unsigned listIndex;
     } families[] = {
-        {{480, 481, 996, 997}, 2, 1},
+        {{480, 481}, 2, 1},
         {{484, 485}, 9, 14},
         {{492, 493, 496, 497, 500, 501}, 11, 15},
         {{504, 505}, 10, 21},
@@ -142,6 +142,14 @@ TEST_F(ResultTypesTest, EverySqlCodeOfTheTableGivesItsRow)
         }
     }
     EXPECT_EQ(table.resultTypes(sqlType(1000, 136), 0)->result(0), 2) << "SQL structures report result 2";
+    // Decimal floating point is data type 2 offered in representation 8
+    // alone: its formatter has no hexadecimal form.
+    for (unsigned code : {996u, 997u}) {
+        const DebugType::FormatInfo* row = table.resultTypes(sqlType(code, 8), 0);
+        EXPECT_EQ(row->type(), 2) << code;
+        ASSERT_EQ(row->count(), 1u) << code;
+        EXPECT_EQ(row->representation(0), 8) << code;
+    }
     // An array of any code reports data type 6.
     for (unsigned code : {452u, 494u, 0u})
         EXPECT_EQ(table.resultTypes(sqlType(code, 4, 3), 0)->type(), 6) << code;

@@ -77,8 +77,8 @@ TEST_F(SqlTextTest, Ccsid1200IsUtf16WithSurrogatePairs)
         {"a lone high surrogate", variable(468, 2, 1200), "D83D0041", unknown + "A"},
         {"a lone low surrogate", variable(468, 2, 1200), "DE000041", unknown + "A"},
         {"a pair cut by the declared length", variable(464, 2, 1200), "00030041D83DDE00", "A" + unknown},
-        // Half a code unit after the copied characters converts to nothing.
-        {"half a unit", variable(464, 4, 1200), "000100414E0000000000", "A\x1A"},
+        // The unit after the prefix's count is not shown.
+        {"a unit beyond the length", variable(464, 4, 1200), "000100414E0000000000", "A"},
     };
     expectTexts(cases);
     // The host converts no UTF-16 text.

@@ -742,6 +742,29 @@ TEST_F(ProgramFileTest, SqlHostVariableLinesDeclareSymbolEntries)
     }
 }
 
+// A file reference's address is that of its name, behind a 12-byte header
+// of its own (its VALUE starts with it): the header never lies over the
+// variable before it.
+TEST_F(ProgramFileTest, AFileReferenceHasRoomForItsHeader)
+{
+    for (unsigned bits : {64u, 32u}) {
+        SCOPED_TRACE(std::to_string(bits) + " bits");
+        read("language cobol\n"
+             "SQL CUST TYPE 452 LENGTH 8 VALUE 'ABCDEFGH'\n"
+             "SQL FNAME TYPE 65984 LENGTH 4 VALUE X'000000020000000000000000C1C2'\n",
+             bits);
+        const ProgramFile::SqlVariable* cust = program.findSql("CUST");
+        const ProgramFile::SqlVariable* name = program.findSql("FNAME");
+        ASSERT_NE(cust, nullptr);
+        ASSERT_NE(name, nullptr);
+        EXPECT_GE(name->address - 12, cust->address + 8);
+        EXPECT_EQ(hex(host->memory().bytes(cust->address, 8)), "C1C2C3C4C5C6C7C8");
+        EXPECT_EQ(hex(host->memory().bytes(name->address - 12, 16)), "000000020000000000000000C1C20000");
+        EXPECT_EQ((UBYTE8{sqlVariableAddressHigh(*name->symbol)} << 32) | sqlVariableAddressLow(*name->symbol),
+                  name->address);
+    }
+}
+
 // Every COBOL data item's entry carries its level number: records (01),
 // level-77 items, subordinate items and condition names.
 TEST_F(ProgramFileTest, CobolEntriesCarryTheirLevelNumbers)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "HostRecordAccess.h"
 #include "api/EntryFrame.h"
@@ -20,6 +21,7 @@
 #include "machine/StackItem.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/InvalidOp.h"
+#include "services/Message.h"
 #include "services/SVC.h"
 #include "types/CreatedTypeItem.h"
 #include "types/SqlTypeRegistry.h"
@@ -30,6 +32,9 @@
 namespace {
 
 constexpr const char* signature = validationTraceFunction;
+// Catalogue messages of an SQL host-variable name that names none.
+constexpr int messageNotDefined = 3;
+constexpr int messageNotSubscriptable = 36;
 
 const char* nameOf(const TypeItem& type)
 {
@@ -223,9 +228,21 @@ UBYTE2 validateSqlVariable(ExpressionRepresentation& rep, const LCC_Eval_Context
     SYMBOL_LIST* found = SVC::Expr2SearchForSymbolEntries(rep.context(), text.data(), 1, 0);
     const SYMBOL_ENTRY* first = symbolListEntry(found, 0);
     if (first == nullptr) {
-        SVC::fTrace(signature, validationTraceLine, "Cannot find symbol %s",
-                    reinterpret_cast<const char*>(text.data()));
-        return statusFailure;
+        const char* chars = reinterpret_cast<const char*>(text.data());
+        SVC::fTrace(signature, validationTraceLine, "Cannot find symbol %s", chars);
+        // A host variable with a subscript: host variables are named whole
+        // (an array's elements are its tree's nodes).
+        const char* open = std::strchr(chars, '(');
+        if (open != nullptr && open != chars) {
+            std::string name(chars, open);
+            while (!name.empty() && name.back() == ' ')
+                name.pop_back();
+            if (!name.empty() && symbolListEntry(SVC::Expr2SearchForSymbolEntries(
+                                                     rep.context(), reinterpret_cast<UBYTE1*>(name.data()), 1, 0),
+                                                 0) != nullptr)
+                throw Message(messageNotSubscriptable, name.c_str(), nullptr);
+        }
+        throw Message(messageNotDefined, chars, nullptr);
     }
     SqlTypeEntry record;
     record.setSqlType(sqlVariableType(*first))

@@ -211,9 +211,15 @@ const DebugType::FormatInfo* DebugType::resultTypes(const TypeItem& type, unsign
         return byListIndex_[5];
     switch (entry.sqlType()) {
     case sqlFloat:
-    case sqlNullable(sqlFloat):
+    case sqlNullable(sqlFloat): return byListIndex_[1];
     case sqlDecfloat:
-    case sqlNullable(sqlDecfloat): return byListIndex_[1];
+    case sqlNullable(sqlDecfloat): {
+        // Data type 2 as decimal floating point is formatted in
+        // representation 8 alone: the hexadecimal form of the floating-point
+        // row is not offered, as no formatter serves it.
+        static FormatInfo decimalFloat(2, 0, 8, 5);
+        return &decimalFloat;
+    }
     case sqlDecimal:
     case sqlNullable(sqlDecimal): return byListIndex_[14];
     case sqlBigint:

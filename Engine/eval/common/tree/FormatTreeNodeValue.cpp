@@ -229,23 +229,17 @@ ByteString FormatTreeNode::format(DBG_REPS rep, unsigned int maxLength) const
     }
     case sqlDbclob:
     case sqlNullable(sqlDbclob): {
+        // The count is the value's length in characters: exactly that many
+        // (at most the declared or maximum length) are shown, never the
+        // bytes an older, longer value left behind.
         const std::uint64_t l = bigEndian32(bytes);
         std::uint64_t n;
         if (declared != 0) {
-            if (declared <= l) {
-                n = 2 * std::uint64_t(declared);
-            } else {
-                n = 2 * l + 1;
-                if (bytes[4 + n - 1] == 0)
-                    --n;
-            }
+            n = 2 * std::min<std::uint64_t>(l, declared);
             keep(4, n);
         } else {
-            const std::uint64_t m = std::min<std::uint64_t>(l, entry.maxLength());
-            n = 2 * m + 1;
+            n = 2 * std::min<std::uint64_t>(l, entry.maxLength());
             reread(n);
-            if (bytes[n - 1] == 0)
-                --n;
         }
         return formatBinaryAsHex(rep, static_cast<unsigned>(n), maxLength);
     }
@@ -266,18 +260,11 @@ ByteString FormatTreeNode::format(DBG_REPS rep, unsigned int maxLength) const
     case sqlNullable(sqlVargraphic):
     case sqlLongVargraphic:
     case sqlNullable(sqlLongVargraphic): {
-        const std::uint64_t l = bigEndian16(bytes);
-        if (l < declared) {
-            // The copy ends one byte into the character after the last
-            // whole one: that byte counts as a character of its own unless
-            // it is 0.
-            const std::uint64_t n = 2 * l + 1;
-            keep(2, n);
-            const unsigned characters = static_cast<unsigned>(bytes[n - 1] == 0 ? l : l + 1);
-            return formatText(bytes, n, characters);
-        }
-        keep(2, 2 * std::uint64_t(declared));
-        return formatText(bytes, 2 * std::uint64_t(declared), declared);
+        // The prefix is the value's length in characters: exactly that many
+        // (at most the declared length) are shown.
+        const std::uint64_t characters = std::min<std::uint64_t>(bigEndian16(bytes), declared);
+        keep(2, 2 * characters);
+        return formatText(bytes, 2 * characters, static_cast<unsigned>(characters));
     }
     case sqlFloat:
     case sqlNullable(sqlFloat):

@@ -258,6 +258,12 @@ std::vector<std::uint8_t> CDeclarationReader::pointerImage(const Type& type, con
         return std::vector<std::uint8_t>(type.size, 0);
     if (init.kind != Init::AddressOf)
         fail(line, "a pointer is initialised by &variable, &array[index], an array or 0");
+    std::uint64_t local = 0;
+    if (const Type* element = isUpc() ? upcLocalAddress(init, local) : nullptr) {
+        if (!sameType(*element, *type.target))
+            fail(line, "the pointer's type does not match that of " + init.text);
+        return decimalimage::binary(static_cast<std::int64_t>(local), static_cast<unsigned>(type.size));
+    }
     auto found = _declared.find(init.text);
     if (found == _declared.end())
         fail(line, "unknown variable " + init.text);

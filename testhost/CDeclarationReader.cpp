@@ -261,6 +261,8 @@ void CDeclarationReader::declaration()
         fortranDeclaration();
         return;
     }
+    if (isUpc() && upcDeclaration())
+        return;
     if (accept("typedef")) {
         // A name for a type, found by expressions too (sizeof, casts).
         const TypeP base = typeSpecifier();

@@ -103,6 +103,18 @@ private:
     TypeP fortranArray(const TypeP& element, const std::vector<std::pair<std::int64_t, std::uint64_t>>& bounds,
                        int line);
 
+    // UPC declarations (UpcDeclarations.cpp): a threads, mythread or shared
+    // declaration read (true), or none there.
+    bool isUpc() const;
+    bool upcDeclaration();
+    void upcThreadVariable(const std::string& name, unsigned value, int line);
+    void upcFixThreads(int line);
+    void upcSharedPointer(const std::shared_ptr<Type>& element, std::uint64_t factor, int line);
+    // A private pointer's initial &shared[index]: the element's address in
+    // the stopped thread's part and its type; null when the name is not
+    // shared.
+    const Type* upcLocalAddress(const Init& init, std::uint64_t& address) const;
+
     // Images (CDeclarationImages.cpp).
     std::vector<std::uint8_t> image(const Type& type, const Init* init, int line);
     void listImage(const Type& type, const std::vector<std::unique_ptr<Init>>& items, size_t& next, std::uint8_t* bytes,
@@ -133,6 +145,8 @@ private:
     struct Declared;
     std::map<std::string, std::shared_ptr<Declared>> _declared;
     unsigned _initialiserDepth = 0;
+    struct UpcState;
+    std::shared_ptr<UpcState> _upc;
 };
 
 #endif

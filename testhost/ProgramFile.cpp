@@ -59,14 +59,14 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
             std::transform(language.begin(), language.end(), language.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             static const std::pair<const char*, int> languages[] = {
-                {"c", 1}, {"c++", 2}, {"cobol", 6}, {"fortran", 11}};
+                {"c", 1}, {"c++", 2}, {"cobol", 6}, {"fortran", 11}, {"upc", 15}};
             for (const auto& [name, code] : languages)
                 if (language == name) {
                     program._language = name;
                     program._languageCode = code;
                 }
             if (program._language.empty())
-                throw ProgramFileError(number, "unknown language \"" + language + "\" (c, c++, cobol or fortran)");
+                throw ProgramFileError(number, "unknown language \"" + language + "\" (c, c++, cobol, fortran or upc)");
             continue;
         }
         const bool cobol = program._language == "cobol";

@@ -28,8 +28,10 @@ private:
 // them.
 //
 // The first line that is not blank names the language:
-//     language c | c++ | cobol | fortran
+//     language c | c++ | cobol | fortran | upc
 // C and C++ programs declare variables as C does, with C++ classes in C++;
+// UPC programs as C does, with shared data and its threads
+// (UpcDeclarations.cpp);
 // Fortran programs as C does or as Fortran does, their arrays with Fortran
 // bounds (CDeclarationReader); COBOL programs write data description entries
 // and SQL host-variable lines (CobolEntryReader). Blank lines and comment
@@ -83,10 +85,10 @@ public:
     // Reads the named file; an unreadable file is a ProgramFileError of line 0.
     static ProgramFile readFile(const std::string& path, TestHost& host, const Options& options);
 
-    // "c", "c++", "cobol" or "fortran".
+    // "c", "c++", "cobol", "fortran" or "upc".
     const std::string& language() const { return _language; }
     // The host's language code of the program's expressions: 1 C, 2 C++,
-    // 6 COBOL, 11 Fortran.
+    // 6 COBOL, 11 Fortran, 15 UPC.
     int languageCode() const { return _languageCode; }
     // The host's language code of an expression naming an SQL host variable.
     static constexpr int sqlLanguageCode = 18;

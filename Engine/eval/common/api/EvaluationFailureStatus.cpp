@@ -12,6 +12,10 @@
 namespace {
 
 constexpr int messageNotEvaluated = 21;
+// A refusal of data shared between the threads of a parallel program, or of
+// a pointer to it: the only refusals of code 1 that carry a text, the name
+// of the variable.
+constexpr int messageSharedData = 61;
 
 // The message of a failure: the row's, with its insert.
 Message failureMessage(ExpressionRepresentation& rep, const EvaluationFailure& row, const InvalidOp& error)
@@ -51,6 +55,11 @@ void setEvaluationFailureMessage(ExpressionRepresentation& rep, int code, const 
     // The host's error text says what failed, in every language: the row's
     // message, else that the expression could not be evaluated.
     rep.message() = row.cobolMessage != 0 ? failureMessage(rep, row, error) : Message(messageNotEvaluated);
+    if (code == InvalidOp::RTRC_NotSupported && !error.text().empty()) {
+        const ByteString name = error.text().asUTF8();
+        rep.message() = Message(messageSharedData);
+        rep.message().setInserts(reinterpret_cast<const char*>(name.data()), nullptr);
+    }
 }
 
 UBYTE2 evaluationFailureStatus(ExpressionRepresentation& rep, int code, const InvalidOp& error, StackItem*& result)

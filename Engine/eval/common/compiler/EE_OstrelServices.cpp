@@ -161,6 +161,13 @@ bool EE_OstrelServices::sizeOf(const EE_TypeDescriptor& type, long long& size) c
         size = -1;
         return false;
     }
+    // A pointer to shared data has no size here: its image is the parallel
+    // program's session's, which this system does not read.
+    const TypeItem* described = EE_OstrelTypeDescriptor::typeOf(type);
+    if (described != nullptr && described->hasFlag(TypeFlags::pointerToShared)) {
+        size = -1;
+        return false;
+    }
     size = static_cast<long long>(sizeOfType(EE_OstrelTypeDescriptor::typeOf(type)));
     return true;
 }

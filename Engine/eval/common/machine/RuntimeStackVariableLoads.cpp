@@ -97,10 +97,14 @@ void RuntimeStack::genLoad(const SymbolItem& symbol, int frame)
             item->setIsAllocated(type.isAllocated());
             item->setIsAssociated(type.isAssociated());
         } else {
-            if (type.hasFlag(TypeFlags::upcShared) && where.kind() != DebuggeeLocation::fatPointer)
-                // Shared data is reached through the host's parallel-language
-                // session, which this host does not offer.
-                throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__);
+            // Shared data is reached through the host's parallel-language
+            // session, which this host does not offer; a pointer to shared
+            // data holds an image of that session's, which nothing here can
+            // read. Either is refused naming the variable, before anything
+            // is read.
+            if ((type.hasFlag(TypeFlags::upcShared) && where.kind() != DebuggeeLocation::fatPointer) ||
+                type.hasFlag(TypeFlags::pointerToShared))
+                throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__, symbol.name());
             item.reset(makeStackItem(type, context));
         }
         if (type.boundTypeData() != nullptr && env.frameIndex() < 0)

@@ -184,10 +184,11 @@ const DebuggeeLocation& SymbolItem::computeAddress(const LCC_Eval_Context_Info* 
 
     if (_dataType.hasFlag(TypeFlags::upcShared)) {
         // Data shared between the threads of a parallel program would be
-        // reached through a fat pointer, which this system cannot make.
+        // reached through a fat pointer, which this system cannot make. The
+        // refusal names the variable: the user is told which data it is.
         _addressState = addressCached;
         EvaluationEnvironment::currentRep()->upcDebugSession();
-        throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__);
+        throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__, name());
     }
     _location = address;
     _dataType.setSymbolLocation(_location);

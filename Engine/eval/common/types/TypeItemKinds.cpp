@@ -109,6 +109,14 @@ TypeKind TypeItem::kind() const
             return unknown(inner->leaf);
         return aliased.kind();
     }
+    case TE_UPC_SHARED: {
+        // Shared data is of the kind of the type it qualifies (the pointee
+        // of a pointer to shared data is met here before simplification).
+        const TypeItem* qualified = CreatedTypeItem::findOrCreateType(e->upcshared.qualifiedType);
+        if (qualified == nullptr)
+            return unknown(e->leaf);
+        return answer(qualified->kind());
+    }
     case TE_INTEGER: {
         unsigned size = typeSize();
         bool isUnsigned = (e->integer.flags & TNinteger_Unsigned) != 0;
@@ -352,6 +360,9 @@ std::uint64_t TypeItem::recordSize(const _TYPE_ENTRY& entry) const
         case TE_ENUM2: return TypeItem(TYPE_INDEX(e->enumeration.underlyingType)).typeSize();
         case TE_POINTER: return addressSize();
         case TE_STRUCT: return e->structure.byteSize;
+        // Shared data takes the room of the type it qualifies (the pointee of
+        // a pointer to shared data is met here before simplification).
+        case TE_UPC_SHARED: return TypeItem(TYPE_INDEX(e->upcshared.qualifiedType)).typeSize();
         case TE_F90_DESC_ARRAY: {
             Dimension d;
             getDimension(d);

@@ -34,7 +34,8 @@ std::string bytes_(const ByteString& s)
 class SqlReaderTest : public UpdateTest {};
 
 // Packed and zoned input against Python's decimal (gen/gen_sql_decimal.py):
-// cut at both ends, a zero result positive.
+// places beyond the scale cut, integer digits that do not fit refused (as
+// too large), a zero result positive.
 TEST_F(SqlReaderTest, PackedAndZonedInputMatchesTheDecimalModel)
 {
     const auto rows = table("sql_decimal.tsv");
@@ -42,9 +43,18 @@ TEST_F(SqlReaderTest, PackedAndZonedInputMatchesTheDecimalModel)
     for (const auto& row : rows) {
         const std::uint32_t length = static_cast<std::uint32_t>(std::stoul(row[1]) << 8 | std::stoul(row[2]));
         unsigned char* out = nullptr;
-        const std::uint32_t count = row[0] == "P" ? readSqlPackedDecimal(row[3].c_str(), length, &out)
-                                                  : readSqlZonedDecimal(row[3].c_str(), length, &out);
+        SqlReadFault fault = SqlReadFault::invalid;
+        const std::uint32_t count = row[0] == "P"
+                                        ? readSqlPackedDecimal(row[3].data(), row[3].size(), length, &out, fault)
+                                        : readSqlZonedDecimal(row[3].data(), row[3].size(), length, &out, fault);
         std::unique_ptr<unsigned char[]> owner(out);
+        if (row[4] == "-") {
+            EXPECT_EQ(count, 0u) << row[0] << " " << row[1] << "," << row[2] << " " << row[3];
+            EXPECT_EQ(out, nullptr);
+            EXPECT_EQ(fault, SqlReadFault::tooLarge) << row[3];
+            continue;
+        }
+        EXPECT_EQ(fault, SqlReadFault::none) << row[3];
         ASSERT_NE(out, nullptr) << row[0] << " " << row[3];
         EXPECT_EQ(hexOf(out, count), row[4]) << row[0] << " " << row[1] << "," << row[2] << " " << row[3];
     }
@@ -79,32 +89,38 @@ TEST_F(SqlReaderTest, DecimalTextThatIsRefused)
 
 TEST_F(SqlReaderTest, Integers)
 {
+    using F = SqlReadFault;
     struct Case {
         const char* text;
         bool valid;
         std::int64_t value;
+        SqlReadFault fault;
     };
     const Case cases[] = {
-        {"0", true, 0},
-        {"-1", true, -1},
-        {"+42", true, 42},
-        {"9223372036854775807", true, INT64_MAX},
-        {"-9223372036854775808", true, INT64_MIN},
-        {"9223372036854775808", false, 0},
-        {"-9223372036854775809", false, 0},
-        {"18446744073709551616", false, 0}, // wraps to 0 when not checked
-        {"99999999999999999999", false, 0},
-        {"", false, 0},
-        {"-", false, 0},
-        {"1-", false, 0},
-        {"1 ", false, 0},
-        {"0x10", false, 0},
+        {"0", true, 0, F::none},
+        {"-1", true, -1, F::none},
+        {"+42", true, 42, F::none},
+        {"9223372036854775807", true, INT64_MAX, F::none},
+        {"-9223372036854775808", true, INT64_MIN, F::none},
+        {"9223372036854775808", false, 0, F::tooLarge},
+        {"-9223372036854775809", false, 0, F::tooLarge},
+        {"18446744073709551616", false, 0, F::tooLarge}, // wraps to 0 when not checked
+        {"99999999999999999999", false, 0, F::tooLarge},
+        {"99999999999999999999x", false, 0, F::invalid},
+        {"", false, 0, F::invalid},
+        {"-", false, 0, F::invalid},
+        {"1-", false, 0, F::invalid},
+        {"1 ", false, 0, F::invalid},
+        {"0x10", false, 0, F::invalid},
     };
     for (const Case& c : cases) {
         std::int64_t value = 77;
         EXPECT_EQ(readSqlInt(c.text, std::strlen(c.text), value), c.valid) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
         EXPECT_EQ(readSqlInt(c.text), c.value) << c.text;
+        SqlReadFault fault = F::none;
+        EXPECT_EQ(readSqlInt(c.text, std::strlen(c.text), value, fault), c.valid) << c.text;
+        EXPECT_EQ(fault, c.fault) << c.text;
     }
 }
 
@@ -157,7 +173,8 @@ TEST_F(SqlReaderTest, FloatingPointText)
 }
 
 // Decimal floating point against encodings computed with Python's decimal
-// (gen/gen_sql_decfloat.py), stored big-endian.
+// (gen/gen_sql_decfloat.py), stored big-endian; a finite number beyond the
+// format's range is refused as too large.
 TEST_F(SqlReaderTest, DecimalFloatTextMatchesTheEncodingModel)
 {
     const auto rows = table("sql_decfloat.tsv");
@@ -165,7 +182,14 @@ TEST_F(SqlReaderTest, DecimalFloatTextMatchesTheEncodingModel)
     for (const auto& row : rows) {
         const unsigned size = static_cast<unsigned>(std::stoul(row[0]));
         unsigned char out[16] = {};
-        ASSERT_EQ(readSqlDecFloat(row[1].c_str(), size, out), size) << row[1];
+        SqlReadFault fault = SqlReadFault::invalid;
+        if (row[2] == "-") {
+            EXPECT_EQ(readSqlDecFloat(row[1].data(), row[1].size(), size, out, fault), 0u) << size << " " << row[1];
+            EXPECT_EQ(fault, SqlReadFault::tooLarge) << size << " " << row[1];
+            continue;
+        }
+        ASSERT_EQ(readSqlDecFloat(row[1].data(), row[1].size(), size, out, fault), size) << row[1];
+        EXPECT_EQ(fault, SqlReadFault::none) << row[1];
         EXPECT_EQ(hexOf(out, size), row[2]) << size << " " << row[1];
     }
     unsigned char out[16] = {};
@@ -281,7 +305,8 @@ TEST_F(SqlUpdateTest, TextIsWrittenInTheStorageFormOfItsCode)
         {448, 10, 10, 0, "abc", 0, "0003818283EE"},
         {449, 2, 2, 0, "abc", 0, "00028182EE"},
         {484, 0x0502, 0, 0, "-12.5", 0, "01250DEE"},
-        {485, 0x0502, 0, 0, "123456.789", 0, "45678CEE"},
+        {485, 0x0502, 0, 0, "123456.789", 10000, "EEEEEEEE"}, // integer digits that do not fit
+        {485, 0x0502, 0, 0, "123.456789", 0, "12345CEE"},     // places beyond the scale cut
         {504, 0x0502, 0, 0, "-12.5", 0, "60F0F1F2F5F0EE"},
         {500, 2, 2, 0, "-1", 0, "FFFFEE"},
         {501, 2, 2, 0, "32767", 0, "7FFFEE"},

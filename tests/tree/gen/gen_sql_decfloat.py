@@ -9,13 +9,14 @@ Python's decimal module rounds each text in the format's context (7, 16 or
 encoding is done here: sign, 5-bit combination field (the exponent's two
 high bits and the leading digit), exponent continuation, then one 10-bit
 declet per three further digits. Infinity and NaN take their combination
-codes with zero payloads.
+codes with zero payloads. A finite text beyond the format's range (Python's
+Overflow) is refused rather than stored as an infinity: bytes "-".
 
-Rows, tab separated: size (4, 8, 16), text, bytes (hex).
+Rows, tab separated: size (4, 8, 16), text, bytes (hex, or - when refused).
 
 Run: python3 gen_sql_decfloat.py > ../data/sql_decfloat.tsv
 """
-from decimal import Context, ROUND_HALF_EVEN
+from decimal import Context, Overflow, ROUND_HALF_EVEN
 
 FORMATS = {
     # size: digits, Emax, continuation bits, bias
@@ -26,7 +27,8 @@ FORMATS = {
 
 TEXTS = ['0', '-0', '1', '-1', '25', '1.5', '-123.456', '9999999', '12345678', '0.1', '1E+90', '1E+96',
          '1E-95', '1E-101', '1.234567E-100', '12345678901234567890', '3.14159265358979323846264338327950288',
-         '-7.000', 'Infinity', '-Infinity', 'NaN', '1E+400', '1E+6200', '5E-6177']
+         '-7.000', 'Infinity', '-Infinity', 'NaN', '1E+400', '1E+6200', '5E-6177', '1E+97', '-1E+385', '9.999999E+96',
+         '9.9999995E+96', '1E+385', '9.999999999999999E+384', '1E+6145']
 
 
 def declet(d1, d2, d3):
@@ -54,6 +56,8 @@ def encode(size, text):
     digits, emax, cont, bias = FORMATS[size]
     ctx = Context(prec=digits, Emax=emax, Emin=1 - emax, rounding=ROUND_HALF_EVEN, clamp=1, traps=[])
     value = ctx.create_decimal(text)
+    if ctx.flags[Overflow]:
+        return '-'
     sign, coefficient, exponent = value.as_tuple()
     bits = size * 8
     if value.is_nan():

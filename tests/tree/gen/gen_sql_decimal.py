@@ -3,14 +3,15 @@
 type 484) and zoned (SQL type 504) storage of an SQL host variable, computed
 with Python's decimal module.
 
-The number is cut at both ends, as a COBOL MOVE cuts it: decimals beyond the
-scale and integer digits beyond the precision are dropped, missing ones are
-0; a result that is zero is positive. Packed: precision/2 + 1 bytes, two
+The number is assigned as SQL assigns it: decimals beyond the scale are cut,
+missing ones are 0; a number whose integer digits do not fit the precision
+less the scale is refused (bytes "-"); a result that is zero is positive. Packed: precision/2 + 1 bytes, two
 digits a byte, a leading zero nibble for an even precision, sign nibble C or
 D last. Zoned: a leading separate sign byte (EBCDIC '+' 0x4E, '-' 0x60), then
 one byte 0xF0 + digit per digit.
 
-Rows, tab separated: kind (P or Z), precision, scale, text, bytes (hex).
+Rows, tab separated: kind (P or Z), precision, scale, text, bytes (hex, or -
+when refused).
 
 Run: python3 gen_sql_decimal.py > ../data/sql_decimal.tsv
 """
@@ -40,12 +41,15 @@ def random_text():
 def cut(value, precision, scale):
     """The digits kept (an integer) and whether the result is negative."""
     scaled = int((abs(value) * Decimal(10) ** scale).to_integral_value(rounding=ROUND_DOWN))
-    scaled %= 10 ** precision
+    if scaled >= 10 ** precision:
+        return None, False
     return scaled, value < 0 and scaled != 0
 
 
 def packed(value, precision, scale):
     digits, negative = cut(value, precision, scale)
+    if digits is None:
+        return '-'
     nibbles = f'{digits:0{precision}d}'
     if len(nibbles) % 2 == 0:
         nibbles = '0' + nibbles
@@ -54,6 +58,8 @@ def packed(value, precision, scale):
 
 def zoned(value, precision, scale):
     digits, negative = cut(value, precision, scale)
+    if digits is None:
+        return '-'
     return ('60' if negative else '4E') + ''.join(f'F{d}' for d in f'{digits:0{precision}d}')
 
 

@@ -1,5 +1,6 @@
 #include "tree/SqlLiteralReaders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -25,9 +26,11 @@ struct DecimalText {
     int scale = 0;
 };
 
-// Reads sign, digits and point; false (traced) on bad input.
-bool readDecimalText(const char* text, std::size_t length, DecimalText& number, const char* function)
+// Reads sign, digits and point; false (traced, fault set) on bad input.
+bool readDecimalText(const char* text, std::size_t length, DecimalText& number, SqlReadFault& fault,
+                     const char* function)
 {
+    fault = SqlReadFault::invalid;
     bool point = false;
     for (std::size_t i = 0; i < length; ++i) {
         const char c = text[i];
@@ -51,9 +54,36 @@ bool readDecimalText(const char* text, std::size_t length, DecimalText& number, 
     if (number.digits.empty() || number.digits.size() > maxDecimalDigits) {
         SVC::fTrace(function, __LINE__, "Input string holds %zu digits; 1 to %zu are allowed", number.digits.size(),
                     maxDecimalDigits);
+        // More integer digits than any decimal holds: too large.
+        const std::string integer = number.digits.substr(0, number.digits.size() - std::size_t(number.scale));
+        if (integer.size() - std::min(integer.find_first_not_of('0'), integer.size()) > maxDecimalDigits)
+            fault = SqlReadFault::tooLarge;
         return false;
     }
+    fault = SqlReadFault::none;
     return true;
+}
+
+// Whether the number, its decimal places beyond scale cut, has at most
+// precision digits; false (traced, fault tooLarge) when its integer digits
+// do not fit.
+bool fitsDecimal(const DecimalText& number, int precision, int scale, SqlReadFault& fault, const char* function)
+{
+    const std::size_t integerCount = number.digits.size() - std::size_t(number.scale);
+    std::string kept = number.digits.substr(0, integerCount);
+    if (scale > 0) {
+        std::string places = number.digits.substr(integerCount, std::size_t(scale));
+        places.resize(std::size_t(scale), '0');
+        kept += places;
+    } else if (scale < 0) {
+        kept.resize(kept.size() - std::min(kept.size(), std::size_t(-scale)));
+    }
+    const std::size_t significant = kept.size() - std::min(kept.find_first_not_of('0'), kept.size());
+    if (significant <= std::size_t(std::max(precision, 0)))
+        return true;
+    SVC::fTrace(function, __LINE__, "Input string does not fit precision %d and scale %d", precision, scale);
+    fault = SqlReadFault::tooLarge;
+    return false;
 }
 
 // A copy of the converted bytes in a buffer of the caller's.
@@ -76,7 +106,14 @@ int hexDigit(unsigned char c)
 
 bool readSqlInt(const char* text, std::size_t length, std::int64_t& value)
 {
+    SqlReadFault fault = SqlReadFault::none;
+    return readSqlInt(text, length, value, fault);
+}
+
+bool readSqlInt(const char* text, std::size_t length, std::int64_t& value, SqlReadFault& fault)
+{
     value = 0;
+    fault = SqlReadFault::invalid;
     std::uint64_t magnitude = 0;
     bool negative = false;
     std::size_t digits = 0;
@@ -85,6 +122,11 @@ bool readSqlInt(const char* text, std::size_t length, std::int64_t& value)
         if (c >= '0' && c <= '9') {
             const unsigned d = static_cast<unsigned>(c - '0');
             if (magnitude > (UINT64_MAX - d) / 10) {
+                // The rest must still be digits for the text to be a number.
+                std::size_t end = i;
+                while (end < length && text[end] >= '0' && text[end] <= '9')
+                    ++end;
+                fault = end == length ? SqlReadFault::tooLarge : SqlReadFault::invalid;
                 SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Input string overflows 64 bits");
                 return false;
             }
@@ -102,8 +144,10 @@ bool readSqlInt(const char* text, std::size_t length, std::int64_t& value)
     const std::uint64_t limit = negative ? (std::uint64_t(1) << 63) : (std::uint64_t(1) << 63) - 1;
     if (magnitude > limit) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Input string overflows 64 bits");
+        fault = SqlReadFault::tooLarge;
         return false;
     }
+    fault = SqlReadFault::none;
     value = negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
     return true;
 }
@@ -171,9 +215,19 @@ std::uint32_t readHex(const char* text, std::uint32_t size, unsigned char** out,
 
 std::uint32_t readSqlPackedDecimal(const char* text, std::size_t textLength, std::uint32_t length, unsigned char** out)
 {
+    SqlReadFault fault = SqlReadFault::none;
+    return readSqlPackedDecimal(text, textLength, length, out, fault);
+}
+
+std::uint32_t readSqlPackedDecimal(const char* text, std::size_t textLength, std::uint32_t length, unsigned char** out,
+                                   SqlReadFault& fault)
+{
     *out = nullptr;
     DecimalText number;
-    if (!readDecimalText(text, textLength, number, __PRETTY_FUNCTION__))
+    const int precision = static_cast<int>((length >> 8) & 0xFF);
+    const int scale = static_cast<int>(length & 0xFF);
+    if (!readDecimalText(text, textLength, number, fault, __PRETTY_FUNCTION__) ||
+        !fitsDecimal(number, precision, scale, fault, __PRETTY_FUNCTION__))
         return 0;
     // Packed two digits a byte, a leading zero nibble for an even count,
     // the sign nibble last.
@@ -185,8 +239,6 @@ std::uint32_t readSqlPackedDecimal(const char* text, std::size_t textLength, std
         work[i / 2] = static_cast<unsigned char>(work[i / 2] | (i % 2 == 0 ? d << 4 : d));
     }
     work[count / 2] = static_cast<unsigned char>(work[count / 2] | (number.negative ? 0x0D : 0x0C));
-    const int precision = static_cast<int>((length >> 8) & 0xFF);
-    const int scale = static_cast<int>(length & 0xFF);
     const unsigned char* converted =
         dtConvertPackedDecimal(work, static_cast<int>(count), number.scale, precision, scale, 1, nullptr);
     return handOut(converted, static_cast<std::uint32_t>(precision / 2 + 1), out);
@@ -199,17 +251,25 @@ std::uint32_t readSqlPackedDecimal(const char* text, std::uint32_t length, unsig
 
 std::uint32_t readSqlZonedDecimal(const char* text, std::size_t textLength, std::uint32_t length, unsigned char** out)
 {
+    SqlReadFault fault = SqlReadFault::none;
+    return readSqlZonedDecimal(text, textLength, length, out, fault);
+}
+
+std::uint32_t readSqlZonedDecimal(const char* text, std::size_t textLength, std::uint32_t length, unsigned char** out,
+                                  SqlReadFault& fault)
+{
     *out = nullptr;
     DecimalText number;
-    if (!readDecimalText(text, textLength, number, __PRETTY_FUNCTION__))
+    const int precision = static_cast<int>((length >> 8) & 0xFF);
+    const int scale = static_cast<int>(length & 0xFF);
+    if (!readDecimalText(text, textLength, number, fault, __PRETTY_FUNCTION__) ||
+        !fitsDecimal(number, precision, scale, fault, __PRETTY_FUNCTION__))
         return 0;
     // EBCDIC zoned with a leading separate sign.
     unsigned char work[maxDecimalDigits + 1];
     work[0] = number.negative ? 0x60 : 0x4E;
     for (std::size_t i = 0; i < number.digits.size(); ++i)
         work[i + 1] = static_cast<unsigned char>(0xF0 + (number.digits[i] - '0'));
-    const int precision = static_cast<int>((length >> 8) & 0xFF);
-    const int scale = static_cast<int>(length & 0xFF);
     const unsigned char* converted =
         dtConvertZonedDecimal(work, static_cast<int>(number.digits.size()), number.scale, 4, precision, scale, 4);
     return handOut(converted, static_cast<std::uint32_t>(precision + 1), out);
@@ -297,6 +357,13 @@ long double readSqlFloat(const char* text)
 
 unsigned readSqlDecFloat(const char* text, std::size_t length, unsigned size, unsigned char* out)
 {
+    SqlReadFault fault = SqlReadFault::none;
+    return readSqlDecFloat(text, length, size, out, fault);
+}
+
+unsigned readSqlDecFloat(const char* text, std::size_t length, unsigned size, unsigned char* out, SqlReadFault& fault)
+{
+    fault = SqlReadFault::invalid;
     const int kind = size == 4    ? DEC_INIT_DECIMAL32
                      : size == 8  ? DEC_INIT_DECIMAL64
                      : size == 16 ? DEC_INIT_DECIMAL128
@@ -324,6 +391,13 @@ unsigned readSqlDecFloat(const char* text, std::size_t length, unsigned size, un
     // Text that is no number would be stored as a NaN: refused instead.
     if ((context.status & DEC_Conversion_syntax) != 0)
         return 0;
+    // A finite number beyond the format's range would be stored as an
+    // infinity: refused, as an integer too large is.
+    if ((context.status & DEC_Overflow) != 0) {
+        fault = SqlReadFault::tooLarge;
+        return 0;
+    }
+    fault = SqlReadFault::none;
     // The library's encoding is in host byte order; the target's is big-endian.
     for (unsigned i = 0; i < size; ++i)
         out[i] = encoded[size - 1 - i];

@@ -43,6 +43,7 @@ RoadEntries::RoadEntries(const LoadedEvaluator& e)
     byName(e, "DbgFreeEvalResultInfo", freeResult);
     byName(e, "DbgFreeTypeResultInfo", freeTypeResult);
     byName(e, "DbgExtendedErrorInfo", errorText);
+    byName(e, "DbgExtendedErrorInfo2", nodeErrorText);
     byName(e, "DbgFreeTreeNodeInfo", freeNode);
     byName(e, "DbgSetBrowseMode", browseMode);
 }

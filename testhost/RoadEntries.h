@@ -38,6 +38,7 @@ struct RoadEntries {
     void (*freeResult)(StackItem*);
     void (*freeTypeResult)(StackItem*);
     const UBYTE1* (*errorText)(ExpressionRepresentation*, const UBYTE1*);
+    const UBYTE1* (*nodeErrorText)(ExpressionRepresentation*, UpdateTreeNode*, const UBYTE1*);
     void (*freeNode)(UpdateTreeNode*);
     UBYTE2 (*browseMode)(UBYTE1);
 };

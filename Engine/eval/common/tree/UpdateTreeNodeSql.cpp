@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -10,7 +11,10 @@
 #include "services/DebuggeeAddress.h"
 #include "services/DebuggeeLocation.h"
 #include "services/SVC.h"
+#include "services/EvaluationEnvironment.h"
+#include "services/Message.h"
 #include "tree/EbcdicConvert.h"
+#include "tree/SqlHostVariable.h"
 #include "tree/SqlLiteralReaders.h"
 #include "tree/UpdateTreeNode.h"
 #include "types/SqlTypeCodes.h"
@@ -30,12 +34,23 @@ struct SqlImage {
     void add(std::int64_t at, Bytes bytes) { pieces.emplace_back(at, std::move(bytes)); }
 };
 
-// How a conversion ended.
+// How a conversion ended: written, or why the text was refused.
 enum class Outcome {
     written,
-    badInput,
-    refused
+    empty,          // no text at all
+    invalid,        // not a value of the variable's type
+    tooLarge,       // a number beyond what the variable holds
+    tooLong,        // more bytes than the variable holds
+    oddBytes,       // an odd number of bytes for 2-byte characters
+    mixedWidths,    // single-byte characters among double-byte ones
+    notInCodePage,  // a character the code page does not have
+    typeNotWritable // a type or size that cannot be written from text
 };
+
+Outcome fromReadFault(SqlReadFault fault)
+{
+    return fault == SqlReadFault::tooLarge ? Outcome::tooLarge : Outcome::invalid;
+}
 
 constexpr char eyeCatcher[] = "EEStringContainsNullChars";
 constexpr std::size_t eyeCatcherLength = sizeof eyeCatcher - 1; // 25
@@ -98,13 +113,37 @@ bool toEbcdic(const std::string& text, const char* codePage, Bytes& out)
     return true;
 }
 
-void removeShifts(Bytes& bytes)
+// The double-byte characters of text converted into an EBCDIC code page,
+// its shift-out (0x0E) and shift-in (0x0F) codes removed. In a page that
+// shifts, a byte outside a shifted run is a single-byte character, which a
+// graphic variable cannot hold; the bytes left must make whole characters.
+Outcome graphicBytes(Bytes& bytes)
 {
     Bytes kept;
-    for (unsigned char b : bytes)
-        if (b != 0x0E && b != 0x0F)
+    bool shifted = false;
+    bool singleByte = false;
+    bool shifts = false;
+    for (unsigned char b : bytes) {
+        if (b == 0x0E) {
+            shifted = shifts = true;
+        } else if (b == 0x0F) {
+            shifted = false;
+            shifts = true;
+        } else {
+            singleByte = singleByte || !shifted;
             kept.push_back(b);
+        }
+    }
+    if (shifts && singleByte) {
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Input string mixes single-byte and double-byte characters");
+        return Outcome::mixedWidths;
+    }
+    if (kept.size() % 2 != 0) {
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Input string of %zu bytes is no double-byte text", kept.size());
+        return Outcome::oddBytes;
+    }
     bytes.swap(kept);
+    return Outcome::written;
 }
 
 Bytes bigEndian(std::uint64_t value, unsigned size)
@@ -154,25 +193,104 @@ Bytes convertedBlank(const char* codePage)
     return blank;
 }
 
+// UTF-16 units as big-endian bytes.
+Bytes utf16Bytes(const std::vector<std::uint16_t>& units)
+{
+    Bytes bytes;
+    for (std::uint16_t u : units) {
+        bytes.push_back(static_cast<unsigned char>(u >> 8));
+        bytes.push_back(static_cast<unsigned char>(u));
+    }
+    return bytes;
+}
+
+// At most count units; a surrogate pair is never cut in two.
+void cutUnits(std::vector<std::uint16_t>& units, std::size_t count)
+{
+    if (units.size() <= count)
+        return;
+    units.resize(count);
+    if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF)
+        units.pop_back();
+}
+
+// The double-byte characters of text for a graphic variable: UTF-16 in
+// code page 1200 (which has no shift codes), else the code page's
+// double-byte characters without their shift codes.
+Outcome graphicText(const std::string& text, std::uint16_t ccsid, const char* codePage, std::size_t characters,
+                    Bytes& bytes, bool traceCut)
+{
+    if (ccsid == 1200) {
+        std::vector<std::uint16_t> units;
+        if (!utf8ToUtf16(text, units))
+            return Outcome::notInCodePage;
+        if (traceCut && units.size() > characters)
+            SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Truncating. Input size = %d, SQL type size = %d",
+                        static_cast<int>(units.size()), static_cast<int>(characters));
+        cutUnits(units, characters);
+        bytes = utf16Bytes(units);
+        return Outcome::written;
+    }
+    if (!toEbcdic(text, codePage, bytes))
+        return Outcome::notInCodePage;
+    const Outcome outcome = graphicBytes(bytes);
+    if (outcome != Outcome::written)
+        return outcome;
+    if (bytes.size() > 2 * characters) {
+        if (traceCut)
+            SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Truncating. Input size = %d, SQL type size = %d",
+                        static_cast<int>(bytes.size() / 2), static_cast<int>(characters));
+        bytes.resize(2 * characters);
+    }
+    return Outcome::written;
+}
+
 // Hexadecimal text with a length prefix of prefixSize bytes, at most cap
 // bytes (cap 0 takes nothing).
 Outcome prefixedHex(const std::string& text, std::uint64_t cap, unsigned prefixSize, SqlImage& image)
 {
     if (cap == 0)
-        return Outcome::badInput;
+        return Outcome::typeNotWritable;
     unsigned char* read = nullptr;
     const std::uint32_t count = readHex(text.data(), text.size(), static_cast<std::uint32_t>(cap), &read, 0);
     std::unique_ptr<unsigned char[]> owner(read);
     if (count == 0 || read == nullptr)
-        return Outcome::badInput;
+        return Outcome::invalid;
     image.add(0, bigEndian(count, prefixSize));
     image.add(prefixSize, Bytes(read, read + count));
+    return Outcome::written;
+}
+
+// Hexadecimal text for a fixed field of length bytes: a shorter value is
+// padded with X'00' after it (or, rightAlign, before it); a longer one is
+// refused, never cut.
+Outcome fixedHex(const std::string& text, std::uint64_t length, bool rightAlign, SqlImage& image)
+{
+    if (length == 0)
+        return Outcome::typeNotWritable;
+    unsigned char* read = nullptr;
+    const std::uint32_t count = readHex(text.data(), text.size(), 0, &read, 0);
+    std::unique_ptr<unsigned char[]> owner(read);
+    if (count == 0 || read == nullptr)
+        return Outcome::invalid;
+    if (count > length) {
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Input string of %u bytes is longer than %u bytes", count,
+                    static_cast<unsigned>(length));
+        return Outcome::tooLong;
+    }
+    Bytes bytes(length, 0);
+    std::memcpy(bytes.data() + (rightAlign ? length - count : 0), read, count);
+    image.add(0, std::move(bytes));
     return Outcome::written;
 }
 
 Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::string& text, const char* codePage,
                        SqlImage& image)
 {
+    if (text.empty())
+        return Outcome::empty;
+    if (text.size() > 0xFFFF)
+        return Outcome::tooLong;
     const std::uint64_t length = entry.length();
     // Large objects declared with length 0 are bounded by their maximum.
     const std::uint64_t largeCap = length != 0 ? length : entry.maxLength();
@@ -182,12 +300,17 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
     case sqlDbclob: {
         const std::uint64_t cap = std::min<std::uint64_t>(largeCap, UINT32_MAX / 2);
         if (cap == 0)
-            return Outcome::badInput;
+            return Outcome::typeNotWritable;
         unsigned char* read = nullptr;
         const std::uint32_t count = readHex(text.data(), text.size(), static_cast<std::uint32_t>(2 * cap), &read, 0);
         std::unique_ptr<unsigned char[]> owner(read);
         if (count == 0 || read == nullptr)
-            return Outcome::badInput;
+            return Outcome::invalid;
+        // Characters of 2 bytes: half a character is no value.
+        if (count % 2 != 0) {
+            SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Input string of %u bytes is no double-byte text", count);
+            return Outcome::oddBytes;
+        }
         image.add(0, bigEndian(count / 2, 4));
         image.add(4, Bytes(read, read + count));
         // A terminator only inside the variable.
@@ -199,20 +322,24 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
     case sqlLongVarchar: {
         Bytes bytes;
         if (!toEbcdic(text, codePage, bytes))
-            return Outcome::badInput;
+            return Outcome::notInCodePage;
         const std::uint64_t cap = std::min<std::uint64_t>(length, 0xFFFF);
         if (bytes.size() > cap)
             bytes.resize(cap);
         if (bytes.empty())
-            return Outcome::badInput;
+            return cap == 0 ? Outcome::typeNotWritable : Outcome::invalid;
         image.add(0, bigEndian(bytes.size(), 2));
         image.add(2, std::move(bytes));
         return Outcome::written;
     }
     case sqlChar: {
         Bytes bytes;
-        if (!toEbcdic(text, codePage, bytes) || bytes.empty())
-            return Outcome::badInput;
+        if (!toEbcdic(text, codePage, bytes))
+            return Outcome::notInCodePage;
+        if (length == 0)
+            return Outcome::typeNotWritable;
+        if (bytes.empty())
+            return Outcome::invalid;
         if (bytes.size() > length) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Truncating. Input size = %d, SQL type size = %d",
                         static_cast<int>(bytes.size()), static_cast<int>(length));
@@ -221,22 +348,18 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
             const Bytes blank = convertedBlank(codePage);
             bytes.resize(length, blank.size() == 4 ? blank[1] : blank[0]);
         }
-        if (bytes.empty())
-            return Outcome::badInput;
         image.add(0, std::move(bytes));
         return Outcome::written;
     }
     case sqlVargraphic:
     case sqlLongVargraphic: {
-        Bytes bytes;
-        if (!toEbcdic(text, codePage, bytes))
-            return Outcome::badInput;
-        removeShifts(bytes);
         const std::uint64_t cap = std::min<std::uint64_t>(length, 0xFFFF);
-        if (bytes.size() > 2 * cap)
-            bytes.resize(2 * cap);
+        Bytes bytes;
+        const Outcome outcome = graphicText(text, entry.ccsid(), codePage, cap, bytes, false);
+        if (outcome != Outcome::written)
+            return outcome;
         if (bytes.empty())
-            return Outcome::badInput;
+            return cap == 0 ? Outcome::typeNotWritable : Outcome::invalid;
         const std::uint64_t count = bytes.size();
         image.add(0, bigEndian(count / 2, 2));
         image.add(2, std::move(bytes));
@@ -246,35 +369,15 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
     }
     case sqlGraphic: {
         Bytes bytes;
+        const Outcome outcome = graphicText(text, entry.ccsid(), codePage, length, bytes, true);
+        if (outcome != Outcome::written)
+            return outcome;
+        if (bytes.empty())
+            return length == 0 ? Outcome::typeNotWritable : Outcome::invalid;
         Bytes blank;
         if (entry.ccsid() == 1200) {
-            std::vector<std::uint16_t> units;
-            if (!utf8ToUtf16(text, units))
-                return Outcome::badInput;
-            if (units.size() > length) {
-                SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Truncating. Input size = %d, SQL type size = %d",
-                            static_cast<int>(units.size()), static_cast<int>(length));
-                units.resize(length);
-                // A pair is never cut in two.
-                if (!units.empty() && units.back() >= 0xD800 && units.back() <= 0xDBFF)
-                    units.pop_back();
-            }
-            for (std::uint16_t u : units) {
-                bytes.push_back(static_cast<unsigned char>(u >> 8));
-                bytes.push_back(static_cast<unsigned char>(u));
-            }
             blank = {0x00, 0x20};
         } else {
-            if (!toEbcdic(text, codePage, bytes))
-                return Outcome::badInput;
-            removeShifts(bytes);
-            if (bytes.size() % 2 != 0)
-                bytes.pop_back();
-            if (bytes.size() > 2 * length) {
-                SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Truncating. Input size = %d, SQL type size = %d",
-                            static_cast<int>(bytes.size() / 2), static_cast<int>(length));
-                bytes.resize(2 * length);
-            }
             const Bytes converted = convertedBlank(codePage);
             if (converted.size() == 2)
                 blank = converted;
@@ -283,8 +386,6 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
             else
                 blank = {converted[0], converted[0]};
         }
-        if (bytes.empty())
-            return Outcome::badInput;
         while (bytes.size() < 2 * length) {
             bytes.push_back(blank[0]);
             bytes.push_back(blank[1]);
@@ -297,12 +398,12 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
         if (length != 4 && length != 8) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Type size of %d is invalid for SQL type %d",
                         static_cast<int>(length), static_cast<int>(code));
-            return Outcome::refused;
+            return Outcome::typeNotWritable;
         }
         Bytes bytes(length);
         if (!ZfloatingPoint::ldToZfp(bytes.data(), static_cast<unsigned>(length), true, value)) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Error: Floating point conversion failed");
-            return Outcome::refused;
+            return Outcome::tooLarge;
         }
         image.add(0, std::move(bytes));
         return Outcome::written;
@@ -310,12 +411,13 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
     case sqlDecimal:
     case sqlNumeric: {
         unsigned char* read = nullptr;
+        SqlReadFault fault = SqlReadFault::none;
         const std::uint32_t count = sqlBaseCode(code) == sqlDecimal
-                                        ? readSqlPackedDecimal(text.data(), text.size(), entry.length(), &read)
-                                        : readSqlZonedDecimal(text.data(), text.size(), entry.length(), &read);
+                                        ? readSqlPackedDecimal(text.data(), text.size(), entry.length(), &read, fault)
+                                        : readSqlZonedDecimal(text.data(), text.size(), entry.length(), &read, fault);
         std::unique_ptr<unsigned char[]> owner(read);
         if (count == 0 || read == nullptr)
-            return Outcome::badInput;
+            return fromReadFault(fault);
         image.add(0, Bytes(read, read + count));
         return Outcome::written;
     }
@@ -325,44 +427,42 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
         if (length != 2 && length != 4 && length != 8) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Type size of %d is invalid for SQL type %d",
                         static_cast<int>(length), static_cast<int>(code));
-            return Outcome::refused;
+            return Outcome::typeNotWritable;
         }
         std::int64_t value = 0;
-        if (!readSqlInt(text.data(), text.size(), value))
-            return Outcome::badInput;
+        SqlReadFault fault = SqlReadFault::none;
+        if (!readSqlInt(text.data(), text.size(), value, fault))
+            return fromReadFault(fault);
         const std::int64_t high = length == 8 ? INT64_MAX : (std::int64_t(1) << (8 * length - 1)) - 1;
         const std::int64_t low = -high - 1;
         if (value < low || value > high) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Value %lld does not fit %d bytes",
                         static_cast<long long>(value), static_cast<int>(length));
-            return Outcome::badInput;
+            return Outcome::tooLarge;
         }
         image.add(0, bigEndian(static_cast<std::uint64_t>(value), static_cast<unsigned>(length)));
         return Outcome::written;
     }
     case sqlVarbinaryLong: return prefixedHex(text, std::min<std::uint64_t>(length, UINT32_MAX), 4, image);
     case sqlVarbinary: return prefixedHex(text, std::min<std::uint64_t>(length, 0xFFFF), 2, image);
-    case sqlBinary:
+    // Binary strings pad with X'00' as SQL assigns them; a locator, a
+    // number, keeps its value right-aligned.
+    case sqlBinary: return fixedHex(text, length, false, image);
     case sqlBlobLocator:
     case sqlClobLocator:
     case sqlDbclobLocator:
     case sqlResultSetLocator:
-    case sqlTableLocator: {
-        if (length == 0)
-            return Outcome::badInput;
-        unsigned char* read = nullptr;
-        const int rightAlign = sqlBaseCode(code) == sqlBinary ? 0 : 1;
-        const std::uint32_t count = readHex(text.data(), text.size(), entry.length(), &read, rightAlign);
-        std::unique_ptr<unsigned char[]> owner(read);
-        if (count == 0 || read == nullptr)
-            return Outcome::badInput;
-        image.add(0, Bytes(read, read + count));
-        return Outcome::written;
-    }
+    case sqlTableLocator: return fixedHex(text, length, true, image);
     case sqlDecfloat: {
+        if (length != 4 && length != 8 && length != 16) {
+            SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Invalid size of %d for a decimal float",
+                        static_cast<int>(length));
+            return Outcome::typeNotWritable;
+        }
         Bytes bytes(16);
-        if (readSqlDecFloat(text.data(), text.size(), static_cast<unsigned>(length), bytes.data()) == 0)
-            return Outcome::badInput;
+        SqlReadFault fault = SqlReadFault::none;
+        if (readSqlDecFloat(text.data(), text.size(), static_cast<unsigned>(length), bytes.data(), fault) == 0)
+            return fromReadFault(fault);
         bytes.resize(length);
         image.add(0, std::move(bytes));
         return Outcome::written;
@@ -370,39 +470,92 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
     case sqlFileName: {
         Bytes bytes;
         if (!toEbcdic(text, codePage, bytes))
-            return Outcome::badInput;
+            return Outcome::notInCodePage;
         if (bytes.size() > length)
             bytes.resize(length);
         if (bytes.empty())
-            return Outcome::badInput;
+            return length == 0 ? Outcome::typeNotWritable : Outcome::invalid;
         image.add(-12, bigEndian(bytes.size(), 4));
         image.add(0, std::move(bytes));
         return Outcome::written;
     }
     default:
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Cannot update type %d", static_cast<int>(code));
-        return Outcome::refused;
+        return Outcome::typeNotWritable;
+    }
+}
+
+// Catalogue messages of a refused update of an SQL host variable.
+constexpr int messageNotAValue = 70;
+constexpr int messageTooLarge = 71;
+constexpr int messageTooLong = 72;
+constexpr int messageEmpty = 73;
+constexpr int messageNotInCodePage = 74;
+constexpr int messageOddBytes = 75;
+constexpr int messageMixedWidths = 76;
+constexpr int messageTypeNotWritable = 77;
+constexpr int messageNotAccessible = 34;
+
+// The code page named in a message: the variable's CCSID, else the one the
+// host names for the context.
+std::string codePageShown(std::uint16_t ccsid, const LCC_Eval_Context_Info* context)
+{
+    if (ccsid != 0)
+        return std::to_string(ccsid);
+    const char* name = context != nullptr ? SVC::ExprGetCodepage(context) : nullptr;
+    if (name == nullptr || *name == 0)
+        return "1047";
+    std::string shown = name;
+    const std::size_t digits = shown.find_last_not_of("0123456789");
+    if (digits != std::string::npos && digits + 1 < shown.size())
+        shown.erase(0, digits + 1);
+    return shown;
+}
+
+// What the user is told about a refused text.
+Message refusal(Outcome outcome, const std::string& text, const std::string& type, const std::string& codePage)
+{
+    const char* t = text.c_str();
+    const char* y = type.c_str();
+    switch (outcome) {
+    case Outcome::empty: return Message(messageEmpty, y, nullptr);
+    case Outcome::tooLarge: return Message(messageTooLarge, t, y, nullptr);
+    case Outcome::tooLong: return Message(messageTooLong, t, y, nullptr);
+    case Outcome::oddBytes: return Message(messageOddBytes, t, y, nullptr);
+    case Outcome::mixedWidths: return Message(messageMixedWidths, t, y, nullptr);
+    case Outcome::notInCodePage: return Message(messageNotInCodePage, t, codePage.c_str(), nullptr);
+    case Outcome::typeNotWritable: return Message(messageTypeNotWritable, y, nullptr);
+    default: return Message(messageNotAValue, t, y, nullptr);
     }
 }
 
 } // namespace
 
-std::uint16_t UpdateTreeNode::updateSqlValue(const LCC_Eval_Context_Info*, unsigned char* text, StackItem&)
+std::uint16_t UpdateTreeNode::updateSqlValue(const LCC_Eval_Context_Info* context, unsigned char* text, StackItem&)
 {
+    EvaluationEnvironment* environment = internalRep();
+    auto tell = [environment](const Message& message) {
+        if (environment != nullptr)
+            environment->message() = message;
+    };
     const _TYPE_ENTRY* typeEntry = formatType().typeEntry();
     if (typeEntry == nullptr) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "type is missing");
+        tell(Message(messageTypeNotWritable, "??", nullptr));
         return 10000;
     }
     if (!SqlTypeEntry::isSqlEntry(typeEntry)) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Cannot update type %d", static_cast<int>(typeEntry->leaf));
+        tell(Message(messageTypeNotWritable, "??", nullptr));
         return 10000;
     }
     const SqlTypeEntry entry(*typeEntry);
+    const std::string typeName = sqlTypeName(entry.sqlType(), entry.length());
     // The width read as formatting reads it: 4 or 8 bytes, or 32 or 64 bits.
     const unsigned width = entry.addressBytes() == 8 ? 8 : entry.addressBytes() == 4 ? 4 : 0;
     if (width == 0) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Address width of %u is invalid", entry.addressWidth());
+        tell(Message(messageTypeNotWritable, typeName.c_str(), nullptr));
         return 10000;
     }
     const DebuggeeAddress base(entry.address() + static_cast<std::uint64_t>(offset()), static_cast<int>(width));
@@ -416,14 +569,30 @@ std::uint16_t UpdateTreeNode::updateSqlValue(const LCC_Eval_Context_Info*, unsig
     const std::string value = restoreNulCharacters(given);
 
     SqlImage image;
-    const Outcome outcome = convertSqlText(entry.sqlType(), entry, value, codePage, image);
-    if (outcome == Outcome::badInput)
+    Outcome outcome = Outcome::invalid;
+    try {
+        outcome = convertSqlText(entry.sqlType(), entry, value, codePage, image);
+    } catch (...) {
+        // Text that is no number passes its exception on, told first.
+        tell(refusal(Outcome::invalid, given, typeName, ""));
+        throw;
+    }
+    if (outcome != Outcome::written) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Bad input string: %s", given.c_str());
-    if (outcome != Outcome::written)
+        tell(refusal(outcome, given, typeName, codePageShown(entry.ccsid(), context)));
         return 10000;
-    for (const auto& piece : image.pieces) {
-        const DebuggeeLocation at(base + static_cast<std::uint64_t>(piece.first));
-        at.write(piece.second.data(), static_cast<unsigned>(piece.second.size()), 0);
+    }
+    try {
+        for (const auto& piece : image.pieces) {
+            const DebuggeeLocation at(base + static_cast<std::uint64_t>(piece.first));
+            at.write(piece.second.data(), static_cast<unsigned>(piece.second.size()), 0);
+        }
+    } catch (...) {
+        if (environment != nullptr) {
+            const ByteString name = environment->expression(nullptr);
+            tell(Message(messageNotAccessible, reinterpret_cast<const char*>(name.data()), nullptr));
+        }
+        throw;
     }
     return 0;
 }

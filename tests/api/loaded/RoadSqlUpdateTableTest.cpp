@@ -1,0 +1,295 @@
+// Updates of SQL host variables from the user's text through
+// DbgUpdateTreeValue, one program holding a variable of every SQL type side
+// by side: each row names a variable and a text, the status, what the
+// variable's storage holds after it, and for a refusal the error text the
+// host then reads for the node. Every byte of the program's data outside
+// the variable must stay as it was, and a refused text writes nothing.
+
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RoadSuite.h"
+
+namespace {
+
+using Bytes = std::vector<UBYTE1>;
+
+const UBYTE1* const locale = reinterpret_cast<const UBYTE1*>("en_US");
+
+// Where the variables start, what fills the gaps between them, and how far
+// the data checked reaches.
+constexpr UBYTE8 first = 0x300;
+constexpr UBYTE1 gapByte = 0xA5;
+constexpr unsigned gap = 8;
+constexpr unsigned dataChecked = 0x200;
+
+struct Variable {
+    const char* name;
+    UBYTE4 sqlType;
+    UBYTE4 length;
+    UBYTE2 ccsid;
+    UBYTE4 count;     // array elements; 0: a scalar
+    unsigned size;    // storage bytes (all elements; a file reference's header included)
+    unsigned header;  // bytes of the storage before the variable's address
+    const char* init; // its bytes (hex) before the update
+};
+
+// A variable of every SQL type the update writes, each holding a value.
+const Variable variables[] = {
+    {"SMALL", 500, 2, 0, 0, 2, 0, "0007"},
+    {"INT", 496, 4, 0, 0, 4, 0, "00000007"},
+    {"BIG", 492, 8, 0, 0, 8, 0, "0000000000000007"},
+    {"DEC", 484, 5 << 8 | 2, 0, 0, 3, 0, "12345C"},
+    {"FRAC", 484, 4 << 8 | 4, 0, 0, 3, 0, "01234C"},
+    {"NUM", 504, 5 << 8 | 2, 0, 0, 6, 0, "4EF1F2F3F4F5"},
+    {"DECS", 484, 3 << 8 | 1, 0, 3, 6, 0, "011C022C033C"},
+    {"REAL", 480, 4, 0, 0, 4, 0, "41100000"},
+    {"DBL", 480, 8, 0, 0, 8, 0, "4110000000000000"},
+    {"DF7", 996, 4, 0, 0, 4, 0, "22500001"},
+    {"DF16", 996, 8, 0, 0, 8, 0, "2238000000000001"},
+    {"DF34", 996, 16, 0, 0, 16, 0, "22080000000000000000000000000001"},
+    {"CHR", 452, 5, 0, 0, 5, 0, "C1C2C3C4C5"},
+    {"VCH", 448, 5, 0, 0, 7, 0, "0005C1C2C3C4C5"},
+    {"BIN", 912, 4, 0, 0, 4, 0, "11223344"},
+    {"VBIN", 908, 4, 0, 0, 6, 0, "000411223344"},
+    {"BLB", 404, 4, 0, 0, 8, 0, "0000000411223344"},
+    {"DBC", 412, 2, 0, 0, 8, 0, "0000000242C142C2"},
+    {"VGU", 464, 3, 1200, 0, 8, 0, "0003004100420043"},
+    {"VGJ", 464, 3, 939, 0, 8, 0, "000342C142C242C3"},
+    {"LVG", 472, 2, 1200, 0, 6, 0, "000200410042"},
+    {"GRJ", 468, 2, 939, 0, 4, 0, "42C142C2"},
+    {"LOC", 960, 4, 0, 0, 4, 0, "00000009"},
+    {"FNAME", 65984, 8, 0, 0, 22, 12, "00000003000000000000000081828300000000000000"},
+};
+
+std::string hex(const Bytes& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (UBYTE1 b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 0xF];
+    }
+    return out;
+}
+
+Bytes fromHex(const std::string& text)
+{
+    Bytes out;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+        out.push_back(static_cast<UBYTE1>(std::stoul(text.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+// The storage's offset from the start of the data of each variable, in
+// the order above.
+std::vector<UBYTE8> offsets()
+{
+    std::vector<UBYTE8> at;
+    UBYTE8 next = first;
+    for (const Variable& v : variables) {
+        at.push_back(next);
+        next += v.size + gap;
+    }
+    return at;
+}
+
+const Variable& named(const std::string& name, UBYTE8& offset)
+{
+    const std::vector<UBYTE8> at = offsets();
+    for (std::size_t i = 0; i < std::size(variables); ++i)
+        if (name == variables[i].name) {
+            offset = at[i];
+            return variables[i];
+        }
+    throw std::logic_error("no variable " + name);
+}
+
+void sqlProgram(RoadProgram& p)
+{
+    p.poke(first - gap, Bytes(dataChecked, gapByte));
+    const std::vector<UBYTE8> at = offsets();
+    for (std::size_t i = 0; i < std::size(variables); ++i) {
+        const Variable& v = variables[i];
+        HostRecordStore::SqlVariable record;
+        record.sqlType = v.sqlType;
+        record.length = v.length;
+        record.maxLength = v.length;
+        record.address = RoadProgram::data + at[i] + v.header;
+        record.addressWidth = p.bits;
+        record.elementCount = v.count;
+        record.ccsid = v.ccsid;
+        p.declare(p.records().sqlHostVariable(v.name, record));
+        p.poke(at[i], fromHex(v.init));
+    }
+}
+
+// One update. stored: the variable's storage after it, from its first byte
+// ("." pairs: the byte as it was; bytes past the text: as they were).
+// message: the error text's message after the variable's name (refusals).
+struct Row {
+    const char* variable;
+    int element; // from 1; -1: the variable's root node
+    const char* text;
+    UBYTE2 status;
+    const char* stored;
+    const char* message;
+};
+
+RoadOracle updates(const Row& row)
+{
+    return [row](RoadRun& r) {
+        UpdateTreeNode* node = r.root();
+        ASSERT_NE(node, nullptr);
+        if (row.element >= 0) {
+            node = r.element(node, static_cast<UBYTE8>(row.element));
+            ASSERT_NE(node, nullptr);
+        }
+        UBYTE8 offset = 0;
+        const Variable& v = named(row.variable, offset);
+        const UBYTE8 start = first - gap;
+        const Bytes before = r.program.peek(start, dataChecked);
+        Bytes expected = before;
+        const std::string stored = row.stored;
+        for (std::size_t i = 0; 2 * i + 1 < stored.size(); ++i)
+            if (stored[2 * i] != '.')
+                expected[offset - start + i] = static_cast<UBYTE1>(std::stoul(stored.substr(2 * i, 2), nullptr, 16));
+        ASSERT_LE(stored.size() / 2, v.size) << row.variable;
+
+        Bytes text(row.text, row.text + std::strlen(row.text) + 1);
+        EXPECT_EQ(r.dbg.update(r.program.context, r.result, node, 2, text.data()), row.status);
+        const Bytes after = r.program.peek(start, dataChecked);
+        EXPECT_EQ(
+            hex(Bytes(after.begin() + long(offset - start), after.begin() + long(offset - start + v.size))),
+            hex(Bytes(expected.begin() + long(offset - start), expected.begin() + long(offset - start + v.size))));
+        EXPECT_EQ(after, expected) << "bytes outside " << row.variable << " changed";
+        if (row.message != nullptr && r.reaches(r.dbg.nodeErrorText, "DbgExtendedErrorInfo2")) {
+            const UBYTE1* shown = r.dbg.nodeErrorText(nullptr, node, locale);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(reinterpret_cast<const char*>(shown), std::string("  >> ") + row.variable + "\n\n" + row.message);
+        }
+    };
+}
+
+// Per type: a value that fits, one too large or too long, one of the
+// wrong kind and an empty text.
+const Row rows[] = {
+    // Integers refuse what does not fit and what is no integer.
+    {"SMALL", -1, "-2", 0, "FFFE", nullptr},
+    {"SMALL", -1, "32768", 10000, "0007", "ZEMT0071E The value 32768 is too large for type SMALLINT."},
+    {"SMALL", -1, "12a", 10000, "0007", "ZEMT0070E The text 12a is not a value of type SMALLINT."},
+    {"SMALL", -1, "", 10000, "0007", "ZEMT0073E An empty text is not a value of type SMALLINT."},
+    {"INT", -1, "2147483647", 0, "7FFFFFFF", nullptr},
+    {"INT", -1, "99999999999999999999", 10000, "00000007",
+     "ZEMT0071E The value 99999999999999999999 is too large for type INTEGER."},
+    {"BIG", -1, "-9223372036854775808", 0, "8000000000000000", nullptr},
+    {"BIG", -1, "9223372036854775808", 10000, "0000000000000007",
+     "ZEMT0071E The value 9223372036854775808 is too large for type BIGINT."},
+    // Decimals cut decimal places and refuse integer digits that do not fit.
+    {"DEC", -1, "12.345", 0, "01234C", nullptr},
+    {"DEC", -1, "-999.99", 0, "99999D", nullptr},
+    {"DEC", -1, "1000", 10000, "12345C", "ZEMT0071E The value 1000 is too large for type DECIMAL(5,2)."},
+    {"DEC", -1, "12345", 10000, "12345C", "ZEMT0071E The value 12345 is too large for type DECIMAL(5,2)."},
+    {"DEC", -1, "1.2.3", 10000, "12345C", "ZEMT0070E The text 1.2.3 is not a value of type DECIMAL(5,2)."},
+    {"DEC", -1, "", 10000, "12345C", "ZEMT0073E An empty text is not a value of type DECIMAL(5,2)."},
+    {"FRAC", -1, ".12345", 0, "01234C", nullptr},
+    {"FRAC", -1, "1", 10000, "01234C", "ZEMT0071E The value 1 is too large for type DECIMAL(4,4)."},
+    {"NUM", -1, "-12.5", 0, "60F0F1F2F5F0", nullptr},
+    {"NUM", -1, "1000", 10000, "4EF1F2F3F4F5", "ZEMT0071E The value 1000 is too large for type NUMERIC(5,2)."},
+    {"DECS", 2, "-12.3", 0, "011C123D033C", nullptr},
+    {"DECS", 2, "100", 10000, "011C022C033C", "ZEMT0071E The value 100 is too large for type DECIMAL(3,1)."},
+    // Hexadecimal floating point.
+    {"REAL", -1, "-2.5", 0, "C1280000", nullptr},
+    {"REAL", -1, "1e80", 10000, "41100000", "ZEMT0071E The value 1e80 is too large for type REAL."},
+    {"REAL", -1, "abc", 10000, "41100000", "ZEMT0070E The text abc is not a value of type REAL."},
+    {"REAL", -1, "", 10000, "41100000", "ZEMT0073E An empty text is not a value of type REAL."},
+    {"DBL", -1, "1.5d3", 0, "435DC00000000000", nullptr},
+    // Decimal floating point: a finite number beyond the range is refused,
+    // Infinity typed as such stays.
+    {"DF16", -1, "1.5", 0, "2234000000000015", nullptr},
+    {"DF16", -1, "Infinity", 0, "7800000000000000", nullptr},
+    {"DF16", -1, "1E+385", 10000, "2238000000000001", "ZEMT0071E The value 1E+385 is too large for type DECFLOAT(16)."},
+    {"DF16", -1, "one", 10000, "2238000000000001", "ZEMT0070E The text one is not a value of type DECFLOAT(16)."},
+    {"DF7", -1, "1E+97", 10000, "22500001", "ZEMT0071E The value 1E+97 is too large for type DECFLOAT(7)."},
+    {"DF7", -1, "-25", 0, "A2500025", nullptr},
+    {"DF34", -1, "1E+6145", 10000, "22080000000000000000000000000001",
+     "ZEMT0071E The value 1E+6145 is too large for type DECFLOAT(34)."},
+    // Characters in the code page.
+    {"CHR", -1, "ab", 0, "8182404040", nullptr},
+    {"CHR", -1, "\xE2\x82\xAC", 10000, "C1C2C3C4C5",
+     "ZEMT0074E The text \xE2\x82\xAC holds a character that code page 1047 does not have."},
+    {"CHR", -1, "", 10000, "C1C2C3C4C5", "ZEMT0073E An empty text is not a value of type CHAR(5)."},
+    {"VCH", -1, "abc", 0, "0003818283", nullptr},
+    // Binary strings pad with X'00'; longer text is refused.
+    {"BIN", -1, "AA", 0, "AA000000", nullptr},
+    {"BIN", -1, "0102030405", 10000, "11223344", "ZEMT0072E The text 0102030405 is longer than type BINARY(4) holds."},
+    {"BIN", -1, "AAG", 10000, "11223344", "ZEMT0070E The text AAG is not a value of type BINARY(4)."},
+    {"BIN", -1, "", 10000, "11223344", "ZEMT0073E An empty text is not a value of type BINARY(4)."},
+    {"VBIN", -1, "0102", 0, "00020102", nullptr},
+    {"VBIN", -1, "01Z2", 10000, "000411223344", "ZEMT0070E The text 01Z2 is not a value of type VARBINARY(4)."},
+    {"BLB", -1, "0A0B", 0, "000000020A0B", nullptr},
+    // Double-byte large objects: whole characters only.
+    {"DBC", -1, "42C3", 0, "0000000142C300", nullptr},
+    {"DBC", -1, "C1C2C3", 10000, "0000000242C142C2",
+     "ZEMT0075E The text C1C2C3 is an odd number of bytes: type DBCLOB(2) holds characters of 2 bytes."},
+    // UTF-16 graphic text keeps units holding 0x0E or 0x0F.
+    {"VGU", -1, "\xD0\x8F", 0, "0001040F00", nullptr},
+    {"VGU", -1, "\xC4\x8Ex", 0, "0002010E007800", nullptr},
+    {"VGU", -1, "\xE0\xB8\x81", 0, "00010E0100", nullptr},
+    {"VGU", -1, "", 10000, "0003004100420043", "ZEMT0073E An empty text is not a value of type VARGRAPHIC(3)."},
+    {"LVG", -1, "\xE0\xBC\x8F", 0, "00010F0F00", nullptr},
+    // EBCDIC graphic text: its shift codes removed, single-byte characters
+    // refused.
+    {"VGJ", -1, "\xEF\xBC\xA1\xEF\xBC\xA2", 0, "000242C142C200", nullptr},
+    {"VGJ", -1, "a\xEF\xBC\xA1", 10000, "000342C142C242C3",
+     "ZEMT0076E The text a\xEF\xBC\xA1 mixes single-byte and double-byte characters: type VARGRAPHIC(3) holds "
+     "double-byte characters only."},
+    {"GRJ", -1, "\xEF\xBC\xA1", 0, "42C14040", nullptr},
+    {"GRJ", -1, "a\xEF\xBC\xA1", 10000, "42C142C2",
+     "ZEMT0076E The text a\xEF\xBC\xA1 mixes single-byte and double-byte characters: type GRAPHIC(2) holds "
+     "double-byte characters only."},
+    // A locator is right-aligned; longer text is refused, never cut.
+    {"LOC", -1, "0102", 0, "00000102", nullptr},
+    {"LOC", -1, "0102030405", 10000, "00000009",
+     "ZEMT0072E The text 0102030405 is longer than type BLOB LOCATOR holds."},
+    // A file reference: its length in the header 12 bytes before its name.
+    {"FNAME", -1, "ab", 0, "00000002................8182", nullptr},
+    {"FNAME", -1, "\xE2\x82\xAC", 10000, "00000003000000000000000081828300000000000000",
+     "ZEMT0074E The text \xE2\x82\xAC holds a character that code page 1047 does not have."},
+};
+
+// The rows as road cases: the expression is the variable's name.
+std::vector<RoadCase> cases()
+{
+    std::vector<RoadCase> out;
+    for (const Row& row : rows)
+        out.push_back(RoadCase{"SQL update", RoadLanguage::sql, sqlProgram, row.variable, 0, -1, nullptr, 0,
+                               row.variable, updates(row)});
+    return out;
+}
+
+TEST_P(RoadSuite, SqlUpdateTable)
+{
+    static const std::vector<RoadCase> all = cases();
+    for (const RoadCase& c : all)
+        run(c);
+}
+
+// An SQL host variable named with a subscript: its elements are its tree's
+// nodes, and the error text says so.
+const RoadCase subscripted[] = {
+    {"SQL: a subscripted host variable", RoadLanguage::sql, sqlProgram, "DECS(1)", 10000, 36, "DECS",
+     RoadCase::noEvaluation, nullptr, nullptr},
+    {"SQL: an unknown host variable", RoadLanguage::sql, sqlProgram, "NOSUCH", 10000, 3, "NOSUCH",
+     RoadCase::noEvaluation, nullptr, nullptr},
+};
+
+TEST_P(RoadSuite, SqlNamesRefused)
+{
+    runAll(subscripted);
+}
+
+} // namespace

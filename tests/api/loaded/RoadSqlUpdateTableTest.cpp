@@ -245,11 +245,13 @@ const Row rows[] = {
     // refused.
     {"VGJ", -1, "\xEF\xBC\xA1\xEF\xBC\xA2", 0, "000242C142C200", nullptr},
     {"VGJ", -1, "a\xEF\xBC\xA1", 10000, "000342C142C242C3",
-     "ZEMT0076E The text a\xEF\xBC\xA1 mixes single-byte and double-byte characters: type VARGRAPHIC(3) holds "
+     "ZEMT0076E The text a\xEF\xBC\xA1 holds single-byte characters: type VARGRAPHIC(3) holds "
      "double-byte characters only."},
+    {"VGJ", -1, "ab", 10000, "000342C142C242C3",
+     "ZEMT0076E The text ab holds single-byte characters: type VARGRAPHIC(3) holds double-byte characters only."},
     {"GRJ", -1, "\xEF\xBC\xA1", 0, "42C14040", nullptr},
     {"GRJ", -1, "a\xEF\xBC\xA1", 10000, "42C142C2",
-     "ZEMT0076E The text a\xEF\xBC\xA1 mixes single-byte and double-byte characters: type GRAPHIC(2) holds "
+     "ZEMT0076E The text a\xEF\xBC\xA1 holds single-byte characters: type GRAPHIC(2) holds "
      "double-byte characters only."},
     // A locator is right-aligned; longer text is refused, never cut.
     {"LOC", -1, "0102", 0, "00000102", nullptr},

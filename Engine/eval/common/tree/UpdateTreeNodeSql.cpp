@@ -42,7 +42,7 @@ enum class Outcome {
     tooLarge,       // a number beyond what the variable holds
     tooLong,        // more bytes than the variable holds
     oddBytes,       // an odd number of bytes for 2-byte characters
-    mixedWidths,    // single-byte characters among double-byte ones
+    singleBytes,    // single-byte characters for double-byte ones
     notInCodePage,  // a character the code page does not have
     typeNotWritable // a type or size that cannot be written from text
 };
@@ -113,11 +113,20 @@ bool toEbcdic(const std::string& text, const char* codePage, Bytes& out)
     return true;
 }
 
+// Whether a code page shifts between single-byte and double-byte
+// characters: it writes a double-byte character (the ideographic space)
+// between shift-out and shift-in codes.
+bool pageShifts(const char* codePage)
+{
+    Bytes probe;
+    return toEbcdic("\xE3\x80\x80", codePage, probe) && !probe.empty() && probe[0] == 0x0E;
+}
+
 // The double-byte characters of text converted into an EBCDIC code page,
 // its shift-out (0x0E) and shift-in (0x0F) codes removed. In a page that
 // shifts, a byte outside a shifted run is a single-byte character, which a
 // graphic variable cannot hold; the bytes left must make whole characters.
-Outcome graphicBytes(Bytes& bytes)
+Outcome graphicBytes(Bytes& bytes, const char* codePage)
 {
     Bytes kept;
     bool shifted = false;
@@ -128,15 +137,14 @@ Outcome graphicBytes(Bytes& bytes)
             shifted = shifts = true;
         } else if (b == 0x0F) {
             shifted = false;
-            shifts = true;
         } else {
             singleByte = singleByte || !shifted;
             kept.push_back(b);
         }
     }
-    if (shifts && singleByte) {
-        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Input string mixes single-byte and double-byte characters");
-        return Outcome::mixedWidths;
+    if (singleByte && (shifts || pageShifts(codePage))) {
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Input string holds single-byte characters");
+        return Outcome::singleBytes;
     }
     if (kept.size() % 2 != 0) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Input string of %zu bytes is no double-byte text", kept.size());
@@ -233,7 +241,7 @@ Outcome graphicText(const std::string& text, std::uint16_t ccsid, const char* co
     }
     if (!toEbcdic(text, codePage, bytes))
         return Outcome::notInCodePage;
-    const Outcome outcome = graphicBytes(bytes);
+    const Outcome outcome = graphicBytes(bytes, codePage);
     if (outcome != Outcome::written)
         return outcome;
     if (bytes.size() > 2 * characters) {
@@ -492,7 +500,7 @@ constexpr int messageTooLong = 72;
 constexpr int messageEmpty = 73;
 constexpr int messageNotInCodePage = 74;
 constexpr int messageOddBytes = 75;
-constexpr int messageMixedWidths = 76;
+constexpr int messageSingleBytes = 76;
 constexpr int messageTypeNotWritable = 77;
 constexpr int messageNotAccessible = 34;
 
@@ -522,7 +530,7 @@ Message refusal(Outcome outcome, const std::string& text, const std::string& typ
     case Outcome::tooLarge: return Message(messageTooLarge, t, y, nullptr);
     case Outcome::tooLong: return Message(messageTooLong, t, y, nullptr);
     case Outcome::oddBytes: return Message(messageOddBytes, t, y, nullptr);
-    case Outcome::mixedWidths: return Message(messageMixedWidths, t, y, nullptr);
+    case Outcome::singleBytes: return Message(messageSingleBytes, t, y, nullptr);
     case Outcome::notInCodePage: return Message(messageNotInCodePage, t, codePage.c_str(), nullptr);
     case Outcome::typeNotWritable: return Message(messageTypeNotWritable, y, nullptr);
     default: return Message(messageNotAValue, t, y, nullptr);

@@ -337,6 +337,9 @@ TEST_F(SqlUpdateTest, TextIsWrittenInTheStorageFormOfItsCode)
         {996, 12, 12, 0, "1", 10000, "EEEE"},
         {464, 3, 3, 0, "ab", 0, "0001818200EE"},
         {472, 1, 1, 0, "ab", 0, "00018182EE"},
+        {464, 3, 3, 0, "abc", 10000, "EEEEEEEEEE"}, // half a character is no value
+        {468, 2, 2, 0, "abc", 10000, "EEEEEEEEEE"},
+        {464, 3, 3, 1200, "\xD0\x8F", 0, "0001040F00EE"}, // UTF-16 keeps a unit holding 0x0F
         {468, 3, 3, 1200, "a\xF0\x9F\x98\x80", 0, "0061D83DDE00EE"},
         {468, 2, 2, 1200, "a\xF0\x9F\x98\x80", 0, "00610020EE"}, // a pair is never cut
         {468, 4, 4, 1200, "ab", 0, "0061006200200020EE"},

@@ -175,7 +175,9 @@ RoadOracle updates(const Row& row)
 }
 
 // Per type: a value that fits, one too large or too long, one of the
-// wrong kind and an empty text.
+// wrong kind and an empty text. Text longer than a character, varying or
+// large-object variable is cut, as SQL assigns a string to a host
+// variable; binary strings and locators refuse it.
 const Row rows[] = {
     // Integers refuse what does not fit and what is no integer.
     {"SMALL", -1, "-2", 0, "FFFE", nullptr},
@@ -199,6 +201,7 @@ const Row rows[] = {
     {"FRAC", -1, "1", 10000, "01234C", "ZEMT0071E The value 1 is too large for type DECIMAL(4,4)."},
     {"NUM", -1, "-12.5", 0, "60F0F1F2F5F0", nullptr},
     {"NUM", -1, "1000", 10000, "4EF1F2F3F4F5", "ZEMT0071E The value 1000 is too large for type NUMERIC(5,2)."},
+    {"NUM", -1, "12,5", 10000, "4EF1F2F3F4F5", "ZEMT0070E The text 12,5 is not a value of type NUMERIC(5,2)."},
     {"DECS", 2, "-12.3", 0, "011C123D033C", nullptr},
     {"DECS", 2, "100", 10000, "011C022C033C", "ZEMT0071E The value 100 is too large for type DECIMAL(3,1)."},
     // Hexadecimal floating point.
@@ -213,16 +216,20 @@ const Row rows[] = {
     {"DF16", -1, "Infinity", 0, "7800000000000000", nullptr},
     {"DF16", -1, "1E+385", 10000, "2238000000000001", "ZEMT0071E The value 1E+385 is too large for type DECFLOAT(16)."},
     {"DF16", -1, "one", 10000, "2238000000000001", "ZEMT0070E The text one is not a value of type DECFLOAT(16)."},
+    {"DF16", -1, "", 10000, "2238000000000001", "ZEMT0073E An empty text is not a value of type DECFLOAT(16)."},
     {"DF7", -1, "1E+97", 10000, "22500001", "ZEMT0071E The value 1E+97 is too large for type DECFLOAT(7)."},
     {"DF7", -1, "-25", 0, "A2500025", nullptr},
     {"DF34", -1, "1E+6145", 10000, "22080000000000000000000000000001",
      "ZEMT0071E The value 1E+6145 is too large for type DECFLOAT(34)."},
     // Characters in the code page.
     {"CHR", -1, "ab", 0, "8182404040", nullptr},
+    {"CHR", -1, "abcdefg", 0, "8182838485", nullptr},
     {"CHR", -1, "\xE2\x82\xAC", 10000, "C1C2C3C4C5",
      "ZEMT0074E The text \xE2\x82\xAC holds a character that code page 1047 does not have."},
     {"CHR", -1, "", 10000, "C1C2C3C4C5", "ZEMT0073E An empty text is not a value of type CHAR(5)."},
     {"VCH", -1, "abc", 0, "0003818283", nullptr},
+    {"VCH", -1, "abcdefg", 0, "00058182838485", nullptr},
+    {"VCH", -1, "", 10000, "0005C1C2C3C4C5", "ZEMT0073E An empty text is not a value of type VARCHAR(5)."},
     // Binary strings pad with X'00'; longer text is refused.
     {"BIN", -1, "AA", 0, "AA000000", nullptr},
     {"BIN", -1, "0102030405", 10000, "11223344", "ZEMT0072E The text 0102030405 is longer than type BINARY(4) holds."},
@@ -231,13 +238,18 @@ const Row rows[] = {
     {"VBIN", -1, "0102", 0, "00020102", nullptr},
     {"VBIN", -1, "01Z2", 10000, "000411223344", "ZEMT0070E The text 01Z2 is not a value of type VARBINARY(4)."},
     {"BLB", -1, "0A0B", 0, "000000020A0B", nullptr},
+    {"BLB", -1, "0A0B0C0D0E", 0, "000000040A0B0C0D", nullptr},
+    {"BLB", -1, "0A0", 10000, "0000000411223344", "ZEMT0070E The text 0A0 is not a value of type BLOB(4)."},
     // Double-byte large objects: whole characters only.
     {"DBC", -1, "42C3", 0, "0000000142C300", nullptr},
+    {"DBC", -1, "42C342C442C5", 0, "0000000242C342C4", nullptr},
+    {"DBC", -1, "", 10000, "0000000242C142C2", "ZEMT0073E An empty text is not a value of type DBCLOB(2)."},
     {"DBC", -1, "C1C2C3", 10000, "0000000242C142C2",
      "ZEMT0075E The text C1C2C3 is an odd number of bytes: type DBCLOB(2) holds characters of 2 bytes."},
     // UTF-16 graphic text keeps units holding 0x0E or 0x0F.
     {"VGU", -1, "\xD0\x8F", 0, "0001040F00", nullptr},
     {"VGU", -1, "\xC4\x8Ex", 0, "0002010E007800", nullptr},
+    {"VGU", -1, "wxyz", 0, "0003007700780079", nullptr},
     {"VGU", -1, "\xE0\xB8\x81", 0, "00010E0100", nullptr},
     {"VGU", -1, "", 10000, "0003004100420043", "ZEMT0073E An empty text is not a value of type VARGRAPHIC(3)."},
     {"LVG", -1, "\xE0\xBC\x8F", 0, "00010F0F00", nullptr},
@@ -255,10 +267,12 @@ const Row rows[] = {
      "double-byte characters only."},
     // A locator is right-aligned; longer text is refused, never cut.
     {"LOC", -1, "0102", 0, "00000102", nullptr},
+    {"LOC", -1, "", 10000, "00000009", "ZEMT0073E An empty text is not a value of type BLOB LOCATOR."},
     {"LOC", -1, "0102030405", 10000, "00000009",
      "ZEMT0072E The text 0102030405 is longer than type BLOB LOCATOR holds."},
     // A file reference: its length in the header 12 bytes before its name.
     {"FNAME", -1, "ab", 0, "00000002................8182", nullptr},
+    {"FNAME", -1, "abcdefghij", 0, "00000008................8182838485868788", nullptr},
     {"FNAME", -1, "\xE2\x82\xAC", 10000, "00000003000000000000000081828300000000000000",
      "ZEMT0074E The text \xE2\x82\xAC holds a character that code page 1047 does not have."},
 };

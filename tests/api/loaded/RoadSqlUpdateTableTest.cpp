@@ -63,6 +63,7 @@ const Variable variables[] = {
     {"GRJ", 468, 2, 939, 0, 4, 0, "42C142C2"},
     {"LOC", 960, 4, 0, 0, 4, 0, "00000009"},
     {"FNAME", 65984, 8, 0, 0, 22, 12, "00000003000000000000000081828300000000000000"},
+    {"CA", 1000, 12, 0, 0, 12, 0, "E2D8D3C3C140404000000088"},
 };
 
 std::string hex(const Bytes& bytes)
@@ -275,6 +276,9 @@ const Row rows[] = {
     {"FNAME", -1, "abcdefghij", 0, "00000008................8182838485868788", nullptr},
     {"FNAME", -1, "\xE2\x82\xAC", 10000, "00000003000000000000000081828300000000000000",
      "ZEMT0074E The text \xE2\x82\xAC holds a character that code page 1047 does not have."},
+    // A communication area is no value typed by the user.
+    {"CA", -1, "1", 10000, "E2D8D3C3C140404000000088",
+     "ZEMT0077E A host variable of type SQLCA cannot be changed from text."},
 };
 
 // The rows as road cases: the expression is the variable's name.

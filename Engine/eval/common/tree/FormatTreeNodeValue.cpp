@@ -105,7 +105,9 @@ unsigned char* FormatTreeNode::replaceEvaluationBuffer(std::uint64_t size) const
 
 std::uint16_t FormatTreeNode::FormatValue(DBG_REPS rep, StackItem&, const char*& text, unsigned int maxLength) const
 {
-    representation_ = rep;
+    // Kept also when the representation is refused: a child's expression
+    // follows what the host asked for.
+    representation_ = shownIn_ = rep;
     const DBG_REPS shown = shownRepresentation(rep);
     shownIn_ = shown;
     ByteString value = format(shown, maxLength);

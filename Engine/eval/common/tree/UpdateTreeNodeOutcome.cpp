@@ -26,8 +26,8 @@ void UpdateTreeNode::showStoredValue(StackItem& item)
     // again where it lives. A copy reads first, so that a read that fails
     // leaves the item as it was.
     const DebuggeeLocation where = item.location();
-    const bool stored = where.kind() == DebuggeeLocation::debuggeeMemory ||
-                        where.kind() == DebuggeeLocation::registerLocation;
+    const bool stored =
+        where.kind() == DebuggeeLocation::debuggeeMemory || where.kind() == DebuggeeLocation::registerLocation;
     if (stored && item.hasValue() && !item.inDebuggerAddressSpace()) {
         try {
             std::unique_ptr<StackItem> trial(item.clone());
@@ -37,11 +37,15 @@ void UpdateTreeNode::showStoredValue(StackItem& item)
         }
     }
     // The tree loads the item again, and its members from it when they are
-    // next shown.
-    TreeNode* top = rootNode();
+    // next shown. An element of an array section (a root below a root)
+    // evaluates itself again when next shown.
+    auto* top = dynamic_cast<RootTreeNode*>(rootNode());
     if (top == nullptr)
         return;
+    const bool presentsItem = top->parent() == nullptr && top->result() == &item;
     top->invalidate();
+    if (!presentsItem)
+        return;
     try {
         top->loadResult(item);
     } catch (...) {

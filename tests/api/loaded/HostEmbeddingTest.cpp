@@ -348,6 +348,8 @@ TEST_F(HostEmbedding, ARefusedUpdateSaysWhy)
         {cProgram, "a", 0, "b = 2", 11043, "has a side effect"},
         {cProgram, "a", 0, "1 +", 10000, "The expression is incomplete."},
         {cProgram, "a + b", 0, "1", 11041, "cannot be changed: it has no storage of its own"},
+        {cProgram, "a", 0, "", 10000, "No new value was given."},
+        {cProgram, "f", 0, "1 / 0", 10000, "Division by zero."},
         {cppProgram, "sq", 1, "nosuch", 10000, "The name nosuch is not defined"},
         {cobolProgram, "IS-YES", 0, "FALSE", 11040, "Only TRUE can be set into the condition name"},
         {fortranProgram, "n", 0, "q + 1", 10000, "The name q is not defined"},

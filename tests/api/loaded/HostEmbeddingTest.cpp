@@ -268,9 +268,12 @@ TEST_F(HostEmbedding, TypeFullNamesNameTheProgramsTypes)
         const char* name;
     };
     const Case cases[] = {
-        {cProgram, "pt", "struct point"},      {cProgram, "a", "int"},
-        {cProgram, "pp", "struct point*"},     {cppProgram, "sq", "class square"},
-        {cobolProgram, "FLD", "decimal(5,2)"}, {cobolProgram, "GRP", "GROUP GRP"}, // named as COBOL names it
+        {cProgram, "pt", "struct point"},
+        {cProgram, "a", "int"},
+        {cProgram, "pp", "struct point*"},
+        {cppProgram, "sq", "class square"},
+        {cobolProgram, "FLD", "decimal(5,2)"},
+        {cobolProgram, "GRP", "GROUP GRP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variable);
@@ -278,7 +281,6 @@ TEST_F(HostEmbedding, TypeFullNamesNameTheProgramsTypes)
         const ProgramFile::Variable* v = program.find(c.variable);
         ASSERT_NE(v, nullptr);
         EXPECT_EQ(textOf(typeName(program.context(), v->type)), c.name);
-
         // Without the context a type of the program has no name.
         if (v->type.module != 0) {
             EXPECT_EQ(textOf(typeName(nullptr, v->type)), "");

@@ -268,12 +268,9 @@ TEST_F(HostEmbedding, TypeFullNamesNameTheProgramsTypes)
         const char* name;
     };
     const Case cases[] = {
-        {cProgram, "pt", "struct point"},
-        {cProgram, "a", "int"},
-        {cProgram, "pp", "struct point*"},
-        {cppProgram, "sq", "class square"},
-        {cobolProgram, "FLD", "decimal(5,2)"},
-        {cobolProgram, "GRP", "GROUP GRP"},
+        {cProgram, "pt", "struct point"},      {cProgram, "a", "int"},
+        {cProgram, "pp", "struct point*"},     {cppProgram, "sq", "class square"},
+        {cobolProgram, "FLD", "decimal(5,2)"}, {cobolProgram, "GRP", "GROUP GRP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variable);

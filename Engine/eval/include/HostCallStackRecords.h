@@ -10,9 +10,16 @@
 // the comments are those of a 32-bit build (see HostRecords.h for the layout
 // rules). Read the fields through HostRecordAccess.h.
 
-#include <cstdint>
-
 #include "HostServices.h"
+
+#ifndef __cplusplus
+// C names the records by their tags alone, as C++ does.
+typedef struct _CALLSTACK_ITEM2 _CALLSTACK_ITEM2;
+typedef struct DBG_VERSION_RECORD DBG_VERSION_RECORD;
+typedef struct FILE_INFORMATION FILE_INFORMATION;
+typedef struct _COMPILATION_SETTING_VALUE _COMPILATION_SETTING_VALUE;
+typedef struct ExprCallFunctionParm ExprCallFunctionParm;
+#endif
 
 #pragma pack(push, 1)
 
@@ -46,25 +53,27 @@ enum {
 // Small host values passed through the service table.
 
 // Kind of a host context (slot 42).
-enum CONTEXT_SCOPE2 : UBYTE2 {
-    CS2_UNKNOWN = 0,
-    CS2_FILE = 1,
-    CS2_FUNCTION = 2,
-    CS2_MEMBER_FUNCTION = 3,
-    CS2_BLOCK = 4,
+enum CONTEXT_SCOPE2 NORVEXA_ENUM_BASE(UBYTE2){
+    CS2_UNKNOWN = 0, CS2_FILE = 1, CS2_FUNCTION = 2, CS2_MEMBER_FUNCTION = 3, CS2_BLOCK = 4,
 };
+#ifndef __cplusplus
+typedef enum CONTEXT_SCOPE2 CONTEXT_SCOPE2;
+#endif
 
 // Direction of a code-page conversion (slot 52). The room and the host's
 // answer count bytes, except for Conv_ToWide, where they count wchar_t
 // elements. The host answers how much the whole conversion needs, which may
 // exceed the room given; it writes no more than the room. A negative answer
 // is a failure.
-enum Conversion : int {
+enum Conversion NORVEXA_ENUM_BASE(int){
     Conv_ToCodePage = 0, // UTF-8 text to the code page
     Conv_ToUtf16 = 1,    // code page to UTF-16 in the evaluator's byte order
     Conv_ToUtf8 = 2,     // code page to UTF-8
     Conv_ToWide = 3,     // code page to wchar_t, a terminating zero written and counted
 };
+#ifndef __cplusplus
+typedef enum Conversion Conversion;
+#endif
 
 // A compilation setting asked of the host (slot 48) and its answer, whose
 // first byte is the setting.
@@ -83,7 +92,7 @@ struct ExprCallFunctionParm {
 
 #pragma pack(pop)
 
-static_assert(sizeof(FILE_INFORMATION) == FILE_INFORMATION_SIZE);
-static_assert(sizeof(DBG_VERSION_RECORD) == 8);
+NORVEXA_STATIC_ASSERT(sizeof(FILE_INFORMATION) == FILE_INFORMATION_SIZE, "the file-information buffer is 64 bytes");
+NORVEXA_STATIC_ASSERT(sizeof(DBG_VERSION_RECORD) == 8, "the debugger version record is 8 bytes");
 
 #endif

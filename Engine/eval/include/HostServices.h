@@ -5,21 +5,36 @@
 // evaluator at initialisation, and the host types its slots pass. The full
 // layouts of the host's records are in HostRecords.h.
 
-#include <cstdint>
+// The host headers compile as C (C11) and as C++: a host may be written in
+// either.
+#include <stddef.h>
+#include <stdint.h>
 
-typedef std::uint8_t UBYTE1;
-typedef std::uint16_t UBYTE2;
-typedef std::uint32_t UBYTE4;
-typedef std::uint64_t UBYTE8;
-typedef std::int32_t BYTE4;
+#ifdef __cplusplus
+// The underlying type of an enumeration whose values travel in records.
+#define NORVEXA_ENUM_BASE(type) : type
+#define NORVEXA_STATIC_ASSERT(condition, text) static_assert(condition, text)
+#else
+// C's enumerations are int-sized: the records hold them in fields of their
+// width, never as the enumeration type where that is narrower.
+#define NORVEXA_ENUM_BASE(type)
+#define NORVEXA_STATIC_ASSERT(condition, text) _Static_assert(condition, text)
+#endif
+
+typedef uint8_t UBYTE1;
+typedef uint16_t UBYTE2;
+typedef uint32_t UBYTE4;
+typedef uint64_t UBYTE8;
+typedef int32_t BYTE4;
 // A pointer-sized unsigned value (register ids and similar host handles).
-typedef std::uintptr_t UBYTEP;
+typedef uintptr_t UBYTEP;
 
 // The host's handle of the context (program, thread, frame) of a request.
 // The evaluator never looks inside it.
-struct LCC_Eval_Context_Info;
+typedef struct LCC_Eval_Context_Info LCC_Eval_Context_Info;
 
 // A host type handle: the module word, then the index within the module.
+typedef struct TYPE_INDEX TYPE_INDEX;
 struct TYPE_INDEX {
     UBYTE4 module;
     UBYTE4 index;
@@ -27,22 +42,24 @@ struct TYPE_INDEX {
 
 // A debuggee address as the host passes it: the width in bits (32 or 64,
 // anything else is invalid), then the 64-bit value, low word first.
+typedef struct EE_ADDR EE_ADDR;
 struct EE_ADDR {
     UBYTE4 width;
     UBYTE4 addrLow;
     UBYTE4 addrHigh;
 };
-static_assert(sizeof(EE_ADDR) == 12, "EE_ADDR is three packed 32-bit words");
+NORVEXA_STATIC_ASSERT(sizeof(EE_ADDR) == 12, "EE_ADDR is three packed 32-bit words");
 
 // An action the evaluator offers on the nodes of a result tree, as it
 // publishes it: the action's name (UTF-8, NUL-terminated, owned by the
 // evaluator), then a word whose meaning is the host's.
+typedef struct ExpressionEvaluatorAction ExpressionEvaluatorAction;
 struct ExpressionEvaluatorAction {
     const UBYTE1* name;
     UBYTE4 word;
 };
-static_assert(sizeof(void*) != 8 || sizeof(ExpressionEvaluatorAction) == 16,
-              "ExpressionEvaluatorAction is a pointer and a word, 16 bytes with 64-bit pointers");
+NORVEXA_STATIC_ASSERT(sizeof(void*) != 8 || sizeof(ExpressionEvaluatorAction) == 16,
+                      "ExpressionEvaluatorAction is a pointer and a word, 16 bytes with 64-bit pointers");
 
 struct _TYPE_ENTRY;
 struct _SYMBOL_ENTRY;
@@ -121,8 +138,9 @@ typedef void (*EXPR_UNUSED_SLOT)(void);
 // The callback table: a size word, then 55 pointer-sized slots (slot n is
 // the n-th pointer after the size word). The host sets size to the number of
 // bytes it filled; slots beyond that are taken as null.
+typedef struct DBG2_SERVICE_FUNCTIONS DBG2_SERVICE_FUNCTIONS;
 struct DBG2_SERVICE_FUNCTIONS {
-    std::uintptr_t size;
+    uintptr_t size;
     EXPR_DEBUGGER_VERSION debuggerVersion;                             // 1
     EXPR_GET_TYPE_ENTRY ExprGetTypeEntry;                              // 2
     EXPR_QUERY_REGISTER_ID ExprQueryRegisterId;                        // 3
@@ -181,9 +199,10 @@ struct DBG2_SERVICE_FUNCTIONS {
 };
 
 // Slot n lies n pointers after the start of the table.
-static_assert(sizeof(DBG2_SERVICE_FUNCTIONS) == 56 * sizeof(void*), "a size word and 55 slots, each pointer-sized");
-static_assert(__builtin_offsetof(DBG2_SERVICE_FUNCTIONS, Expr2TraceEnabled) == 33 * sizeof(void*),
-              "slot 33 is the trace switch");
-static_assert(__builtin_offsetof(DBG2_SERVICE_FUNCTIONS, ExprGetFileInfo) == 55 * sizeof(void*), "slot 55 is the last");
+NORVEXA_STATIC_ASSERT(sizeof(DBG2_SERVICE_FUNCTIONS) == 56 * sizeof(void*),
+                      "a size word and 55 slots, each pointer-sized");
+NORVEXA_STATIC_ASSERT(offsetof(DBG2_SERVICE_FUNCTIONS, Expr2TraceEnabled) == 33 * sizeof(void*),
+                      "slot 33 is the trace switch");
+NORVEXA_STATIC_ASSERT(offsetof(DBG2_SERVICE_FUNCTIONS, ExprGetFileInfo) == 55 * sizeof(void*), "slot 55 is the last");
 
 #endif

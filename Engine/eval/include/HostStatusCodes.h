@@ -7,7 +7,7 @@
 
 #include "HostServices.h"
 
-enum EntryStatus : UBYTE2 {
+enum EntryStatus NORVEXA_ENUM_BASE(UBYTE2){
     // success; a valid expression without side effect; a condition that is
     // true
     statusSuccess = 0,

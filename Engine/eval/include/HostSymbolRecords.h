@@ -8,16 +8,32 @@
 // the comments are those of a 32-bit build (see HostRecords.h for the layout
 // rules). Read the fields through HostRecordAccess.h.
 
-#include <cstdint>
-
 #include "HostServices.h"
 #include "HostTypeRecords.h"
+
+#ifndef __cplusplus
+// C names the records by their tags alone, as C++ does.
+typedef struct SEheader SEheader;
+typedef struct SEtyped SEtyped;
+typedef struct SEfunction SEfunction;
+typedef struct SEautomatic SEautomatic;
+typedef struct SEstatic SEstatic;
+typedef struct SEqualified SEqualified;
+typedef struct SEmemberfunction SEmemberfunction;
+typedef struct SEthreadstatic SEthreadstatic;
+typedef struct SEnamed35 SEnamed35;
+typedef struct SEsectiondata36 SEsectiondata36;
+typedef struct SEcommonmember SEcommonmember;
+typedef struct SEbuiltin SEbuiltin;
+typedef struct SEsqlhostvariable SEsqlhostvariable;
+typedef struct _SYMBOL_ENTRY _SYMBOL_ENTRY;
+#endif
 
 #pragma pack(push, 1)
 
 // ---------------------------------------------------------------------------
 // Storage codes of symbol entries (first 32-bit word).
-enum SE_StorageCode : UBYTE4 {
+enum SE_StorageCode NORVEXA_ENUM_BASE(UBYTE4){
     SE_BLOCK = 0,
     SE_FUNCTION = 1,
     SE_AUTOMATIC = 2,
@@ -46,6 +62,9 @@ enum SE_StorageCode : UBYTE4 {
     SE_BUILTIN_PROCEDURE = 16384,
     SE_CONDITION_NAME = 16385,
 };
+#ifndef __cplusplus
+typedef enum SE_StorageCode SE_StorageCode;
+#endif
 
 // Flags word of every symbol entry.
 enum {

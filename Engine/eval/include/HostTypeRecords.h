@@ -9,16 +9,68 @@
 // the comments are those of a 32-bit build (see HostRecords.h for the layout
 // rules). Read the fields through HostRecordAccess.h.
 
-#include <cstddef>
-#include <cstdint>
-
 #include "HostServices.h"
+
+#ifndef __cplusplus
+// C names the records by their tags alone, as C++ does.
+typedef struct DwarfLocString DwarfLocString;
+typedef struct DwarfLocation DwarfLocation;
+typedef struct TNtypeListNode TNtypeListNode;
+typedef struct TNnameListNode TNnameListNode;
+typedef struct TNenumeratorNode TNenumeratorNode;
+typedef struct TNarray TNarray;
+typedef struct TNbaseclass TNbaseclass;
+typedef struct TNinteger TNinteger;
+typedef struct TNclass TNclass;
+typedef struct TNnamedtag TNnamedtag;
+typedef struct TNclassmember TNclassmember;
+typedef struct TNfunction TNfunction;
+typedef struct TNenum TNenum;
+typedef struct TNlist TNlist;
+typedef struct TNmemberfunction TNmemberfunction;
+typedef struct TNpointer TNpointer;
+typedef struct TNreference TNreference;
+typedef struct TNstruct TNstruct;
+typedef struct TNprocdescriptor TNprocdescriptor;
+typedef struct TNtypedef TNtypedef;
+typedef struct TNmodifier TNmodifier;
+typedef struct TNqualifier TNqualifier;
+typedef struct TNf90allocatable TNf90allocatable;
+typedef struct TNupcshared TNupcshared;
+typedef struct TNbased TNbased;
+typedef struct TNf90descarray TNf90descarray;
+typedef struct TNf90pointer TNf90pointer;
+typedef struct TNcobolTable TNcobolTable;
+typedef struct TNconditionValue TNconditionValue;
+typedef struct TNconditionRange TNconditionRange;
+typedef struct TNconditionElement TNconditionElement;
+typedef struct TNcobolCondVar TNcobolCondVar;
+typedef struct TNpacked_decimal TNpacked_decimal;
+typedef struct TNzoned_decimal TNzoned_decimal;
+typedef struct TNnational_decimal TNnational_decimal;
+typedef struct TNfixed_point_binary TNfixed_point_binary;
+typedef struct TNindex_name TNindex_name;
+typedef struct TNindex_data_item TNindex_data_item;
+typedef struct TNfile_descriptor TNfile_descriptor;
+typedef struct _TYPE_ENTRY _TYPE_ENTRY;
+typedef struct TNexternal_float TNexternal_float;
+typedef struct TNalpha_numeric_edited TNalpha_numeric_edited;
+typedef struct TNnational_external_float TNnational_external_float;
+typedef struct TNnational_edited TNnational_edited;
+typedef struct TNdbcs_edited TNdbcs_edited;
+typedef struct TNdbcs_string TNdbcs_string;
+typedef struct TNnumeric_edited TNnumeric_edited;
+typedef struct TNnational_numeric_edited TNnational_numeric_edited;
+typedef struct TNcharstring TNcharstring;
+typedef struct TNnational_string TNnational_string;
+typedef struct _SYMBOL_ENTRY _SYMBOL_ENTRY;
+#endif
 
 #pragma pack(push, 1)
 
 // ---------------------------------------------------------------------------
 // Leaf codes of type entries (first 32-bit word of every type record).
-enum TE_Leaf : UBYTE4 {
+enum TE_Leaf NORVEXA_ENUM_BASE(UBYTE4){
     TE_NONE = 0,
     TE_ARRAY = 1,
     TE_BASECLASS = 2,
@@ -75,13 +127,19 @@ enum TE_Leaf : UBYTE4 {
     // Also the leaf of a COBOL condition-variable record (TNcobolCondVar).
     TE_CONDITION = 16385,
 };
+#ifndef __cplusplus
+typedef enum TE_Leaf TE_Leaf;
+#endif
 
 // List kinds of a leaf-18 list record.
-enum TE_ListKind : UBYTE4 {
+enum TE_ListKind NORVEXA_ENUM_BASE(UBYTE4){
     TE_LIST_NAMES = 1,       // TNnameListNode: names with offsets (leaf 31)
     TE_LIST_ENUMERATORS = 2, // TNenumeratorNode
     TE_LIST_TYPES = 3,       // TNtypeListNode: members, bases, parameters
 };
+#ifndef __cplusplus
+typedef enum TE_ListKind TE_ListKind;
+#endif
 
 // A DWARF expression block as the host stores it (also the `DwarfLocString`
 // form): a 16-bit byte length, one further byte, then the expression bytes.
@@ -508,14 +566,14 @@ struct TNcobolCondVar {
 // the evaluator's builders and are carried unchanged from a host record.
 
 // Position of the sign in zoned and national decimal items.
-enum TN_DecimalSign : UBYTE4 {
-    TN_SignNone0 = 0,
-    TN_SignNone = 1,
-    TN_SignLeadingEmbedded = 2,
-    TN_SignTrailingEmbedded = 3,
-    TN_SignLeadingSeparate = 4,
-    TN_SignTrailingSeparate = 5,
+enum TN_DecimalSign NORVEXA_ENUM_BASE(UBYTE4){
+    TN_SignNone0 = 0,           TN_SignNone = 1,
+    TN_SignLeadingEmbedded = 2, TN_SignTrailingEmbedded = 3,
+    TN_SignLeadingSeparate = 4, TN_SignTrailingSeparate = 5,
 };
+#ifndef __cplusplus
+typedef enum TN_DecimalSign TN_DecimalSign;
+#endif
 
 // Decimal records: bit 1 signed, bit 0 written by the picture-form builder.
 enum {

@@ -38,11 +38,13 @@ std::vector<std::string> catalogueDirectories(const void* caller)
     std::vector<std::string> dirs;
     if (const char* env = std::getenv("NORVEXA_CATALOG_DIR"); env && *env) {
         dirs.push_back(env);
-    } else if (*PLOMKIT_CATALOG_DIR != '\0') {
-        dirs.push_back(PLOMKIT_CATALOG_DIR);
     } else {
+        // Beside the libraries first, so that a copy of the shipped set
+        // reads its own catalogue; then the build's catalogue directory.
         dirs.push_back(moduleDirectory(caller));
         dirs.push_back(moduleDirectory(reinterpret_cast<const void*>(&safeLocale)));
+        if (*PLOMKIT_CATALOG_DIR != '\0')
+            dirs.push_back(PLOMKIT_CATALOG_DIR);
     }
     for (std::string& dir : dirs)
         if (!dir.empty() && dir.back() != '/' && dir.back() != directorySeparator())

@@ -48,10 +48,10 @@ NORVEXA_API void DbgFreeExprIntRep(ExpressionRepresentation* rep);
 NORVEXA_API UBYTE2 DbgEvaluateExpr(ExpressionRepresentation* rep, const LCC_Eval_Context_Info* context,
                                    StackItem** result, UBYTE1** name);
 
-// Destroys a result of DbgEvaluateExpr; null does nothing, nothing fails.
+// Destroy a result of DbgEvaluateExpr or a type result of DbgValidateExpr:
+// either releases either kind, and its representation forgets it. Null, or
+// an item the host does not hold, does nothing; nothing fails.
 NORVEXA_API void DbgFreeEvalResultInfo(StackItem* result);
-// Destroys a type result of DbgValidateExpr; null does nothing, nothing
-// fails.
 NORVEXA_API void DbgFreeTypeResultInfo(StackItem* result);
 }
 
@@ -71,6 +71,10 @@ void releaseTypeResult(StackItem* result);
 // Both: the representation is told first (by releasing), then the item is
 // deleted; nothing thrown leaves.
 void releaseResultItem(StackItem* result, void (*releasing)(const StackItem&));
+// The release behind both free entry points: a result or type result the
+// host holds is taken back from its representation and deleted; any other
+// pointer is left alone.
+void releaseHandedOutResult(StackItem* result);
 
 const TypeItem* HandleEvaluate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* context);
 // An array assignment, run once for the section and once per element.

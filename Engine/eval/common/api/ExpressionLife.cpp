@@ -77,14 +77,20 @@ void releaseTypeResult(StackItem* result)
     releaseResultItem(result, &LiveRepresentations::releasingTypeResult);
 }
 
+// Either free function releases either kind of item: they share a
+// signature and a host can call the other one by mistake.
+void releaseHandedOutResult(StackItem* result)
+{
+    if (!LiveRepresentations::takeBackHandedOutResult(result))
+        return;
+    try {
+        delete result;
+    } catch (...) {
+    }
+}
+
 void DbgFreeEvalResultInfo(StackItem* result)
 {
-    EntryFrame::runQuietly("void DbgFreeEvalResultInfo(StackItem*)", 0, [&](EntryFrame&) {
-        if (LiveRepresentations::takeBackEvaluationResult(result)) {
-            try {
-                delete result;
-            } catch (...) {
-            }
-        }
-    });
+    EntryFrame::runQuietly("void DbgFreeEvalResultInfo(StackItem*)", 0,
+                           [&](EntryFrame&) { releaseHandedOutResult(result); });
 }

@@ -3,7 +3,10 @@
 #include "api/LifeCycle.h"
 
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 #include "api/EntryFrame.h"
 #include "api/EntryPointsUpdateRoad.h"
@@ -18,9 +21,50 @@ namespace {
 std::mutex lifeCycleLock;
 std::atomic<int> initializationCount{0};
 
+// The services no expression can do without: reading the program's memory,
+// the address size and kind of a context, and finding a name. A table that
+// lacks one is refused, so that the host's next call, with a good table,
+// starts the library instead of finding it started without them.
+struct RequiredService {
+    std::size_t offset;
+    const char* name;
+};
+constexpr RequiredService requiredServices[] = {
+    {offsetof(DBG2_SERVICE_FUNCTIONS, Expr2ReadMemory), "Expr2ReadMemory (10)"},
+    {offsetof(DBG2_SERVICE_FUNCTIONS, ExprGetContextLocationType), "ExprGetContextLocationType (12)"},
+    {offsetof(DBG2_SERVICE_FUNCTIONS, ExprSearchForSymbolEntry), "ExprSearchForSymbolEntry (18)"},
+    {offsetof(DBG2_SERVICE_FUNCTIONS, ExprGetContextType2), "ExprGetContextType2 (42)"},
+};
+
+// The first required service the table lacks (beyond its size, or null), or
+// null when it has them all.
+const char* missingService(const DBG2_SERVICE_FUNCTIONS& services)
+{
+    for (const RequiredService& required : requiredServices) {
+        if (services.size < required.offset + sizeof(void*))
+            return required.name;
+        void* slot = nullptr;
+        std::memcpy(&slot, reinterpret_cast<const unsigned char*>(&services) + required.offset, sizeof slot);
+        if (slot == nullptr)
+            return required.name;
+    }
+    return nullptr;
+}
+
 // The first initialisation: copy the host's table, start the core.
 bool startEvaluator(DBG2_SERVICE_FUNCTIONS* services)
 {
+    if (services == nullptr)
+        return false;
+    if (const char* missing = missingService(*services)) {
+        // Said through the host's own trace slots when it has them and
+        // asks for traces: the table is not the library's yet.
+        if (services->size >= offsetof(DBG2_SERVICE_FUNCTIONS, Expr2Trace) + sizeof(void*) &&
+            services->Expr2TraceEnabled != nullptr && services->Expr2Trace != nullptr &&
+            services->Expr2TraceEnabled() != 0)
+            services->Expr2Trace("norvexa", (std::string("DbgInitialize: the service table lacks ") + missing).c_str());
+        return false;
+    }
     if (!SVC::InitializeServiceFunctions(services))
         return false;
     // Value updates evaluate their text through the entry points.

@@ -77,6 +77,15 @@ void forgetInRoot(const StackItem& result)
     rep->validationResult()->getTreeRoot()->forgetResult(&result);
 }
 
+// Under the lock: a type result stops being its live representation's
+// validation result.
+void forgetValidationResult(const StackItem& typeResult)
+{
+    ExpressionRepresentation* rep = representationOf(typeResult);
+    if (rep != nullptr && rep->validationResult() == &typeResult)
+        rep->saveValidationResult(nullptr);
+}
+
 } // namespace
 
 void LiveRepresentations::add(ExpressionRepresentation& rep)
@@ -149,17 +158,22 @@ bool LiveRepresentations::takeBackResult(const StackItem* result)
     return extractResult(result);
 }
 
-bool LiveRepresentations::takeBackEvaluationResult(const StackItem* result)
+bool LiveRepresentations::takeBackHandedOutResult(const StackItem* result)
 {
     if (result == nullptr)
         return false;
     std::lock_guard<std::mutex> guard(lock);
     if (!extractResult(result))
         return false;
+    // Both kinds are told apart by the representation, not by the free
+    // function the host chose: the two share a signature, and a host that
+    // calls the other one must not leave the representation holding a
+    // freed item.
     try {
         forgetInRoot(*result);
     } catch (...) {
     }
+    forgetValidationResult(*result);
     return true;
 }
 
@@ -216,7 +230,5 @@ void LiveRepresentations::releasingResult(const StackItem& result)
 void LiveRepresentations::releasingTypeResult(const StackItem& typeResult)
 {
     std::lock_guard<std::mutex> guard(lock);
-    ExpressionRepresentation* rep = representationOf(typeResult);
-    if (rep != nullptr && rep->validationResult() == &typeResult)
-        rep->saveValidationResult(nullptr);
+    forgetValidationResult(typeResult);
 }

@@ -37,9 +37,12 @@ public:
     static void handOutResult(StackItem* result);
     // Takes a result out of the set; false when it was not in it.
     static bool takeBackResult(const StackItem* result);
-    // takeBackResult and releasingResult under one hold of the lock: true
-    // when the result was in the set (the caller then destroys it).
-    static bool takeBackEvaluationResult(const StackItem* result);
+    // A result or type result the host gives back, whichever free function
+    // it calls: taken out of the set, and out of its representation (no
+    // longer its validation result, no longer the result its root
+    // presents), under one hold of the lock. True when it was in the set:
+    // the caller then destroys it.
+    static bool takeBackHandedOutResult(const StackItem* result);
     // A result handed out, or a value of a live view, whose environment is
     // live.
     static bool isLiveResult(const StackItem* result);

@@ -31,6 +31,19 @@ bool isCobol(const UpdateTreeNode& node)
     return environment->language() == languageCobol;
 }
 
+// A COBOL member is shown with its level number ("05 FLD"); the name that
+// qualifies is what follows it.
+std::string withoutLevel(const std::string& member)
+{
+    std::string::size_type digits = 0;
+    while (digits < member.size() && member[digits] >= '0' && member[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits >= member.size() || member[digits] != ' ')
+        return member;
+    const std::string::size_type name = member.find_first_not_of(' ', digits);
+    return name == std::string::npos ? member : member.substr(name);
+}
+
 std::string expression(const UpdateTreeNode& node)
 {
     const std::string member = text(node.memberName());
@@ -44,12 +57,12 @@ std::string expression(const UpdateTreeNode& node)
     if (p.empty())
         return member;
 
-    const DBG_REPS rep = parent->representation();
+    const DBG_REPS rep = parent->shownIn();
     if (rep >= repStructureFirst && rep <= repStructureLast) {
         if ((node.flags() & TreeNode::flagBaseClass) != 0 || member.empty())
             return p;
         if (isCobol(node))
-            return member + " OF " + p;
+            return withoutLevel(member) + " OF " + p;
         return isSimpleName(p.c_str()) ? p + "." + member : "(" + p + ")." + member;
     }
     if (rep == repArray) {

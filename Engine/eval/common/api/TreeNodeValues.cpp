@@ -24,6 +24,8 @@ constexpr int messageNoValue = 50;
 constexpr int messageInvalidReference = 47;
 constexpr int messageSubscriptOutOfBounds = 48;
 constexpr int messageTypeNotUsable = 12;
+// An update without a value.
+constexpr int messageNoValueGiven = 78;
 
 const char formatSignature[] = "UBYTE2 DbgFormatTreeValue2a(UpdateTreeNode*, UBYTE2, StackItem*, UBYTE1**, UBYTE4)";
 
@@ -165,8 +167,10 @@ UBYTE2 DbgUpdateTreeValue(const LCC_Eval_Context_Info* context, StackItem* item,
             if (environment == nullptr)
                 return statusFailure;
             frame.makeCurrent(*environment);
-            if (text[0] == 0 && EvaluationEnvironment::currentRep()->language() != EE_LanguageSQL)
+            if (text[0] == 0 && EvaluationEnvironment::currentRep()->language() != EE_LanguageSQL) {
+                environment->message() = Message(messageNoValueGiven, nullptr);
                 return statusFailure;
+            }
             const UBYTE2 status = node->update(context, rep, text, *item);
             if (status != statusSuccess)
                 SVC::fTrace(signature, __LINE__, "Failed; rc = %d", status);

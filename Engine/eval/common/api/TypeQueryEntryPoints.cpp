@@ -5,10 +5,12 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include <plomkit/ByteString.h>
 
+#include "HostRecords.h"
 #include "api/EntryFrame.h"
 #include "api/LocalsRepresentation.h"
 #include "services/CurrentEnvironmentScope.h"
@@ -81,6 +83,58 @@ bool declarationText(const char* name, const LCC_Eval_Context_Info* context, int
     return true;
 }
 
+// The language a type of the program is named in: COBOL for the data
+// items only COBOL declares, else C++ (which names a C structure as C does:
+// its entry marks it a structure).
+int namingLanguage(const LCC_Eval_Context_Info* context, TYPE_INDEX index)
+{
+    if (index.module == 0)
+        return EvaluationEnvironment::languageCPP;
+    const _TYPE_ENTRY* entry = SVC::ExprGetTypeEntry(context, index);
+    switch (entry != nullptr ? entry->leaf : TE_NONE) {
+    case TE_PACKED_DECIMAL:
+    case TE_GROUP:
+    case TE_FIXED_POINT_BINARY:
+    case TE_ZONED_DECIMAL:
+    case TE_NATIONAL_DECIMAL:
+    case TE_NATIONAL_STRING:
+    case TE_INDEX_NAME:
+    case TE_INDEX_DATA_ITEM:
+    case TE_EXTERNAL_FLOAT:
+    case TE_ALPHA_NUMERIC_EDITED:
+    case TE_NUMERIC_EDITED:
+    case TE_NATIONAL_EXTERNAL_FLOAT:
+    case TE_NATIONAL_EDITED:
+    case TE_NATIONAL_NUMERIC_EDITED:
+    case TE_FILE_DESCRIPTOR:
+    case TE_DBCS_STRING:
+    case TE_DBCS_EDITED: return EvaluationEnvironment::languageCOBOL;
+    default: return EvaluationEnvironment::languageCPP;
+    }
+}
+
+// The display name of a type index. A type of the program is read through
+// the context it was handed out for; a built-in type needs none.
+std::string fullTypeName(const LCC_Eval_Context_Info* context, TYPE_INDEX index)
+{
+    if (context == nullptr) {
+        if (index.module != 0)
+            throw std::invalid_argument("a type of the program needs its context");
+        return typeName(TypeItem(index));
+    }
+    // The language is learnt under a C view of the context, then the name
+    // is made under a view of that language.
+    int language = EvaluationEnvironment::languageCPP;
+    {
+        LocalsRepresentation probe(0, context, 0);
+        CurrentEnvironmentScope current(probe, context);
+        language = namingLanguage(context, index);
+    }
+    LocalsRepresentation view(language, context, 0);
+    CurrentEnvironmentScope current(view, context);
+    return typeName(TypeItem(index));
+}
+
 } // namespace
 
 UBYTE2 DbgWhatIs(const UBYTE1* name, const LCC_Eval_Context_Info* context, int language, UBYTE1** text)
@@ -102,19 +156,22 @@ UBYTE2 DbgWhatIs(const UBYTE1* name, const LCC_Eval_Context_Info* context, int l
     });
 }
 
-UBYTE1* DbgBuildTypeFullName(const LCC_Eval_Context_Info*, TYPE_INDEX index)
+UBYTE1* DbgBuildTypeFullName(const LCC_Eval_Context_Info* context, TYPE_INDEX index)
 {
     static const char signature[] = "UBYTE1* DbgBuildTypeFullName(const LCC_Eval_Context_Info*, TYPE_INDEX)";
     return EntryFrame::run<UBYTE1*>(signature, __LINE__, nullptr, [&](EntryFrame&) {
         // One text per thread: the host calls on several threads.
         ByteString& text = threadOwned<ByteString>([] {});
         try {
-            const TypeItem type(index);
-            const char* name = type.demangledTypeName(0, false);
-            text = name != nullptr ? ByteString(reinterpret_cast<const unsigned char*>(name),
-                                                static_cast<unsigned>(std::strlen(name)))
-                                   : ByteString();
+            const std::string name = fullTypeName(context, index);
+            text = ByteString(reinterpret_cast<const unsigned char*>(name.data()), static_cast<unsigned>(name.size()));
+        } catch (const std::exception& error) {
+            SVC::fTrace(signature, __LINE__, "No name for type %u:%u: %s", static_cast<unsigned>(index.module),
+                        static_cast<unsigned>(index.index), error.what());
+            text = ByteString();
         } catch (...) {
+            SVC::fTrace(signature, __LINE__, "No name for type %u:%u", static_cast<unsigned>(index.module),
+                        static_cast<unsigned>(index.index));
             text = ByteString();
         }
         SVC::fTrace(signature, 120, "returns \"%s\"", reinterpret_cast<const char*>(text.data()));

@@ -2,12 +2,9 @@
 
 #include "api/EntryFrame.h"
 #include "api/ExpressionEntryPoints.h"
-#include "api/LiveRepresentations.h"
 
 void DbgFreeTypeResultInfo(StackItem* result)
 {
-    EntryFrame::runQuietly("void DbgFreeTypeResultInfo(StackItem*)", 0, [&](EntryFrame&) {
-        if (LiveRepresentations::takeBackResult(result))
-            releaseTypeResult(result);
-    });
+    EntryFrame::runQuietly("void DbgFreeTypeResultInfo(StackItem*)", 0,
+                           [&](EntryFrame&) { releaseHandedOutResult(result); });
 }

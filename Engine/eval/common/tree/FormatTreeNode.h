@@ -128,8 +128,12 @@ public:
         fixDone = 2
     };
     void markFixed() { fixBits_ |= fixDone; }
+    // The representation the host last asked for (0: the type's default).
     DBG_REPS representation() const { return representation_; }
-    void setRepresentation(DBG_REPS rep) { representation_ = rep; }
+    // The one the node was last shown in, 0 resolved to its type's default:
+    // what the expressions of its children follow. 0 until it is formatted.
+    DBG_REPS shownIn() const { return shownIn_; }
+    void setRepresentation(DBG_REPS rep) { representation_ = shownIn_ = rep; }
     const ByteString& formattedValue() const { return formattedValue_; }
 
     // ---- formatters by data type ---------------------------------------
@@ -213,6 +217,7 @@ protected:
 
     TypeItem formatType_;
     mutable DBG_REPS representation_ = 0;
+    mutable DBG_REPS shownIn_ = 0;
     mutable ByteString formattedValue_;
     mutable bool formatTypeChanged_ = false;
     mutable std::uint8_t fixBits_ = 0;

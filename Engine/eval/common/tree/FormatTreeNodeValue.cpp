@@ -105,8 +105,12 @@ unsigned char* FormatTreeNode::replaceEvaluationBuffer(std::uint64_t size) const
 
 std::uint16_t FormatTreeNode::FormatValue(DBG_REPS rep, StackItem&, const char*& text, unsigned int maxLength) const
 {
-    representation_ = rep;
-    ByteString value = format(shownRepresentation(rep), maxLength);
+    // Kept also when the representation is refused: a child's expression
+    // follows what the host asked for.
+    representation_ = shownIn_ = rep;
+    const DBG_REPS shown = shownRepresentation(rep);
+    shownIn_ = shown;
+    ByteString value = format(shown, maxLength);
     formattedValue_ = std::move(value);
     text = reinterpret_cast<const char*>(formattedValue_.data());
     return isAggregate() ? 1012 : 0;

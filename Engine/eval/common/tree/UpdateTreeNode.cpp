@@ -10,7 +10,9 @@
 #include "services/EvaluationEnvironment.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/InvalidOp.h"
+#include "services/Message.h"
 #include "services/SVC.h"
+#include "tree/UpdateFailureMessages.h"
 #include "tree/UpdateExpressionRoad.h"
 
 namespace {
@@ -58,6 +60,14 @@ public:
     }
     NestedExpression(const NestedExpression&) = delete;
     NestedExpression& operator=(const NestedExpression&) = delete;
+
+    // The error the expression of the text failed with becomes the home
+    // environment's: it says what in the text is wrong.
+    void passErrorHome()
+    {
+        if (representation_ != nullptr && representation_->message().id() != 0)
+            home_.message() = representation_->message();
+    }
 
     // Builds the representation of the text and makes it ready for the
     // context; alternateCharset is its alternate-character-set flag.
@@ -151,6 +161,34 @@ std::uint16_t UpdateTreeNode::update(const LCC_Eval_Context_Info* context, int r
 {
     setInternalRepresentation();
     EvaluationEnvironment& home = *EvaluationEnvironment::currentRep();
+    if (home.language() == EE_LanguageSQL)
+        return updateValue(context, rep, text, item);
+    // The message is the reason of this update's refusal, never an earlier
+    // one.
+    home.message() = Message();
+    const ByteString shown = cleanString(text);
+    std::uint16_t status = 10000;
+    try {
+        status = updateValue(context, rep, text, item);
+    } catch (const InvalidOp& error) {
+        explainFailure(home, error.code() == InvalidOp::RTRC_BadContext ? 11042 : 10000, shown);
+        throw;
+    } catch (...) {
+        explainFailure(home, 10000, shown);
+        throw;
+    }
+    if (status == 0)
+        showStoredValue(item);
+    else
+        explainFailure(home, status, shown);
+    return status;
+}
+
+std::uint16_t UpdateTreeNode::updateValue(const LCC_Eval_Context_Info* context, int rep, unsigned char* text,
+                                          StackItem& item)
+{
+    setInternalRepresentation();
+    EvaluationEnvironment& home = *EvaluationEnvironment::currentRep();
     UpdateFlagScope updating(home);
     if (home.language() == EE_LanguageSQL)
         return updateSqlValue(context, text, item);
@@ -196,8 +234,10 @@ std::uint16_t UpdateTreeNode::update(const LCC_Eval_Context_Info* context, int r
             cleaned = ByteString(reinterpret_cast<const unsigned char*>("0"), 1);
     }
     if (conditionName) {
-        if (cleaned.length() != 4 || strncasecmp(reinterpret_cast<const char*>(cleaned.data()), "TRUE", 4) != 0)
+        if (cleaned.length() != 4 || strncasecmp(reinterpret_cast<const char*>(cleaned.data()), "TRUE", 4) != 0) {
+            home.message() = Message(messageConditionNameTakesTrue, nameInTexts().c_str(), nullptr);
             return 11040;
+        }
         const ByteString name = item.environment().expression(&item);
         const std::string statement =
             "SET " + std::string(reinterpret_cast<const char*>(name.data()), name.length()) + " TO TRUE";
@@ -294,6 +334,7 @@ std::uint16_t UpdateTreeNode::evaluateAndWrite(const LCC_Eval_Context_Info* cont
         }
         return writeValue(*value);
     } catch (const InvalidOp& e) {
+        nested.passErrorHome();
         if (e.code() == InvalidOp::RTRC_BadContext) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Attempt to update static %s with auto variable", what);
             return 11042;
@@ -304,6 +345,7 @@ std::uint16_t UpdateTreeNode::evaluateAndWrite(const LCC_Eval_Context_Info* cont
         }
         return 10000;
     } catch (...) {
+        nested.passErrorHome();
         return 10000;
     }
 }

@@ -10,6 +10,7 @@
 
 class DebuggeeAddress;
 class DebuggeeLocation;
+class EvaluationEnvironment;
 class ExpressionRepresentation;
 class StackItem;
 
@@ -45,7 +46,10 @@ public:
 
     // ---- the update ------------------------------------------------------
     // Writes the value of the text (in representation rep) at the node;
-    // item is the result the node belongs to.
+    // item is the result the node belongs to. Outside SQL host variables, a
+    // write shows: the item and the tree read the stored value again; and
+    // a refusal leaves the reason in the environment's message (the update
+    // expression's own error where that failed).
     std::uint16_t update(const LCC_Eval_Context_Info* context, int rep, unsigned char* text, StackItem& item);
     // Validates and evaluates a representation built from update text;
     // the value, or InvalidOp (RTRC_UpdateSideEffect, RTRC_BadContext,
@@ -81,6 +85,16 @@ public:
     static int signedWriteMode(int kind);
 
 private:
+    // The update proper (update adds what follows a write or a refusal).
+    std::uint16_t updateValue(const LCC_Eval_Context_Info* context, int rep, unsigned char* text, StackItem& item);
+    // After a write: the item's bytes are read again from where it lives
+    // and the tree is loaded afresh when next shown.
+    void showStoredValue(StackItem& item);
+    // After a refusal with status: the reason, unless one was given, as the
+    // message of the environment.
+    void explainFailure(EvaluationEnvironment& home, std::uint16_t status, const ByteString& text);
+    // The name of the node in error texts.
+    std::string nameInTexts() const;
     // Builds, validates and evaluates clean update text and writes the
     // value (a condition name's SET statement writes nothing itself);
     // subject names the node or element in traces; stringOnly takes only

@@ -13,7 +13,9 @@
 #include "services/EvaluationEnvironment.h"
 #include "services/FatPtr.h"
 #include "services/InvalidOp.h"
+#include "services/Message.h"
 #include "services/SVC.h"
+#include "tree/UpdateFailureMessages.h"
 #include "tree/UpdateTreeNode.h"
 #include "types/Extended12.h"
 
@@ -117,6 +119,8 @@ std::uint16_t UpdateTreeNode::updateDebuggee(const void* data, std::uint64_t len
     } catch (...) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Write of %llu bytes at %s failed",
                     static_cast<unsigned long long>(length), location.format());
+        if (EvaluationEnvironment* home = EvaluationEnvironment::currentOrNull())
+            home->message() = Message(messageStorageNotAccessible, nameInTexts().c_str(), nullptr);
         return 10000;
     }
 }
@@ -366,6 +370,9 @@ std::uint16_t UpdateTreeNode::updateFloatingPointHex(const LCC_Eval_Context_Info
     if (n == 0 || n > sizeof(PrimitiveTypeBuffer) || digits.size() != 2 * n) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "%zu hexadecimal digits given; %llu needed", digits.size(),
                     static_cast<unsigned long long>(2 * n));
+        if (EvaluationEnvironment* home = EvaluationEnvironment::currentOrNull())
+            home->message() =
+                Message(messageHexadecimalDigits, nameInTexts().c_str(), std::to_string(2 * n).c_str(), nullptr);
         return 11040;
     }
     // Storage order, as the hexadecimal representation shows it: the first

@@ -18,9 +18,9 @@ class MessageCatalogue;
 // The catalogue "name" for locale "ll_CC" is looked for as
 //   <dir>/ll_CC/name.<suffix>, <dir>/ll/name.<suffix>, <dir>/name.<suffix>
 // where <dir> is the directory named by the environment variable
-// NORVEXA_CATALOG_DIR, or else the catalogue directory set when the library
-// was built (on Windows: the directory of the module that asks, then that of
-// the utility library). A missing catalogue is not an error: every message
+// NORVEXA_CATALOG_DIR, or else the directory of the module that asks, then
+// that of the utility library, then the catalogue directory set when the
+// library was built (if any). A missing catalogue is not an error: every message
 // then reads as a short text that names the catalogue, set and number.
 class PLOMKIT_API XPG4MsgServer {
 public:

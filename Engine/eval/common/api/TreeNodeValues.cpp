@@ -25,7 +25,7 @@ constexpr int messageInvalidReference = 47;
 constexpr int messageSubscriptOutOfBounds = 48;
 constexpr int messageTypeNotUsable = 12;
 // An update without a value.
-constexpr int messageNoValueGiven = 78;
+constexpr int messageNoValueGiven = 88;
 
 const char formatSignature[] = "UBYTE2 DbgFormatTreeValue2a(UpdateTreeNode*, UBYTE2, StackItem*, UBYTE1**, UBYTE4)";
 

@@ -5,14 +5,14 @@
 // inserts: the node's name, and where a message names it, the text typed.
 enum UpdateFailureMessage : int {
     messageStorageNotAccessible = 34,   // the write failed: %1 the node
-    messageNotChangeable = 70,          // %1 has no storage of its own
-    messageValueNotStorable = 71,       // %1 the value, %2 the node
-    messageConditionNameTakesTrue = 72, // %1 the condition name
-    messageHexadecimalDigits = 73,      // %1 the node, %2 the digits needed
-    messageValueOutOfContext = 74,      // %1 the value, %2 the node
-    messageValueHasSideEffect = 75,     // %1 the value
-    messageTypeNotChangeable = 76,      // %1 the node
-    messageNotChanged = 77,             // %1 the node
+    messageNotChangeable = 80,          // %1 has no storage of its own
+    messageValueNotStorable = 81,       // %1 the value, %2 the node
+    messageConditionNameTakesTrue = 82, // %1 the condition name
+    messageHexadecimalDigits = 83,      // %1 the node, %2 the digits needed
+    messageValueOutOfContext = 84,      // %1 the value, %2 the node
+    messageValueHasSideEffect = 85,     // %1 the value
+    messageTypeNotChangeable = 86,      // %1 the node
+    messageNotChanged = 87,             // %1 the node
 };
 
 #endif

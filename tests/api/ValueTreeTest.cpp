@@ -4,7 +4,6 @@
 // and elements as children, and a value whose bytes cannot be read is
 // message 47, never a number.
 
-#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -300,7 +299,6 @@ TEST_F(ValueTreeTest, AMillionElementArrayExpandsItsFirstHundredInConstantTimeEa
     BYTE4 first = 0;
     ASSERT_EQ(DbgQueryArrayInfo(item_, node, &count, &first), 0);
     EXPECT_EQ(count, 1000000u);
-    const auto start = std::chrono::steady_clock::now();
     for (unsigned i = 1; i <= 100; ++i) {
         UpdateTreeNode* e = element(node, i);
         ASSERT_NE(e, nullptr);
@@ -311,8 +309,9 @@ TEST_F(ValueTreeTest, AMillionElementArrayExpandsItsFirstHundredInConstantTimeEa
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(last->memberName())), "big[999999]");
     EXPECT_EQ(format(last).text, "999999");
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(ms, 1000.0); // the benchmark holds the figure; here only no walk of a million
+    // The array holds the 101 elements asked for and no other: none was made
+    // on the way to the last (the benchmark holds the time it takes).
+    EXPECT_EQ(node->childCount(), 101u);
     // An element never stored cannot be read: message 47.
     EXPECT_EQ(format(element(node, 500)).text, message(47));
 }

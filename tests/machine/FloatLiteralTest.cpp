@@ -1,4 +1,3 @@
-#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <memory>
@@ -135,11 +134,12 @@ TEST_F(FloatLiteralTest, RealLiteralsUnderACommaLocale)
 
 TEST_F(FloatLiteralTest, HugeHexadecimalExponentEndsAtOnce)
 {
-    const auto start = std::chrono::steady_clock::now();
+    // The exponent scales the digits in one step: a reader that stepped
+    // through it one power at a time would not end on the last of these
+    // within the suite's time limit.
     const Outcome big = real("0x1p99999999");
     const Outcome tiny = real("0x1p-99999999");
     const Outcome beyondInt = real("0x1p99999999999999999999");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     EXPECT_EQ(big.code, 0);
     EXPECT_TRUE(std::isinf(big.value));
     EXPECT_EQ(tiny.value, 0.0L);

@@ -111,8 +111,11 @@ Bytes probeImage(const GccRow& row, unsigned bits, UBYTE8& at)
     const struct {
         const char* name;
         UBYTE8 at;
-    } receivers[] = {{"col", colAt},           {"m2[1][2]", m2At + 20}, {"m2[1][0]", m2At + 12},
-                     {"o.vals[2]", oAt + 12}, {"o.vals[1]", oAt + 8}};
+    } receivers[] = {{"col", colAt},
+                     {"m2[1][2]", m2At + 20},
+                     {"m2[1][0]", m2At + 12},
+                     {"o.vals[2]", oAt + 12},
+                     {"o.vals[1]", oAt + 8}};
     for (const auto& receiver : receivers) {
         if (probe == receiver.name) {
             at = receiver.at;

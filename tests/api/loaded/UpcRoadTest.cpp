@@ -368,6 +368,47 @@ TEST_P(UpcRoadTest, TheTreeOfASharedArrayShowsTheStoppedThreadsElements)
     }
 }
 
+TEST_P(UpcRoadTest, SharedTypesAreNamedWithTheirBlockFactors)
+{
+    using QueryResultType = UBYTE2 (*)(StackItem*, UpdateTreeNode*, UBYTE2*, UBYTE2**, UBYTE2**, UBYTE2*, UBYTE1**);
+    const auto query = evaluator.entry<QueryResultType>("DbgQueryResultType");
+    const struct {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        // The type, then the shared suffix with the block factor: none for
+        // 1, [] for all on thread 0.
+        {"a", "int[14] shared [2] "},  {"a[2]", "int shared [2] "}, {"*pa", "int shared [2] "},
+        {"&a[2]", "int shared [2] *"}, {"pa", "int shared [2] *"},  {"pa + 1", "int shared [2] *"},
+        {"b", "int[7] shared "},       {"pb", "int shared *"},      {"c", "int[3] shared [] "},
+        {"&c[1]", "int shared [] *"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fresh();
+        std::string text = c.text;
+        ExpressionRepresentation* rep = nullptr;
+        ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(text.data()), file.context(), upcLanguage, 0, &rep), 0);
+        StackItem* type = nullptr;
+        ASSERT_EQ(dbg.validate(rep, file.context(), &type), 0);
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        ASSERT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
+        UpdateTreeNode* root = nullptr;
+        ASSERT_EQ(dbg.rootNode(result, &root), 0);
+        UBYTE2 count = 0, defaultRep = 0;
+        UBYTE2* reps = nullptr;
+        UBYTE2* kinds = nullptr;
+        UBYTE1* typeName = nullptr;
+        ASSERT_EQ(query(result, root, &count, &reps, &kinds, &defaultRep, &typeName), 0);
+        EXPECT_STREQ(reinterpret_cast<const char*>(typeName), c.name);
+        dbg.freeNode(root);
+        dbg.freeResult(result);
+        dbg.freeTypeResult(type);
+        dbg.freeRep(rep);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AddressSizes, UpcRoadTest, ::testing::Values(64u, 32u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "Bits" + std::to_string(info.param);

@@ -271,7 +271,9 @@ StackItem* RuntimeStack::makeStackItem(const TypeItem& type, const LCC_Eval_Cont
             const TypeItem* qualified = CreatedTypeItem::findOrCreateType(inner);
             if (qualified == nullptr || qualified->typeEntry() == entry)
                 throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-            return makeStackItem(*qualified, context);
+            StackItem* item = makeStackItem(*qualified, context);
+            item->setType(type);
+            return item;
         }
         const Row* row = findRow(leafRows, entry->leaf);
         if (row == nullptr)

@@ -261,6 +261,9 @@ TEST_P(UpcRoadTest, PointersToSharedDataStepThroughBlocksAndThreads)
     cases.push_back({"pa", pointerTo(aLayout, 9)});
     cases.push_back({"&a[13] - 4", pointerTo(aLayout, 9)});
     cases.push_back({"&c[0] + 2", pointerTo(cLayout, 2)});
+    // The address of a whole shared variable is that of its first element.
+    cases.push_back({"&a", pointerTo(aLayout, 0)});
+    cases.push_back({"&c", pointerTo(cLayout, 0)});
     for (const auto& c : cases)
         run({c.first.c_str(), 0, 0, c.second});
     // Representations 19 and 20 show the same form.
@@ -281,6 +284,8 @@ TEST_P(UpcRoadTest, PointersToSharedDataStepThroughBlocksAndThreads)
         {"pa > &a[10]", 0, 0, "FALSE"},
         {"pb == &b[0]", 0, 0, "TRUE"},
         {"*(&a[0] + 8)", 0, 0, "108"},
+        {"&total == &total", 0, 0, "TRUE"},
+        {"*&total", 0, 10000, elsewhere(0)},
         // A private pointer takes a local element's address, never another
         // thread's.
         {"*(int *)&a[3]", 0, 0, "103"},

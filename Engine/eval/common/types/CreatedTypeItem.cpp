@@ -675,13 +675,31 @@ const TypeItem* CreatedTypeItem::findPointerType(const TypeItem& pointee)
     if (found != nullptr)
         return found;
     if (shared) {
-        // A pointer to this very shared type, whatever its target's key.
+        // A pointer to this very shared type, whatever its target's key, or
+        // to the shared qualifier made over it with the same block factor.
         found = newestCreated([&](const CreatedTypeItem& c) {
             const _TYPE_ENTRY* e = c.typeEntry();
             if (e == nullptr)
                 e = &c.inlineEntry();
-            return e->leaf == TE_POINTER && c.boundTypeData() == nullptr && c.hasFlag(TypeFlags::pointerToShared) &&
-                   typeIndexEqual(TYPE_INDEX(e->pointer.target), pointee.unsimplifiedTypeIndex());
+            if (e->leaf != TE_POINTER || c.boundTypeData() != nullptr || !c.hasFlag(TypeFlags::pointerToShared))
+                return false;
+            if (typeIndexEqual(TYPE_INDEX(e->pointer.target), pointee.unsimplifiedTypeIndex()))
+                return true;
+            const auto* target =
+                static_cast<const CreatedTypeItem*>(findSynthesizedType(TYPE_INDEX(e->pointer.target)));
+            if (target == nullptr)
+                return false;
+            const _TYPE_ENTRY* q = target->typeEntry();
+            if (q == nullptr)
+                q = &target->inlineEntry();
+            try {
+                return q->leaf == TE_UPC_SHARED &&
+                       typeIndexEqual(TYPE_INDEX(q->upcshared.qualifiedType), pointee.unsimplifiedTypeIndex()) &&
+                       target->hasFlag(TypeFlags::upcShared) &&
+                       target->sharedBlockElements() == pointee.sharedBlockElements();
+            } catch (const InvalidOp&) {
+                return false;
+            }
         });
         if (found != nullptr)
             return found;

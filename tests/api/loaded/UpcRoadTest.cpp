@@ -373,6 +373,44 @@ TEST_P(UpcRoadTest, TheTreeOfASharedArrayShowsTheStoppedThreadsElements)
     }
 }
 
+TEST_P(UpcRoadTest, AnElementOfTheTreeIsChangedOnlyOnTheStoppedThread)
+{
+    fresh();
+    std::string text = "a";
+    ExpressionRepresentation* rep = nullptr;
+    ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(text.data()), file.context(), upcLanguage, 0, &rep), 0);
+    StackItem* type = nullptr;
+    ASSERT_EQ(dbg.validate(rep, file.context(), &type), 0);
+    StackItem* result = nullptr;
+    UBYTE1* name = nullptr;
+    ASSERT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
+    UpdateTreeNode* root = nullptr;
+    ASSERT_EQ(dbg.rootNode(result, &root), 0);
+    UBYTE1* whole = nullptr;
+    EXPECT_EQ(dbg.format(root, 0, result, &whole, 256), 1012);
+    const std::uint64_t start = file.find("THREADS")->address;
+    // a[8] (element 9 of the tree) lives on thread 1: changed in its part.
+    UpdateTreeNode* local = nullptr;
+    ASSERT_EQ(dbg.arrayElement(result, root, 9, &local), 0);
+    char seventySeven[] = "77";
+    EXPECT_EQ(dbg.update(file.context(), result, local, 2, reinterpret_cast<UBYTE1*>(seventySeven)), 0);
+    EXPECT_EQ(bytes("a"), (std::vector<std::uint8_t>{0, 0, 0, 102, 0, 0, 0, 103, 0, 0, 0, 77,
+                                                     0, 0, 0, 109, 0, 0, 0, 0,   0, 0, 0, 0}));
+    // a[4] (element 5) lives on thread 2: refused, nothing written.
+    const std::vector<std::uint8_t> before = host->memory().bytes(start, 0x100);
+    UpdateTreeNode* remote = nullptr;
+    ASSERT_EQ(dbg.arrayElement(result, root, 5, &remote), 0);
+    char one[] = "1";
+    EXPECT_NE(dbg.update(file.context(), result, remote, 2, reinterpret_cast<UBYTE1*>(one)), 0);
+    EXPECT_EQ(host->memory().bytes(start, 0x100), before);
+    dbg.freeNode(remote);
+    dbg.freeNode(local);
+    dbg.freeNode(root);
+    dbg.freeResult(result);
+    dbg.freeTypeResult(type);
+    dbg.freeRep(rep);
+}
+
 TEST_P(UpcRoadTest, SharedTypesAreNamedWithTheirBlockFactors)
 {
     using QueryResultType = UBYTE2 (*)(StackItem*, UpdateTreeNode*, UBYTE2*, UBYTE2**, UBYTE2**, UBYTE2*, UBYTE1**);

@@ -5,6 +5,8 @@
 
 #include "TypesFixture.h"
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "services/DebuggeeLocation.h"
@@ -385,15 +387,26 @@ TEST_F(TypeNavigationTest, LocationsThroughPointerTypes)
     at.dereference(&toNode);
     EXPECT_EQ(at.address().addr(), 0x2000u);
 
-    // A pointer to shared data has no image to read.
+    // A pointer to shared data holds the session's 16-byte image: the
+    // location becomes the element it designates (address, thread, phase).
     TYPE_INDEX q;
     TNupcshared& u = records().newType(TE_UPC_SHARED, &q).upcshared;
     u.qualifiedType = TYPE_INDEX{0, 130};
     u.factor.blockFactor = 1;
     TypeItem toShared(records().pointerType(q, 8));
     ASSERT_TRUE(toShared.hasFlag(TypeFlags::pointerToShared));
-    DebuggeeLocation sharedAt(DebuggeeAddress(std::uint64_t(0x100), 4));
-    EXPECT_EQ(invalidOpCode([&] { sharedAt.dereference(&toShared); }), InvalidOp::RTRC_Other);
+    host.memory().storeBigEndian(0x200, 0x3004, 8);
+    host.memory().storeBigEndian(0x208, 2, 4);
+    host.memory().storeBigEndian(0x20C, 0, 4);
+    DebuggeeLocation sharedAt(DebuggeeAddress(std::uint64_t(0x200), 4));
+    sharedAt.dereference(&toShared);
+    ASSERT_EQ(sharedAt.kind(), DebuggeeLocation::fatPointer);
+    const std::string shown = sharedAt.format(nullptr);
+    EXPECT_EQ(shown.substr(0, 21), "thread 2, phase 0, 0x") << shown;
+    EXPECT_EQ(std::strtoull(shown.c_str() + 21, nullptr, 16), 0x3004u) << shown;
+    // An image the memory does not hold whole is not read.
+    DebuggeeLocation unreadable(DebuggeeAddress(std::uint64_t(0xFFFFFFF8), 4));
+    EXPECT_EQ(invalidOpCode([&] { unreadable.dereference(&toShared); }), InvalidOp::RTRC_ReadMemoryFailed);
     DebuggeeLocation nowhere;
     EXPECT_EQ(invalidOpCode([&] { nowhere.dereference(&toShared); }), InvalidOp::RTRC_AssertFail);
 

@@ -2,10 +2,14 @@
 // threads stopped on thread 1, in both address sizes. Element i of
 // shared [B] T x[N] lives on thread (i / B) % 3 at phase i % B; memory is
 // thread 1's. Private pointers into thread 1's part read the elements that
-// layout puts there; shared data and pointers to it are refused, naming the
-// variable, whether the element is local or not, and a refused store
-// changes nothing; sizes of shared types are their element types'.
+// layout puts there. Shared data is read and changed on the thread that
+// holds it: an element of another thread fails with 34 (message 52, the
+// thread that holds it) and is never read from the stopped thread's memory;
+// a refused store changes nothing. Pointers to shared data step through the
+// blocks and threads of the layout and show their thread, phase and address.
 
+#include <cinttypes>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,11 +41,39 @@ const char* const program = "language upc\n"
                             "int *mine = &a[8];\n"
                             "int *mb = &b[4];\n";
 
-std::string shared(const char* name)
+// The failure of an element that another thread holds.
+std::string elsewhere(unsigned thread)
 {
-    return std::string("ZEMT0061E ") + name +
-           " is data shared between the threads of a UPC program, or a pointer to such data: shared data cannot be "
-           "read or changed here.";
+    return "ZEMT0052E The value could not be loaded (error " + std::to_string(thread) + ").";
+}
+
+// The layout of the program's shared arrays: block factor (0: all on
+// thread 0) and element count.
+struct Layout {
+    const char* name;
+    unsigned factor;
+    unsigned count;
+};
+constexpr unsigned threads = 3;
+constexpr unsigned stopped = 1;
+constexpr Layout aLayout{"a", 2, 14}, bLayout{"b", 1, 7}, cLayout{"c", 0, 3};
+
+unsigned blockOf(const Layout& l)
+{
+    return l.factor == 0 ? l.count : l.factor;
+}
+unsigned ownerOf(const Layout& l, unsigned i)
+{
+    return (i / blockOf(l)) % threads;
+}
+unsigned phaseOf(const Layout& l, unsigned i)
+{
+    return l.factor == 0 ? 0 : i % l.factor;
+}
+// The element's place, in elements, in its thread's part.
+unsigned localOf(const Layout& l, unsigned i)
+{
+    return (i / blockOf(l) / threads) * blockOf(l) + i % blockOf(l);
 }
 
 struct Row {
@@ -77,7 +109,7 @@ protected:
     }
 
     // Runs the road for a row: build, validate, evaluate, format (rep 0).
-    void run(const Row& r)
+    void run(const Row& r, UBYTE2 representation = 0)
     {
         SCOPED_TRACE(r.text);
         fresh();
@@ -97,7 +129,7 @@ protected:
                 UpdateTreeNode* node = nullptr;
                 ASSERT_EQ(dbg.rootNode(result, &node), 0);
                 UBYTE1* value = nullptr;
-                EXPECT_EQ(dbg.format(node, 0, result, &value, 256), 0);
+                EXPECT_EQ(dbg.format(node, representation, result, &value, 256), 0);
                 shown = value != nullptr ? reinterpret_cast<const char*>(value) : "<null>";
                 dbg.freeNode(node);
             }
@@ -114,6 +146,29 @@ protected:
         dbg.freeResult(result);
         dbg.freeTypeResult(type);
         dbg.freeRep(rep);
+    }
+
+    // The shown form of a pointer to element i of an array.
+    std::string pointerTo(const Layout& l, unsigned i)
+    {
+        const ProgramFile::Variable* v = file.find(l.name);
+        const std::uint64_t address = v->address + 4ull * localOf(l, i);
+        char text[64];
+        std::snprintf(text, sizeof text, "thread %u, phase %u, 0x%0*" PRIx64, ownerOf(l, i), phaseOf(l, i),
+                      GetParam() == 32 ? 8 : 16, address);
+        return text;
+    }
+
+    // The 16-byte image of a pointer to element i of an array.
+    std::vector<std::uint8_t> imageOf(const Layout& l, unsigned i)
+    {
+        const std::uint64_t address = file.find(l.name)->address + 4ull * localOf(l, i);
+        std::vector<std::uint8_t> image(16, 0);
+        for (unsigned k = 0; k < 8; ++k)
+            image[k] = static_cast<std::uint8_t>(address >> (56 - 8 * k));
+        image[11] = static_cast<std::uint8_t>(ownerOf(l, i));
+        image[15] = static_cast<std::uint8_t>(phaseOf(l, i));
+        return image;
     }
 
     LoadedEvaluator evaluator{NORVEXA_LIBRARY_FILE};
@@ -145,21 +200,44 @@ TEST_P(UpcRoadTest, PrivatePointersReadTheElementsTheBlockCyclicLayoutGivesTheTh
         run(r);
 }
 
-TEST_P(UpcRoadTest, SharedDataAndPointersToItAreRefusedNamingTheVariable)
+TEST_P(UpcRoadTest, ElementsAreReadOnTheThreadThatHoldsThemAndRefusedElsewhere)
 {
+    // Initial values: a[i] = 100 + i, b[i] = 10 + i, c[i] = 7 + i.
+    const struct {
+        Layout layout;
+        int first;
+    } arrays[] = {{aLayout, 100}, {bLayout, 10}, {cLayout, 7}};
+    for (const auto& array : arrays) {
+        for (unsigned i = 0; i < array.layout.count; ++i) {
+            const std::string text = std::string(array.layout.name) + "[" + std::to_string(i) + "]";
+            const unsigned owner = ownerOf(array.layout, i);
+            if (owner == stopped)
+                run({text.c_str(), 0, 0, std::to_string(array.first + static_cast<int>(i))});
+            else
+                run({text.c_str(), 0, 10000, elsewhere(owner)});
+        }
+    }
     const Row rows[] = {
-        // a[2] lives on thread 1, a[4] on thread 2: neither is read as a
-        // value (no wrong number from the stopped thread's part).
-        {"a[2]", 0, 10002, shared("a")},
-        {"a[4]", 0, 10002, shared("a")},
-        {"a", 0, 10002, shared("a")},
-        {"&a[5]", 0, 10002, shared("a")},
-        {"b[1] + 1", 0, 10002, shared("b")},
-        {"c[0]", 0, 10002, shared("c")},
-        {"total", 0, 10002, shared("total")},
-        {"pa", 0, 10002, shared("pa")},
-        {"pa + 1", 0, 10002, shared("pa")},
-        {"pa == pb", 0, 10002, shared("pa")},
+        // A shared scalar lives on thread 0.
+        {"total", 0, 10000, elsewhere(0)},
+        {"total + 1", 0, 10000, elsewhere(0)},
+        // Arithmetic on local elements; one non-local operand fails it all.
+        {"a[2] + a[9] * 2", 0, 0, "320"},
+        {"a[3] + a[4]", 0, 10000, elsewhere(2)},
+        {"b[4] - b[1]", 0, 0, "3"},
+        {"a[8] == 108", 0, 0, "TRUE"},
+        // Through pointers to shared data: pa = &a[9], pb = &b[0].
+        {"*pa", 0, 0, "109"},
+        {"pa[-1]", 0, 0, "108"},
+        {"pa[-7]", 0, 0, "102"},
+        {"*(pa - 6)", 0, 0, "103"},
+        {"pa[1]", 0, 10000, elsewhere(2)},
+        {"*pb", 0, 10000, elsewhere(0)},
+        {"pb[4] + pb[1]", 0, 0, "25"},
+        {"*pa + 1", 0, 0, "110"},
+        // Sizes are the element types'.
+        {"sizeof(a[2])", 0, 0, "4"},
+        {"sizeof(*pa)", 0, 0, "4"},
         // The size of a pointer to shared data is its session's: unknown.
         {"sizeof(pa)", 11000, 0, "ZEMT0015E The operation cannot be evaluated: sizeof(pa)"},
     };
@@ -167,18 +245,211 @@ TEST_P(UpcRoadTest, SharedDataAndPointersToItAreRefusedNamingTheVariable)
         run(r);
 }
 
-TEST_P(UpcRoadTest, AStoreThroughAPrivatePointerChangesTheLocalElementAndARefusedOneNothing)
+TEST_P(UpcRoadTest, PointersToSharedDataStepThroughBlocksAndThreads)
 {
+    fresh();
+    // &x[i] and a pointer stepped to it show the thread, the phase and the
+    // address of element i in its thread's part, as the layout gives them.
+    std::vector<std::pair<std::string, std::string>> cases;
+    for (const Layout& l : {aLayout, bLayout, cLayout})
+        for (unsigned i = 0; i < l.count; ++i)
+            cases.push_back({std::string("&") + l.name + "[" + std::to_string(i) + "]", pointerTo(l, i)});
+    for (int n = -9; n <= 4; ++n)
+        cases.push_back({"pa + " + std::to_string(n), pointerTo(aLayout, static_cast<unsigned>(9 + n))});
+    for (unsigned n = 0; n < bLayout.count; ++n)
+        cases.push_back({"pb + " + std::to_string(n), pointerTo(bLayout, n)});
+    cases.push_back({"pa", pointerTo(aLayout, 9)});
+    cases.push_back({"&a[13] - 4", pointerTo(aLayout, 9)});
+    cases.push_back({"&c[0] + 2", pointerTo(cLayout, 2)});
+    // The address of a whole shared variable is that of its first element.
+    cases.push_back({"&a", pointerTo(aLayout, 0)});
+    cases.push_back({"&c", pointerTo(cLayout, 0)});
+    for (const auto& c : cases)
+        run({c.first.c_str(), 0, 0, c.second});
+    // Representations 19 and 20 show the same form.
+    run({"&a[9]", 0, 0, pointerTo(aLayout, 9)}, 19);
+    run({"&a[4]", 0, 0, pointerTo(aLayout, 4)}, 20);
+
+    const Row rows[] = {
+        // Differences count elements of the layout; comparisons follow them.
+        {"pa - &a[2]", 0, 0, "7"},
+        {"&a[13] - pa", 0, 0, "4"},
+        {"&a[13] - &a[0]", 0, 0, "13"},
+        {"&b[6] - &b[1]", 0, 0, "5"},
+        {"&c[2] - &c[0]", 0, 0, "2"},
+        {"pa == &a[9]", 0, 0, "TRUE"},
+        {"pa != &a[8]", 0, 0, "TRUE"},
+        {"pa == &a[3]", 0, 0, "FALSE"},
+        {"pa < &a[10]", 0, 0, "TRUE"},
+        {"pa > &a[10]", 0, 0, "FALSE"},
+        {"pb == &b[0]", 0, 0, "TRUE"},
+        {"*(&a[0] + 8)", 0, 0, "108"},
+        {"&total == &total", 0, 0, "TRUE"},
+        {"*&total", 0, 10000, elsewhere(0)},
+        // A private pointer takes a local element's address, never another
+        // thread's.
+        {"*(int *)&a[3]", 0, 0, "103"},
+        {"*(int *)&a[4]", 0, 10000, elsewhere(2)},
+    };
+    for (const Row& r : rows)
+        run(r);
+}
+
+TEST_P(UpcRoadTest, StoresChangeLocalElementsAndPointersAndARefusedOneNothing)
+{
+    // Thread 1's part of a: a[2], a[3], a[8], a[9]; mine = &a[8].
     run({"mine[1] = 77", 1003, 0, "77"});
     EXPECT_EQ(bytes("a"), (std::vector<std::uint8_t>{0, 0, 0, 102, 0, 0, 0, 103, 0, 0, 0, 108,
                                                      0, 0, 0, 77,  0, 0, 0, 0,   0, 0, 0, 0}));
-    run({"a[3] = 1", 1003, 10002, shared("a")});
-    EXPECT_EQ(bytes("a"), (std::vector<std::uint8_t>{0, 0, 0, 102, 0, 0, 0, 103, 0, 0, 0, 108,
+    run({"a[8] = 77", 1003, 0, "77"});
+    EXPECT_EQ(bytes("a"), (std::vector<std::uint8_t>{0, 0, 0, 102, 0, 0, 0, 103, 0, 0, 0, 77,
                                                      0, 0, 0, 109, 0, 0, 0, 0,   0, 0, 0, 0}));
-    const std::vector<std::uint8_t> before = bytes("pa");
-    // The value stored is loaded first: its variable is named.
-    run({"pa = pb", 1003, 10002, shared("pb")});
-    EXPECT_EQ(bytes("pa"), before);
+    run({"*pa = a[2] + 1", 1003, 0, "103"});
+    EXPECT_EQ(bytes("a"), (std::vector<std::uint8_t>{0, 0, 0, 102, 0, 0, 0, 103, 0, 0, 0, 108,
+                                                     0, 0, 0, 103, 0, 0, 0, 0,   0, 0, 0, 0}));
+    // Elements of threads 0 and 2: refused, nothing written anywhere.
+    const struct {
+        const char* text;
+        unsigned owner;
+    } refused[] = {{"a[4] = 1", 2}, {"a[0] = 1", 0}, {"pa[1] = 1", 2}, {"total = 1", 0}, {"b[0] = 1", 0}};
+    for (const auto& r : refused) {
+        // Every run starts from a fresh program: its memory as it was made.
+        fresh();
+        const std::uint64_t start = file.find("THREADS")->address;
+        const std::vector<std::uint8_t> before = host->memory().bytes(start, 0x100);
+        run({r.text, 1003, 10000, elsewhere(r.owner)});
+        EXPECT_EQ(host->memory().bytes(start, 0x100), before) << r.text;
+    }
+    // A pointer to shared data is stored as its whole image.
+    run({"pa = &a[4]", 1003, 0, ""});
+    EXPECT_EQ(bytes("pa"), imageOf(aLayout, 4));
+    run({"pb = pb + 4", 1003, 0, ""});
+    EXPECT_EQ(bytes("pb"), imageOf(bLayout, 4));
+    run({"pa = pa + 3", 1003, 0, ""});
+    EXPECT_EQ(bytes("pa"), imageOf(aLayout, 12));
+}
+
+TEST_P(UpcRoadTest, TheTreeOfASharedArrayShowsTheStoppedThreadsElements)
+{
+    for (const Layout& l : {aLayout, bLayout, cLayout}) {
+        SCOPED_TRACE(l.name);
+        fresh();
+        std::string text = l.name;
+        ExpressionRepresentation* rep = nullptr;
+        ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(text.data()), file.context(), upcLanguage, 0, &rep), 0);
+        StackItem* type = nullptr;
+        ASSERT_EQ(dbg.validate(rep, file.context(), &type), 0);
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        ASSERT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
+        UpdateTreeNode* root = nullptr;
+        ASSERT_EQ(dbg.rootNode(result, &root), 0);
+        UBYTE1* whole = nullptr;
+        EXPECT_EQ(dbg.format(root, 0, result, &whole, 256), 1012);
+        UBYTE4 count = 0;
+        BYTE4 first = -1;
+        EXPECT_EQ(dbg.arrayInfo(result, root, &count, &first), 0);
+        EXPECT_EQ(count, l.count);
+        EXPECT_EQ(first, 1);
+        const int base = l.name[0] == 'a' ? 100 : l.name[0] == 'b' ? 10 : 7;
+        for (unsigned i = 0; i < l.count; ++i) {
+            UpdateTreeNode* element = nullptr;
+            // The host counts elements from 1.
+            ASSERT_EQ(dbg.arrayElement(result, root, i + 1, &element), 0) << i;
+            UBYTE1* value = nullptr;
+            dbg.format(element, 0, result, &value, 256);
+            const std::string shown = value != nullptr ? reinterpret_cast<const char*>(value) : "<null>";
+            // Another thread's element is never shown as a number.
+            if (ownerOf(l, i) == stopped)
+                EXPECT_EQ(shown, std::to_string(base + static_cast<int>(i))) << i;
+            else
+                EXPECT_EQ(shown, "ZEMT0047E The value cannot be read from storage.") << i;
+            dbg.freeNode(element);
+        }
+        dbg.freeNode(root);
+        dbg.freeResult(result);
+        dbg.freeTypeResult(type);
+        dbg.freeRep(rep);
+    }
+}
+
+TEST_P(UpcRoadTest, AnElementOfTheTreeIsChangedOnlyOnTheStoppedThread)
+{
+    fresh();
+    std::string text = "a";
+    ExpressionRepresentation* rep = nullptr;
+    ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(text.data()), file.context(), upcLanguage, 0, &rep), 0);
+    StackItem* type = nullptr;
+    ASSERT_EQ(dbg.validate(rep, file.context(), &type), 0);
+    StackItem* result = nullptr;
+    UBYTE1* name = nullptr;
+    ASSERT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
+    UpdateTreeNode* root = nullptr;
+    ASSERT_EQ(dbg.rootNode(result, &root), 0);
+    UBYTE1* whole = nullptr;
+    EXPECT_EQ(dbg.format(root, 0, result, &whole, 256), 1012);
+    const std::uint64_t start = file.find("THREADS")->address;
+    // a[8] (element 9 of the tree) lives on thread 1: changed in its part.
+    UpdateTreeNode* local = nullptr;
+    ASSERT_EQ(dbg.arrayElement(result, root, 9, &local), 0);
+    char seventySeven[] = "77";
+    EXPECT_EQ(dbg.update(file.context(), result, local, 2, reinterpret_cast<UBYTE1*>(seventySeven)), 0);
+    EXPECT_EQ(bytes("a"), (std::vector<std::uint8_t>{0, 0, 0, 102, 0, 0, 0, 103, 0, 0, 0, 77,
+                                                     0, 0, 0, 109, 0, 0, 0, 0,   0, 0, 0, 0}));
+    // a[4] (element 5) lives on thread 2: refused, nothing written.
+    const std::vector<std::uint8_t> before = host->memory().bytes(start, 0x100);
+    UpdateTreeNode* remote = nullptr;
+    ASSERT_EQ(dbg.arrayElement(result, root, 5, &remote), 0);
+    char one[] = "1";
+    EXPECT_NE(dbg.update(file.context(), result, remote, 2, reinterpret_cast<UBYTE1*>(one)), 0);
+    EXPECT_EQ(host->memory().bytes(start, 0x100), before);
+    dbg.freeNode(remote);
+    dbg.freeNode(local);
+    dbg.freeNode(root);
+    dbg.freeResult(result);
+    dbg.freeTypeResult(type);
+    dbg.freeRep(rep);
+}
+
+TEST_P(UpcRoadTest, SharedTypesAreNamedWithTheirBlockFactors)
+{
+    using QueryResultType = UBYTE2 (*)(StackItem*, UpdateTreeNode*, UBYTE2*, UBYTE2**, UBYTE2**, UBYTE2*, UBYTE1**);
+    const auto query = evaluator.entry<QueryResultType>("DbgQueryResultType");
+    const struct {
+        const char* text;
+        const char* name;
+    } cases[] = {
+        // The type, then the shared suffix with the block factor: none for
+        // 1, [] for all on thread 0.
+        {"a", "int[14] shared [2] "},  {"a[2]", "int shared [2] "}, {"*pa", "int shared [2] "},
+        {"&a[2]", "int shared [2] *"}, {"pa", "int shared [2] *"},  {"pa + 1", "int shared [2] *"},
+        {"b", "int[7] shared "},       {"pb", "int shared *"},      {"c", "int[3] shared [] "},
+        {"&c[1]", "int shared [] *"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        fresh();
+        std::string text = c.text;
+        ExpressionRepresentation* rep = nullptr;
+        ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(text.data()), file.context(), upcLanguage, 0, &rep), 0);
+        StackItem* type = nullptr;
+        ASSERT_EQ(dbg.validate(rep, file.context(), &type), 0);
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        ASSERT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
+        UpdateTreeNode* root = nullptr;
+        ASSERT_EQ(dbg.rootNode(result, &root), 0);
+        UBYTE2 count = 0, defaultRep = 0;
+        UBYTE2* reps = nullptr;
+        UBYTE2* kinds = nullptr;
+        UBYTE1* typeName = nullptr;
+        ASSERT_EQ(query(result, root, &count, &reps, &kinds, &defaultRep, &typeName), 0);
+        EXPECT_STREQ(reinterpret_cast<const char*>(typeName), c.name);
+        dbg.freeNode(root);
+        dbg.freeResult(result);
+        dbg.freeTypeResult(type);
+        dbg.freeRep(rep);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, UpcRoadTest, ::testing::Values(64u, 32u),

@@ -27,6 +27,16 @@
 
 namespace {
 
+// Two pointers to shared data of the same named type and block factor (the
+// validation and the evaluation may each make one): the same type.
+bool sameSharedPointer(const TypeItem& evaluated, const TypeItem& validated)
+{
+    if (!evaluated.hasFlag(TypeFlags::pointerToShared) || !validated.hasFlag(TypeFlags::pointerToShared))
+        return false;
+    const std::string first = evaluated.demangledTypeName();
+    return first == validated.demangledTypeName();
+}
+
 // A host integer entry that is a true bit field: not of a plain width at
 // bit offset 0.
 bool isBitFieldEntry(const _TYPE_ENTRY* entry)
@@ -206,7 +216,7 @@ UBYTE2 evaluate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* cont
 
     if (!popped->type().hasFlag(TypeFlags::arraySection)) {
         const bool differs = popped->type() != validated || !sameName(popped->type(), validated, validatedName);
-        if (differs && describedAlike(popped->type(), validated)) {
+        if (differs && (describedAlike(popped->type(), validated) || sameSharedPointer(popped->type(), validated))) {
             // The program's own type of the validated kind and size: the
             // value takes the validated type and keeps its place.
             popped->setType(validated);

@@ -120,6 +120,10 @@ const TypeItem* checkedResultType(const TypeItem* type, UBYTE2 status, bool cobo
     }
     if (isCobolDataKind(kind))
         return type;
+    // Shared data of the parallel language is shown as the type it
+    // qualifies.
+    if (kind == TE_UPC_SHARED)
+        return type;
     if (isAggregateKind(kind)) {
         if (type->isEmptyClassOrStruct())
             refuseType(20, *type);

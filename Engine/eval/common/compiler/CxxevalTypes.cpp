@@ -115,7 +115,9 @@ const TypeItem* typeOfArrayElement(const TypeItem* type)
     checkedType(type, "const TypeItem* typeOfArrayElement(const TypeItem*)", __LINE__, false);
     if (type->kind() == t_pointer)
         return CreatedTypeItem::findDereferencedType(*type);
-    return CreatedTypeItem::findArrayElement(*type);
+    // An element of shared data is shared data of the array's block factor
+    // (its address is a pointer to shared data).
+    return CreatedTypeItem::findArrayElement(*type, type->hasFlag(TypeFlags::upcShared) ? type : nullptr);
 }
 
 // The model answers the reduced type by value; a type other than the one

@@ -43,6 +43,10 @@ EE_OstrelTypeDescriptorTable::findOrCreatePredefinedTypeDescriptor(EE_TypeDescri
     // would promote as that type, and sizeof and & would take it for one.
     if (type != nullptr && bitField(*type))
         return types.plain(type, kind);
+    // Shared data of the parallel language is described by itself too: its
+    // address is a pointer to shared data, not a private pointer.
+    if (type != nullptr && type->hasFlag(TypeFlags::upcShared))
+        return types.plain(type, kind);
     EE_OstrelTypeDescriptor*& cached = predefined[kind - 10];
     if (cached != nullptr) {
         // A type of the kind with another size than the cached one (a 4-byte

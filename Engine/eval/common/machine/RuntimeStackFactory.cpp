@@ -32,6 +32,7 @@
 #include "machine/StackItemU.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
+#include "types/CreatedTypeItem.h"
 #include "types/TypeItem.h"
 
 // The map from the type model to the item classes: one table by the host
@@ -257,10 +258,23 @@ const Row* findRow(const Row (&rows)[N], unsigned code)
 
 } // namespace
 
-StackItem* RuntimeStack::makeStackItem(const TypeItem& type, const LCC_Eval_Context_Info*)
+StackItem* RuntimeStack::makeStackItem(const TypeItem& type, const LCC_Eval_Context_Info* context)
 {
     EvaluationEnvironment& environment = *EvaluationEnvironment::currentRep();
     if (const _TYPE_ENTRY* entry = type.typeEntry()) {
+        // Shared data of the parallel language holds a value of the type it
+        // qualifies.
+        if (entry->leaf == TE_UPC_SHARED) {
+            const TYPE_INDEX inner(entry->upcshared.qualifiedType);
+            if (inner.module == 0 && inner.index == 0)
+                throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+            const TypeItem* qualified = CreatedTypeItem::findOrCreateType(inner);
+            if (qualified == nullptr || qualified->typeEntry() == entry)
+                throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+            StackItem* item = makeStackItem(*qualified, context);
+            item->setType(type);
+            return item;
+        }
         const Row* row = findRow(leafRows, entry->leaf);
         if (row == nullptr)
             throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);

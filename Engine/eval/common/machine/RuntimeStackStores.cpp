@@ -12,6 +12,7 @@
 #include "services/DebuggeeAddress.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/ExpressionRepresentation.h"
+#include "services/FatPtr.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
 #include "types/SymbolItem.h"
@@ -115,8 +116,14 @@ void RuntimeStack::genStore()
     const void* bytes = value->resultBuffer();
     if (bytes == nullptr)
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    if (isPointerToShared(*value))
+    if (isPointerToShared(*value)) {
+        // A pointer to shared data is stored as its whole image.
+        if (value->size() != FatPtr::imageSize || (limit != 0 && limit != FatPtr::imageSize))
+            throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+        if (!inParameterMode())
+            target.write(bytes, FatPtr::imageSize);
         return;
+    }
     const std::uint64_t size = value->size();
     // Nothing is written past the receiving item: a longer value is refused
     // before any byte is written.

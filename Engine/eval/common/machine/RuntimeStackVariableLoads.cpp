@@ -97,14 +97,15 @@ void RuntimeStack::genLoad(const SymbolItem& symbol, int frame)
             item->setIsAllocated(type.isAllocated());
             item->setIsAssociated(type.isAssociated());
         } else {
-            // Shared data is reached through the host's parallel-language
-            // session, which this host does not offer; a pointer to shared
-            // data holds an image of that session's, which nothing here can
-            // read. Either is refused naming the variable, before anything
-            // is read.
-            if ((type.hasFlag(TypeFlags::upcShared) && where.kind() != DebuggeeLocation::fatPointer) ||
-                type.hasFlag(TypeFlags::pointerToShared))
-                throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__, symbol.name());
+            // Shared data is reached through a pointer to shared data; an
+            // element (not a whole array) is read in the stopped thread's
+            // memory, and another thread's element is refused here.
+            if (type.hasFlag(TypeFlags::upcShared)) {
+                if (where.kind() != DebuggeeLocation::fatPointer)
+                    throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__, symbol.name());
+                if (!type.hasFlag(TypeFlags::array))
+                    where.convertToLocal();
+            }
             item.reset(makeStackItem(type, context));
         }
         if (type.boundTypeData() != nullptr && env.frameIndex() < 0)

@@ -268,7 +268,7 @@ bool DebuggeeLocation::operator!=(const DebuggeeLocation& other) const
         return static_cast<const Register*>(target_)->registerId() !=
                static_cast<const Register*>(other.target_)->registerId();
     case debuggerBuffer: return target_ != other.target_;
-    case fatPointer: fatPtr().isValid(); return true;
+    case fatPointer: return !(fatPtr() == other.fatPtr());
     default: return true;
     }
 }
@@ -317,6 +317,13 @@ const unsigned char* DebuggeeLocation::rawData()
         // The evaluator's own pointer is no debuggee address: never hand it out.
         std::memset(raw_, 0, 4);
         return raw_;
+    case fatPointer: {
+        // A pointer to shared data is its image, as the program holds it.
+        const FatPtrImage& image = fatPtr().image();
+        if (image.length() != FatPtr::imageSize)
+            notSupported(__PRETTY_FUNCTION__, __LINE__);
+        return image.data();
+    }
     default: notSupported(__PRETTY_FUNCTION__, __LINE__);
     }
 }
@@ -346,7 +353,13 @@ DebuggeeLocation& DebuggeeLocation::convertToLocal()
     case registerLocation:
     case debuggeeMemory:
     case debuggerBuffer: return *this;
-    case fatPointer: fatPtr().localAddress(); return *this;
+    case fatPointer: {
+        // The element in the stopped thread's memory; another thread's
+        // element is refused by the pointer.
+        const DebuggeeAddress local(fatPtr().localAddress(),
+                                    static_cast<int>(EvaluationEnvironment::currentRep()->addressSize()));
+        return *this = local;
+    }
     default: throw InvalidOp(InvalidOp::RTRC_AssertFail, __PRETTY_FUNCTION__, __LINE__);
     }
 }
@@ -354,14 +367,24 @@ DebuggeeLocation& DebuggeeLocation::convertToLocal()
 DebuggeeLocation& DebuggeeLocation::dereference(const TypeItem* pointerType)
 {
     if (isPointerToShared(pointerType)) {
-        // The fat pointer to be read has no size: kinds 1 and 2 fail on the
-        // empty read.
+        // A pointer to shared data holds the session's image: the location
+        // becomes the element that image designates.
+        char image[FatPtr::imageSize];
         switch (kind_) {
-        case registerLocation:
-        case debuggeeMemory: throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-        case fatPointer: notSupported(__PRETTY_FUNCTION__, __LINE__);
+        case debuggeeMemory:
+        case fatPointer:
+            if (read(image, FatPtr::imageSize) < FatPtr::imageSize)
+                throw InvalidOp(InvalidOp::RTRC_ReadMemoryFailed, __PRETTY_FUNCTION__, __LINE__);
+            break;
+        case debuggerBuffer:
+            if (target_ == nullptr)
+                throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+            std::memcpy(image, target_, FatPtr::imageSize);
+            break;
+        case registerLocation: throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
         default: throw InvalidOp(InvalidOp::RTRC_AssertFail, __PRETTY_FUNCTION__, __LINE__);
         }
+        return *this = FatPtr(image, *pointerType);
     }
 
     const unsigned size = pointerSize(pointerType);

@@ -53,8 +53,18 @@ public:
         bool valid_;
     };
 
-    // The parallel-language debug session; it carries nothing in this system.
-    class UpcDebugSession {};
+    // The parallel-language (UPC) debug session of the stopped program: how
+    // many threads run it and which of them the debugger stopped, read from
+    // the program's THREADS and MYTHREAD variables each time they are asked
+    // (the host may stop on another thread between requests). A program
+    // without them has no session: RTRC_NotSupported; counts the layout
+    // cannot have (no thread, or a stopped thread not below THREADS):
+    // RTRC_BadUPCPointer.
+    class UpcDebugSession {
+    public:
+        unsigned threads() const;
+        unsigned myThread() const;
+    };
 
     // The language codes the evaluator tests.
     enum : int {

@@ -1,6 +1,15 @@
 #include "services/FatPtr.h"
 
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "services/ByteOrder.h"
+#include "services/DebuggeeAddress.h"
+#include "services/DebuggeeLocation.h"
+#include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
+#include "types/EnvironmentTypes.h"
 
 namespace {
 
@@ -9,70 +18,237 @@ namespace {
     throw InvalidOp(InvalidOp::RTRC_NotSupported, function, line);
 }
 
+[[noreturn]] void badPointer(const char* function, unsigned line)
+{
+    throw InvalidOp(InvalidOp::RTRC_BadUPCPointer, function, line);
+}
+
+const EvaluationEnvironment::UpcDebugSession& session()
+{
+    return *EvaluationEnvironment::currentRep()->upcDebugSession();
+}
+
+// Division rounding toward minus infinity, and its remainder (never
+// negative).
+std::int64_t floorDivide(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
 } // namespace
 
 FatPtrImage::~FatPtrImage() = default;
 
 FatPtr::FatPtr() : type_(nullptr) {}
 
-FatPtr::FatPtr(const char*, const TypeItem& type) : type_(&type)
+FatPtr::FatPtr(const char* image, const TypeItem& type) : type_(&type)
 {
-    refuse(__PRETTY_FUNCTION__, __LINE__);
+    if (image == nullptr)
+        refuse(__PRETTY_FUNCTION__, __LINE__);
+    static_cast<ByteString&>(image_) = ByteString(reinterpret_cast<const unsigned char*>(image), imageSize);
+    describe(type);
 }
 
-unsigned FatPtr::read(void*, unsigned) const
+FatPtr FatPtr::firstElement(std::uint64_t address, const TypeItem& sharedType)
 {
-    refuse(__PRETTY_FUNCTION__, __LINE__);
+    FatPtr pointer;
+    pointer.type_ = &sharedType;
+    const unsigned char zero[imageSize] = {};
+    static_cast<ByteString&>(pointer.image_) = ByteString(zero, imageSize);
+    pointer.describe(sharedType);
+    pointer.setFields(address, 0, 0);
+    return pointer;
 }
-unsigned FatPtr::write(const void*, unsigned) const
+
+// The element size and block factor that stepping uses: those of the shared
+// type, or of the shared type a pointer to shared data points to (its
+// record's target, as the environment keeps it).
+void FatPtr::describe(const TypeItem& type)
 {
-    refuse(__PRETTY_FUNCTION__, __LINE__);
+    const TypeItem* shared = &type;
+    if (type.hasFlag(TypeFlags::pointerToShared) && !type.hasFlag(TypeFlags::upcShared)) {
+        const _TYPE_ENTRY* e = type.typeEntry();
+        shared = e != nullptr && e->leaf == TE_POINTER ? CreatedTypeItem::findOrCreateType(e->pointer.target, nullptr)
+                                                       : &type.pointee();
+    }
+    if (shared == nullptr || !shared->hasFlag(TypeFlags::upcShared))
+        badPointer(__PRETTY_FUNCTION__, __LINE__);
+    elementSize_ = shared->sharedElementSize();
+    blockFactor_ = shared->sharedBlockElements();
 }
-unsigned FatPtr::write(const DebuggeeLocation&) const
+
+void FatPtr::requireImage(const char* function, unsigned line) const
 {
-    refuse(__PRETTY_FUNCTION__, __LINE__);
+    if (image_.length() != imageSize)
+        refuse(function, line);
 }
-void FatPtr::load()
+
+void FatPtr::setFields(std::uint64_t address, unsigned thread, unsigned phase)
 {
-    refuse(__PRETTY_FUNCTION__, __LINE__);
+    unsigned char* bytes = image_.data();
+    byteorder::toBigEndian(bytes, address, 8);
+    byteorder::toBigEndian(bytes + 8, thread, 4);
+    byteorder::toBigEndian(bytes + 12, phase, 4);
 }
-FatPtr& FatPtr::increment(long long)
-{
-    refuse(__PRETTY_FUNCTION__, __LINE__);
-}
-long long FatPtr::operator-(const FatPtr&) const
-{
-    refuse(__PRETTY_FUNCTION__, __LINE__);
-}
-bool FatPtr::isNull() const
-{
-    refuse(__PRETTY_FUNCTION__, __LINE__);
-}
-bool FatPtr::isValid() const
-{
-    refuse(__PRETTY_FUNCTION__, __LINE__);
-}
-bool FatPtr::addressIsLocal() const
-{
-    refuse(__PRETTY_FUNCTION__, __LINE__);
-}
-void* FatPtr::localAddress() const
-{
-    refuse(__PRETTY_FUNCTION__, __LINE__);
-}
+
 unsigned long long FatPtr::addrfield() const
 {
-    refuse(__PRETTY_FUNCTION__, __LINE__);
+    requireImage(__PRETTY_FUNCTION__, __LINE__);
+    return byteorder::fromBigEndian(image_.data(), 8);
 }
-unsigned FatPtr::phase() const
-{
-    refuse(__PRETTY_FUNCTION__, __LINE__);
-}
+
 unsigned FatPtr::thread() const
 {
-    refuse(__PRETTY_FUNCTION__, __LINE__);
+    requireImage(__PRETTY_FUNCTION__, __LINE__);
+    return static_cast<unsigned>(byteorder::fromBigEndian(image_.data() + 8, 4));
 }
-char* FatPtr::format(char*) const
+
+unsigned FatPtr::phase() const
 {
-    refuse(__PRETTY_FUNCTION__, __LINE__);
+    requireImage(__PRETTY_FUNCTION__, __LINE__);
+    return static_cast<unsigned>(byteorder::fromBigEndian(image_.data() + 12, 4));
+}
+
+bool FatPtr::isNull() const
+{
+    return addrfield() == 0 && thread() == 0 && phase() == 0;
+}
+
+bool FatPtr::isValid() const
+{
+    requireImage(__PRETTY_FUNCTION__, __LINE__);
+    if (isNull())
+        return true;
+    if (thread() >= session().threads())
+        return false;
+    return blockFactor_ == 0 ? phase() == 0 : phase() < blockFactor_;
+}
+
+bool FatPtr::addressIsLocal() const
+{
+    return thread() == session().myThread();
+}
+
+std::uint64_t FatPtr::localAddress() const
+{
+    if (isNull() || !isValid())
+        badPointer(__PRETTY_FUNCTION__, __LINE__);
+    if (!addressIsLocal()) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", static_cast<int>(thread()));
+        throw InvalidOp(InvalidOp::RTRC_NonLocalUPCAddress, __PRETTY_FUNCTION__, __LINE__, number);
+    }
+    return addrfield();
+}
+
+// The stopped thread's memory holds the element and, within its block, the
+// elements after it: a read or write may not run past the block.
+unsigned FatPtr::read(void* buffer, unsigned count) const
+{
+    const std::uint64_t address = localAddress();
+    if (blockFactor_ != 0 && count > (blockFactor_ - phase()) * elementSize_)
+        refuse(__PRETTY_FUNCTION__, __LINE__);
+    const DebuggeeAddress at(address, static_cast<int>(EvaluationEnvironment::currentRep()->addressSize()));
+    return at.read(buffer, count);
+}
+
+unsigned FatPtr::write(const void* buffer, unsigned count) const
+{
+    const std::uint64_t address = localAddress();
+    if (blockFactor_ != 0 && count > (blockFactor_ - phase()) * elementSize_)
+        refuse(__PRETTY_FUNCTION__, __LINE__);
+    const DebuggeeAddress at(address, static_cast<int>(EvaluationEnvironment::currentRep()->addressSize()));
+    return at.write(buffer, count);
+}
+
+unsigned FatPtr::write(const DebuggeeLocation& target) const
+{
+    requireImage(__PRETTY_FUNCTION__, __LINE__);
+    return target.write(image_.data(), imageSize, 0);
+}
+
+void FatPtr::load(unsigned long long address)
+{
+    if (type_ == nullptr)
+        refuse(__PRETTY_FUNCTION__, __LINE__);
+    unsigned char bytes[imageSize];
+    const DebuggeeAddress at(address, static_cast<int>(EvaluationEnvironment::currentRep()->addressSize()));
+    if (at.read(bytes, imageSize) < imageSize)
+        throw InvalidOp(InvalidOp::RTRC_ReadMemoryFailed, __PRETTY_FUNCTION__, __LINE__);
+    static_cast<ByteString&>(image_) = ByteString(bytes, imageSize);
+}
+
+// Moves by a whole number of elements: the phase runs through the block, a
+// block's end passes to the next thread, and after the last thread the
+// address moves on by a block in every thread's part.
+FatPtr& FatPtr::increment(long long n)
+{
+    requireImage(__PRETTY_FUNCTION__, __LINE__);
+    if (n == 0)
+        return *this;
+    if (elementSize_ == 0 || n % static_cast<long long>(elementSize_) != 0 || !isValid() || isNull())
+        badPointer(__PRETTY_FUNCTION__, __LINE__);
+    const std::int64_t size = static_cast<std::int64_t>(elementSize_);
+    const std::int64_t elements = n / size;
+    const std::uint64_t address = addrfield();
+    if (blockFactor_ == 0) {
+        setFields(address + static_cast<std::uint64_t>(elements * size), thread(), 0);
+        return *this;
+    }
+    const std::int64_t block = static_cast<std::int64_t>(blockFactor_);
+    const std::int64_t threads = static_cast<std::int64_t>(session().threads());
+    const std::int64_t moved = static_cast<std::int64_t>(phase()) + elements;
+    const std::int64_t blocks = floorDivide(moved, block);
+    const std::int64_t newPhase = moved - blocks * block;
+    const std::int64_t threadsOn = static_cast<std::int64_t>(thread()) + blocks;
+    const std::int64_t rounds = floorDivide(threadsOn, threads);
+    const std::int64_t newThread = threadsOn - rounds * threads;
+    const std::int64_t shift = (rounds * block + newPhase - static_cast<std::int64_t>(phase())) * size;
+    setFields(address + static_cast<std::uint64_t>(shift), static_cast<unsigned>(newThread),
+              static_cast<unsigned>(newPhase));
+    return *this;
+}
+
+// The distance counts the elements of the layout between the two.
+long long FatPtr::operator-(const FatPtr& other) const
+{
+    requireImage(__PRETTY_FUNCTION__, __LINE__);
+    other.requireImage(__PRETTY_FUNCTION__, __LINE__);
+    if (!isValid() || !other.isValid() || elementSize_ == 0)
+        badPointer(__PRETTY_FUNCTION__, __LINE__);
+    const std::int64_t size = static_cast<std::int64_t>(elementSize_);
+    const std::int64_t bytes = static_cast<std::int64_t>(addrfield() - other.addrfield());
+    if (blockFactor_ == 0)
+        return bytes;
+    const std::int64_t block = static_cast<std::int64_t>(blockFactor_);
+    const std::int64_t threads = static_cast<std::int64_t>(session().threads());
+    // The difference of the starts of the two blocks in a thread's part, in
+    // blocks.
+    const std::int64_t starts =
+        bytes - (static_cast<std::int64_t>(phase()) - static_cast<std::int64_t>(other.phase())) * size;
+    const std::int64_t rounds = starts / (block * size);
+    const std::int64_t elements =
+        (rounds * threads + static_cast<std::int64_t>(thread()) - static_cast<std::int64_t>(other.thread())) * block +
+        static_cast<std::int64_t>(phase()) - static_cast<std::int64_t>(other.phase());
+    return elements * size;
+}
+
+bool FatPtr::operator==(const FatPtr& other) const
+{
+    return addrfield() == other.addrfield() && thread() == other.thread() && phase() == other.phase();
+}
+
+char* FatPtr::format(char* buffer) const
+{
+    static thread_local char text[64];
+    char* out = buffer != nullptr ? buffer : text;
+    // The address with two digits for each byte of the program's addresses.
+    const EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull();
+    const int digits = env != nullptr && env->addressSize() == 4 ? 8 : 16;
+    std::snprintf(out, sizeof text, "thread %u, phase %u, 0x%0*" PRIx64, thread(), phase(), digits,
+                  static_cast<std::uint64_t>(addrfield()));
+    return out;
 }

@@ -52,9 +52,11 @@ ByteString FormatTreeNode::formatAddress(const DebuggeeLocation& location, DBG_R
         return formatAddressAsArray(location, pointee, maxLength);
     case 19: {
         // A host without the structure and array address forms still sees
-        // the address: in hexadecimal.
+        // the address: in hexadecimal, a pointer to shared data in its own
+        // form.
         if (SVC::debuggerVersion()->addressForms == 0)
-            return location.kind() == DebuggeeLocation::fatPointer ? ByteString() : formatAddressAsHex(location);
+            return location.kind() == DebuggeeLocation::fatPointer ? formatAddressAsUPC(location)
+                                                                   : formatAddressAsHex(location);
         if (location.kind() == DebuggeeLocation::fatPointer || formatType_.hasFlag(TypeFlags::pointerToShared))
             return formatAddressAsUPC(location);
         // Second flag byte, bit 32: the node is shown in its type's own
@@ -179,13 +181,18 @@ ByteString FormatTreeNode::formatAddressAsUPC(const DebuggeeLocation& location) 
 {
     if (location.kind() != DebuggeeLocation::fatPointer)
         throw InvalidOp(InvalidOp::RTRC_InvalidFormat, __PRETTY_FUNCTION__, __LINE__);
-    // Pointers to shared data are not read in this system: asking the
-    // pointer anything is refused, and the text says so.
+    // The thread, the phase and the address of the element; a pointer
+    // without an image cannot be shown, one the layout cannot give is not
+    // valid.
     try {
-        (void)location.isNull();
+        if (location.isNull())
+            return text("NULL");
+        if (!location.isValid())
+            return Message(51).textAsByteString();
+        return text(location.format());
     } catch (const InvalidOp&) {
+        return Message(55).textAsByteString();
     }
-    return Message(55).textAsByteString();
 }
 
 ByteString FormatTreeNode::getFunctionName(const DebuggeeAddress& address) const

@@ -211,8 +211,16 @@ const TypeItem* CreatedTypeItem::findType(const TYPE_INDEX& typeIndex, const Typ
         return nullptr;
     return newestCreated([&](const CreatedTypeItem& c) {
         try {
-            return c.hasFlag(TypeFlags::upcShared) && c.sameBlockFactor(*sharedBase) &&
-                   c.typeIndex() == plain->typeIndex() && c.cachedName() == plain->cachedName();
+            if (!c.hasFlag(TypeFlags::upcShared) || !c.sameBlockFactor(*sharedBase))
+                return false;
+            // A shared qualifier made over this very type: the same shared
+            // type, so that pointers to it are the same pointer type.
+            const _TYPE_ENTRY* e = c.typeEntry();
+            if (e == nullptr)
+                e = &c.inlineEntry();
+            if (e->leaf == TE_UPC_SHARED && typeIndexEqual(TYPE_INDEX(e->upcshared.qualifiedType), typeIndex))
+                return true;
+            return c.typeIndex() == plain->typeIndex() && c.cachedName() == plain->cachedName();
         } catch (...) {
             return false;
         }
@@ -651,11 +659,51 @@ const TypeItem* CreatedTypeItem::findPointerType(const TypeItem& pointee)
                 e = &c.inlineEntry();
             if (e->leaf != TE_POINTER || c.boundTypeData() != nullptr)
                 return false;
+            // A pointer to shared data is no private pointer to the same
+            // type, nor one of another block factor.
+            if (c.hasFlag(TypeFlags::pointerToShared) != shared)
+                return false;
+            if (shared) {
+                if (typeIndexEqual(TYPE_INDEX(e->pointer.target), pointee.unsimplifiedTypeIndex()))
+                    return true;
+                const TypeItem* target = findSynthesizedType(TYPE_INDEX(e->pointer.target));
+                return target != nullptr && target->sameBlockFactor(pointee) && !(*target != pointee);
+            }
             TypeItem target(TYPE_INDEX(e->pointer.target));
             return !(target != pointee);
         });
     if (found != nullptr)
         return found;
+    if (shared) {
+        // A pointer to this very shared type, whatever its target's key, or
+        // to the shared qualifier made over it with the same block factor.
+        found = newestCreated([&](const CreatedTypeItem& c) {
+            const _TYPE_ENTRY* e = c.typeEntry();
+            if (e == nullptr)
+                e = &c.inlineEntry();
+            if (e->leaf != TE_POINTER || c.boundTypeData() != nullptr || !c.hasFlag(TypeFlags::pointerToShared))
+                return false;
+            if (typeIndexEqual(TYPE_INDEX(e->pointer.target), pointee.unsimplifiedTypeIndex()))
+                return true;
+            const auto* target =
+                static_cast<const CreatedTypeItem*>(findSynthesizedType(TYPE_INDEX(e->pointer.target)));
+            if (target == nullptr)
+                return false;
+            const _TYPE_ENTRY* q = target->typeEntry();
+            if (q == nullptr)
+                q = &target->inlineEntry();
+            try {
+                return q->leaf == TE_UPC_SHARED &&
+                       typeIndexEqual(TYPE_INDEX(q->upcshared.qualifiedType), pointee.unsimplifiedTypeIndex()) &&
+                       target->hasFlag(TypeFlags::upcShared) &&
+                       target->sharedBlockElements() == pointee.sharedBlockElements();
+            } catch (const InvalidOp&) {
+                return false;
+            }
+        });
+        if (found != nullptr)
+            return found;
+    }
     const _TYPE_ENTRY* pe = pointee.typeEntry();
     if (!shared || (pe != nullptr && pe->leaf == TE_UPC_SHARED))
         return new CreatedPointerTypeItem(pointee);

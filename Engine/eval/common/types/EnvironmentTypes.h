@@ -6,11 +6,13 @@
 // type cache, scopes, created types (and their index) and template
 // descriptions; the host
 // services look among the created types; a debuggee location dereferences
-// through a pointer type. The services include the type model only through
+// through a pointer type; the parallel-language session reads the thread
+// counts from variables of the file scope. The services include the type model only through
 // this header.
 #include "types/CreatedTypeIndex.h"
 #include "types/CreatedTypeItem.h"
 #include "types/ScopeItem.h"
+#include "types/SymbolItem.h"
 #include "types/TemplateItem.h"
 #include "types/TypeCache.h"
 #include "types/TypeItem.h"

@@ -8,6 +8,7 @@
 #include "HostRecordAccess.h"
 #include "machine/TypeModelStackItems.h"
 #include "services/EvaluationEnvironment.h"
+#include "services/FatPtr.h"
 #include "services/InvalidOp.h"
 #include "services/Register.h"
 #include "services/SVC.h"
@@ -183,12 +184,13 @@ const DebuggeeLocation& SymbolItem::computeAddress(const LCC_Eval_Context_Info* 
     }
 
     if (_dataType.hasFlag(TypeFlags::upcShared)) {
-        // Data shared between the threads of a parallel program would be
-        // reached through a fat pointer, which this system cannot make. The
-        // refusal names the variable: the user is told which data it is.
-        _addressState = addressCached;
+        // Data shared between the threads of a parallel program is reached
+        // through a pointer to shared data: the host's address is that of
+        // each thread's part, and the first element lives on thread 0.
         EvaluationEnvironment::currentRep()->upcDebugSession();
-        throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__, name());
+        _location = FatPtr::firstElement(address.addr(), _dataType);
+        _addressState = addressCached;
+        return _location;
     }
     _location = address;
     _dataType.setSymbolLocation(_location);

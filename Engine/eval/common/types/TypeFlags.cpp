@@ -118,10 +118,11 @@ void TypeFlags::setForEntry(const TypeItem& item, const _TYPE_ENTRY& e)
         ++depth;
         try {
             TypeItem target(TYPE_INDEX(e.pointer.target));
-            if (target.hasFlag(voidType))
-                add(pointerToVoid);
+            // A pointer to shared data is never a pointer to void.
             if (target.hasFlag(upcShared))
                 add(pointerToShared);
+            else if (target.hasFlag(voidType))
+                add(pointerToVoid);
         } catch (...) {
             --depth;
             throw;

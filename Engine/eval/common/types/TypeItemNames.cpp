@@ -431,6 +431,8 @@ const char* TypeItem::demangledTypeNameInt(unsigned int nameOptions) const
     else if (nameValid)
         return reinterpret_cast<const char*>(name.data());
     TypeDepthGuard guard(__PRETTY_FUNCTION__, __LINE__);
+    // Whether the name already carries the shared suffix of a shared type.
+    bool suffixed = false;
     const _TYPE_ENTRY* e = index.module() == 0 ? nullptr : typeEntry();
     if (e == nullptr) {
         if (index.module() == 0)
@@ -441,12 +443,24 @@ const char* TypeItem::demangledTypeNameInt(unsigned int nameOptions) const
         switch (e->leaf) {
         case TE_CLASS:
         case TE_GROUP:
-            if (!inCobol() && EvaluationEnvironment::currentRep()->language() == EvaluationEnvironment::languageCPP)
+            if (!inCobol() && EvaluationEnvironment::currentRep()->language() == EvaluationEnvironment::languageCPP) {
                 cppTypeName();
-            else
+            } else {
                 structureTypeName();
+                suffixed = true;
+            }
             break;
-        case TE_STRUCT: structureTypeName(); break;
+        case TE_STRUCT:
+            structureTypeName();
+            suffixed = true;
+            break;
+        case TE_UPC_SHARED: {
+            // Shared data is named as the type it qualifies, with its
+            // block factor after it.
+            const TypeItem& qualified = typeOf(e->upcshared.qualifiedType);
+            setDisplayName(qualified.demangledTypeName(), qualified.prefixLength);
+            break;
+        }
         case TE_BASECLASS: cppTypeName(); break;
         case TE_POINTER: pointerTypeName(); break;
         case TE_REFERENCE: referenceTypeName(0); break;
@@ -464,6 +478,8 @@ const char* TypeItem::demangledTypeNameInt(unsigned int nameOptions) const
         }
         }
     }
+    if (!suffixed && hasFlag(TypeFlags::upcShared))
+        const_cast<TypeItem*>(this)->appendSharedSuffix(sharedBlockElements());
     nameFlags = nameOptions;
     nameValid = true;
     return reinterpret_cast<const char*>(name.data());

@@ -104,7 +104,8 @@ const TypeItem& TypeItem::dereference(unsigned int) const
     case TE_VUM_ARRAY:
     case TE_F90_DESC_ARRAY:
     case TE_COBOL_TABLE: return typeOf(typeEntryElementType(*e));
-    case TE_ARRAY: return *CreatedTypeItem::findArrayElement(*this, nullptr);
+    // An element of shared data is shared data of the array's block factor.
+    case TE_ARRAY: return *CreatedTypeItem::findArrayElement(*this, hasFlag(TypeFlags::upcShared) ? this : nullptr);
     default: throwFixme(__PRETTY_FUNCTION__, __LINE__);
     }
 }

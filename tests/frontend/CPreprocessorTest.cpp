@@ -342,8 +342,9 @@ TEST(CPreprocessor, NumberTyping)
 }
 
 // Fortran's literals: C's integer types (a default INTEGER literal is an
-// int), its exponent letters d (double precision) and q (quad: long
-// double); elsewhere a d after a number is no exponent.
+// int), a real literal without a d or q exponent a default REAL (float), its
+// exponent letters d (double precision) and q (quad: long double); elsewhere
+// a d after a number is no exponent and an unsuffixed literal is a double.
 TEST(CPreprocessor, FortranNumbers)
 {
     using K = EE_TypeDescriptor;
@@ -361,7 +362,13 @@ TEST(CPreprocessor, FortranNumbers)
         {"1d-3", true, K::Double, 4},
         {"0d0", true, K::Double, 3},
         {"2.5q0", true, K::LongDouble, 5},
-        {"1.5e0", true, K::Double, 5},
+        {"1.5e0", true, K::Float, 5},
+        {"0.1", true, K::Float, 3},
+        {"3.", true, K::Float, 2},
+        {".5", true, K::Float, 2},
+        {"1E3", true, K::Float, 3},
+        {"0.1", false, K::Double, 3},
+        {"1e3", false, K::Double, 3},
         {"1.5d0", false, Error, 5},
         {"1d0", false, Error, 3},
         // No octal form: 089 is 89; 037777777777 is a decimal too large for

@@ -875,5 +875,7 @@ void C_Preprocessor::floatingSuffix(EE_Token& token, SaveSpelling& cursor)
         cursor.position = p + 1;
         throw EE_ParseException(EE_ParseException::SyntaxError, p + 1);
     }
-    token.type = services.doubleTypeDescriptor();
+    // A Fortran real literal without a d or q exponent is a default REAL:
+    // 4 bytes, as the program compared or stored with it holds it.
+    token.type = services.isFortran() ? services.floatTypeDescriptor() : services.doubleTypeDescriptor();
 }

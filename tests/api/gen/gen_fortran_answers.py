@@ -24,11 +24,17 @@ way; fortran_text() turns them into Fortran for gfortran.
 
 Bytes: numbers big-endian as the debuggee stores them (gfortran's
 little-endian images reversed element by element), REAL(16) as IEEE
-binary128, LOGICAL 1 for .true.; CHARACTER in EBCDIC (code page 037; the
+binary128, LOGICAL 1 for .true.; COMPLEX the real part, then the imaginary one;
+CHARACTER in EBCDIC (code page 037; the
 rows use letters, digits, blanks and . only, which code page 1047 writes
 the same). Conditions that compare texts whose order differs between ASCII
 and EBCDIC are left out (the debuggee collates in EBCDIC: the test checks
 those against EBCDIC order by hand).
+
+A POINTER (to a scalar) and an ALLOCATABLE (allocated) are read through:
+their own storage is not compared (it holds an address, another in each),
+their targets' is; a store into an ALLOCATABLE's elements is left out
+(they lie apart from every variable).
 
 No variable's size depends on the address size: the same answers hold for
 the 32- and the 64-bit program (gfortran for -m32 is not installed here).
@@ -78,7 +84,21 @@ VARIABLES = [
     ("ra", "real", "r", 4, "0:2", ["0.5", "1.5", "2.5"]),
     ("la", "logical", "l", 4, "3", [".true.", ".false.", ".true."]),
     ("ca", "character(len=2)", "c", 2, "3", ["'ab'", "'cd'", "'ef'"]),
+    ("c", "complex", "r", 4, None, ["(1.5, -2.0)"]),
+    ("zc", "complex(kind=8)", "r", 8, None, ["(0.1d0, 1.0d0)"]),
+    # no image of their own compared: a pointer's and an allocatable's
+    # storage differs between the two (their targets and elements are)
+    ("tn", "integer", "i", 4, None, ["7"]),
+    ("ip", "integer, pointer", "p", 0, None, ["tn"]),
+    ("tx", "real", "r", 4, None, ["2.5"]),
+    ("rp", "real, pointer", "p", 0, None, ["tx"]),
+    ("aa", "integer, allocatable", "a", 4, "0:2", ["7", "8", "9"]),
+    ("np", "integer, pointer", "p", 0, None, ["null()"]),
+    ("al", "integer, allocatable", "a", 4, None, []),
 ]
+# The variables a pointer may point to.
+TARGETS = {"tn", "tx"}
+DUMPED = [v for v in VARIABLES if v[2] not in "pa"]
 
 # Statements: every variable's bytes compared after each.
 STATEMENTS = [
@@ -99,6 +119,9 @@ STATEMENTS = [
     # LOGICAL
     "ok = no", "ok = !ok", "ok = n > 2", "l1 = ok && no", "ok = a == b", "la[2] = ok || no", "l1 = la[1]",
     "no = name == \"norvexa\"", "ok = abc < name",
+    # COMPLEX; a POINTER stands for its target; an ALLOCATABLE's elements
+    "c = zc", "zc = c * 2", "c = c + 1", "zc = c - zc", "c = 3", "zc = -c", "c = c * c", "ip = 5", "tn = ip * 2",
+    "rp = rp + 1", "tx = rp * ip", "n = ip + aa[2]", "r8 = rp / 2", "arr[1] = aa[0] - ip",
     # array elements with lower bounds 1, 0, -2 and 2, -1
     "arr[3] = arr[1] + arr[5]", "z[0] = z[4] - 1", "m[3][-1] = 7", "t3[0][1][2] = m[2][-2]", "ra[0] = ra[2] / 3",
     "arr[5] = m[3][0] * t3[-1][0][1]", "m[2][0] = -m[3][-2]", "la[3] = arr[2] == 20", "t3[-1][1][1] = z[4] / 3",
@@ -116,6 +139,8 @@ CONDITIONS = [
     "ca[2] == \"cd\"", "ca[1] < ca[3]", "ca[2] == abc", "ok && !no", "!ok || no",
     "arr[2] == 20", "z[0] == 100", "m[2][-2] == 1", "m[3][0] == 6", "t3[0][1][2] == 8", "ra[1] == 1.5",
     "la[2]", "!la[1]", "arr[1] + arr[5] == 60", "m[3][-1] * 2 == 10",
+    "c == c", "c * 2 == c + c", "c /= zc", "ip == 7", "ip + 1 == 8", "rp * 2 == 5", "rp > ip", "aa[0] == 7",
+    "aa[2] - aa[1] == 1", "-ip < 0",
 ]
 
 # Texts gfortran refuses and the evaluator must refuse at validation.
@@ -123,6 +148,7 @@ REFUSED = [
     "abc = 5", "abc + 1", "abc == 1", "a = 5", "arr[1] = abc", "c1 + 1", "1 == name", "!n", "n == ok",
     "ok > no", "ok = x", "x = ok", "la[2] = arr[1]", "n = ok", "ok = 1", "0x1F", "ok + 1", "-ok", "abc = ok",
     "ok = abc", "a < 3.5",
+    "ok = c", "c < zc", "c > 1", "ip = ok", "ok = rp",
 ]
 
 
@@ -142,10 +168,13 @@ def fortran_text(text):
 def declarations():
     lines = ["language fortran",
              "! made by gen/gen_fortran_answers.py beside fortran_answers.txt; do not edit"]
-    for name, ftype, _, _, bounds, values in VARIABLES:
+    for name, ftype, kind, _, bounds, values in VARIABLES:
         shape = f"({bounds})" if bounds else ""
+        if kind == "a" and not bounds:
+            lines.append(f"{ftype} :: {name}(:)")
+            continue
         value = values[0] if not bounds else "[" + ", ".join(values) + "]"
-        lines.append(f"{ftype} :: {name}{shape} = {value}")
+        lines.append(f"{ftype} :: {name}{shape} {'=>' if kind == 'p' else '='} {value}")
     return "\n".join(lines) + "\n"
 
 
@@ -153,9 +182,25 @@ def module():
     lines = ["module vars", "  implicit none"]
     for name, ftype, kind, _, bounds, _ in VARIABLES:
         shape = f"({bounds})" if bounds else ""
-        lines.append(f"  {ftype} :: {name}{shape}")
+        if kind == "a":
+            shape = "(:)"
+        lines.append(f"  {ftype}{', target' if name in TARGETS else ''} :: {name}{shape}")
     lines += ["contains", "  subroutine reset()"]
     for name, ftype, kind, size, bounds, values in VARIABLES:
+        if kind == "p":
+            lines.append(f"    {name} => {values[0]}")
+            continue
+        if kind == "a":
+            lines.append(f"    if (allocated({name})) deallocate({name})")
+            if not bounds:
+                continue
+            lines.append(f"    allocate({name}({bounds}))")
+            lines.append(f"    {name} = [{', '.join(v + '_' + str(size) for v in values)}]")
+            continue
+        if values[0].startswith("("):
+            re_, im = values[0][1:-1].split(",")
+            lines.append(f"    {name} = cmplx({re_.strip()}, {im.strip()}, kind={size})")
+            continue
         def literal(v):
             if kind == "i":
                 return f"{v}_{size}"
@@ -172,7 +217,7 @@ def module():
               "    integer :: k", "    do k = 1, size(bytes)",
               "      write (*, '(Z2.2)', advance='no') iand(int(bytes(k)), 255)", "    end do",
               "    write (*, '(A)', advance='no') ' '", "  end subroutine", "  subroutine dump()"]
-    for name, *_ in VARIABLES:
+    for name, *_ in DUMPED:
         lines.append(f"    call hx(transfer({name}, [integer(1) ::]))")
     lines += ["    write (*, '(A)') ''", "  end subroutine", "end module"]
     return "\n".join(lines) + "\n"
@@ -193,9 +238,9 @@ def run(source, tmp, name, flags=()):
 def images(line):
     """NAME=HEX items of a dump line, big-endian, text in EBCDIC."""
     words = line.split()
-    assert len(words) == len(VARIABLES), line
+    assert len(words) == len(DUMPED), line
     items = []
-    for (name, _, kind, size, _, _), raw in zip(VARIABLES, words):
+    for (name, _, kind, size, _, _), raw in zip(DUMPED, words):
         data = bytes.fromhex(raw)
         if kind == "c":
             data = data.decode("ascii").encode("cp037")

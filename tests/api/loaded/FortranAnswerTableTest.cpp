@@ -3,8 +3,9 @@
 // programs of 32- and 64-bit addresses: data/fortran_answers.txt and its
 // program file data/fortran_answers.prog, both made by
 // gen/gen_fortran_answers.py (new rows go there). Every INTEGER, REAL,
-// LOGICAL and CHARACTER kind, literals, mixed kinds, array elements with
-// lower bounds other than 1, CHARACTER stores longer, shorter and equal.
+// LOGICAL, CHARACTER and COMPLEX kind, literals, mixed kinds, array elements
+// with lower bounds other than 1, CHARACTER stores longer, shorter and
+// equal, POINTERs and an ALLOCATABLE read and written through.
 // Each row starts from the program's initial storage; after a statement
 // every byte of every variable is compared, and the bytes between them (none
 // may change); a condition answers as gfortran does and changes nothing; a
@@ -302,6 +303,38 @@ TEST_P(FortranAnswerTable, ACharacterStoreWritesOnlyItsReceiver)
             written += n;
         }
         EXPECT_EQ(written, c.size);
+    }
+}
+
+// A POINTER that is not associated and an ALLOCATABLE that is not allocated
+// hold no value: an operation, a conversion, a subscript or a store that
+// reads one fails, saying which, and writes nothing.
+TEST_P(FortranAnswerTable, NoValueThroughAPointerNotAssociatedOrAnArrayNotAllocated)
+{
+    const struct {
+        const char* text;
+        UBYTE2 validated, evaluated;
+    } cases[] = {
+        {"np + 1", 0, 10011},
+        {"-np", 0, 10011},
+        {"np == 7", 0, 10011},
+        {"n = np", storesAValue, 10011},
+        {"x = np", storesAValue, 10011},
+        {"np = 1", storesAValue, 10011},
+        {"al[1]", 0, 10006},
+        {"al[1] + 1", 0, 10006},
+        {"al[1] = 2", storesAValue, 10006},
+        {"n = al[1]", storesAValue, 10006},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        restore();
+        host->clearCalls();
+        const auto [validated, evaluated] = run(c.text);
+        EXPECT_EQ(validated, c.validated);
+        EXPECT_EQ(evaluated, c.evaluated);
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(differences(storage(), initial), "");
     }
 }
 

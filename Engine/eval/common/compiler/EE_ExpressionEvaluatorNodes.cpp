@@ -183,6 +183,11 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::typeOfName(EE_Name& name, LoadContext
             throw EE_Exception(EE_Exception::InternalFailure);
         type = type->next;
     }
+    // A Fortran POINTER to a scalar stands for its target (the machine loads
+    // the target's value, or fails when the pointer is not associated).
+    if (services.isFortran() && type->kind == TD::FortranPointer && type->next != nullptr &&
+        type->next->kind != TD::Array)
+        return type->next;
     if (type->kind == TD::Array) {
         if (type->next == nullptr)
             throw EE_Exception(EE_Exception::InternalFailure);

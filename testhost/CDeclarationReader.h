@@ -70,6 +70,12 @@ struct LCC_Eval_Context_Info;
 //     complex :: c = (1.5, -2.0)    double complex z = (0.1d0, 1d0)
 //     integer, pointer :: ip => n   real, pointer :: rp => null()
 //     integer, allocatable :: al(:) integer, allocatable :: aa(0:2) = [1, 2, 3]
+// A derived type is defined by its components, one to a line, and laid out
+// as a C structure of them; a variable of it takes a structure constructor:
+//     type point                    type(point) :: p = point(1, 2.5)
+//       integer :: x
+//       real :: y(2)
+//     end type
 class CDeclarationReader {
 public:
     CDeclarationReader(DebuggeeLayout& layout, ProgramFile& program, LCC_Eval_Context_Info& context);
@@ -118,6 +124,8 @@ private:
     void fortranAllocatable(const std::string& name, const TypeP& element,
                             const std::vector<std::pair<std::int64_t, std::uint64_t>>& bounds, const Init* init,
                             int line);
+    // A derived type's definition, type name ... end type.
+    void fortranDerivedType();
     // Defines a variable of the given storage image.
     void defineImage(const std::string& name, const TypeP& type, const std::vector<std::uint8_t>& bytes, int line);
 

@@ -18,6 +18,11 @@ using namespace cdeclaration;
 
 namespace {
 
+std::uint64_t roundUp(std::uint64_t n, std::uint64_t unit)
+{
+    return unit == 0 ? n : (n + unit - 1) / unit * unit;
+}
+
 std::string lowered(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -31,7 +36,8 @@ bool CDeclarationReader::startsFortranDeclaration() const
     if (_cursor.peek().kind != Token::Word)
         return false;
     const std::string word = lowered(_cursor.peek().text);
-    if (word == "integer" || word == "real" || word == "logical" || word == "character" || word == "complex")
+    if (word == "integer" || word == "real" || word == "logical" || word == "character" || word == "complex" ||
+        word == "type")
         return true;
     if (word != "double" || _cursor.peek(1).kind != Token::Word)
         return false;
@@ -46,6 +52,16 @@ CDeclarationReader::TypeP CDeclarationReader::fortranType()
 {
     const int line = _cursor.peek().line;
     std::string word = lowered(_cursor.next().text);
+    if (word == "type") {
+        // type(name): a derived type defined before.
+        expect("(");
+        const std::string name = lowered(identifier("a derived type's name"));
+        expect(")");
+        auto known = _tags.find("type " + name);
+        if (known == _tags.end())
+            fail(line, "unknown derived type " + name);
+        return known->second;
+    }
     std::uint64_t kind = 4;
     if (word == "double") {
         // double precision, double complex
@@ -157,6 +173,11 @@ CDeclarationReader::TypeP CDeclarationReader::fortranType()
 void CDeclarationReader::fortranDeclaration()
 {
     const int line = _cursor.peek().line;
+    if (lowered(_cursor.peek().text) == "type" &&
+        !(_cursor.peek(1).kind == Token::Punct && _cursor.peek(1).text == "(")) {
+        fortranDerivedType();
+        return;
+    }
     const TypeP base = fortranType();
     bool pointer = false;
     bool allocatable = false;
@@ -245,7 +266,21 @@ void CDeclarationReader::fortranDeclaration()
         }
         std::unique_ptr<Init> init;
         if (accept("=")) {
-            if (base->index.module == 0 && base->index.index >= 140 && base->index.index <= 142 && accept("(")) {
+            if (base->kind == Type::Struct && lowered(_cursor.peek().text) == base->tag.substr(5) &&
+                _cursor.peek(1).kind == Token::Punct && _cursor.peek(1).text == "(") {
+                // name(value, ...): the structure constructor, members in order.
+                _cursor.next();
+                expect("(");
+                init = std::make_unique<Init>();
+                init->kind = Init::List;
+                init->line = nameLine;
+                if (!accept(")")) {
+                    do
+                        init->items.push_back(initialiser());
+                    while (accept(","));
+                    expect(")");
+                }
+            } else if (base->index.module == 0 && base->index.index >= 140 && base->index.index <= 142 && accept("(")) {
                 // (real, imaginary)
                 init = std::make_unique<Init>();
                 init->kind = Init::List;
@@ -379,4 +414,78 @@ void CDeclarationReader::fortranAllocatable(const std::string& name, const TypeP
     t->size = t->align = width;
     t->index = _layout.host().records().fortranDescArrayType(element->index, blocks, 1);
     defineImage(name, t, word, line);
+}
+
+// type [::] name, its components one to a line (a type, "::" optional,
+// names with bounds of their own), end type [name]: laid out as a C
+// structure of the same members is.
+void CDeclarationReader::fortranDerivedType()
+{
+    const int line = _cursor.next().line; // type
+    if (accept(":"))
+        expect(":");
+    const std::string name = lowered(identifier("a derived type's name"));
+    if (_tags.count("type " + name))
+        fail(line, "derived type " + name + " defined twice");
+    auto type = std::make_shared<Type>();
+    type->kind = Type::Struct;
+    type->tag = "type " + name;
+    type->keyword = "struct";
+    for (;;) {
+        if (_cursor.peek().kind == Token::End)
+            fail(line, "end type expected for " + name);
+        if (lowered(_cursor.peek().text) == "end" && lowered(_cursor.peek(1).text) == "type") {
+            const int endLine = _cursor.next().line;
+            _cursor.next();
+            if (_cursor.peek().kind == Token::Word && _cursor.peek().line == endLine &&
+                lowered(_cursor.next().text) != name)
+                fail(endLine, "end type of another name than " + name);
+            break;
+        }
+        const int memberLine = _cursor.peek().line;
+        if (!startsFortranDeclaration())
+            fail(memberLine, "a component of " + name + " expected");
+        const TypeP base = fortranType();
+        if (accept(":"))
+            expect(":");
+        for (;;) {
+            const std::string member = identifier("a component name");
+            for (const Type::Member& m : type->members)
+                if (m.name == member)
+                    fail(memberLine, "component " + member + " declared twice");
+            std::vector<std::pair<std::int64_t, std::uint64_t>> bounds;
+            if (accept("(")) {
+                do {
+                    const bool negative = accept("-");
+                    if (_cursor.peek().kind != Token::Number)
+                        fail(memberLine, "a bound of " + member + " expected");
+                    std::int64_t lower = 1;
+                    std::int64_t upper = std::strtoll(_cursor.next().text.c_str(), nullptr, 10) * (negative ? -1 : 1);
+                    if (accept(":")) {
+                        lower = upper;
+                        const bool negativeUpper = accept("-");
+                        if (_cursor.peek().kind != Token::Number)
+                            fail(memberLine, "a bound of " + member + " expected");
+                        upper = std::strtoll(_cursor.next().text.c_str(), nullptr, 10) * (negativeUpper ? -1 : 1);
+                    }
+                    if (upper < lower || upper - lower >= 0x10000)
+                        fail(memberLine, "bad bounds of " + member);
+                    bounds.emplace_back(lower, static_cast<std::uint64_t>(upper - lower + 1));
+                } while (accept(","));
+                expect(")");
+            }
+            const TypeP t = bounds.empty() ? base : fortranArray(base, bounds, memberLine);
+            const std::uint64_t offset = roundUp((type->bits + 7) / 8, t->align);
+            if (t->size > programSizeLimit - offset)
+                fail(memberLine, tooLarge("derived type " + name));
+            type->members.push_back({member, t, offset});
+            type->bits = (offset + t->size) * 8;
+            type->align = std::max(type->align, t->align);
+            if (!accept(","))
+                break;
+        }
+        accept(";");
+    }
+    _tags["type " + name] = type;
+    finishAggregate(*type);
 }

@@ -96,6 +96,17 @@ VARIABLES = [
     ("np", "integer, pointer", "p", 0, None, ["null()"]),
     ("al", "integer, allocatable", "a", 4, None, []),
 ]
+# Derived types, defined alike in the program file and for gfortran; the
+# kind, element size and count of each component, to lay out its image.
+TYPES = """\
+type point
+  integer :: x
+  real :: y(2)
+  character(len=3) :: tag
+end type
+"""
+LAYOUTS = {"point": [("i", 4, 1), ("r", 4, 2), ("c", 1, 3)]}
+VARIABLES.append(("pt", "type(point)", "s", 16, None, ["point(1, [2.5, -1.0], 'abc')"]))
 # The variables a pointer may point to.
 TARGETS = {"tn", "tx"}
 DUMPED = [v for v in VARIABLES if v[2] not in "pa"]
@@ -122,6 +133,9 @@ STATEMENTS = [
     # COMPLEX; a POINTER stands for its target; an ALLOCATABLE's elements
     "c = zc", "zc = c * 2", "c = c + 1", "zc = c - zc", "c = 3", "zc = -c", "c = c * c", "ip = 5", "tn = ip * 2",
     "rp = rp + 1", "tx = rp * ip", "n = ip + aa[2]", "r8 = rp / 2", "arr[1] = aa[0] - ip",
+    # a derived type's components
+    "pt.x = pt.x + n", "pt.y[2] = pt.y[1] * 2", "pt.tag = \"wxyz\"", "pt.tag = name", "n = pt.x * 3",
+    "pt.tag = \"q\"", "abc = pt.tag", "r8 = pt.y[2] - 0.1",
     # array elements with lower bounds 1, 0, -2 and 2, -1
     "arr[3] = arr[1] + arr[5]", "z[0] = z[4] - 1", "m[3][-1] = 7", "t3[0][1][2] = m[2][-2]", "ra[0] = ra[2] / 3",
     "arr[5] = m[3][0] * t3[-1][0][1]", "m[2][0] = -m[3][-2]", "la[3] = arr[2] == 20", "t3[-1][1][1] = z[4] / 3",
@@ -141,6 +155,7 @@ CONDITIONS = [
     "la[2]", "!la[1]", "arr[1] + arr[5] == 60", "m[3][-1] * 2 == 10",
     "c == c", "c * 2 == c + c", "c /= zc", "ip == 7", "ip + 1 == 8", "rp * 2 == 5", "rp > ip", "aa[0] == 7",
     "aa[2] - aa[1] == 1", "-ip < 0",
+    "pt.tag == \"abc\"", "pt.tag == abc", "pt.tag < \"abd\"", "pt.y[1] == 2.5", "pt.x + 1 == 2", "pt.y[2] < pt.x",
 ]
 
 # Texts gfortran refuses and the evaluator must refuse at validation.
@@ -148,7 +163,7 @@ REFUSED = [
     "abc = 5", "abc + 1", "abc == 1", "a = 5", "arr[1] = abc", "c1 + 1", "1 == name", "!n", "n == ok",
     "ok > no", "ok = x", "x = ok", "la[2] = arr[1]", "n = ok", "ok = 1", "0x1F", "ok + 1", "-ok", "abc = ok",
     "ok = abc", "a < 3.5",
-    "ok = c", "c < zc", "c > 1", "ip = ok", "ok = rp",
+    "ok = c", "c < zc", "c > 1", "ip = ok", "ok = rp", "pt.tag + 1", "pt.tag = n", "pt.x = abc", "pt + 1",
 ]
 
 
@@ -159,6 +174,8 @@ def fortran_text(text):
         parts = re.findall(r"\[([^\]]*)\]", match.group(2))
         return match.group(1) + "(" + ", ".join(reversed(parts)) + ")"
     out = re.sub(r"([A-Za-z_][A-Za-z0-9_]*)((?:\[[^\]]*\])+)", subscripts, text)
+    # a component: pt.x -> pt%x
+    out = re.sub(r"(?<=[A-Za-z0-9_\)])\.(?=[A-Za-z_])", "%", out)
     out = out.replace("&&", " .and. ").replace("||", " .or. ")
     out = re.sub(r"!(?!=)", " .not. ", out)
     out = re.sub(r"\b0x([0-9A-Fa-f]+)", r"0x\1", out)
@@ -168,6 +185,7 @@ def fortran_text(text):
 def declarations():
     lines = ["language fortran",
              "! made by gen/gen_fortran_answers.py beside fortran_answers.txt; do not edit"]
+    lines += TYPES.splitlines()
     for name, ftype, kind, _, bounds, values in VARIABLES:
         shape = f"({bounds})" if bounds else ""
         if kind == "a" and not bounds:
@@ -179,7 +197,7 @@ def declarations():
 
 
 def module():
-    lines = ["module vars", "  implicit none"]
+    lines = ["module vars", "  implicit none"] + ["  " + t for t in TYPES.splitlines()]
     for name, ftype, kind, _, bounds, _ in VARIABLES:
         shape = f"({bounds})" if bounds else ""
         if kind == "a":
@@ -196,6 +214,9 @@ def module():
                 continue
             lines.append(f"    allocate({name}({bounds}))")
             lines.append(f"    {name} = [{', '.join(v + '_' + str(size) for v in values)}]")
+            continue
+        if kind == "s":
+            lines.append(f"    {name} = {values[0]}")
             continue
         if values[0].startswith("("):
             re_, im = values[0][1:-1].split(",")
@@ -240,9 +261,23 @@ def images(line):
     words = line.split()
     assert len(words) == len(DUMPED), line
     items = []
-    for (name, _, kind, size, _, _), raw in zip(DUMPED, words):
+    for (name, ftype, kind, size, _, _), raw in zip(DUMPED, words):
         data = bytes.fromhex(raw)
-        if kind == "c":
+        if kind == "s":
+            # component by component at its alignment; padding zero
+            out = bytearray(len(data))
+            at = 0
+            for part, size_, count in LAYOUTS[ftype[5:-1]]:
+                at = (at + size_ - 1) // size_ * size_
+                piece = data[at:at + size_ * count]
+                if part == "c":
+                    piece = piece.decode("ascii").encode("cp037")
+                else:
+                    piece = b"".join(piece[k:k + size_][::-1] for k in range(0, len(piece), size_))
+                out[at:at + len(piece)] = piece
+                at += size_ * count
+            data = bytes(out)
+        elif kind == "c":
             data = data.decode("ascii").encode("cp037")
         else:
             data = b"".join(data[k:k + size][::-1] for k in range(0, len(data), size))

@@ -361,6 +361,13 @@ TEST_F(ProgramFileTest, AggregatesBitFieldsAndOtherTypesAreLaidOutAsABigEndianCo
         {"language fortran\nreal, pointer :: rp", "rp", "0000000000000000"},
         {"language fortran\ninteger, allocatable :: al(:)", "al", "0000000000000000"},
         {"language fortran\ninteger(2), allocatable :: aa(0:1) = [7, 8]\ninteger(2) :: k = 5", "k", "0005"},
+        // A derived type is laid out as a C structure of its components.
+        {"language fortran\ntype pair\n  integer(kind=2) k\n  double precision d\nend type pair\n"
+         "type(pair) :: q = pair(-3, 0.5d0)",
+         "q", "FFFD0000000000003FE0000000000000"},
+        {"language fortran\ntype :: t\n  character(len=3) :: s\n  integer :: v(0:1)\nend type\ntype(t) w = t('ab', "
+         "[1, 2])",
+         "w", "818240000000000100000002"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -876,6 +883,10 @@ TEST_F(ProgramFileTest, ABadLineIsReportedWithItsNumber)
         {"language fortran\ninteger, allocatable :: a(:, :)\n", 2, "rank 2"},
         {"language fortran\ninteger, allocatable :: a(3)\n", 2, "takes its values"},
         {"language fortran\ncomplex(kind=2) :: c\n", 2, "no complex of kind 2"},
+        {"language fortran\ntype(nosuch) :: v\n", 2, "unknown derived type nosuch"},
+        {"language fortran\ntype t\n  integer :: x\n", 2, "end type expected"},
+        {"language fortran\ntype t\n  integer x\nend type u\n", 4, "another name"},
+        {"language fortran\ntype t\n  integer x\n  real x\nend type\n", 4, "declared twice"},
         {"language cobol\n01 G.\n 05 F PIC 999 VALUE 1234.\n", 3, "does not fit"},
         {"language cobol\n01 G.\n 05 F PIC 9V9 VALUE 1.25.\n", 3, "more decimal places"},
         {"language cobol\n01 G.\n 05 F PIC 9 VALUE -1.\n", 3, "negative"},

@@ -14,7 +14,8 @@ that gives them their initial values and a dump of their bytes, and a
 program that runs each statement (or tests each condition) from the initial
 values and dumps every variable after it; it is compiled with gfortran
 -fwrapv -O0 and run. A refusal row is compiled on its own, in a program of
-its own: gfortran must refuse it (the test checks that the evaluator
+its own, with -std=f2018 (n = ok and ok = 1 are extensions gfortran takes
+otherwise): gfortran must refuse it (the test checks that the evaluator
 refuses it at validation and writes nothing).
 
 The evaluator reads Fortran with the C grammar: subscripts in brackets,

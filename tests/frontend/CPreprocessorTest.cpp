@@ -368,6 +368,14 @@ TEST(CPreprocessor, FortranNumbers)
         {".5", true, K::Float, 2},
         {"1E3", true, K::Float, 3},
         {"0.1", false, K::Double, 3},
+        // beyond a default REAL's range, or rounding to zero in it: refused
+        // (a subnormal REAL is kept)
+        {"1e40", true, Error, 4},
+        {"3.5e38", true, Error, 6},
+        {"1e-50", true, Error, 5},
+        {"1e-40", true, K::Float, 5},
+        {"0.0e-50", true, K::Float, 7},
+        {"1d40", true, K::Double, 4},
         {"1e3", false, K::Double, 3},
         {"1.5d0", false, Error, 5},
         {"1d0", false, Error, 3},

@@ -164,7 +164,7 @@ REFUSED = [
     "abc = 5", "abc + 1", "abc == 1", "a = 5", "arr[1] = abc", "c1 + 1", "1 == name", "!n", "n == ok",
     "ok > no", "ok = x", "x = ok", "la[2] = arr[1]", "n = ok", "ok = 1", "0x1F", "ok + 1", "-ok", "abc = ok",
     "ok = abc", "a < 3.5",
-    "ok = c", "c < zc", "c > 1", "ip = ok", "ok = rp", "pt.tag + 1", "pt.tag = n", "pt.x = abc", "pt + 1",
+    "ok = c", "c < zc", "c > 1", "1e40 == 1", "ip = ok", "ok = rp", "pt.tag + 1", "pt.tag = n", "pt.x = abc", "pt + 1",
 ]
 
 

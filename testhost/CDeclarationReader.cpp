@@ -17,7 +17,7 @@ namespace {
 // How deep initialiser lists may nest.
 constexpr unsigned initialiserDepthLimit = 256;
 
-const char* const punctuation[] = {"{", "}", "[", "]", "(", ")", ";", ",", "=", "*", "&", "-", "+", ":"};
+const char* const punctuation[] = {"{", "}", "[", "]", "(", ")", ";", ",", "=", "*", "&", "-", "+", ":", ">"};
 
 // Undoes one escape at text[i] (after the backslash); returns the character
 // and whether it was given by number.
@@ -538,7 +538,14 @@ void CDeclarationReader::define(const std::string& name, const TypeP& type, cons
         fail(line, name + " is of an incomplete type");
     if (type->size > programSizeLimit - _layout.used())
         fail(line, tooLarge(name));
-    const std::vector<std::uint8_t> bytes = image(*type, init, line);
+    defineImage(name, type, image(*type, init, line), line);
+}
+
+void CDeclarationReader::defineImage(const std::string& name, const TypeP& type, const std::vector<std::uint8_t>& bytes,
+                                     int line)
+{
+    if (_declared.count(name) || _typedefs.count(name) || _enumerators.count(name))
+        fail(line, name + " declared twice");
     const std::uint64_t offset = _layout.place(bytes, type->align);
     TestHost& host = _layout.host();
     _SYMBOL_ENTRY& entry = host.records().staticVariable(name, type->index, _layout.sectionNumber(), offset);

@@ -60,7 +60,22 @@ struct LCC_Eval_Context_Info;
 //     integer arr(5) = [10, 20, 30, 40, 50]
 //     integer m(2, 3) = [11, 21, 12, 22, 13, 23]     integer z(0:4)
 // Each dimension is a descriptor array record with constant bounds and byte
-// stride; the record of the last dimension is the array's type.
+// stride; the record of the last dimension is the array's type. COMPLEX
+// (complex, complex(8), double complex: a pair of reals) takes its value
+// as (real, imaginary). A POINTER to a scalar is associated with a variable
+// or with nothing; an ALLOCATABLE array declared with deferred bounds is
+// not allocated, one declared with bounds and values is allocated with
+// them (its elements lie apart from the variable, which holds their
+// address):
+//     complex :: c = (1.5, -2.0)    double complex z = (0.1d0, 1d0)
+//     integer, pointer :: ip => n   real, pointer :: rp => null()
+//     integer, allocatable :: al(:) integer, allocatable :: aa(0:2) = [1, 2, 3]
+// A derived type is defined by its components, one to a line, and laid out
+// as a C structure of them; a variable of it takes a structure constructor:
+//     type point                    type(point) :: p = point(1, 2.5)
+//       integer :: x
+//       real :: y(2)
+//     end type
 class CDeclarationReader {
 public:
     CDeclarationReader(DebuggeeLayout& layout, ProgramFile& program, LCC_Eval_Context_Info& context);
@@ -102,6 +117,17 @@ private:
     TypeP fortranType();
     TypeP fortranArray(const TypeP& element, const std::vector<std::pair<std::int64_t, std::uint64_t>>& bounds,
                        int line);
+    // A POINTER to a scalar, associated with the named variable ("": not
+    // associated); an ALLOCATABLE array, allocated with the bounds and
+    // values given (no bounds: not allocated).
+    void fortranPointer(const std::string& name, const TypeP& target, const std::string& associated, int line);
+    void fortranAllocatable(const std::string& name, const TypeP& element,
+                            const std::vector<std::pair<std::int64_t, std::uint64_t>>& bounds, const Init* init,
+                            int line);
+    // A derived type's definition, type name ... end type.
+    void fortranDerivedType();
+    // Defines a variable of the given storage image.
+    void defineImage(const std::string& name, const TypeP& type, const std::vector<std::uint8_t>& bytes, int line);
 
     // UPC declarations (UpcDeclarations.cpp): a threads, mythread or shared
     // declaration read (true), or none there.

@@ -9,6 +9,7 @@
 
 #include "testhost/CDeclarationParts.h"
 #include "testhost/CDeclarationReader.h"
+#include "testhost/DecimalImages.h"
 #include "testhost/DebuggeeLayout.h"
 #include "testhost/DwarfExpression.h"
 #include "testhost/TestHost.h"
@@ -16,6 +17,11 @@
 using namespace cdeclaration;
 
 namespace {
+
+std::uint64_t roundUp(std::uint64_t n, std::uint64_t unit)
+{
+    return unit == 0 ? n : (n + unit - 1) / unit * unit;
+}
 
 std::string lowered(std::string s)
 {
@@ -30,9 +36,13 @@ bool CDeclarationReader::startsFortranDeclaration() const
     if (_cursor.peek().kind != Token::Word)
         return false;
     const std::string word = lowered(_cursor.peek().text);
-    if (word == "integer" || word == "real" || word == "logical" || word == "character")
+    if (word == "integer" || word == "real" || word == "logical" || word == "character" || word == "complex" ||
+        word == "type")
         return true;
-    return word == "double" && _cursor.peek(1).kind == Token::Word && lowered(_cursor.peek(1).text) == "precision";
+    if (word != "double" || _cursor.peek(1).kind != Token::Word)
+        return false;
+    const std::string second = lowered(_cursor.peek(1).text);
+    return second == "precision" || second == "complex";
 }
 
 // integer, integer(kind=N), integer(N), integer*N; real and logical the
@@ -41,11 +51,26 @@ bool CDeclarationReader::startsFortranDeclaration() const
 CDeclarationReader::TypeP CDeclarationReader::fortranType()
 {
     const int line = _cursor.peek().line;
-    const std::string word = lowered(_cursor.next().text);
-    if (word == "double")
-        _cursor.next(); // precision
+    std::string word = lowered(_cursor.next().text);
+    if (word == "type") {
+        // type(name): a derived type defined before.
+        expect("(");
+        const std::string name = lowered(identifier("a derived type's name"));
+        expect(")");
+        auto known = _tags.find("type " + name);
+        if (known == _tags.end())
+            fail(line, "unknown derived type " + name);
+        return known->second;
+    }
+    std::uint64_t kind = 4;
+    if (word == "double") {
+        // double precision, double complex
+        word = lowered(_cursor.next().text) == "complex" ? "complex" : "double";
+        kind = 8;
+    }
     const bool isCharacter = word == "character";
-    std::uint64_t kind = word == "double" ? 8 : isCharacter ? 1 : 4;
+    if (isCharacter)
+        kind = 1;
     auto number = [&](const char* what) {
         if (_cursor.peek().kind != Token::Number)
             fail(line, std::string(what) + " expected after " + word);
@@ -58,7 +83,7 @@ CDeclarationReader::TypeP CDeclarationReader::fortranType()
         return static_cast<std::uint64_t>(n);
     };
     const char* what = isCharacter ? "a length" : "a kind";
-    if (word != "double") {
+    if (word != "double" && kind != 8) {
         if (accept("*")) {
             kind = number(what);
         } else if (accept("(")) {
@@ -96,6 +121,28 @@ CDeclarationReader::TypeP CDeclarationReader::fortranType()
         case 16: return primitiveOf(Type::Floating, 138, 16, true);
         default: break;
         }
+    } else if (word == "complex") {
+        // A pair of reals of the kind: laid out as an array of two.
+        UBYTE2 code = 0;
+        switch (kind) {
+        case 4: code = 140; break;
+        case 8: code = 141; break;
+        case 16: code = 142; break;
+        default: break;
+        }
+        if (code != 0) {
+            auto part = std::make_shared<Type>();
+            primitiveOf(Type::Floating, kind == 4 ? 136 : kind == 8 ? 137 : 138, kind, true);
+            *part = *t;
+            t = std::make_shared<Type>();
+            t->kind = Type::Array;
+            t->target = part;
+            t->count = 2;
+            t->size = 2 * kind;
+            t->align = part->align;
+            t->index = TYPE_INDEX{0, code};
+            return t;
+        }
     } else if (word == "logical") {
         switch (kind) {
         case 1: return primitiveOf(Type::Boolean, 144, 1, false);
@@ -126,14 +173,71 @@ CDeclarationReader::TypeP CDeclarationReader::fortranType()
 void CDeclarationReader::fortranDeclaration()
 {
     const int line = _cursor.peek().line;
+    if (lowered(_cursor.peek().text) == "type" &&
+        !(_cursor.peek(1).kind == Token::Punct && _cursor.peek(1).text == "(")) {
+        fortranDerivedType();
+        return;
+    }
     const TypeP base = fortranType();
+    bool pointer = false;
+    bool allocatable = false;
+    while (accept(",")) {
+        const std::string attribute = lowered(identifier("an attribute"));
+        if (attribute == "pointer")
+            pointer = true;
+        else if (attribute == "allocatable")
+            allocatable = true;
+        else
+            fail(line, "the attribute " + attribute + " is not read");
+    }
+    if (pointer && allocatable)
+        fail(line, "a variable both POINTER and ALLOCATABLE");
     if (accept(":"))
         expect(":");
     for (;;) {
         const int nameLine = _cursor.peek().line;
         const std::string name = identifier("a variable name");
         std::vector<std::pair<std::int64_t, std::uint64_t>> bounds;
-        if (accept("(")) {
+        bool deferred = false;
+        if (allocatable) {
+            // (:) or (:, :): not allocated.
+            if (!accept("("))
+                fail(nameLine, "an ALLOCATABLE is an array: its bounds expected after " + name);
+            if (_cursor.peek().kind == Token::Punct && _cursor.peek().text == ":") {
+                deferred = true;
+                unsigned rank = 0;
+                do {
+                    expect(":");
+                    ++rank;
+                } while (accept(","));
+                expect(")");
+                if (rank != 1)
+                    fail(nameLine, "an ALLOCATABLE of rank " + std::to_string(rank) + " is not read");
+            }
+        }
+        if (pointer) {
+            std::string target;
+            if (accept("=")) {
+                expect(">");
+                target = identifier("a variable or null() after =>");
+                if (lowered(target) == "null") {
+                    expect("(");
+                    expect(")");
+                    target.clear();
+                }
+            }
+            fortranPointer(name, base, target, nameLine);
+        } else if (allocatable && deferred) {
+            fortranAllocatable(name, base, bounds, nullptr, nameLine);
+        }
+        if (pointer || (allocatable && deferred)) {
+            if (accept(","))
+                continue;
+            if (!accept(";") && _cursor.peek().kind != Token::End && _cursor.peek().line == line)
+                fail(line, "the end of the declaration expected before \"" + _cursor.peek().text + "\"");
+            return;
+        }
+        if (allocatable || accept("(")) {
             auto bound = [&]() {
                 const bool negative = accept("-");
                 if (_cursor.peek().kind != Token::Number)
@@ -160,11 +264,43 @@ void CDeclarationReader::fortranDeclaration()
             } while (accept(","));
             expect(")");
         }
-        const TypeP type = bounds.empty() ? base : fortranArray(base, bounds, nameLine);
         std::unique_ptr<Init> init;
-        if (accept("="))
-            init = initialiser();
-        define(name, type, init.get(), nameLine);
+        if (accept("=")) {
+            if (base->kind == Type::Struct && lowered(_cursor.peek().text) == base->tag.substr(5) &&
+                _cursor.peek(1).kind == Token::Punct && _cursor.peek(1).text == "(") {
+                // name(value, ...): the structure constructor, members in order.
+                _cursor.next();
+                expect("(");
+                init = std::make_unique<Init>();
+                init->kind = Init::List;
+                init->line = nameLine;
+                if (!accept(")")) {
+                    do
+                        init->items.push_back(initialiser());
+                    while (accept(","));
+                    expect(")");
+                }
+            } else if (base->index.module == 0 && base->index.index >= 140 && base->index.index <= 142 && accept("(")) {
+                // (real, imaginary)
+                init = std::make_unique<Init>();
+                init->kind = Init::List;
+                init->line = nameLine;
+                init->items.push_back(initialiser());
+                expect(",");
+                init->items.push_back(initialiser());
+                expect(")");
+            } else {
+                init = initialiser();
+            }
+        }
+        if (allocatable) {
+            if (init == nullptr)
+                fail(nameLine, "an allocated ALLOCATABLE takes its values: " + name);
+            fortranAllocatable(name, base, bounds, init.get(), nameLine);
+        } else {
+            const TypeP type = bounds.empty() ? base : fortranArray(base, bounds, nameLine);
+            define(name, type, init.get(), nameLine);
+        }
         if (accept(","))
             continue;
         if (!accept(";") && _cursor.peek().kind != Token::End && _cursor.peek().line == line)
@@ -218,4 +354,138 @@ CDeclarationReader::fortranArray(const TypeP& element,
     t->fortranBounds = bounds;
     t->index = inner;
     return t;
+}
+
+void CDeclarationReader::fortranPointer(const std::string& name, const TypeP& target, const std::string& associated,
+                                        int line)
+{
+    if (target->kind == Type::Array)
+        fail(line, "a POINTER to an array or a CHARACTER is not read: " + name);
+    const unsigned width = _layout.pointerBytes();
+    // The variable holds the target's address; 0 when not associated.
+    HostRecordStore::FortranBlocks blocks;
+    blocks.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(static_cast<std::uint8_t>(width)).bytes();
+    blocks.association = blocks.dataLocation;
+    auto t = std::make_shared<Type>();
+    t->kind = Type::Pointer;
+    t->target = target;
+    t->size = t->align = width;
+    t->index = _layout.host().records().fortranPointerType(target->index, blocks);
+    if (associated.empty()) {
+        defineImage(name, t, std::vector<std::uint8_t>(width, 0), line);
+        return;
+    }
+    Init init;
+    init.kind = Init::AddressOf;
+    init.text = associated;
+    init.line = line;
+    defineImage(name, t, pointerImage(*t, init, line), line);
+}
+
+void CDeclarationReader::fortranAllocatable(const std::string& name, const TypeP& element,
+                                            const std::vector<std::pair<std::int64_t, std::uint64_t>>& bounds,
+                                            const Init* init, int line)
+{
+    if (bounds.size() > 1)
+        fail(line, "an ALLOCATABLE of rank " + std::to_string(bounds.size()) + " is not read");
+    const unsigned width = _layout.pointerBytes();
+    // The variable holds the address of the elements; 0 when not allocated.
+    HostRecordStore::FortranBlocks blocks;
+    blocks.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(static_cast<std::uint8_t>(width)).bytes();
+    blocks.allocation = blocks.dataLocation;
+    std::vector<std::uint8_t> word(width, 0);
+    std::int64_t lower = 1;
+    std::uint64_t extent = 0;
+    if (!bounds.empty()) {
+        lower = bounds[0].first;
+        extent = bounds[0].second;
+        // The elements, laid out apart from the variable.
+        const TypeP elements = fortranArray(element, bounds, line);
+        const std::uint64_t offset = _layout.place(image(*elements, init, line), elements->align);
+        word = decimalimage::binary(static_cast<std::int64_t>(_layout.address(offset)), width);
+    }
+    blocks.lowerBound = dwarf::Builder().constS(lower).bytes();
+    blocks.upperBound = dwarf::Builder().constS(lower + static_cast<std::int64_t>(extent) - 1).bytes();
+    blocks.stride = dwarf::Builder().constU(element->size).bytes();
+    blocks.dimension = 1;
+    auto t = std::make_shared<Type>();
+    t->kind = Type::Pointer;
+    t->target = element;
+    t->size = t->align = width;
+    t->index = _layout.host().records().fortranDescArrayType(element->index, blocks, 1);
+    defineImage(name, t, word, line);
+}
+
+// type [::] name, its components one to a line (a type, "::" optional,
+// names with bounds of their own), end type [name]: laid out as a C
+// structure of the same members is.
+void CDeclarationReader::fortranDerivedType()
+{
+    const int line = _cursor.next().line; // type
+    if (accept(":"))
+        expect(":");
+    const std::string name = lowered(identifier("a derived type's name"));
+    if (_tags.count("type " + name))
+        fail(line, "derived type " + name + " defined twice");
+    auto type = std::make_shared<Type>();
+    type->kind = Type::Struct;
+    type->tag = "type " + name;
+    type->keyword = "struct";
+    for (;;) {
+        if (_cursor.peek().kind == Token::End)
+            fail(line, "end type expected for " + name);
+        if (lowered(_cursor.peek().text) == "end" && lowered(_cursor.peek(1).text) == "type") {
+            const int endLine = _cursor.next().line;
+            _cursor.next();
+            if (_cursor.peek().kind == Token::Word && _cursor.peek().line == endLine &&
+                lowered(_cursor.next().text) != name)
+                fail(endLine, "end type of another name than " + name);
+            break;
+        }
+        const int memberLine = _cursor.peek().line;
+        if (!startsFortranDeclaration())
+            fail(memberLine, "a component of " + name + " expected");
+        const TypeP base = fortranType();
+        if (accept(":"))
+            expect(":");
+        for (;;) {
+            const std::string member = identifier("a component name");
+            for (const Type::Member& m : type->members)
+                if (m.name == member)
+                    fail(memberLine, "component " + member + " declared twice");
+            std::vector<std::pair<std::int64_t, std::uint64_t>> bounds;
+            if (accept("(")) {
+                do {
+                    const bool negative = accept("-");
+                    if (_cursor.peek().kind != Token::Number)
+                        fail(memberLine, "a bound of " + member + " expected");
+                    std::int64_t lower = 1;
+                    std::int64_t upper = std::strtoll(_cursor.next().text.c_str(), nullptr, 10) * (negative ? -1 : 1);
+                    if (accept(":")) {
+                        lower = upper;
+                        const bool negativeUpper = accept("-");
+                        if (_cursor.peek().kind != Token::Number)
+                            fail(memberLine, "a bound of " + member + " expected");
+                        upper = std::strtoll(_cursor.next().text.c_str(), nullptr, 10) * (negativeUpper ? -1 : 1);
+                    }
+                    if (upper < lower || upper - lower >= 0x10000)
+                        fail(memberLine, "bad bounds of " + member);
+                    bounds.emplace_back(lower, static_cast<std::uint64_t>(upper - lower + 1));
+                } while (accept(","));
+                expect(")");
+            }
+            const TypeP t = bounds.empty() ? base : fortranArray(base, bounds, memberLine);
+            const std::uint64_t offset = roundUp((type->bits + 7) / 8, t->align);
+            if (t->size > programSizeLimit - offset)
+                fail(memberLine, tooLarge("derived type " + name));
+            type->members.push_back({member, t, offset});
+            type->bits = (offset + t->size) * 8;
+            type->align = std::max(type->align, t->align);
+            if (!accept(","))
+                break;
+        }
+        accept(";");
+    }
+    _tags["type " + name] = type;
+    finishAggregate(*type);
 }

@@ -342,8 +342,9 @@ TEST(CPreprocessor, NumberTyping)
 }
 
 // Fortran's literals: C's integer types (a default INTEGER literal is an
-// int), its exponent letters d (double precision) and q (quad: long
-// double); elsewhere a d after a number is no exponent.
+// int), a real literal without a d or q exponent a default REAL (float), its
+// exponent letters d (double precision) and q (quad: long double); elsewhere
+// a d after a number is no exponent and an unsuffixed literal is a double.
 TEST(CPreprocessor, FortranNumbers)
 {
     using K = EE_TypeDescriptor;
@@ -361,7 +362,21 @@ TEST(CPreprocessor, FortranNumbers)
         {"1d-3", true, K::Double, 4},
         {"0d0", true, K::Double, 3},
         {"2.5q0", true, K::LongDouble, 5},
-        {"1.5e0", true, K::Double, 5},
+        {"1.5e0", true, K::Float, 5},
+        {"0.1", true, K::Float, 3},
+        {"3.", true, K::Float, 2},
+        {".5", true, K::Float, 2},
+        {"1E3", true, K::Float, 3},
+        {"0.1", false, K::Double, 3},
+        // beyond a default REAL's range, or rounding to zero in it: refused
+        // (a subnormal REAL is kept)
+        {"1e40", true, Error, 4},
+        {"3.5e38", true, Error, 6},
+        {"1e-50", true, Error, 5},
+        {"1e-40", true, K::Float, 5},
+        {"0.0e-50", true, K::Float, 7},
+        {"1d40", true, K::Double, 4},
+        {"1e3", false, K::Double, 3},
         {"1.5d0", false, Error, 5},
         {"1d0", false, Error, 3},
         // No octal form: 089 is 89; 037777777777 is a decimal too large for

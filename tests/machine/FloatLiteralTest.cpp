@@ -189,3 +189,37 @@ TEST_F(FloatLiteralTest, DecimalLiterals)
     }
     EXPECT_EQ(raisedCode([&] { stack().genLoadDecimalRealValue(nullptr); }), InvalidOp::RTRC_Other);
 }
+
+// In Fortran a real literal without a d or q exponent is a default REAL: read
+// correctly rounded to float (rounded first to double, a value halfway
+// between two floats could round twice), refused beyond float's range as an
+// f literal of C is; d reads a double, q a long double.
+TEST_F(FloatLiteralTest, FortranRealLiteralsAreDefaultReals)
+{
+    useRepresentation(11, 8);
+    const struct {
+        const char* text;
+        int code;
+        long double value;
+    } cases[] = {
+        {"0.1", 0, 0.1f},
+        {"1.5e0", 0, 1.5L},
+        {"1E3", 0, 1000.0L},
+        {"16777217.000001", 0, 16777218.0L},
+        // halfway between two floats as a double rounds it: 1 + 2^-24 + 2^-54
+        {"1.00000005960464482", 0, 1.00000011920928955078125L},
+        {"2147483646.0", 0, 2147483648.0L},
+        {"1e40", InvalidOp::RTRC_ParserError, 0},
+        {"1e-50", InvalidOp::RTRC_ParserError, 0},
+        {"0.1d0", 0, 0.1},
+        {"0.1q0", 0, 0.1L},
+        {"1d40", 0, 1e40},
+    };
+    for (const auto& c : cases) {
+        const Outcome outcome = real(c.text);
+        EXPECT_EQ(outcome.code, c.code) << c.text;
+        if (c.code == 0) {
+            EXPECT_EQ(outcome.value, c.value) << c.text;
+        }
+    }
+}

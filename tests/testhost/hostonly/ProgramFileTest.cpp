@@ -350,6 +350,24 @@ TEST_F(ProgramFileTest, AggregatesBitFieldsAndOtherTypesAreLaidOutAsABigEndianCo
          "0000000B000000150000000C000000160000000D00000017"},
         {"language fortran\ninteger z(0:2) = {7, 8, 9}", "z", "000000070000000800000009"},
         {"language fortran\nint c[2][2] = {1, 2, 3, 4};", "c", "00000001000000020000000300000004"},
+        // COMPLEX: the real part, then the imaginary one.
+        {"language fortran\ncomplex :: c = (1.5, -2.0)", "c", "3FC00000C0000000"},
+        {"language fortran\ncomplex(kind=8) :: c = (0.1d0, 1)", "c", "3FB999999999999A3FF0000000000000"},
+        {"language fortran\ndouble complex c = (-0.5d0, 0.1)", "c", "BFE00000000000003FB99999A0000000"},
+        // A POINTER holds its target's address, 0 when not associated; an
+        // ALLOCATABLE the address of its elements, 0 when not allocated.
+        {"language fortran\ninteger :: n = 3\ninteger, pointer :: ip => n", "ip", "0000000000010000"},
+        {"language fortran\nreal, pointer :: rp => null()", "rp", "0000000000000000"},
+        {"language fortran\nreal, pointer :: rp", "rp", "0000000000000000"},
+        {"language fortran\ninteger, allocatable :: al(:)", "al", "0000000000000000"},
+        {"language fortran\ninteger(2), allocatable :: aa(0:1) = [7, 8]\ninteger(2) :: k = 5", "k", "0005"},
+        // A derived type is laid out as a C structure of its components.
+        {"language fortran\ntype pair\n  integer(kind=2) k\n  double precision d\nend type pair\n"
+         "type(pair) :: q = pair(-3, 0.5d0)",
+         "q", "FFFD0000000000003FE0000000000000"},
+        {"language fortran\ntype :: t\n  character(len=3) :: s\n  integer :: v(0:1)\nend type\ntype(t) w = t('ab', "
+         "[1, 2])",
+         "w", "818240000000000100000002"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
@@ -857,6 +875,18 @@ TEST_F(ProgramFileTest, ABadLineIsReportedWithItsNumber)
         {"language fortran\ninteger(kind=3) :: k\n", 2, "no integer of kind 3"},
         {"language fortran\ninteger :: a = 1 b = 2\n", 2, "end of the declaration"},
         {"language fortran\nreal(len=4) :: r\n", 2, "\"len\""},
+        {"language fortran\ninteger, target :: n\n", 2, "attribute target"},
+        {"language fortran\ninteger, pointer, allocatable :: p\n", 2, "both POINTER and ALLOCATABLE"},
+        {"language fortran\nreal :: x\ninteger, pointer :: p => x\n", 3, "does not match"},
+        {"language fortran\ninteger, pointer :: p => nosuch\n", 2, "unknown variable nosuch"},
+        {"language fortran\ninteger, allocatable :: a\n", 2, "bounds expected"},
+        {"language fortran\ninteger, allocatable :: a(:, :)\n", 2, "rank 2"},
+        {"language fortran\ninteger, allocatable :: a(3)\n", 2, "takes its values"},
+        {"language fortran\ncomplex(kind=2) :: c\n", 2, "no complex of kind 2"},
+        {"language fortran\ntype(nosuch) :: v\n", 2, "unknown derived type nosuch"},
+        {"language fortran\ntype t\n  integer :: x\n", 2, "end type expected"},
+        {"language fortran\ntype t\n  integer x\nend type u\n", 4, "another name"},
+        {"language fortran\ntype t\n  integer x\n  real x\nend type\n", 4, "declared twice"},
         {"language cobol\n01 G.\n 05 F PIC 999 VALUE 1234.\n", 3, "does not fit"},
         {"language cobol\n01 G.\n 05 F PIC 9V9 VALUE 1.25.\n", 3, "more decimal places"},
         {"language cobol\n01 G.\n 05 F PIC 9 VALUE -1.\n", 3, "negative"},

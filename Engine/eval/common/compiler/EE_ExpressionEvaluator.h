@@ -178,6 +178,11 @@ private:
     // CHARACTER: both sides must be, or it is refused; null when neither is.
     EE_Expression* fortranTextComparison(EE_BinaryExpression& node);
     EE_Expression* fortranTextAssignment(EE_BinaryExpression& node);
+    // Fortran computes an operation on INTEGERs in the larger operand kind:
+    // that kind when it is narrower than the int the operation is computed
+    // in (INTEGER(1) or INTEGER(2), whose result wraps in its kind), else
+    // null. Null too when either type is no INTEGER.
+    EE_TypeDescriptor* fortranNarrowInteger(EE_TypeDescriptor* left, EE_TypeDescriptor* right);
 
     // Code generation helpers.
     void evaluateSubscript(EE_BinaryExpression& node, LoadContext context, int reuse);

@@ -192,6 +192,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
     default: break;
     }
 
+    EE_TypeDescriptor* const fortranKind = fortranNarrowInteger(node.left->typeDescriptor, node.right->typeDescriptor);
     node.left = &integralPromotion(*node.left);
     node.right = &integralPromotion(*node.right);
     if (!cobol && (node.kind == BE::ShiftLeft || node.kind == BE::ShiftRight)) {
@@ -217,7 +218,27 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
         intermediatePrecision(node);
     }
     node.analyzed = 1;
+    // Computed in int, an INTEGER(1) or INTEGER(2) result wraps in its kind.
+    if (fortranKind != nullptr)
+        return convertedTo(fortranKind, node);
     return node;
+}
+
+EE_TypeDescriptor* EE_ExpressionEvaluator::fortranNarrowInteger(EE_TypeDescriptor* left, EE_TypeDescriptor* right)
+{
+    if (!services.isFortran() || left == nullptr || right == nullptr)
+        return nullptr;
+    auto integer = [&](const EE_TypeDescriptor& type) {
+        return services.isIntegral(type) && !services.isLogical(type) && type.kind != TD::Bool;
+    };
+    if (!integer(*left) || !integer(*right))
+        return nullptr;
+    long long leftSize = 0;
+    long long rightSize = 0;
+    if (!services.sizeOf(*left, leftSize) || !services.sizeOf(*right, rightSize))
+        throw EE_Exception(EE_Exception::InternalFailure);
+    EE_TypeDescriptor* wider = leftSize >= rightSize ? left : right;
+    return std::max(leftSize, rightSize) < static_cast<long long>(services.sizeOfInt()) ? wider : nullptr;
 }
 
 void EE_ExpressionEvaluator::intermediatePrecision(EE_BinaryExpression& node)

@@ -1,5 +1,5 @@
 // Fortran CHARACTER values in comparisons and assignments. A CHARACTER
-// variable is an array of characters to the type model, whose name decays
+// variable (or component of a derived type) is an array of characters to the type model, whose name decays
 // to the address of its first character in an expression; Fortran reads it
 // as a text of exactly its length. Both sides of a comparison or an
 // assignment that involves one are made text values: a comparison pads the
@@ -15,6 +15,7 @@
 #include "frontend/EE_Declaration.h"
 #include "frontend/EE_Exception.h"
 #include "frontend/EE_LiteralExpression.h"
+#include "frontend/EE_MemberExpression.h"
 #include "frontend/EE_Name.h"
 #include "frontend/EE_NameExpression.h"
 #include "frontend/EE_ParenthesesExpression.h"
@@ -77,6 +78,17 @@ long long EE_ExpressionEvaluator::fortranText(EE_Expression& operand)
         if (!isCharacterArray(declared))
             return -1;
         // The whole variable, not the address of its first character.
+        type = declared;
+        e.typeDescriptor = declared;
+        if (&e != &operand)
+            operand.typeDescriptor = declared;
+    } else if (EE_MemberExpression* member = e.asMemberExpression()) {
+        // A CHARACTER component of a derived type.
+        if (member->member == nullptr || member->member->declaration == nullptr)
+            return -1;
+        TD* declared = member->member->declaration->setTypeDescriptor();
+        if (!isCharacterArray(declared))
+            return -1;
         type = declared;
         e.typeDescriptor = declared;
         if (&e != &operand)

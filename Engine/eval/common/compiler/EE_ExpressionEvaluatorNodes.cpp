@@ -183,6 +183,11 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::typeOfName(EE_Name& name, LoadContext
             throw EE_Exception(EE_Exception::InternalFailure);
         type = type->next;
     }
+    // A Fortran POINTER to a scalar stands for its target (the machine loads
+    // the target's value, or fails when the pointer is not associated).
+    if (services.isFortran() && type->kind == TD::FortranPointer && type->next != nullptr &&
+        type->next->kind != TD::Array)
+        return type->next;
     if (type->kind == TD::Array) {
         if (type->next == nullptr)
             throw EE_Exception(EE_Exception::InternalFailure);
@@ -414,7 +419,10 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
             return done(node, services.findOrCreateFixedPointTypeDescriptor(own->kind, decimalDigits(*own), own->scale,
                                                                             own->isSigned != 0, sign));
         }
-        // In C the negation has the promoted operand's type.
+        // In C the negation has the promoted operand's type; in Fortran an
+        // INTEGER(1) or INTEGER(2) is negated in int and wraps in its kind.
+        if (EE_TypeDescriptor* kind = fortranNarrowInteger(own, own))
+            return convertedTo(kind, done(node, node.operand->typeDescriptor));
         return done(node, cFamily(services) ? node.operand->typeDescriptor : own);
     }
     case UE::UnaryPlus:
@@ -433,6 +441,8 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         node.operand = services.isArithmetic(*own) ? &analyze(integralPromotion(operand), LoadValue) : &operand;
         if (node.kind == UE::UnaryPlus && cFamily(services))
             return done(node, node.operand->typeDescriptor);
+        if (node.kind == UE::UnaryPlus && fortranNarrowInteger(own, own) != nullptr)
+            return convertedTo(own, done(node, node.operand->typeDescriptor));
         // C++ has no built-in increment of an enumeration (C steps it as an
         // int).
         if (node.kind != UE::UnaryPlus && own->kind == TD::Enumeration && EE_currentLanguage() == EE_LanguageCPP)

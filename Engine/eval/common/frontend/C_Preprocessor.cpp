@@ -1,6 +1,7 @@
 #include "frontend/C_Preprocessor.h"
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "frontend/EE_Language.h"
 #include "frontend/EE_ParseException.h"
 #include "frontend/EE_StorageArena.h"
+#include "services/CLocaleNumbers.h"
 
 #include <plomkit/ThreadOwned.h>
 
@@ -874,6 +876,20 @@ void C_Preprocessor::floatingSuffix(EE_Token& token, SaveSpelling& cursor)
             return;
         cursor.position = p + 1;
         throw EE_ParseException(EE_ParseException::SyntaxError, p + 1);
+    }
+    // A Fortran real literal without a d or q exponent is a default REAL:
+    // 4 bytes, as the program compared or stored with it holds it. One
+    // beyond REAL's range, or one that rounds to zero, is refused when it is
+    // read (it would fail at every evaluation).
+    if (services.isFortran()) {
+        std::string& spelled = threadOwned<std::string>([] {});
+        spelled.assign(cursor.first, static_cast<std::size_t>(p - cursor.first));
+        const float value = clocale_numbers::toFloat(spelled.c_str(), nullptr);
+        const bool nonzero = spelled.find_first_of("123456789") < spelled.find_first_of("eE");
+        if (std::isinf(value) || (value == 0 && nonzero))
+            throw EE_ParseException(EE_ParseException::BadLiteral, spelled.c_str());
+        token.type = services.floatTypeDescriptor();
+        return;
     }
     token.type = services.doubleTypeDescriptor();
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "machine/FortranPointerTarget.h"
 #include "machine/StackItem.h"
 #include "machine/StackItemString.h"
 #include "services/EvaluationEnvironment.h"
@@ -59,6 +60,7 @@ void RuntimeStack::genConvert(const TypeItem& target)
         return;
     if (top_ == nullptr)
         emptyStack(__PRETTY_FUNCTION__, __LINE__);
+    requireFortranValue(*top_);
 
     // Between two array types the item stays; a string is re-laid, anything
     // else only takes the new type.

@@ -220,7 +220,10 @@ void RuntimeStack::genLoadRealValue(const char* text)
     const bool decimal = !hexadecimal && copy.empty();
     // Fortran's d exponent makes a double precision literal, q a quad one.
     const bool fortranDouble = !copy.empty() && std::strpbrk(text, "dD") != nullptr;
-    if (suffix == 'f' || suffix == 'F') {
+    // A Fortran real literal without a d or q exponent is a default REAL:
+    // read as a float, refused as a float literal is beyond its range.
+    const bool fortranReal = decimal && suffix == '\0' && isFortranLanguage();
+    if (suffix == 'f' || suffix == 'F' || fortranReal) {
         // A float literal beyond float's range, or one that rounds to zero,
         // is refused.
         const float narrow = decimal ? clocale_numbers::toFloat(text, nullptr) : static_cast<float>(value);

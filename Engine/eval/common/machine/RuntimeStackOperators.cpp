@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "machine/FortranPointerTarget.h"
 #include "machine/StackItem.h"
 #include "machine/StackItemFloat.h"
 #include "machine/StackItemU.h"
@@ -27,6 +28,8 @@ void RuntimeStack::binary(bool check, Operation operation)
         emptyStack(__PRETTY_FUNCTION__, __LINE__);
     bitFieldToInteger();
     StackItem& left = *top_;
+    requireFortranValue(*right);
+    requireFortranValue(left);
     if (check) {
         right->checkValue();
         left.checkValue();
@@ -46,6 +49,8 @@ void RuntimeStack::compare(Comparison comparison)
     std::unique_ptr<StackItem> right(pop());
     bitFieldToInteger();
     std::unique_ptr<StackItem> left(pop());
+    requireFortranValue(*right);
+    requireFortranValue(*left);
     right->checkValue();
     left->checkValue();
     const int holds = comparison(*left, *right);
@@ -164,6 +169,7 @@ void RuntimeStack::genNegate()
     if (top_ == nullptr)
         emptyStack(__PRETTY_FUNCTION__, __LINE__);
     bitFieldToInteger();
+    requireFortranValue(*top_);
     top_->checkValue();
     top_->genNegate();
     top_->setLoadedFromVariable(false);
@@ -269,6 +275,9 @@ void RuntimeStack::genRankIndex(unsigned int rank, const TypeItem* arrayType)
     TypeItem::Dimension dimension;
     arrayType->getDimension(rank, dimension);
     std::unique_ptr<StackItem> subscript(pop());
+    requireFortranValue(*subscript);
+    if (top_ != nullptr)
+        requireFortranValue(*top_);
     const std::int64_t s = subscript->asSigned();
     // s - lower <= count - 1, in unsigned 64 bits so that no bound overflows.
     const bool inRange =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "machine/FortranPointerTarget.h"
 #include "machine/StackItem.h"
 #include "machine/StackItemArraySection.h"
 #include "machine/StackItemCompound.h"
@@ -93,6 +94,7 @@ void RuntimeStack::genStore()
     if (top_ == nullptr)
         emptyStack(__PRETTY_FUNCTION__, __LINE__);
     std::unique_ptr<StackItem> value(pop());
+    requireFortranValue(*value);
     value->checkValue();
     if (top_ == nullptr)
         emptyStack(__PRETTY_FUNCTION__, __LINE__);

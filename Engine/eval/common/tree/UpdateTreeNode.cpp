@@ -1,5 +1,7 @@
 #include "tree/UpdateTreeNode.h"
 
+#include <cctype>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -16,6 +18,50 @@
 #include "tree/UpdateExpressionRoad.h"
 
 namespace {
+
+// A value typed for a Fortran DOUBLE PRECISION or REAL(16) variable is read
+// at the variable's precision, as a READ of it would be: a plain real
+// literal (1.5, 0.1, -2e3), which Fortran reads as a default REAL, takes the
+// exponent letter of the variable's kind (d for 8 bytes, q for 16). Any
+// other text stays as it is.
+ByteString atFortranPrecision(const ByteString& text, std::uint64_t size)
+{
+    const char letter = size == 8 ? 'd' : size == 16 ? 'q' : '\0';
+    if (letter == '\0')
+        return text;
+    std::string t(reinterpret_cast<const char*>(text.data()), text.length());
+    std::size_t k = 0;
+    if (k < t.size() && (t[k] == '+' || t[k] == '-'))
+        ++k;
+    std::size_t digits = 0;
+    for (; k < t.size() && std::isdigit(static_cast<unsigned char>(t[k])) != 0; ++k)
+        ++digits;
+    bool real = false;
+    if (k < t.size() && t[k] == '.') {
+        real = true;
+        for (++k; k < t.size() && std::isdigit(static_cast<unsigned char>(t[k])) != 0; ++k)
+            ++digits;
+    }
+    if (digits == 0)
+        return text;
+    if (k < t.size() && (t[k] == 'e' || t[k] == 'E')) {
+        std::size_t e = k + 1;
+        if (e < t.size() && (t[e] == '+' || t[e] == '-'))
+            ++e;
+        const std::size_t first = e;
+        while (e < t.size() && std::isdigit(static_cast<unsigned char>(t[e])) != 0)
+            ++e;
+        if (e == first || e != t.size())
+            return text;
+        t[k] = letter;
+    } else if (real && k == t.size()) {
+        t += letter;
+        t += '0';
+    } else {
+        return text;
+    }
+    return ByteString(reinterpret_cast<const unsigned char*>(t.data()), static_cast<unsigned>(t.size()));
+}
 
 // Sets the environment's update flag for the life of an update and puts
 // the earlier value back.
@@ -222,6 +268,8 @@ std::uint16_t UpdateTreeNode::updateValue(const LCC_Eval_Context_Info* context, 
         const _TYPE_ENTRY* entry = item.type().typeEntry();
         if (entry != nullptr && entry->leaf == TE_COBOL_TABLE)
             return updateFortranCharacterString(cleaned);
+        if (type.hasFlag(TypeFlags::floating) && !type.hasFlag(TypeFlags::complex))
+            cleaned = atFortranPrecision(cleaned, type.typeSize());
     }
     if (type.hasFlag(TypeFlags::floating) && rep == 1)
         return updateFloatingPointHex(context, cleaned.data(), item);

@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""Statements and conditions a debugger user types into a Fortran program,
+as gfortran carries them out.
+
+Writes two frozen files beside the test (../data):
+  fortran_answers.prog  the program file the test reads into the simulated
+                        host (DECLARATIONS below);
+  fortran_answers.txt   one line per row: what the statement left in every
+                        byte of every variable, or what the condition
+                        answered, or a text both refuse.
+
+For the rows it writes a Fortran module with the same variables, a reset
+that gives them their initial values and a dump of their bytes, and a
+program that runs each statement (or tests each condition) from the initial
+values and dumps every variable after it; it is compiled with gfortran
+-fwrapv -O0 and run. A refusal row is compiled on its own, in a program of
+its own, with -std=f2018 (n = ok and ok = 1 are extensions gfortran takes
+otherwise): gfortran must refuse it (the test checks that the evaluator
+refuses it at validation and writes nothing).
+
+The evaluator reads Fortran with the C grammar: subscripts in brackets,
+the last dimension first (m[3][-1] is m(-1, 3)), && || ! for .and. .or.
+.not., == and /= as Fortran writes them. The row texts are written that
+way; fortran_text() turns them into Fortran for gfortran.
+
+Bytes: numbers big-endian as the debuggee stores them (gfortran's
+little-endian images reversed element by element), REAL(16) as IEEE
+binary128, LOGICAL 1 for .true.; COMPLEX the real part, then the imaginary one;
+CHARACTER in EBCDIC (code page 037; the
+rows use letters, digits, blanks and . only, which code page 1047 writes
+the same). Conditions that compare texts whose order differs between ASCII
+and EBCDIC are left out (the debuggee collates in EBCDIC: the test checks
+those against EBCDIC order by hand).
+
+A POINTER (to a scalar) and an ALLOCATABLE (allocated) are read through:
+their own storage is not compared (it holds an address, another in each),
+their targets' is; a store into an ALLOCATABLE's elements is left out
+(they lie apart from every variable).
+
+No variable's size depends on the address size: the same answers hold for
+the 32- and the 64-bit program (gfortran for -m32 is not installed here).
+
+Lines of fortran_answers.txt (tab-separated):
+  I <items>               the initial storage (checked first)
+  S <statement> <items>   the storage after the statement
+  C <condition> T|F       the condition's truth
+  R <text>                refused by gfortran and by the evaluator
+<items> is NAME=HEX for every variable, separated by blanks.
+
+Run: python3 gen_fortran_answers.py  (needs gfortran)
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+# name, Fortran type, kind of element (i, r, l, c), element size, bounds, initial values
+VARIABLES = [
+    ("i1", "integer(kind=1)", "i", 1, None, ["100"]),
+    ("s2", "integer(kind=2)", "i", 2, None, ["32767"]),
+    ("k2", "integer(kind=2)", "i", 2, None, ["-7"]),
+    ("n", "integer", "i", 4, None, ["3"]),
+    ("imax", "integer", "i", 4, None, ["2147483647"]),
+    ("big", "integer(kind=8)", "i", 8, None, ["9000000000"]),
+    ("i8", "integer(kind=8)", "i", 8, None, ["-5"]),
+    ("y", "real", "r", 4, None, ["0.1"]),
+    ("x", "real", "r", 4, None, ["1.5"]),
+    ("r4", "real", "r", 4, None, ["0.0"]),
+    ("d", "double precision", "r", 8, None, ["0.25d0"]),
+    ("r8", "real(8)", "r", 8, None, ["0.0d0"]),
+    ("q", "real(16)", "r", 16, None, ["1.5"]),
+    ("ok", "logical", "l", 4, None, [".true."]),
+    ("no", "logical", "l", 4, None, [".false."]),
+    ("l1", "logical(kind=1)", "l", 1, None, [".true."]),
+    ("a", "character(len=4)", "c", 4, None, ["'abcd'"]),
+    ("b", "character(len=4)", "c", 4, None, ["'efgh'"]),
+    ("abc", "character(len=3)", "c", 3, None, ["'abc'"]),
+    ("c1", "character(len=1)", "c", 1, None, ["'q'"]),
+    ("name", "character(len=8)", "c", 8, None, ["'norvexa'"]),
+    ("arr", "integer", "i", 4, "5", ["10", "20", "30", "40", "50"]),
+    ("z", "integer", "i", 4, "0:4", ["100", "101", "102", "103", "104"]),
+    ("m", "integer(kind=2)", "i", 2, "-2:0, 2:3", ["1", "2", "3", "4", "5", "6"]),
+    ("t3", "integer", "i", 4, "2, 0:1, -1:0", ["1", "2", "3", "4", "5", "6", "7", "8"]),
+    ("ra", "real", "r", 4, "0:2", ["0.5", "1.5", "2.5"]),
+    ("la", "logical", "l", 4, "3", [".true.", ".false.", ".true."]),
+    ("ca", "character(len=2)", "c", 2, "3", ["'ab'", "'cd'", "'ef'"]),
+    ("c", "complex", "r", 4, None, ["(1.5, -2.0)"]),
+    ("zc", "complex(kind=8)", "r", 8, None, ["(0.1d0, 1.0d0)"]),
+    # no image of their own compared: a pointer's and an allocatable's
+    # storage differs between the two (their targets and elements are)
+    ("tn", "integer", "i", 4, None, ["7"]),
+    ("ip", "integer, pointer", "p", 0, None, ["tn"]),
+    ("tx", "real", "r", 4, None, ["2.5"]),
+    ("rp", "real, pointer", "p", 0, None, ["tx"]),
+    ("aa", "integer, allocatable", "a", 4, "0:2", ["7", "8", "9"]),
+    ("np", "integer, pointer", "p", 0, None, ["null()"]),
+    ("al", "integer, allocatable", "a", 4, None, []),
+]
+# Derived types, defined alike in the program file and for gfortran; the
+# kind, element size and count of each component, to lay out its image.
+TYPES = """\
+type point
+  integer :: x
+  real :: y(2)
+  character(len=3) :: tag
+end type
+"""
+LAYOUTS = {"point": [("i", 4, 1), ("r", 4, 2), ("c", 1, 3)]}
+VARIABLES.append(("pt", "type(point)", "s", 16, None, ["point(1, [2.5, -1.0], 'abc')"]))
+# The variables a pointer may point to.
+TARGETS = {"tn", "tx"}
+DUMPED = [v for v in VARIABLES if v[2] not in "pa"]
+
+# Statements: every variable's bytes compared after each.
+STATEMENTS = [
+    # CHARACTER: exactly the receiver's length, cut or blank-padded
+    "a = \"123456\"", "a = \"xy\"", "a = \"wxyz\"", "a = b", "abc = name", "name = abc", "c1 = \"z\"",
+    "c1 = 'z'", "a = c1", "name = \"a\"", "ca[2] = \"xyz\"", "ca[1] = abc", "abc = ca[3]", "ca[3] = name",
+    "name = ca[2]", "a = \"\"",
+    # INTEGER kinds: the larger operand kind, wrapping in it
+    "n = s2 + s2", "n = -s2", "s2 = s2 + 1", "i1 = i1 + i1", "i1 = -i1", "k2 = k2 * 1000", "n = imax + 1",
+    "big = big * 2", "i8 = big / n", "n = big", "n = i1 + s2", "s2 = i1 * i1", "i8 = s2 * s2", "n = k2 / 2",
+    "i1 = k2", "s2 = -k2 - k2", "n = -i1 * i1",
+    # REAL kinds and literals: default REAL 4 bytes, d double, q quad
+    "r4 = y + 0.1", "r8 = 0.1", "r8 = 0.1d0", "d = 1.0/3.0", "d = 1.0d0/3", "r4 = big + 0.5",
+    "r8 = big + 0.5", "r8 = big + 0.5d0", "r4 = n / 2", "r4 = n / 2.0", "x = x * y", "r8 = x * d",
+    "n = x * 3", "n = -x * 3", "i8 = 2.5e9", "r4 = 16777217", "r8 = 16777217 * 1.0", "r8 = 16777217 * 1.0d0",
+    "r4 = s2 + 0.5", "r8 = i1 * 0.1d0", "r8 = imax + 1.0", "r8 = imax + 1.0d0", "d = y", "r4 = d + 0.1",
+    "q = 2.5q0", "q = x", "q = d * 4", "r8 = 1e-3", "r8 = 1d-3", "r4 = 0.3 - 0.1 - 0.2",
+    # LOGICAL
+    "ok = no", "ok = !ok", "ok = n > 2", "l1 = ok && no", "ok = a == b", "la[2] = ok || no", "l1 = la[1]",
+    "no = name == \"norvexa\"", "ok = abc < name",
+    # COMPLEX; a POINTER stands for its target; an ALLOCATABLE's elements
+    "c = zc", "zc = c * 2", "c = c + 1", "zc = c - zc", "c = 3", "zc = -c", "c = c * c", "ip = 5", "tn = ip * 2",
+    "rp = rp + 1", "tx = rp * ip", "n = ip + aa[2]", "r8 = rp / 2", "arr[1] = aa[0] - ip",
+    # a derived type's components
+    "pt.x = pt.x + n", "pt.y[2] = pt.y[1] * 2", "pt.tag = \"wxyz\"", "pt.tag = name", "n = pt.x * 3",
+    "pt.tag = \"q\"", "abc = pt.tag", "r8 = pt.y[2] - 0.1",
+    # array elements with lower bounds 1, 0, -2 and 2, -1
+    "arr[3] = arr[1] + arr[5]", "z[0] = z[4] - 1", "m[3][-1] = 7", "t3[0][1][2] = m[2][-2]", "ra[0] = ra[2] / 3",
+    "arr[5] = m[3][0] * t3[-1][0][1]", "m[2][0] = -m[3][-2]", "la[3] = arr[2] == 20", "t3[-1][1][1] = z[4] / 3",
+]
+
+# Conditions: their truth compared; nothing may change.
+CONDITIONS = [
+    "y == 0.1", "0.1 + 0.2 == 0.3", "imax == 2147483646.0", "imax == 2147483646.0d0", "s2 + s2 < 0",
+    "-i1 == -100", "i1 + i1 == -56", "1.0/3.0 == 0.333333343", "1.0d0/3 == 0.333333343", "d == 0.25",
+    "x * 2 == 3", "big + 0.5 == 9000000000.0", "big + 0.5d0 == 9000000000.0d0", "y * 3 == 0.3",
+    "y == 0.1d0", "d == 0.25d0", "q == 1.5", "q / 3 == 0.5", "n / 2 == 1", "-n / 2 == -1", "k2 * k2 == 49",
+    "s2 + 1 == -32768", "-s2 - 2 == 32767", "i1 * 2 < 0", "big > imax", "x > y",
+    "abc > name", "name == \"norvexa\"", "name == \"norvexa \"", "\"norvexa\" == name", "c1 == 'q'",
+    "c1 == \"q\"", "abc < \"abd\"", "a /= b", "a == \"abcd\"", "abc == \"abc    \"", "abc /= \"ab\"",
+    "ca[2] == \"cd\"", "ca[1] < ca[3]", "ca[2] == abc", "ok && !no", "!ok || no",
+    "arr[2] == 20", "z[0] == 100", "m[2][-2] == 1", "m[3][0] == 6", "t3[0][1][2] == 8", "ra[1] == 1.5",
+    "la[2]", "!la[1]", "arr[1] + arr[5] == 60", "m[3][-1] * 2 == 10",
+    "c == c", "c * 2 == c + c", "c /= zc", "ip == 7", "ip + 1 == 8", "rp * 2 == 5", "rp > ip", "aa[0] == 7",
+    "aa[2] - aa[1] == 1", "-ip < 0",
+    "pt.tag == \"abc\"", "pt.tag == abc", "pt.tag < \"abd\"", "pt.y[1] == 2.5", "pt.x + 1 == 2", "pt.y[2] < pt.x",
+]
+
+# Texts gfortran refuses and the evaluator must refuse at validation.
+REFUSED = [
+    "abc = 5", "abc + 1", "abc == 1", "a = 5", "arr[1] = abc", "c1 + 1", "1 == name", "!n", "n == ok",
+    "ok > no", "ok = x", "x = ok", "la[2] = arr[1]", "n = ok", "ok = 1", "0x1F", "ok + 1", "-ok", "abc = ok",
+    "ok = abc", "a < 3.5",
+    "ok = c", "c < zc", "c > 1", "1e40 == 1", "ip = ok", "ok = rp", "pt.tag + 1", "pt.tag = n", "pt.x = abc", "pt + 1",
+]
+
+
+def fortran_text(text):
+    """The row's text as Fortran writes it."""
+    # subscripts: name[a][b][c] -> name(c, b, a)
+    def subscripts(match):
+        parts = re.findall(r"\[([^\]]*)\]", match.group(2))
+        return match.group(1) + "(" + ", ".join(reversed(parts)) + ")"
+    out = re.sub(r"([A-Za-z_][A-Za-z0-9_]*)((?:\[[^\]]*\])+)", subscripts, text)
+    # a component: pt.x -> pt%x
+    out = re.sub(r"(?<=[A-Za-z0-9_\)])\.(?=[A-Za-z_])", "%", out)
+    out = out.replace("&&", " .and. ").replace("||", " .or. ")
+    out = re.sub(r"!(?!=)", " .not. ", out)
+    out = re.sub(r"\b0x([0-9A-Fa-f]+)", r"0x\1", out)
+    return out
+
+
+def declarations():
+    lines = ["language fortran",
+             "! made by gen/gen_fortran_answers.py beside fortran_answers.txt; do not edit"]
+    lines += TYPES.splitlines()
+    for name, ftype, kind, _, bounds, values in VARIABLES:
+        shape = f"({bounds})" if bounds else ""
+        if kind == "a" and not bounds:
+            lines.append(f"{ftype} :: {name}(:)")
+            continue
+        value = values[0] if not bounds else "[" + ", ".join(values) + "]"
+        lines.append(f"{ftype} :: {name}{shape} {'=>' if kind == 'p' else '='} {value}")
+    return "\n".join(lines) + "\n"
+
+
+def module():
+    lines = ["module vars", "  implicit none"] + ["  " + t for t in TYPES.splitlines()]
+    for name, ftype, kind, _, bounds, _ in VARIABLES:
+        shape = f"({bounds})" if bounds else ""
+        if kind == "a":
+            shape = "(:)"
+        lines.append(f"  {ftype}{', target' if name in TARGETS else ''} :: {name}{shape}")
+    lines += ["contains", "  subroutine reset()"]
+    for name, ftype, kind, size, bounds, values in VARIABLES:
+        if kind == "p":
+            lines.append(f"    {name} => {values[0]}")
+            continue
+        if kind == "a":
+            lines.append(f"    if (allocated({name})) deallocate({name})")
+            if not bounds:
+                continue
+            lines.append(f"    allocate({name}({bounds}))")
+            lines.append(f"    {name} = [{', '.join(v + '_' + str(size) for v in values)}]")
+            continue
+        if kind == "s":
+            lines.append(f"    {name} = {values[0]}")
+            continue
+        if values[0].startswith("("):
+            re_, im = values[0][1:-1].split(",")
+            lines.append(f"    {name} = cmplx({re_.strip()}, {im.strip()}, kind={size})")
+            continue
+        def literal(v):
+            if kind == "i":
+                return f"{v}_{size}"
+            if kind == "r" and size == 16:
+                return v + "_16"
+            if kind == "r" and size == 4:
+                return v + "e0" if "e" not in v and "d" not in v else v
+            return v
+        if bounds:
+            lines.append(f"    {name} = reshape([{', '.join(literal(v) for v in values)}], shape({name}))")
+        else:
+            lines.append(f"    {name} = {literal(values[0])}")
+    lines += ["  end subroutine", "  subroutine hx(bytes)", "    integer(1), intent(in) :: bytes(:)",
+              "    integer :: k", "    do k = 1, size(bytes)",
+              "      write (*, '(Z2.2)', advance='no') iand(int(bytes(k)), 255)", "    end do",
+              "    write (*, '(A)', advance='no') ' '", "  end subroutine", "  subroutine dump()"]
+    for name, *_ in DUMPED:
+        lines.append(f"    call hx(transfer({name}, [integer(1) ::]))")
+    lines += ["    write (*, '(A)') ''", "  end subroutine", "end module"]
+    return "\n".join(lines) + "\n"
+
+
+def run(source, tmp, name, flags=()):
+    path = os.path.join(tmp, name + ".f90")
+    with open(path, "w") as f:
+        f.write(source)
+    exe = os.path.join(tmp, name)
+    built = subprocess.run(["gfortran", *flags, "-fwrapv", "-O0", "-ffree-line-length-none", path, "-o", exe],
+                           capture_output=True, text=True, cwd=tmp)
+    if built.returncode != 0:
+        return None
+    return subprocess.run([exe], check=True, capture_output=True, text=True).stdout.splitlines()
+
+
+def images(line):
+    """NAME=HEX items of a dump line, big-endian, text in EBCDIC."""
+    words = line.split()
+    assert len(words) == len(DUMPED), line
+    items = []
+    for (name, ftype, kind, size, _, _), raw in zip(DUMPED, words):
+        data = bytes.fromhex(raw)
+        if kind == "s":
+            # component by component at its alignment; padding zero
+            out = bytearray(len(data))
+            at = 0
+            for part, size_, count in LAYOUTS[ftype[5:-1]]:
+                at = (at + size_ - 1) // size_ * size_
+                piece = data[at:at + size_ * count]
+                if part == "c":
+                    piece = piece.decode("ascii").encode("cp037")
+                else:
+                    piece = b"".join(piece[k:k + size_][::-1] for k in range(0, len(piece), size_))
+                out[at:at + len(piece)] = piece
+                at += size_ * count
+            data = bytes(out)
+        elif kind == "c":
+            data = data.decode("ascii").encode("cp037")
+        else:
+            data = b"".join(data[k:k + size][::-1] for k in range(0, len(data), size))
+        items.append(f"{name}={data.hex().upper()}")
+    return " ".join(items)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    data = os.path.join(here, "..", "data")
+    body = ["program answers", "  use vars", "  implicit none", "  call reset()", "  call dump()"]
+    for text in STATEMENTS:
+        body += ["  call reset()", f"  {fortran_text(text)}", "  call dump()"]
+    for text in CONDITIONS:
+        body += ["  call reset()", f"  if ({fortran_text(text)}) then", "    write (*, '(A)') 'T'", "  else",
+                 "    write (*, '(A)') 'F'", "  end if"]
+    body.append("end program")
+    out = ["# generated by gen/gen_fortran_answers.py (gfortran -fwrapv); do not edit",
+           "# I items | S statement items | C condition T|F | R refused text (tab-separated)"]
+    with tempfile.TemporaryDirectory() as tmp:
+        lines = run(module() + "\n".join(body) + "\n", tmp, "answers")
+        if lines is None:
+            sys.exit("gfortran refused the table's program")
+        lines = iter(lines)
+        out.append("I\t" + images(next(lines)))
+        for text in STATEMENTS:
+            out.append(f"S\t{text}\t{images(next(lines))}")
+        for text in CONDITIONS:
+            out.append(f"C\t{text}\t{next(lines).strip()}")
+        for k, text in enumerate(REFUSED):
+            probe = fortran_text(text)
+            statement = probe if re.match(r"^\s*[A-Za-z_][A-Za-z0-9_()\-, ]*=[^=]", probe) else f"print *, {probe}"
+            if run(module() + f"program refused\n  use vars\n  {statement}\nend program\n", tmp, f"r{k}", ["-std=f2018"]) is not None:
+                sys.exit(f"gfortran accepts {text!r}")
+            out.append(f"R\t{text}")
+    with open(os.path.join(data, "fortran_answers.txt"), "w") as f:
+        f.write("\n".join(out) + "\n")
+    with open(os.path.join(data, "fortran_answers.prog"), "w") as f:
+        f.write(declarations())
+    print(f"{len(out)} lines", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()

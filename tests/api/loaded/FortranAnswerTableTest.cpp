@@ -1,0 +1,375 @@
+// Fortran statements, conditions and refusals against gfortran, through the
+// entry points a host calls (build, validate, evaluate, DbgTestExpr), in
+// programs of 32- and 64-bit addresses: data/fortran_answers.txt and its
+// program file data/fortran_answers.prog, both made by
+// gen/gen_fortran_answers.py (new rows go there). Every INTEGER, REAL,
+// LOGICAL, CHARACTER and COMPLEX kind, literals, mixed kinds, array elements
+// with lower bounds other than 1, CHARACTER stores longer, shorter and
+// equal, POINTERs and an ALLOCATABLE read and written through.
+// Each row starts from the program's initial storage; after a statement
+// every byte of every variable is compared, and the bytes between them (none
+// may change); a condition answers as gfortran does and changes nothing; a
+// text gfortran refuses is refused at validation, and the host is asked for
+// no write. Then text comparisons in the debuggee's EBCDIC collating order.
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testhost/LoadedEvaluator.h"
+#include "testhost/ProgramFile.h"
+#include "testhost/RoadEntries.h"
+#include "testhost/TestHost.h"
+
+namespace {
+
+constexpr int languageFortran = 11;
+constexpr UBYTE2 storesAValue = 1003;
+
+std::string dataFile(const std::string& name)
+{
+    return std::string(NORVEXA_API_DATA) + "/" + name;
+}
+
+std::string hex(const std::vector<std::uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    for (std::uint8_t b : bytes) {
+        s += digits[b >> 4];
+        s += digits[b & 0xF];
+    }
+    return s;
+}
+
+struct Row {
+    char kind = 0;                                          // I, S, C or R
+    std::string text;                                       // the statement or condition
+    std::vector<std::pair<std::string, std::string>> items; // name, hex
+    bool truth = false;
+    int line = 0;
+};
+
+std::vector<Row> readTable()
+{
+    std::vector<Row> rows;
+    std::ifstream in(dataFile("fortran_answers.txt"));
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+        Row r;
+        r.kind = fields.at(0).at(0);
+        r.line = number;
+        const std::string* items = nullptr;
+        if (r.kind == 'I') {
+            items = &fields.at(1);
+        } else {
+            r.text = fields.at(1);
+            if (r.kind == 'S')
+                items = &fields.at(2);
+            else if (r.kind == 'C')
+                r.truth = fields.at(2) == "T";
+        }
+        if (items != nullptr) {
+            std::stringstream words(*items);
+            for (std::string word; words >> word;) {
+                const std::size_t eq = word.find('=');
+                r.items.emplace_back(word.substr(0, eq), word.substr(eq + 1));
+            }
+        }
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+class FortranAnswerTable : public ::testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<TestHost>(false);
+        ASSERT_EQ(evaluator.initialize(*host), 1);
+        ProgramFile::Options options;
+        options.bits = GetParam();
+        program = ProgramFile::readFile(dataFile("fortran_answers.prog"), *host, options);
+        const ProgramFile::Variable& first = program.variables().front();
+        const ProgramFile::Variable* last = &first;
+        for (const ProgramFile::Variable& v : program.variables())
+            if (v.address + v.size > last->address + last->size)
+                last = &v;
+        from = first.address;
+        initial = host->memory().bytes(from, static_cast<std::uint32_t>(last->address + last->size - from));
+    }
+
+    void TearDown() override { evaluator.terminate(); }
+
+    void restore() { host->memory().store(from, initial); }
+    std::vector<std::uint8_t> storage() const
+    {
+        return host->memory().bytes(from, static_cast<std::uint32_t>(initial.size()));
+    }
+
+    // Builds text; the representation, or null with a failure.
+    ExpressionRepresentation* build(const std::string& text)
+    {
+        std::string t = text;
+        ExpressionRepresentation* rep = nullptr;
+        const UBYTE2 built =
+            dbg.build(reinterpret_cast<unsigned char*>(t.data()), program.context(), languageFortran, 0, &rep);
+        EXPECT_EQ(built, 0) << text;
+        if (built != 0) {
+            if (rep != nullptr)
+                dbg.freeRep(rep);
+            return nullptr;
+        }
+        return rep;
+    }
+
+    // Validates and evaluates text; the two statuses.
+    std::pair<UBYTE2, UBYTE2> run(const std::string& text)
+    {
+        ExpressionRepresentation* rep = build(text);
+        if (rep == nullptr)
+            return {0xFFFF, 0xFFFF};
+        StackItem* typeResult = nullptr;
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        const UBYTE2 validated = dbg.validate(rep, program.context(), &typeResult);
+        UBYTE2 evaluated = 0xFFFF;
+        if (validated < 10000)
+            evaluated = dbg.evaluate(rep, program.context(), &result, &name);
+        if (dbg.freeResult != nullptr && result != nullptr)
+            dbg.freeResult(result);
+        if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
+            dbg.freeTypeResult(typeResult);
+        dbg.freeRep(rep);
+        return {validated, evaluated};
+    }
+
+    // The expected storage of a row: its items' bytes over the initial
+    // storage, the bytes between items kept.
+    std::vector<std::uint8_t> expected(const Row& r)
+    {
+        std::vector<std::uint8_t> bytes = initial;
+        for (const auto& [name, text] : r.items) {
+            const ProgramFile::Variable* v = program.find(name);
+            EXPECT_NE(v, nullptr) << name;
+            if (v == nullptr || text.size() != 2u * v->size) {
+                ADD_FAILURE() << "line " << r.line << ": " << name << " has " << text.size() / 2 << " bytes";
+                continue;
+            }
+            for (std::uint32_t i = 0; i < v->size; ++i)
+                bytes[v->address - from + i] = static_cast<std::uint8_t>(std::stoi(text.substr(2 * i, 2), nullptr, 16));
+        }
+        return bytes;
+    }
+
+    // Each item whose bytes differ, as NAME: got > expected; and any other
+    // byte that differs.
+    std::string differences(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& want)
+    {
+        std::string out;
+        std::vector<bool> covered(got.size(), false);
+        for (const ProgramFile::Variable& v : program.variables()) {
+            const std::size_t at = v.address - from;
+            for (std::uint32_t i = 0; i < v.size; ++i)
+                covered[at + i] = true;
+            const std::vector<std::uint8_t> g(got.begin() + at, got.begin() + at + v.size);
+            const std::vector<std::uint8_t> w(want.begin() + at, want.begin() + at + v.size);
+            if (g != w)
+                out += "\n  " + v.name + ": " + hex(g) + ", gfortran " + hex(w);
+        }
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (!covered[i] && got[i] != want[i])
+                out += "\n  byte between items at +" + std::to_string(i) + " changed";
+        return out;
+    }
+
+    std::unique_ptr<TestHost> host;
+    LoadedEvaluator evaluator{NORVEXA_LIBRARY_FILE};
+    RoadEntries dbg{evaluator};
+    ProgramFile program;
+    std::uint64_t from = 0;
+    std::vector<std::uint8_t> initial;
+};
+
+TEST_P(FortranAnswerTable, StatementsConditionsAndRefusalsAnswerAsGfortran)
+{
+    const std::vector<Row> rows = readTable();
+    ASSERT_GT(rows.size(), 100u) << "no table at " << dataFile("fortran_answers.txt");
+    ASSERT_EQ(rows.front().kind, 'I');
+    EXPECT_EQ(differences(initial, expected(rows.front())), "") << "the program file's initial storage";
+    unsigned checked[3] = {0, 0, 0};
+    for (const Row& r : rows) {
+        if (r.kind == 'I')
+            continue;
+        SCOPED_TRACE("line " + std::to_string(r.line) + ": " + r.text);
+        restore();
+        host->clearCalls();
+        if (r.kind == 'S') {
+            const auto [validated, evaluated] = run(r.text);
+            EXPECT_EQ(validated, storesAValue);
+            EXPECT_EQ(evaluated, 0);
+            EXPECT_EQ(differences(storage(), expected(r)), "");
+            ++checked[0];
+        } else if (r.kind == 'C') {
+            ExpressionRepresentation* rep = build(r.text);
+            if (rep == nullptr)
+                continue;
+            StackItem* typeResult = nullptr;
+            EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 0);
+            if (dbg.test != nullptr) {
+                EXPECT_EQ(dbg.test(rep, program.context()), r.truth ? 0 : 10000);
+            }
+            if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
+                dbg.freeTypeResult(typeResult);
+            dbg.freeRep(rep);
+            EXPECT_EQ(differences(storage(), initial), "");
+            ++checked[1];
+        } else {
+            // Refused when it is read or at validation: never evaluated.
+            std::string t = r.text;
+            ExpressionRepresentation* rep = nullptr;
+            const UBYTE2 built =
+                dbg.build(reinterpret_cast<unsigned char*>(t.data()), program.context(), languageFortran, 0, &rep);
+            if (built == 0 && rep != nullptr) {
+                StackItem* typeResult = nullptr;
+                EXPECT_GE(dbg.validate(rep, program.context(), &typeResult), 10000);
+                if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
+                    dbg.freeTypeResult(typeResult);
+                dbg.freeRep(rep);
+            }
+            EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+            EXPECT_EQ(differences(storage(), initial), "");
+            ++checked[2];
+        }
+    }
+    EXPECT_GT(checked[0], 50u);
+    EXPECT_GT(checked[1], 40u);
+    EXPECT_GT(checked[2], 15u);
+}
+
+// A CHARACTER store asks the host to write the receiver's bytes and no
+// other, whatever the length of the text sent: every write the host is
+// asked for lies inside the receiver (an element: inside the element).
+TEST_P(FortranAnswerTable, ACharacterStoreWritesOnlyItsReceiver)
+{
+    const struct {
+        const char* text;
+        const char* receiver;
+        std::uint64_t offset, size;
+    } cases[] = {
+        {"a = \"123456\"", "a", 0, 4},
+        {"abc = name", "abc", 0, 3},
+        {"c1 = \"zz\"", "c1", 0, 1},
+        {"ca[2] = \"xyz\"", "ca", 2, 2},
+        {"ca[3] = name", "ca", 4, 2},
+        {"abc = \"wxyz12\"", "abc", 0, 3},
+        {"name = \"abcdefghijk\"", "name", 0, 8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        restore();
+        host->clearCalls();
+        const auto [validated, evaluated] = run(c.text);
+        EXPECT_EQ(validated, storesAValue);
+        EXPECT_EQ(evaluated, 0);
+        const ProgramFile::Variable* v = program.find(c.receiver);
+        ASSERT_NE(v, nullptr);
+        const std::uint64_t from = v->address + c.offset;
+        const auto writes = host->callsTo(HS_Expr2WriteMemory);
+        EXPECT_FALSE(writes.empty());
+        std::uint64_t written = 0;
+        for (const TestHost::Call& call : writes) {
+            const std::size_t at = call.arguments.find("address=0x");
+            const std::size_t count = call.arguments.find("count=");
+            ASSERT_NE(at, std::string::npos) << call.arguments;
+            ASSERT_NE(count, std::string::npos) << call.arguments;
+            const std::uint64_t address = std::stoull(call.arguments.substr(at + 10), nullptr, 16);
+            const std::uint64_t n = std::stoull(call.arguments.substr(count + 6));
+            EXPECT_GE(address, from) << call.arguments;
+            EXPECT_LE(address + n, from + c.size) << call.arguments;
+            written += n;
+        }
+        EXPECT_EQ(written, c.size);
+    }
+}
+
+// A POINTER that is not associated and an ALLOCATABLE that is not allocated
+// hold no value: an operation, a conversion, a subscript or a store that
+// reads one fails, saying which, and writes nothing.
+TEST_P(FortranAnswerTable, NoValueThroughAPointerNotAssociatedOrAnArrayNotAllocated)
+{
+    const struct {
+        const char* text;
+        UBYTE2 validated, evaluated;
+    } cases[] = {
+        {"np + 1", 0, 10011},
+        {"-np", 0, 10011},
+        {"np == 7", 0, 10011},
+        {"n = np", storesAValue, 10011},
+        {"x = np", storesAValue, 10011},
+        {"np = 1", storesAValue, 10011},
+        {"al[1]", 0, 10006},
+        {"al[1] + 1", 0, 10006},
+        {"al[1] = 2", storesAValue, 10006},
+        {"n = al[1]", storesAValue, 10006},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        restore();
+        host->clearCalls();
+        const auto [validated, evaluated] = run(c.text);
+        EXPECT_EQ(validated, c.validated);
+        EXPECT_EQ(evaluated, c.evaluated);
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(differences(storage(), initial), "");
+    }
+}
+
+// The debuggee collates text in EBCDIC: lower case before upper case, both
+// before digits (ASCII has the opposite order). A shorter text is padded
+// with blanks, which come before every letter and digit.
+TEST_P(FortranAnswerTable, TextComparesInEbcdicOrder)
+{
+    const struct {
+        const char* text;
+        bool truth;
+    } cases[] = {
+        {"\"1\" > \"a\"", true},  {"\"a\" < \"A\"", true},  {"name < \"NORVEXA\"", true}, {"name > \"NORVEXA\"", false},
+        {"abc < \"abc1\"", true}, {"abc > \"ABC\"", false}, {"c1 > \"Q\"", false},        {"c1 < \"9\"", true},
+        {"a > \"abc\"", true},    {"ca[1] < \"AB\"", true}, {"\"Z\" > \"z\"", true},      {"abc == \"abc\"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        ExpressionRepresentation* rep = build(c.text);
+        if (rep == nullptr)
+            continue;
+        StackItem* typeResult = nullptr;
+        EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 0);
+        if (dbg.test != nullptr) {
+            EXPECT_EQ(dbg.test(rep, program.context()), c.truth ? 0 : 10000);
+        }
+        if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
+            dbg.freeTypeResult(typeResult);
+        dbg.freeRep(rep);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, FortranAnswerTable, ::testing::Values(32u, 64u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "bits" + std::to_string(info.param);
+                         });
+
+} // namespace

@@ -268,6 +268,15 @@ TEST_F(CobolFormatByTypeTest, NationalStringsQuotedAndCut)
         {"characters cut by the room", n12, abcdef, F::nationalString, 2, 8, "N'ABCD..."},
         {"double quotes asked for", doubleQuoted, ab, F::nationalString, 2, 20, "N\"AB\""},
         {"written in hexadecimal", hexLiteral, ab, F::nationalString, 2, 20, "NX'00410042'"},
+        // A control character (line feed, escape, a C1 control) shows as a
+        // full stop, never raw.
+        {"control characters",
+         n12,
+         {0, 0x0A, 0, 0x1B, 0, 0x9B, 0, 'A', 0, 'B', 0, 'C'},
+         F::nationalString,
+         2,
+         20,
+         "N'...ABC'"},
     });
 }
 

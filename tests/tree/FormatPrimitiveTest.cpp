@@ -102,7 +102,11 @@ TEST_F(FormatPrimitiveTest, IntegersByRepresentationWidthAndLanguage)
         {C, 5, 128, "FF", "'\\xff'"},
         {C, 5, 133, "0041", "L'A'"},
         {C, 5, 133, "0001", "L'\\x1'"},
-        {C, 5, 133, "000A", "L'\n'"},
+        // A control character is never shown raw: by its name or as \x.
+        {C, 5, 133, "000A", "L'\\n'"},
+        {C, 5, 133, "0009", "L'\\t'"},
+        {C, 5, 133, "009B", "L'\\x9b'"},
+        {COBOL, 5, 133, "000A", "L'.'"},
         {C, 5, 129, "FFFF", "L'\\xffffffffffffffff'"},
         {COBOL, 5, 133, "0000", "L'.'"},
         // Characters of the target's code page.
@@ -126,6 +130,8 @@ TEST_F(FormatPrimitiveTest, IntegersByRepresentationWidthAndLanguage)
         {C, 22, 133, "1234", "L'\\x1234'"},
         {COBOL, 22, 132, "00", "'.'"},
         {COBOL, 22, 132, "C1", "'A'"},
+        {COBOL, 22, 132, "25", "'.'"},
+        {COBOL, 22, 132, "27", "'.'"},
         // Raw bytes, whatever the type.
         {C, 21, 131, "0102FF", std::string("\x01\x02\xFF", 3)},
         {C, 21, 134, "0102", std::string("\x01\x02", 2)},

@@ -166,6 +166,14 @@ ByteString FormatTreeNode::formatAddressAsString(const DebuggeeLocation& locatio
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Format.string.num_read=%d.maxSLen=%d", static_cast<int>(count),
                     static_cast<int>(maxLength));
     if (rep == 23) {
+        if (size == 1 && quoteText_) {
+            // Within an aggregate: quoted, dots after the quote when the
+            // text goes on beyond what was read.
+            ByteString quoted = text("\"");
+            quoted += formatString(reinterpret_cast<const char*>(bytes.data()), count, maxLength, !ended);
+            quoted += text(ended ? "\"" : "\"...");
+            return quoted;
+        }
         if (size == 1)
             return formatString(reinterpret_cast<const char*>(bytes.data()), count, maxLength, !ended);
         return formatWchar(bytes.data(), size, count, maxLength, ended);

@@ -2,7 +2,8 @@
 // reaches the host raw. C, C++ and Fortran show such a byte as \xNN (its
 // stored code) and a backslash as \\, so that the text reads back to the
 // bytes up to the first NUL; COBOL shows it as ".". Character arrays inside
-// an aggregate are quoted.
+// an aggregate are quoted, and so is an empty text; a char * to storage that
+// cannot be read shows its address and the storage message.
 
 #include <cstdint>
 #include <iterator>
@@ -195,6 +196,13 @@ RoadOracle shows(const std::string& expected)
     return [=](RoadRun& r) { EXPECT_EQ(valueText(r), expected) << r.program.bits; };
 }
 
+// A char * to storage that cannot be read: the address, then the storage
+// message naming it.
+const RoadOracle unreadableAt16 = [](RoadRun& r) {
+    const std::string address = r.program.bits == 64 ? "0x0000000000000010" : "0x00000010";
+    EXPECT_EQ(valueText(r), address + " <" + catalogueText(34, address.c_str()) + ">");
+};
+
 const RoadCase everyByte[] = {
     {"a character array", L::c, program, "all", 0, -1, nullptr, 0, "all", readsBackToEveryByte},
     {"a pointer to it", L::c, program, "pa", 0, -1, nullptr, 0, "pa", readsBackToEveryByte},
@@ -219,6 +227,11 @@ const RoadCase texts[] = {
     {"rows of an array of texts", L::c, program, "names", 0, -1, nullptr, 0, "names", shows("{ \"ab\", \"c,d\" }")},
     {"pointers in a structure: a text quoted, a null one not", L::c, program, "h", 0, -1, nullptr, 0, "h",
      shows("{ \"norvexa\", NULL }")},
+    {"a char * to storage that cannot be read", L::c, program, "(char *)16", 0, -1, nullptr, 0, nullptr,
+     unreadableAt16},
+    {"in C++", L::cpp, program, "reinterpret_cast<char *>(16)", 0, -1, nullptr, 0, nullptr, unreadableAt16},
+    {"an empty text is quoted", L::cpp, program, "reinterpret_cast<char *>(&r.n)", 0, -1, nullptr, 0, nullptr,
+     shows("\"\"")},
     {"a single character keeps its form", L::c, program, "bytes[0]", 0, -1, nullptr, 0, "bytes[0]", shows("'\\x01'")},
 };
 

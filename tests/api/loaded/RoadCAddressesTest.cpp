@@ -111,8 +111,11 @@ Bytes probeImage(const GccRow& row, unsigned bits, UBYTE8& at)
     const struct {
         const char* name;
         UBYTE8 at;
-    } receivers[] = {{"col", colAt},           {"m2[1][2]", m2At + 20}, {"m2[1][0]", m2At + 12},
-                     {"o.vals[2]", oAt + 12}, {"o.vals[1]", oAt + 8}};
+    } receivers[] = {{"col", colAt},
+                     {"m2[1][2]", m2At + 20},
+                     {"m2[1][0]", m2At + 12},
+                     {"o.vals[2]", oAt + 12},
+                     {"o.vals[1]", oAt + 8}};
     for (const auto& receiver : receivers) {
         if (probe == receiver.name) {
             at = receiver.at;
@@ -149,6 +152,14 @@ const RoadCase addressCases[] = {
     {"C++ has no increment of an enumeration", L::cpp, program, "col++", 11000, 12, "col", RoadCase::noEvaluation,
      nullptr, nullptr},
     {"nor a decrement", L::cpp, program, "--col", 11000, 12, "col", RoadCase::noEvaluation, nullptr, nullptr},
+    // C++'s truth literals alone are values of their own type (they were
+    // held back as of another type than validated).
+    {"true alone", L::cpp, program, "true", 0, -1, nullptr, 0, "true",
+     [](RoadRun& r) { EXPECT_EQ(shownNumber(r), 1); }},
+    {"false alone", L::cpp, program, "false", 0, -1, nullptr, 0, "false",
+     [](RoadRun& r) { EXPECT_EQ(shownNumber(r), 0); }},
+    {"true in an expression", L::cpp, program, "true + 1", 0, -1, nullptr, 0, nullptr,
+     [](RoadRun& r) { EXPECT_EQ(shownNumber(r), 2); }},
 };
 
 } // namespace

@@ -162,10 +162,10 @@ TEST_P(ClassTreeTest, EveryNodeOfAClassWithBasesShowsItsValue)
 {
     loadFile("cpp.prog");
     const std::vector<Line> square = {
-        {0, "", aggregate, "{ { 7, 16 }, 4 }"},
-        {1, "", aggregate, "{ 7, 16 }"},
+        {0, "", aggregate, "{ { 7, +.16000000000000000E+02 }, 4 }"},
+        {1, "", aggregate, "{ 7, +.16000000000000000E+02 }"},
         {2, "id", 0, "7"},
-        {2, "area", 0, "16"},
+        {2, "area", 0, "+.16000000000000000E+02"},
         {1, "side", 0, "4"},
     };
     expectTree("sq", square);
@@ -174,11 +174,11 @@ TEST_P(ClassTreeTest, EveryNodeOfAClassWithBasesShowsItsValue)
 
     // Two levels of bases: tagged : square : shape.
     expectTree("t", {
-                        {0, "", aggregate, "{ { { 8, 9 }, 3 }, 'k' }"},
-                        {1, "", aggregate, "{ { 8, 9 }, 3 }"},
-                        {2, "", aggregate, "{ 8, 9 }"},
+                        {0, "", aggregate, "{ { { 8, +.90000000000000000E+01 }, 3 }, 'k' }"},
+                        {1, "", aggregate, "{ { 8, +.90000000000000000E+01 }, 3 }"},
+                        {2, "", aggregate, "{ 8, +.90000000000000000E+01 }"},
                         {3, "id", 0, "8"},
-                        {3, "area", 0, "9"},
+                        {3, "area", 0, "+.90000000000000000E+01"},
                         {2, "side", 0, "3"},
                         {1, "tag", 0, "'k'"},
                     });
@@ -200,20 +200,20 @@ TEST_P(ClassTreeTest, BasesAfterTheFirstAreFoundAtTheirOffsets)
 {
     loadText(severalBases);
     expectTree("o", {
-                        {0, "", aggregate, "{ { 'q' }, { 2.5 }, 9 }"},
+                        {0, "", aggregate, "{ { 'q' }, { +.25000000000000000E+01 }, 9 }"},
                         {1, "", aggregate, "{ 'q' }"},
                         {2, "x", 0, "'q'"},
-                        {1, "", aggregate, "{ 2.5 }"},
-                        {2, "y", 0, "2.5"},
+                        {1, "", aggregate, "{ +.25000000000000000E+01 }"},
+                        {2, "y", 0, "+.25000000000000000E+01"},
                         {1, "z", 0, "9"},
                     });
     expectTree("dd", {
-                         {0, "", aggregate, "{ { { 'r' }, { 3.5 }, 10 }, 11 }"},
-                         {1, "", aggregate, "{ { 'r' }, { 3.5 }, 10 }"},
+                         {0, "", aggregate, "{ { { 'r' }, { +.35000000000000000E+01 }, 10 }, 11 }"},
+                         {1, "", aggregate, "{ { 'r' }, { +.35000000000000000E+01 }, 10 }"},
                          {2, "", aggregate, "{ 'r' }"},
                          {3, "x", 0, "'r'"},
-                         {2, "", aggregate, "{ 3.5 }"},
-                         {3, "y", 0, "3.5"},
+                         {2, "", aggregate, "{ +.35000000000000000E+01 }"},
+                         {3, "y", 0, "+.35000000000000000E+01"},
                          {2, "z", 0, "10"},
                          {1, "w", 0, "11"},
                      });
@@ -223,14 +223,14 @@ TEST_P(ClassTreeTest, ACastToABaseClassIsThatPartOfTheObject)
 {
     loadFile("cpp.prog");
     const std::vector<Line> firstShape = {
-        {0, "", aggregate, "{ 7, 16 }"},
+        {0, "", aggregate, "{ 7, +.16000000000000000E+02 }"},
         {1, "id", 0, "7"},
-        {1, "area", 0, "16"},
+        {1, "area", 0, "+.16000000000000000E+02"},
     };
     const std::vector<Line> secondShape = {
-        {0, "", aggregate, "{ 8, 9 }"},
+        {0, "", aggregate, "{ 8, +.90000000000000000E+01 }"},
         {1, "id", 0, "8"},
-        {1, "area", 0, "9"},
+        {1, "area", 0, "+.90000000000000000E+01"},
     };
     expectTree("(shape)sq", firstShape);
     expectTree("static_cast<shape>(sq)", firstShape);
@@ -240,22 +240,22 @@ TEST_P(ClassTreeTest, ACastToABaseClassIsThatPartOfTheObject)
     expectTree("(shape)(square)t", secondShape);
     // To a class with a base of its own; to its own class.
     expectTree("(square)t", {
-                                {0, "", aggregate, "{ { 8, 9 }, 3 }"},
-                                {1, "", aggregate, "{ 8, 9 }"},
+                                {0, "", aggregate, "{ { 8, +.90000000000000000E+01 }, 3 }"},
+                                {1, "", aggregate, "{ 8, +.90000000000000000E+01 }"},
                                 {2, "id", 0, "8"},
-                                {2, "area", 0, "9"},
+                                {2, "area", 0, "+.90000000000000000E+01"},
                                 {1, "side", 0, "3"},
                             });
     expectTree("(square)sq", {
-                                 {0, "", aggregate, "{ { 7, 16 }, 4 }"},
-                                 {1, "", aggregate, "{ 7, 16 }"},
+                                 {0, "", aggregate, "{ { 7, +.16000000000000000E+02 }, 4 }"},
+                                 {1, "", aggregate, "{ 7, +.16000000000000000E+02 }"},
                                  {2, "id", 0, "7"},
-                                 {2, "area", 0, "16"},
+                                 {2, "area", 0, "+.16000000000000000E+02"},
                                  {1, "side", 0, "4"},
                              });
     // The part's members.
     expectTree("((shape)sq).id", {{0, "", 0, "7"}});
-    expectTree("static_cast<shape>(t).area", {{0, "", 0, "9"}});
+    expectTree("static_cast<shape>(t).area", {{0, "", 0, "+.90000000000000000E+01"}});
 
     // Only a base class: not a derived class, not from a pointer, and
     // neither the reinterpreting nor the constness cast.
@@ -267,8 +267,8 @@ TEST_P(ClassTreeTest, ACastToABaseClassIsThatPartOfTheObject)
 TEST_P(ClassTreeTest, ACastToABaseAfterTheFirstOrMetTwice)
 {
     loadText(severalBases);
-    expectTree("(b)o", {{0, "", aggregate, "{ 2.5 }"}, {1, "y", 0, "2.5"}});
-    expectTree("(b)dd", {{0, "", aggregate, "{ 3.5 }"}, {1, "y", 0, "3.5"}});
+    expectTree("(b)o", {{0, "", aggregate, "{ +.25000000000000000E+01 }"}, {1, "y", 0, "+.25000000000000000E+01"}});
+    expectTree("(b)dd", {{0, "", aggregate, "{ +.35000000000000000E+01 }"}, {1, "y", 0, "+.35000000000000000E+01"}});
     expectTree("(right)bo", {
                                 {0, "", aggregate, "{ { 't' }, 2 }"},
                                 {1, "", aggregate, "{ 't' }"},
@@ -281,8 +281,9 @@ TEST_P(ClassTreeTest, ACastToABaseAfterTheFirstOrMetTwice)
 
     // Assigned to an object of the base class, the part is what is stored,
     // and nothing past the object.
-    expectTree("lone = dd", {{0, "", aggregate, "{ 3.5 }"}, {1, "y", 0, "3.5"}});
-    expectTree("lone", {{0, "", aggregate, "{ 3.5 }"}, {1, "y", 0, "3.5"}});
+    expectTree("lone = dd",
+               {{0, "", aggregate, "{ +.35000000000000000E+01 }"}, {1, "y", 0, "+.35000000000000000E+01"}});
+    expectTree("lone", {{0, "", aggregate, "{ +.35000000000000000E+01 }"}, {1, "y", 0, "+.35000000000000000E+01"}});
     std::vector<Line> after;
     walkStructure(root("bo"), 0, nullptr, after);
     ASSERT_FALSE(after.empty());
@@ -294,17 +295,19 @@ TEST_P(ClassTreeTest, ACastToABaseAfterTheFirstOrMetTwice)
 TEST_P(ClassTreeTest, AReferenceToABaseClassIsThatPartInPlace)
 {
     loadText(severalBases);
-    expectTree("(b&)o", {{0, "", aggregate, "{ 2.5 }"}, {1, "y", 0, "2.5"}});
-    expectTree("static_cast<b&>(dd)", {{0, "", aggregate, "{ 3.5 }"}, {1, "y", 0, "3.5"}});
+    expectTree("(b&)o", {{0, "", aggregate, "{ +.25000000000000000E+01 }"}, {1, "y", 0, "+.25000000000000000E+01"}});
+    expectTree("static_cast<b&>(dd)",
+               {{0, "", aggregate, "{ +.35000000000000000E+01 }"}, {1, "y", 0, "+.35000000000000000E+01"}});
     expectTree("static_cast<right&>(bo)", {
                                               {0, "", aggregate, "{ { 't' }, 2 }"},
                                               {1, "", aggregate, "{ 't' }"},
                                               {2, "x", 0, "'t'"},
                                               {1, "r", 0, "2"},
                                           });
-    expectTree("((b&)o).y", {{0, "", 0, "2.5"}});
+    expectTree("((b&)o).y", {{0, "", 0, "+.25000000000000000E+01"}});
     expectTree("((right&)bo).r = 5", {{0, "", 0, "5"}});
-    expectTree("(b&)dd = lone", {{0, "", aggregate, "{ 1.5 }"}, {1, "y", 0, "1.5"}});
+    expectTree("(b&)dd = lone",
+               {{0, "", aggregate, "{ +.15000000000000000E+01 }"}, {1, "y", 0, "+.15000000000000000E+01"}});
     std::vector<Line> after;
     walkStructure(root("bo"), 0, nullptr, after);
     ASSERT_FALSE(after.empty());
@@ -312,7 +315,7 @@ TEST_P(ClassTreeTest, AReferenceToABaseClassIsThatPartInPlace)
     after.clear();
     walkStructure(root("dd"), 0, nullptr, after);
     ASSERT_FALSE(after.empty());
-    EXPECT_EQ(after.front().text, "{ { { 'r' }, { 1.5 }, 10 }, 11 }");
+    EXPECT_EQ(after.front().text, "{ { { 'r' }, { +.15000000000000000E+01 }, 10 }, 11 }");
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, ClassTreeTest, ::testing::Values(64u, 32u),

@@ -268,6 +268,15 @@ TEST_F(CobolFormatByTypeTest, NationalStringsQuotedAndCut)
         {"characters cut by the room", n12, abcdef, F::nationalString, 2, 8, "N'ABCD..."},
         {"double quotes asked for", doubleQuoted, ab, F::nationalString, 2, 20, "N\"AB\""},
         {"written in hexadecimal", hexLiteral, ab, F::nationalString, 2, 20, "NX'00410042'"},
+        // A control character (line feed, escape, a C1 control) shows as a
+        // full stop, never raw.
+        {"control characters",
+         n12,
+         {0, 0x0A, 0, 0x1B, 0, 0x9B, 0, 'A', 0, 'B', 0, 'C'},
+         F::nationalString,
+         2,
+         20,
+         "N'...ABC'"},
     });
 }
 
@@ -440,7 +449,14 @@ TEST_F(FormatByTypeTest, PointersToCharacters)
         {"maximum length 2", charPointer, at2100, F::primitive, 6, 2, ""},
         {"maximum length 3", charPointer, at2100, F::primitive, 6, 3, "..."},
         {"break after an escape", charPointer, {0, 0, 0x22, 0}, F::primitive, 6, 40, "\"\\x01\" \"1\""},
-        {"unreadable", charPointer, {0, 0, 0x90, 0}, F::primitive, 6, 40, "", InvalidOp::RTRC_ReadMemoryFailed},
+        // The address and what failed, not a failure to show the pointer.
+        {"unreadable",
+         charPointer,
+         {0, 0, 0x90, 0},
+         F::primitive,
+         6,
+         40,
+         "0x00009000 <ZEMT0034E The storage of 0x00009000 is not allocated or cannot be accessed.>"},
         {"wide string", wcharPointer, {0, 0, 0x24, 0}, F::primitive, 6, 40, "L\"AB\""},
         {"hexadecimal", charPointer, at2000, F::primitive, 9, 80, "0x00002000"},
         {"decimal", charPointer, at2000, F::primitive, 10, 80, "8192"},

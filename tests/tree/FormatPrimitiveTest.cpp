@@ -102,7 +102,11 @@ TEST_F(FormatPrimitiveTest, IntegersByRepresentationWidthAndLanguage)
         {C, 5, 128, "FF", "'\\xff'"},
         {C, 5, 133, "0041", "L'A'"},
         {C, 5, 133, "0001", "L'\\x1'"},
-        {C, 5, 133, "000A", "L'\n'"},
+        // A control character is never shown raw: by its name or as \x.
+        {C, 5, 133, "000A", "L'\\n'"},
+        {C, 5, 133, "0009", "L'\\t'"},
+        {C, 5, 133, "009B", "L'\\x9b'"},
+        {COBOL, 5, 133, "000A", "L'.'"},
         {C, 5, 129, "FFFF", "L'\\xffffffffffffffff'"},
         {COBOL, 5, 133, "0000", "L'.'"},
         // Characters of the target's code page.
@@ -126,6 +130,8 @@ TEST_F(FormatPrimitiveTest, IntegersByRepresentationWidthAndLanguage)
         {C, 22, 133, "1234", "L'\\x1234'"},
         {COBOL, 22, 132, "00", "'.'"},
         {COBOL, 22, 132, "C1", "'A'"},
+        {COBOL, 22, 132, "25", "'.'"},
+        {COBOL, 22, 132, "27", "'.'"},
         // Raw bytes, whatever the type.
         {C, 21, 131, "0102FF", std::string("\x01\x02\xFF", 3)},
         {C, 21, 134, "0102", std::string("\x01\x02", 2)},
@@ -305,9 +311,10 @@ TEST_F(FormatPrimitiveTest, FloatHexFormsAndLanguageOfComplexNumbers)
     EXPECT_EQ(fmt(C, 1, 197, "4118000000000000"), "X'4118000000000000'");
     EXPECT_EQ(fmt(C, 1, 138, "3FFF800000000000000000000000000F"), "X'3FFF800000000000' X'000000000000000F'");
     EXPECT_EQ(fmt(C, 1, 198, "41180000000000000000000000000001"), "X'4118000000000000' X'0000000000000001'");
-    EXPECT_EQ(fmt(Fortran, 8, 141, "3FF8000000000000BFD0000000000000"), "( 1.5 , -0.25 )");
+    EXPECT_EQ(fmt(Fortran, 8, 141, "3FF8000000000000BFD0000000000000"),
+              "( +.15000000000000000E+01 , -.25000000000000000E+00 )");
     // The hexadecimal complex forms keep the C form in Fortran too.
-    EXPECT_EQ(fmt(Fortran, 8, 203, "41180000C0400000"), "1.5 + -0.25 * __I");
+    EXPECT_EQ(fmt(Fortran, 8, 203, "41180000C0400000"), "+.15000000E+01 + -.25000000E+00 * __I");
 }
 
 TEST_F(FormatPrimitiveTest, ExtendedSlotsOfTheSecondLongDouble)
@@ -320,15 +327,17 @@ TEST_F(FormatPrimitiveTest, ExtendedSlotsOfTheSecondLongDouble)
     long double imaginary = -0.25L;
     std::memcpy(slot, &real, 10);
     std::memcpy(slot + 12, &imaginary, 10);
-    EXPECT_EQ(str(FormatPrimitive::format(8, 139, slot, 12)), "1.5");
-    EXPECT_EQ(str(FormatPrimitive::format(8, 143, slot, 24)), "1.5 + -0.25 * __I");
+    EXPECT_EQ(str(FormatPrimitive::format(8, 139, slot, 12)), "+.15000000000000000000E+01");
+    EXPECT_EQ(str(FormatPrimitive::format(8, 143, slot, 24)),
+              "+.15000000000000000000E+01 + -.25000000000000000000E+00 * __I");
     EXPECT_EQ(str(FormatPrimitive::format(1, 139, slot, 12)).size(), 3u + 24u);
 
     // Type 142: two 16-byte binary floats at 0 and 16, both inside the value.
     auto* pair = static_cast<unsigned char*>(std::malloc(32));
     std::vector<unsigned char> b = bytesOf("3FFF8000000000000000000000000000BFFD0000000000000000000000000000");
     std::memcpy(pair, b.data(), 32);
-    EXPECT_EQ(str(FormatPrimitive::format(8, 142, pair, 32)), "1.5 + -0.25 * __I");
+    EXPECT_EQ(str(FormatPrimitive::format(8, 142, pair, 32)),
+              "+.15000000000000000000E+01 + -.25000000000000000000E+00 * __I");
     std::free(pair);
 }
 

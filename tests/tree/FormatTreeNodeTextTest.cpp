@@ -103,11 +103,13 @@ int claimsNine(EXPR_CTX, const void*, UBYTE2, void* target, UBYTE2 room, const c
 
 TEST_F(SqlTextTest, HostConversionAnswersAreClamped)
 {
+    // A byte the host does not convert shows as its escape, never as a raw
+    // control character.
     host.failSlot(HS_ExprEbcdicConvert, -1, TestHost::Always);
-    EXPECT_EQ(show(variable(452, 2), "C1C2", 22), "\x1A\x1A");
+    EXPECT_EQ(show(variable(452, 2), "C1C2", 22), "\\xc1\\xc2");
     host.clearProgram();
     host.failSlot(HS_ExprEbcdicConvert, 0, TestHost::Always);
-    EXPECT_EQ(show(variable(452, 1), "C1", 22), "\x1A");
+    EXPECT_EQ(show(variable(452, 1), "C1", 22), "\\xc1");
     host.clearProgram();
 
     host.setSlot(&DBG2_SERVICE_FUNCTIONS::ExprEbcdicConvert, &claimsNine);

@@ -152,6 +152,17 @@ const RoadCase addressCases[] = {
     {"C++ has no increment of an enumeration", L::cpp, program, "col++", 11000, 12, "col", RoadCase::noEvaluation,
      nullptr, nullptr},
     {"nor a decrement", L::cpp, program, "--col", 11000, 12, "col", RoadCase::noEvaluation, nullptr, nullptr},
+    // C++'s truth literals alone are values of their own type (they were
+    // held back as of another type than validated).
+    // An enumerator qualified by its enumeration: refused naming the form.
+    {"an enumerator named through its enumeration", L::cpp, program, "colour::blue", 11002, 3, "colour::blue",
+     RoadCase::noEvaluation, nullptr, nullptr},
+    {"true alone", L::cpp, program, "true", 0, -1, nullptr, 0, "true",
+     [](RoadRun& r) { EXPECT_EQ(shownNumber(r), 1); }},
+    {"false alone", L::cpp, program, "false", 0, -1, nullptr, 0, "false",
+     [](RoadRun& r) { EXPECT_EQ(shownNumber(r), 0); }},
+    {"true in an expression", L::cpp, program, "true + 1", 0, -1, nullptr, 0, nullptr,
+     [](RoadRun& r) { EXPECT_EQ(shownNumber(r), 2); }},
 };
 
 } // namespace

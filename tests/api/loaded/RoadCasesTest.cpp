@@ -295,6 +295,11 @@ const RoadCase cppCases[] = {
      [](RoadRun& r) { r.expectCondition(0); }},
     {"a base's member compared", L::cpp, cppProgram, "m == 5", 0, -1, nullptr, skip, nullptr,
      [](RoadRun& r) { r.expectCondition(0); }},
+    // A member named through its base class, as g++ reads it.
+    {"a base's member named through the base", L::cpp, cppProgram, "this->B::m == 5", 0, -1, nullptr, skip, nullptr,
+     [](RoadRun& r) { r.expectCondition(0); }},
+    {"the same through the object", L::cpp, cppProgram, "(*this).B::m + (*this).n == 8", 0, -1, nullptr, skip, nullptr,
+     [](RoadRun& r) { r.expectCondition(0); }},
 };
 
 TEST_P(RoadSuite, Cpp)

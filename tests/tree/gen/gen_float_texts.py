@@ -103,21 +103,9 @@ def reads_back(text, value, size, hex_form):
 
 
 def display(value, size, hex_form=False):
-    """The shortest text; a whole number that the longest text writes
-    without an exponent keeps all of its digits (100, not 1e+02)."""
-    most = {4: 9, 8: 18 if hex_form else 17, 16: 21}[size]
-    if size == 16:
-        # What a long double holds of a 16-byte value: all of its digits.
-        return c_g(value, most)
-    for p in range(1, most):
-        text = c_g(value, p)
-        if reads_back(text, value, size, hex_form):
-            if 'e+' in text:
-                x = int(text.split('e+')[1])
-                if p <= x < most:
-                    return c_g(value, x + 1)
-            return text
-    return c_g(value, most)
+    """C's "%.*LE" of the value with 7, 16 or 19 digits after the point (by
+    the size of the format), rewritten as sign, point, digits, exponent."""
+    return rewrite(c_exp_format(value, {4: 7, 8: 16, 16: 19}[size]))
 
 
 def ieee_bytes(value, size):

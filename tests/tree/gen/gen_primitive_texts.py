@@ -7,9 +7,9 @@ and IEEE floats are gcc's: a C program (x86-64, plain char unsigned) prints
 each value with printf: decimal as %d/%u (%lld/%llu), hexadecimal as 0x and
 2N upper-case digits, octal as %#o (a signed value's bit pattern at its
 width), binary as 8N digits, booleans as FALSE/TRUE or "?? /* n*/", a float
-or double in representation 8 as the shortest "%.Ng" that strtof/strtod read
-back to the same value (a whole number keeps its digits when the longest
-text has no exponent), and in representation 1 as X'bytes'. Characters
+or double in representation 8 as "%.7LE" or "%.16LE" of its value, rewritten
+as sign, point, digits and the exponent raised by one (+.15000000E+01), and
+in representation 1 as X'bytes'. Characters
 (representations 22, EBCDIC, and 5, the evaluator's own set) are letters,
 digits and blanks, whose EBCDIC codes come from Python's cp037 (the same as
 code page 1047 for these); a wide character holds its wide code in both. Decimal floating point (159, 192, 193) and the
@@ -37,6 +37,21 @@ def values(size, signed):
     return [0, 1, 8, 200 % (1 << (8 * size)), (1 << (8 * size)) - 1]
 
 
+def rewrite(text):
+    """A number printed as [sign]d.dddE+xx as sign, point, digits and the
+    exponent raised by one (unchanged for zero): +.15000000E+01 for 1.5."""
+    sign = "+"
+    if text[0] in "+-":
+        sign, text = text[0], text[1:]
+    mantissa, exponent = text.split("E")
+    digits = mantissa.replace(".", "")
+    width = len(exponent) - 1
+    e = int(exponent)
+    if digits.strip("0"):
+        e += 1
+    return "%s.%sE%s%0*d" % (sign, digits, "-" if e < 0 else "+", width, abs(e))
+
+
 def literal(v, size):
     """A C literal of v that no type of the program overflows."""
     if v < 0:
@@ -47,12 +62,7 @@ def literal(v, size):
 def program(cases):
     out = ["#include <stdio.h>", "#include <stdlib.h>", "#include <string.h>",
            "static void bin(unsigned long long v, int bits) { for (int i = bits - 1; i >= 0; --i) putchar((v >> i) & 1 ? '1' : '0'); }",
-           "static void shortest_f(float v) { char t[64]; for (int p = 1; p < 9; ++p) { snprintf(t, sizeof t, \"%.*g\", p, v);"
-           " if (strtof(t, 0) == v) { char *e = strstr(t, \"e+\"); if (e && atoi(e + 2) >= p && atoi(e + 2) < 9) snprintf(t, sizeof t, \"%.*g\", atoi(e + 2) + 1, v);"
-           " printf(\"%s\", t); return; } } printf(\"%.9g\", v); }",
-           "static void shortest_d(double v) { char t[64]; for (int p = 1; p < 17; ++p) { snprintf(t, sizeof t, \"%.*g\", p, v);"
-           " if (strtod(t, 0) == v) { char *e = strstr(t, \"e+\"); if (e && atoi(e + 2) >= p && atoi(e + 2) < 17) snprintf(t, sizeof t, \"%.*g\", atoi(e + 2) + 1, v);"
-           " printf(\"%s\", t); return; } } printf(\"%.17g\", v); }",
+           "static void comp(long double v, int digits) { printf(\"%.*LE\", digits, v); }",
            "int main(void) {"]
     for index, rep, hexbytes, expr in cases:
         out.append('  printf("%%d\\t%%d\\t%%s\\t", %d, %d, "%s");' % (index, rep, hexbytes))
@@ -106,12 +116,12 @@ def main():
         cases.append((index, 4, b, 'bin(%du, %d);' % (v, 8 * size)))
     floats = [1.5, -0.1, 1.0 / 3.0, 1e10, 100.0, 6.02214076e23, 1e-30, 0.0, -0.0, 123456.789, 16777216.0,
               3.4028234663852886e38, 2.0 ** -149, 0.1 + 0.2]
-    for index, size, code, fn, fmt in (136, 4, ">f", "shortest_f", "(float)"), (137, 8, ">d", "shortest_d", ""):
+    for index, size, code, digits, fmt in (136, 4, ">f", 7, "(float)"), (137, 8, ">d", 16, ""):
         for v in floats:
             b = struct.pack(code, v)
             stored = struct.unpack(code, b)[0]
             texts.append((index, 1, b.hex().upper(), "X'%s'" % b.hex().upper()))
-            cases.append((index, 8, b.hex().upper(), '%s(%s%r);' % (fn, fmt, stored)))
+            cases.append((index, 8, b.hex().upper(), 'comp(%s%r, %d);' % (fmt, stored, digits)))
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, "p.c")
         with open(src, "w") as f:
@@ -120,6 +130,7 @@ def main():
         subprocess.run(["gcc", "-m64", "-funsigned-char", "-std=c11", "-w", src, "-o", exe], check=True)
         lines = subprocess.run([exe], check=True, capture_output=True, text=True).stdout.splitlines()
     rows = [tuple(line.split("\t")) for line in lines] + [tuple(map(str, t)) for t in texts]
+    rows = [r[:3] + (rewrite(r[3]),) if r[1] == "8" else r for r in rows]
     rows.sort(key=lambda r: (int(r[0]), int(r[1])))
     out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "primitive_texts.tsv")
     with open(out, "w") as f:

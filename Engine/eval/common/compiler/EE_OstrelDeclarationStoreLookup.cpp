@@ -1,6 +1,7 @@
 // Lookups of C and C++ names in a declaration store: one scope, a class with
 // its bases, and a scope outward to the file scope.
 
+#include <cstring>
 #include <functional>
 
 #include "compiler/BaseListIterator.h"
@@ -55,6 +56,23 @@ EE_Name* EE_OstrelDeclarationStore::qualifiedScopeLookup(const char* text, int t
     EE_Declaration* found = qualifiedLookup(text, typeOnly);
     if (!isClassStore())
         return found != nullptr ? services.createName(*found) : nullptr;
+    // A class's own name is a name in its scope (and so in the scope of
+    // every class derived from it): sq.shape::id names the member id of the
+    // base shape of sq.
+    if (found == nullptr && typeOnly != 0) {
+        const TypeItem* self = scopeType(scope);
+        const char* own = self != nullptr ? self->shortTypeName() : nullptr;
+        if (own != nullptr && std::strcmp(own, text) == 0) {
+            EE_OstrelTypeDescriptor& descriptor = present(services.findOrCreateTypeDescriptor(self));
+            if (descriptor.declaration == nullptr) {
+                EE_OstrelDeclaration* declaration = services.findOrCreateDeclaration(self, text, this);
+                declaration->typeDescriptor = &descriptor;
+                found = declaration;
+            } else {
+                found = descriptor.declaration;
+            }
+        }
+    }
     if (found != nullptr)
         return services.createBaseMemberName(*found, typeOnly, *this);
     EE_BaseMemberName* inBase = searchBases(text, typeOnly);

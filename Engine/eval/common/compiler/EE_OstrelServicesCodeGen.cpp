@@ -35,7 +35,7 @@ const TypeItem* typeOf(const EE_TypeDescriptor& type)
 bool literalNeedsItsType(const EE_OstrelLiteralValue& literal)
 {
     const EE_TypeDescriptor* type = literal.typeDescriptor();
-    if (type == nullptr || type->kind == EE_TypeDescriptor::LongLong || type->kind == EE_TypeDescriptor::Bool)
+    if (type == nullptr || type->kind == EE_TypeDescriptor::LongLong)
         return false;
     if (type->kind != EE_TypeDescriptor::UnsignedLongLong)
         return true;

@@ -1,5 +1,6 @@
 #include "frontend/C_Lexer.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "frontend/C_Parser.h"
@@ -14,6 +15,7 @@
 #include "frontend/EE_StorageArena.h"
 #include "frontend/EE_String.h"
 #include "frontend/EE_Token.h"
+#include "frontend/EE_TypeDescriptor.h"
 #include "frontend/TemporaryTemplateArgumentParser.h"
 
 C_Lexer::C_Lexer(EE_Token* tokens, EE_DebuggerServices* services, EE_Parser* parser, unsigned count)
@@ -159,6 +161,7 @@ EE_Name* C_Lexer::expectId(EE_DeclarationStore* store)
     if (!scoped)
         return name;
 
+    refuseEnumeratorOf(name, text);
     EE_DeclarationStore* innerStore = name->declaration != nullptr ? name->declaration->declarationStore() : nullptr;
     if (innerStore == nullptr)
         throw EE_ParseException(EE_ParseException::NoSuchSymbol, text);
@@ -173,6 +176,25 @@ EE_Name* C_Lexer::expectId(EE_DeclarationStore* store)
     }
     inner->prependChainOnChain(*name);
     return inner;
+}
+
+// An enumerator qualified by its enumeration (colour::red): the program's
+// records do not tie an enumerator to its enumeration, so the form is
+// refused naming it whole, never taken for another name of that spelling.
+// Nothing when the qualifier is no enumeration.
+void C_Lexer::refuseEnumeratorOf(EE_Name* qualifier, const char* qualifierText)
+{
+    EE_Declaration* declaration = qualifier->declaration;
+    if (declaration == nullptr || !declaration->isType())
+        return;
+    EE_TypeDescriptor* type = declaration->setTypeDescriptor();
+    if (type == nullptr || type->kind != EE_TypeDescriptor::Enumeration)
+        return;
+    const char* after = cursor->input + 1 < inputEnd ? spellingCopy(cursor->input[1]) : nullptr;
+    const std::size_t length = std::strlen(qualifierText) + 2 + (after != nullptr ? std::strlen(after) : 0);
+    char* form = static_cast<char*>(dbgServices->storageArena().allocate(length + 1));
+    std::snprintf(form, length + 1, "%s::%s", qualifierText, after != nullptr ? after : "");
+    throw EE_ParseException(EE_ParseException::NoSuchSymbol, form);
 }
 
 EE_Name* C_Lexer::handleTemplateId(EE_Name* name, EE_DeclarationStore*)

@@ -39,6 +39,8 @@ public:
     // scope), with its template arguments and qualifiers. Leaves the cursor one
     // token past the name.
     EE_Name* expectId(EE_DeclarationStore* store);
+    // Refuses an enumeration as the qualifier of a name (see the source).
+    void refuseEnumeratorOf(EE_Name* qualifier, const char* qualifierText);
     // The instance of the template `name` for the argument list that follows.
     EE_Name* handleTemplateId(EE_Name* name, EE_DeclarationStore* store);
     // The trial parse of a template argument list; null when no list could be

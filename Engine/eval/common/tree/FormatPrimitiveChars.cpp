@@ -6,6 +6,7 @@
 
 #include "services/EvaluationEnvironment.h"
 #include "services/SVC.h"
+#include "services/TextEscape.h"
 
 namespace {
 
@@ -38,14 +39,15 @@ std::wstring converted(unsigned char c)
     return text;
 }
 
-// A control character of the host's set (C0, DEL or C1) is never shown raw:
-// a line feed or an escape sequence in a value would break the host's view.
+// A character without a printable form (a control of the host's set, C0,
+// DEL or C1, and the like) is never shown raw: a line feed or an escape
+// sequence in a value would break the host's view.
 bool isControl(const std::wstring& text)
 {
     if (text.empty())
         return true;
     for (wchar_t w : text)
-        if (w < 0x20 || (w >= 0x7F && w <= 0x9F))
+        if (!TextEscape::printable(static_cast<std::uint32_t>(w)))
             return true;
     return false;
 }
@@ -84,7 +86,8 @@ std::wstring FormatPrimitive::formatSBCSchar(unsigned char c)
     if (isCobolLanguage()) {
         if (c == 0)
             return L".";
-        return converted(c);
+        std::wstring text = converted(c);
+        return isControl(text) ? L"." : text;
     }
     if (c < 0x20) {
         switch (c) {
@@ -122,20 +125,27 @@ std::wstring FormatPrimitive::formatDBCSchar(unsigned long long c)
     case '\\': return L"\\\\";
     default: break;
     }
-    if ((c >= 0x20 && c < 0x7F) || (c > 0x7F && roundTrips(c)))
+    if ((c >= 0x20 && c < 0x7F) ||
+        (c > 0x7F && c <= 0x10FFFF && TextEscape::printable(static_cast<std::uint32_t>(c)) && roundTrips(c)))
         return std::wstring(1, static_cast<wchar_t>(c));
     return escape(c, 1);
 }
 
+// A control character (7 to 13 by its name) is never shown raw; in COBOL
+// it shows as a full stop.
 std::wstring FormatPrimitive::formatDBCScharOther(unsigned long long c)
 {
+    const bool printable = c <= 0x10FFFF && TextEscape::printable(static_cast<std::uint32_t>(c));
     if (isCobolLanguage()) {
-        if (c == 0)
+        if (!printable)
             return L".";
         return std::wstring(1, static_cast<wchar_t>(c));
     }
-    bool shown = c == '"' || c == '?' || c == '\\' || c == '\'' || (c >= 7 && c <= 13) || (c >= 32 && c <= 127) ||
-                 (c > 127 && roundTrips(c));
+    static const wchar_t* const named[] = {L"\\a", L"\\b", L"\\t", L"\\n", L"\\v", L"\\f", L"\\r"};
+    if (c >= 7 && c <= 13)
+        return named[c - 7];
+    bool shown = c == '"' || c == '?' || c == '\\' || c == '\'' || (c >= 32 && c < 127) ||
+                 (c > 127 && printable && roundTrips(c));
     if (shown)
         return std::wstring(1, static_cast<wchar_t>(c));
     return escape(c, 1);

@@ -18,86 +18,19 @@ const unsigned char* at(const void* bytes, unsigned offset)
     return static_cast<const unsigned char*>(bytes) + offset;
 }
 
-// The most significant digits a value of each stored format needs to read
-// back to itself: 9 for a 4-byte float, 17 for an IEEE double, 18 for a
-// hexadecimal double (56 bits), 21 for what a long double holds of the
-// 16-byte formats.
-int maximumDigits(unsigned size, bool hex)
+// The value of size stored bytes (binary or hexadecimal floating point) in
+// representation 8: "%.*LE" with the digits after the point the format's
+// precision asks for (7, 16 or 19), rewritten as sign, point, digits and
+// exponent (+.15000000E+01 for 1.5).
+ByteString binary(const void* bytes, unsigned size, bool hex, int digits)
 {
-    switch (size) {
-    case 4: return 9;
-    case 8: return hex ? 18 : 17;
-    default: return 21;
-    }
+    return FormatPrimitive::formatFloatAsFloat(digits, ZfloatingPoint::ldFromZfp(bytes, size, hex));
 }
 
-// Whether text, read back, is the value of the stored format: an IEEE float
-// or double reads back as C's strtof or strtod reads it; a hexadecimal one
-// when what it reads lies nearer to the value than half a unit of the
-// format's last place (or is the value itself).
-bool readsBack(const char* text, long double value, unsigned size, bool hex)
-{
-    if (!hex && size == 4) {
-        const float back = clocale_numbers::toFloat(text, nullptr);
-        return back == static_cast<float>(value) && std::signbit(back) == std::signbit(value);
-    }
-    if (!hex && size == 8) {
-        const double back = clocale_numbers::toDouble(text, nullptr);
-        return back == static_cast<double>(value) && std::signbit(back) == std::signbit(value);
-    }
-    const long double back = clocale_numbers::toLongDouble(text, nullptr);
-    if (back == value)
-        return std::signbit(back) == std::signbit(value);
-    if (value == 0)
-        return false;
-    int exponent = 0;
-    std::frexp(std::fabs(value), &exponent); // |value| = m * 2^exponent, 1/2 <= m < 1
-    // |value| = f * 16^h with 1/16 <= f < 1 and 6 or 14 hexadecimal digits
-    // of fraction.
-    const int h = exponent >= 0 ? (exponent + 3) / 4 : -((-exponent) / 4);
-    const long double unit = std::ldexp(1.0L, 4 * h - 4 * (size == 4 ? 6 : 14));
-    return 2 * std::fabs(back - value) < unit;
-}
-
-// The value of size stored bytes as the shortest text (as printf's %.Ng
-// writes it in the C locale: the point whatever the host's locale) that
-// reads back to the same value of that format.
-ByteString binary(const void* bytes, unsigned size, bool hex, int)
-{
-    const long double value = ZfloatingPoint::ldFromZfp(bytes, size, hex);
-    const int most = maximumDigits(size, hex);
-    char text[64];
-    // A 16-byte value is held in a long double: all of its digits.
-    if (std::isfinite(value) && size != 16) {
-        for (int digits = 1; digits < most; ++digits) {
-            clocale_numbers::formatGeneral(text, sizeof text, digits, value);
-            if (!readsBack(text, value, size, hex))
-                continue;
-            // A whole number that the longest text writes without an
-            // exponent keeps all of its digits: 100, not 1e+02.
-            if (const char* e = std::strstr(text, "e+")) {
-                const int exponent = std::atoi(e + 2);
-                if (exponent >= digits && exponent < most)
-                    clocale_numbers::formatGeneral(text, sizeof text, exponent + 1, value);
-            }
-            return FormatPrimitive::text(text);
-        }
-    }
-    clocale_numbers::formatGeneral(text, sizeof text, most, value);
-    return FormatPrimitive::text(text);
-}
-
-// A 12-byte long double: the shortest text that reads back to the value.
+// A 12-byte long double: 19 digits after the point.
 ByteString extended(long double value)
 {
-    char text[64];
-    for (int digits = 1; digits < 21; ++digits) {
-        clocale_numbers::formatGeneral(text, sizeof text, digits, value);
-        if (clocale_numbers::toLongDouble(text, nullptr) == value)
-            return FormatPrimitive::text(text);
-    }
-    clocale_numbers::formatGeneral(text, sizeof text, 21, value);
-    return FormatPrimitive::text(text);
+    return FormatPrimitive::formatFloatAsFloat(19, value);
 }
 
 ByteString pair(const ByteString& real, const ByteString& imaginary, bool fortranForm)

@@ -74,6 +74,9 @@ public:
     // "{ a, b }" of the node's children; "" when the host offers no address
     // forms or the budget is below 1.
     ByteString formatClassOrStructure(DBG_REPS rep, unsigned int maxLength) const;
+    // The text of a member or element of this aggregate in a representation:
+    // a C character text among them is quoted ("a, b").
+    static ByteString formatWithin(const FormatTreeNode& part, DBG_REPS rep, unsigned int maxLength);
     // The scalar formatters, over the bytes of the evaluation buffer.
     ByteString formatPackedDecimal(DBG_REPS rep) const;
     ByteString formatZonedDecimal(DBG_REPS rep) const;
@@ -221,6 +224,10 @@ protected:
     mutable ByteString formattedValue_;
     mutable bool formatTypeChanged_ = false;
     mutable std::uint8_t fixBits_ = 0;
+    // Set while the node is formatted as a member or element of an
+    // aggregate: the text of a C character array or string is quoted there,
+    // so that its commas are not read as the aggregate's.
+    mutable bool quoteText_ = false;
 
 private:
     // The format type after a change: removes the children and counts those

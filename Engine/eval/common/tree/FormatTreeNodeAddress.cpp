@@ -151,8 +151,15 @@ ByteString FormatTreeNode::formatAddressAsString(const DebuggeeLocation& locatio
         } catch (const InvalidOp&) {
             got = 0;
         }
-        if (got == 0)
-            throw InvalidOp(InvalidOp::RTRC_ReadMemoryFailed, __PRETTY_FUNCTION__, __LINE__);
+        if (got == 0) {
+            // The pointer is good, the storage it points to is not: its
+            // address, then what failed.
+            if (location.kind() != DebuggeeLocation::debuggeeMemory)
+                throw InvalidOp(InvalidOp::RTRC_ReadMemoryFailed, __PRETTY_FUNCTION__, __LINE__);
+            const std::string address = asString(languageAddress(formatAddressAsHex(location)));
+            const std::string message = asString(Message(34, address.c_str(), nullptr).textAsByteString());
+            return text(address + " <" + message + ">");
+        }
         count = got / size;
     }
     // The text ends at its first NUL character, or with the object.
@@ -168,6 +175,15 @@ ByteString FormatTreeNode::formatAddressAsString(const DebuggeeLocation& locatio
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Format.string.num_read=%d.maxSLen=%d", static_cast<int>(count),
                     static_cast<int>(maxLength));
     if (rep == 23) {
+        if (size == 1 && (quoteText_ || (count == 0 && ended))) {
+            // Within an aggregate, and an empty text anywhere (an empty
+            // value would read as no value): quoted, dots after the quote
+            // when the text goes on beyond what was read.
+            ByteString quoted = text("\"");
+            quoted += formatString(reinterpret_cast<const char*>(bytes.data()), count, maxLength, !ended);
+            quoted += text(ended ? "\"" : "\"...");
+            return quoted;
+        }
         if (size == 1)
             return formatString(reinterpret_cast<const char*>(bytes.data()), count, maxLength, !ended);
         return formatWchar(bytes.data(), size, count, maxLength, ended);

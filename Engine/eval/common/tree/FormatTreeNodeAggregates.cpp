@@ -36,6 +36,17 @@ ByteString braced(const ByteString& open, const ByteString& inner, const ByteStr
 
 } // namespace
 
+ByteString FormatTreeNode::formatWithin(const FormatTreeNode& part, DBG_REPS rep, unsigned int maxLength)
+{
+    struct Quoting {
+        const FormatTreeNode& node;
+        const bool was;
+        explicit Quoting(const FormatTreeNode& n) : node(n), was(n.quoteText_) { node.quoteText_ = true; }
+        ~Quoting() { node.quoteText_ = was; }
+    } quoting(part);
+    return part.format(rep, maxLength);
+}
+
 ByteString FormatTreeNode::formatAddressAsArray(DebuggeeLocation location, const TypeItem& elementType,
                                                 unsigned int maxLength) const
 {
@@ -64,7 +75,7 @@ ByteString FormatTreeNode::formatAddressAsArray(DebuggeeLocation location, const
         }
         ByteString value;
         try {
-            value = element->format(rep, static_cast<unsigned>(budget));
+            value = formatWithin(*element, rep, static_cast<unsigned>(budget));
         } catch (...) {
             dots = true;
             break;
@@ -120,7 +131,7 @@ ByteString FormatTreeNode::formatClassOrStructure(DBG_REPS, unsigned int maxLeng
         }
         ByteString value;
         try {
-            value = child->format(rep, static_cast<unsigned>(budget));
+            value = formatWithin(*child, rep, static_cast<unsigned>(budget));
         } catch (...) {
             text = dotsText();
             break;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "services/ByteOrder.h"
+#include "services/TextEscape.h"
 #include "tree/FormatByType.h"
 #include "tree/LocaleNest.h"
 
@@ -89,12 +90,20 @@ ByteString FormatTreeNode::formatNational(const unsigned char* data, unsigned in
                 ++i;
             }
         }
-        if (unit == 0)
+        if (unit == 0) {
             out += L'.';
-        else if (unit >= 0xD800 && unit <= 0xDFFF)
+        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
             out += wchar_t(0xFFFD);
-        else
+        } else if (!TextEscape::printable(unit)) {
+            // Never a raw control character: a full stop in COBOL, the
+            // escape of its two stored bytes elsewhere.
+            const unsigned char stored[2] = {static_cast<unsigned char>(unit >> 8), static_cast<unsigned char>(unit)};
+            std::string shown;
+            TextEscape::appendUnprintable(shown, stored, 2, TextEscape::currentStyle());
+            out.append(shown.begin(), shown.end());
+        } else {
             out += static_cast<wchar_t>(unit);
+        }
     }
     if (i < count)
         out += L"...";

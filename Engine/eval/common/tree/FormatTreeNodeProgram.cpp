@@ -151,8 +151,11 @@ ByteString FormatTreeNode::formatArray(DBG_REPS rep, unsigned int maxLength) con
             known = !dimension.countUnknown && dimension.count >= 0;
         } catch (const InvalidOp&) {
         }
-        if (known && dimension.count == 0)
-            return rep == 23 ? formatString("", 0, maxLength, false) : formatStringOther("", 0, maxLength, true);
+        if (known && dimension.count == 0) {
+            if (rep == 23)
+                return quoteText_ ? text("\"\"") : formatString("", 0, maxLength, false);
+            return formatStringOther("", 0, maxLength, true);
+        }
         return formatAddressAsString(location, rep, element, maxLength,
                                      known ? static_cast<std::uint64_t>(dimension.count) : 0);
     }

@@ -7,6 +7,7 @@
 #include <plomkit/EncodedString.h>
 
 #include "services/SVC.h"
+#include "services/TextEscape.h"
 #include "types/SqlTypeCodes.h"
 #include "types/SqlTypeEntry.h"
 
@@ -65,6 +66,16 @@ SqlTypeEntry textShape(const TypeItem& type)
 {
     const _TYPE_ENTRY* e = type.typeIndex().module() == 0 ? nullptr : type.typeEntry();
     return SqlTypeEntry::isSqlEntry(e) ? SqlTypeEntry(*e) : SqlTypeEntry();
+}
+
+// Whether the page shifts between single and double bytes with 0x0E and
+// 0x0F: a mixed page converts a shift alone to nothing, a single-byte page
+// converts it to the control character of the same code.
+bool shiftsIn(const char* codePage)
+{
+    const unsigned char shiftOut = 0x0E;
+    const Converted c = convert(&shiftOut, 1, codePage);
+    return !(c.length == 1 && c.bytes[0] == 0x0E);
 }
 
 bool doubleByteCode(std::uint32_t code)
@@ -133,6 +144,10 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
     if (count == 0 || data == nullptr)
         return emptyText();
 
+    // A character without a printable form never reaches the host raw.
+    const TextEscape::Style style = TextEscape::currentStyle();
+    // In a single-byte page 0x0E and 0x0F are characters like any other.
+    const bool shiftCodes = doubleByte || shiftsIn(codePage);
     std::string out;
     std::vector<std::uint32_t> nulls;
     bool restarted = false;
@@ -155,12 +170,12 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
             output = 0;
             continue;
         }
-        if (!doubleByte && first == 0x0E) {
+        if (!doubleByte && shiftCodes && first == 0x0E) {
             shifted = true;
             ++pos;
             continue;
         }
-        if (!doubleByte && first == 0x0F) {
+        if (!doubleByte && shiftCodes && first == 0x0F) {
             shifted = false;
             ++pos;
             continue;
@@ -168,6 +183,7 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
 
         Converted c;
         bool stop = false;
+        const std::uint64_t start = pos;
         if (utf16) {
             if (pos + 1 < limit) {
                 std::uint32_t unit = (std::uint32_t(data[pos]) << 8) | data[pos + 1];
@@ -207,8 +223,11 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
             ++pos;
         }
 
+        const unsigned char* stored = data + start;
+        const std::size_t storedCount = static_cast<std::size_t>(pos - start);
         if (c.length == 0) {
-            out += '\x1A';
+            // No conversion: the stored bytes' escape (a dot in COBOL).
+            TextEscape::appendUnprintable(out, stored, storedCount, style);
         } else if (c.bytes[0] == 0) {
             if (SVC::traceEnabled()->load(std::memory_order_relaxed))
                 SVC::fTrace(formatStringName, __LINE__,
@@ -216,7 +235,8 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
             nulls.push_back(static_cast<std::uint32_t>(out.size()));
             out += '.';
         } else {
-            out.append(reinterpret_cast<const char*>(c.bytes), c.length);
+            TextEscape::appendCharacter(out, std::string_view(reinterpret_cast<const char*>(c.bytes), c.length), stored,
+                                        storedCount, style, quoteText_);
         }
         ++output;
         if (stop || (graphic && restarted && output >= count))

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CobolItemsFixture.h"
 #include "CompilerFixture.h"
 #include "RoadFixture.h"
 #include "api/LocalsRepresentation.h"
@@ -579,13 +580,13 @@ TEST_F(CStackEffects, CallsAreRefusedWithTheStackUntouched)
 
 // COBOL: packed and zoned items, a table in a group, alphanumeric items
 // read and received in part.
-class CobolStackEffects : public StackEffectsTest {
+class CobolStackEffects : public WithCobolItems<StackEffectsTest> {
 protected:
-    CobolStackEffects() : StackEffectsTest(EvaluationEnvironment::languageCOBOL) {}
+    CobolStackEffects() : WithCobolItems(EvaluationEnvironment::languageCOBOL) {}
 
     void SetUp() override
     {
-        StackEffectsTest::SetUp();
+        WithCobolItems::SetUp();
         useAddressSize(8);
         host.addSection(1, kData, 64);
         poke(item("A", records().packedDecimalType(5, -2, true), 3), decimalimage::packed("12345", 5, true));
@@ -616,25 +617,6 @@ protected:
         poke(grp + 4, decimalimage::packed("20", 3, true));
         poke(grp + 6, decimalimage::packed("-30", 3, true));
     }
-
-    // A level-01 item of main at the next free place; answers its offset.
-    std::uint64_t item(const std::string& name, TYPE_INDEX type, unsigned bytes)
-    {
-        _SYMBOL_ENTRY& e = records().staticVariable(name, type, 1, next);
-        e.statics.attributeD = 1;
-        host.declare(*mainContext, e);
-        const std::uint64_t at = next;
-        next += (bytes + 15) / 16 * 16;
-        return at;
-    }
-
-    void poke(std::uint64_t offset, const std::vector<std::uint8_t>& bytes)
-    {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            host.memory().storeBigEndian(kData + offset + i, bytes[i], 1);
-    }
-
-    std::uint64_t next = 0x100;
 };
 
 TEST_F(CobolStackEffects, DecimalsTablesAndReferenceModification)

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CobolItemsFixture.h"
 #include "FrozenTable.h"
 #include "RoadFixture.h"
 #include "testhost/DecimalImages.h"
@@ -35,32 +36,15 @@ std::string scaled(const std::string& text, unsigned fraction)
     return (negative && all != "0" ? "-" : "") + all;
 }
 
-class RoadCobol : public RoadTest, public ::testing::WithParamInterface<unsigned> {
+class RoadCobol : public WithCobolItems<RoadTest>, public ::testing::WithParamInterface<unsigned> {
 protected:
-    RoadCobol() : RoadTest(EvaluationEnvironment::languageCOBOL) {}
+    RoadCobol() : WithCobolItems(EvaluationEnvironment::languageCOBOL) {}
 
     void SetUp() override
     {
         RoadTest::SetUp();
         useAddressSize(GetParam());
         host.addSection(1, kData, GetParam() * 8);
-    }
-
-    // A level-01 item of main at the next free place; answers its offset.
-    std::uint64_t item(const std::string& name, TYPE_INDEX type, unsigned bytes)
-    {
-        _SYMBOL_ENTRY& e = records().staticVariable(name, type, 1, next);
-        e.statics.attributeD = 1;
-        host.declare(*mainContext, e);
-        const std::uint64_t at = next;
-        next += (bytes + 15) / 16 * 16;
-        return at;
-    }
-
-    void poke(std::uint64_t offset, const std::vector<std::uint8_t>& bytes)
-    {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            host.memory().storeBigEndian(kData + offset + i, bytes[i], 1);
     }
 
     std::vector<std::uint8_t> peek(std::uint64_t offset, unsigned n)
@@ -99,8 +83,6 @@ protected:
         stack().popAll();
         return true;
     }
-
-    std::uint64_t next = 0x100;
 };
 
 TEST_P(RoadCobol, ArithmeticIsStoredIntoTheReceivingItem)

@@ -52,10 +52,6 @@ bool FatPtr::isValid() const
 {
     refuse(__PRETTY_FUNCTION__, __LINE__);
 }
-bool FatPtr::addressIsLocal() const
-{
-    refuse(__PRETTY_FUNCTION__, __LINE__);
-}
 void* FatPtr::localAddress() const
 {
     refuse(__PRETTY_FUNCTION__, __LINE__);

@@ -34,7 +34,6 @@ public:
     long long operator-(const FatPtr& other) const;
     bool isNull() const;
     bool isValid() const;
-    bool addressIsLocal() const;
     void* localAddress() const;
     unsigned long long addrfield() const;
     unsigned phase() const;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "HostStatusCodes.h"
 #include "datatypes/ZfloatingPoint.h"
 #include "services/ByteOrder.h"
 #include "services/DebuggeeAddress.h"
@@ -392,18 +393,18 @@ std::uint16_t UpdateTreeNode::updateSqlValue(const LCC_Eval_Context_Info*, unsig
     const _TYPE_ENTRY* typeEntry = formatType().typeEntry();
     if (typeEntry == nullptr) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "type is missing");
-        return 10000;
+        return statusFailure;
     }
     if (!SqlTypeEntry::isSqlEntry(typeEntry)) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Cannot update type %d", static_cast<int>(typeEntry->leaf));
-        return 10000;
+        return statusFailure;
     }
     const SqlTypeEntry entry(*typeEntry);
     // The width read as formatting reads it: 4 or 8 bytes, or 32 or 64 bits.
     const unsigned width = entry.addressBytes() == 8 ? 8 : entry.addressBytes() == 4 ? 4 : 0;
     if (width == 0) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Address width of %u is invalid", entry.addressWidth());
-        return 10000;
+        return statusFailure;
     }
     const DebuggeeAddress base(entry.address() + static_cast<std::uint64_t>(offset()), static_cast<int>(width));
     char codePageName[16] = {};
@@ -420,7 +421,7 @@ std::uint16_t UpdateTreeNode::updateSqlValue(const LCC_Eval_Context_Info*, unsig
     if (outcome == Outcome::badInput)
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Bad input string: %s", given.c_str());
     if (outcome != Outcome::written)
-        return 10000;
+        return statusFailure;
     for (const auto& piece : image.pieces) {
         const DebuggeeLocation at(base + static_cast<std::uint64_t>(piece.first));
         at.write(piece.second.data(), static_cast<unsigned>(piece.second.size()), 0);

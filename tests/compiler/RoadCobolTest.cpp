@@ -121,29 +121,8 @@ TEST_P(RoadCobol, ArithmeticIsStoredIntoTheReceivingItem)
 
 TEST_P(RoadCobol, GroupMembersAndTableItems)
 {
-    // 01 GRP. 05 FLD PIC S9(3) COMP-3. 05 TAB PIC S9(3) COMP-3 OCCURS 3.
-    const TYPE_INDEX digits3 = records().packedDecimalType(3, 0, true);
-    const TYPE_INDEX table = records().arrayType(digits3, 6);
-    HostRecordStore::ClassSpec g;
-    g.name = "GRP";
-    g.leaf = TE_GROUP;
-    g.byteSize = 8;
-    g.members = {{"FLD", digits3, 0}, {"TAB", table, 2}};
-    const std::uint64_t grp = next;
-    _SYMBOL_ENTRY& group = records().staticVariable("GRP", records().classType(g), 1, grp);
-    group.statics.attributeD = 1;
-    host.declare(*mainContext, group);
-    for (const char* member : {"FLD", "TAB"}) {
-        _SYMBOL_ENTRY& q = records().newSymbol(SE_QUALIFIED_NAME, member);
-        q.qualified.parent = &group;
-        host.declare(*mainContext, q);
-    }
-    next += 16;
+    const std::uint64_t grp = tableGroup();
     const std::uint64_t x = item("X", records().packedDecimalType(9, 0, true), 5);
-    poke(grp, decimalimage::packed("7", 3, true));
-    poke(grp + 2, decimalimage::packed("10", 3, true));
-    poke(grp + 4, decimalimage::packed("20", 3, true));
-    poke(grp + 6, decimalimage::packed("-30", 3, true));
     struct Case {
         const char* text;
         const char* stored;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CobolItemsFixture.h"
 #include "CompilerFixture.h"
 #include "RoadFixture.h"
 #include "api/LocalsRepresentation.h"
@@ -579,13 +580,13 @@ TEST_F(CStackEffects, CallsAreRefusedWithTheStackUntouched)
 
 // COBOL: packed and zoned items, a table in a group, alphanumeric items
 // read and received in part.
-class CobolStackEffects : public StackEffectsTest {
+class CobolStackEffects : public WithCobolItems<StackEffectsTest> {
 protected:
-    CobolStackEffects() : StackEffectsTest(EvaluationEnvironment::languageCOBOL) {}
+    CobolStackEffects() : WithCobolItems(EvaluationEnvironment::languageCOBOL) {}
 
     void SetUp() override
     {
-        StackEffectsTest::SetUp();
+        WithCobolItems::SetUp();
         useAddressSize(8);
         host.addSection(1, kData, 64);
         poke(item("A", records().packedDecimalType(5, -2, true), 3), decimalimage::packed("12345", 5, true));
@@ -594,47 +595,8 @@ protected:
         item("X", records().packedDecimalType(9, -3, true), 5);
         poke(item("S", records().charstringType(6), 6), {0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6});
         item("T", records().charstringType(3), 3);
-        // 01 GRP. 05 FLD PIC S9(3) COMP-3. 05 TAB PIC S9(3) COMP-3 OCCURS 3.
-        const TYPE_INDEX digits3 = records().packedDecimalType(3, 0, true);
-        HostRecordStore::ClassSpec g;
-        g.name = "GRP";
-        g.leaf = TE_GROUP;
-        g.byteSize = 8;
-        g.members = {{"FLD", digits3, 0}, {"TAB", records().arrayType(digits3, 6), 2}};
-        const std::uint64_t grp = next;
-        _SYMBOL_ENTRY& group = records().staticVariable("GRP", records().classType(g), 1, grp);
-        group.statics.attributeD = 1;
-        host.declare(*mainContext, group);
-        for (const char* member : {"FLD", "TAB"}) {
-            _SYMBOL_ENTRY& q = records().newSymbol(SE_QUALIFIED_NAME, member);
-            q.qualified.parent = &group;
-            host.declare(*mainContext, q);
-        }
-        next += 16;
-        poke(grp, decimalimage::packed("7", 3, true));
-        poke(grp + 2, decimalimage::packed("10", 3, true));
-        poke(grp + 4, decimalimage::packed("20", 3, true));
-        poke(grp + 6, decimalimage::packed("-30", 3, true));
+        tableGroup();
     }
-
-    // A level-01 item of main at the next free place; answers its offset.
-    std::uint64_t item(const std::string& name, TYPE_INDEX type, unsigned bytes)
-    {
-        _SYMBOL_ENTRY& e = records().staticVariable(name, type, 1, next);
-        e.statics.attributeD = 1;
-        host.declare(*mainContext, e);
-        const std::uint64_t at = next;
-        next += (bytes + 15) / 16 * 16;
-        return at;
-    }
-
-    void poke(std::uint64_t offset, const std::vector<std::uint8_t>& bytes)
-    {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            host.memory().storeBigEndian(kData + offset + i, bytes[i], 1);
-    }
-
-    std::uint64_t next = 0x100;
 };
 
 TEST_F(CobolStackEffects, DecimalsTablesAndReferenceModification)

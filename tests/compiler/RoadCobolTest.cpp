@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CobolItemsFixture.h"
 #include "FrozenTable.h"
 #include "RoadFixture.h"
 #include "testhost/DecimalImages.h"
@@ -35,32 +36,15 @@ std::string scaled(const std::string& text, unsigned fraction)
     return (negative && all != "0" ? "-" : "") + all;
 }
 
-class RoadCobol : public RoadTest, public ::testing::WithParamInterface<unsigned> {
+class RoadCobol : public WithCobolItems<RoadTest>, public ::testing::WithParamInterface<unsigned> {
 protected:
-    RoadCobol() : RoadTest(EvaluationEnvironment::languageCOBOL) {}
+    RoadCobol() : WithCobolItems(EvaluationEnvironment::languageCOBOL) {}
 
     void SetUp() override
     {
         RoadTest::SetUp();
         useAddressSize(GetParam());
         host.addSection(1, kData, GetParam() * 8);
-    }
-
-    // A level-01 item of main at the next free place; answers its offset.
-    std::uint64_t item(const std::string& name, TYPE_INDEX type, unsigned bytes)
-    {
-        _SYMBOL_ENTRY& e = records().staticVariable(name, type, 1, next);
-        e.statics.attributeD = 1;
-        host.declare(*mainContext, e);
-        const std::uint64_t at = next;
-        next += (bytes + 15) / 16 * 16;
-        return at;
-    }
-
-    void poke(std::uint64_t offset, const std::vector<std::uint8_t>& bytes)
-    {
-        for (std::size_t i = 0; i < bytes.size(); ++i)
-            host.memory().storeBigEndian(kData + offset + i, bytes[i], 1);
     }
 
     std::vector<std::uint8_t> peek(std::uint64_t offset, unsigned n)
@@ -99,8 +83,6 @@ protected:
         stack().popAll();
         return true;
     }
-
-    std::uint64_t next = 0x100;
 };
 
 TEST_P(RoadCobol, ArithmeticIsStoredIntoTheReceivingItem)
@@ -139,29 +121,8 @@ TEST_P(RoadCobol, ArithmeticIsStoredIntoTheReceivingItem)
 
 TEST_P(RoadCobol, GroupMembersAndTableItems)
 {
-    // 01 GRP. 05 FLD PIC S9(3) COMP-3. 05 TAB PIC S9(3) COMP-3 OCCURS 3.
-    const TYPE_INDEX digits3 = records().packedDecimalType(3, 0, true);
-    const TYPE_INDEX table = records().arrayType(digits3, 6);
-    HostRecordStore::ClassSpec g;
-    g.name = "GRP";
-    g.leaf = TE_GROUP;
-    g.byteSize = 8;
-    g.members = {{"FLD", digits3, 0}, {"TAB", table, 2}};
-    const std::uint64_t grp = next;
-    _SYMBOL_ENTRY& group = records().staticVariable("GRP", records().classType(g), 1, grp);
-    group.statics.attributeD = 1;
-    host.declare(*mainContext, group);
-    for (const char* member : {"FLD", "TAB"}) {
-        _SYMBOL_ENTRY& q = records().newSymbol(SE_QUALIFIED_NAME, member);
-        q.qualified.parent = &group;
-        host.declare(*mainContext, q);
-    }
-    next += 16;
+    const std::uint64_t grp = tableGroup();
     const std::uint64_t x = item("X", records().packedDecimalType(9, 0, true), 5);
-    poke(grp, decimalimage::packed("7", 3, true));
-    poke(grp + 2, decimalimage::packed("10", 3, true));
-    poke(grp + 4, decimalimage::packed("20", 3, true));
-    poke(grp + 6, decimalimage::packed("-30", 3, true));
     struct Case {
         const char* text;
         const char* stored;

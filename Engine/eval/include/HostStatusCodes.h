@@ -59,6 +59,15 @@ enum EntryStatus NORVEXA_ENUM_BASE(UBYTE2){
     // the refusals of a value update
     statusUpdateRefusedFirst = 11040,
     statusUpdateRefusedLast = 11043,
+    // the value failed to evaluate or convert
+    statusUpdateBadValue = 11040,
+    // the node cannot be updated (no debuggee address, in the evaluator's
+    // memory, a reference that cannot be followed)
+    statusUpdateNotUpdatable = 11041,
+    // the value needs an automatic variable the node's context lacks
+    statusUpdateNeedsAutomatic = 11042,
+    // the value has a side effect
+    statusUpdateHasSideEffect = 11043,
     statusBadContext = 11050,
     statusMemoryAccessFailed = 11051,
 };

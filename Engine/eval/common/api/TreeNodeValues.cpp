@@ -52,7 +52,7 @@ const char* withConditionalVariable(UpdateTreeNode& node, const StackItem& value
         return nullptr;
     const TypeItem& type = variable->type();
     const _TYPE_ENTRY* entry = type.typeEntry();
-    const DBG_REPS rep = entry != nullptr && entry->leaf == 6
+    const DBG_REPS rep = entry != nullptr && entry->leaf == TE_CLASS
                              ? 6
                              : DBG_REPS(DebugType::instance().resultTypes(type, 0)->representations16()[0]);
     UpdateTreeNode* root = buildRootNode(*variable);
@@ -180,7 +180,7 @@ UBYTE2 DbgUpdateTreeValue(const LCC_Eval_Context_Info* context, StackItem* item,
         } catch (const InvalidOp& error) {
             if (error.code() == InvalidOp::RTRC_BadContext) {
                 SVC::fTrace(signature, __LINE__, "Bad Context");
-                return UBYTE2(11042);
+                return statusUpdateNeedsAutomatic;
             }
             SVC::fTrace(signature, __LINE__, "Invalid op code %d", static_cast<int>(error.code()));
             return statusFailure;

@@ -174,6 +174,7 @@ bool isSameType(const TypeItem* first, const TypeItem* second)
     if (*SVC::traceEnabled()) {
         // A type's trace text lasts until the next one is asked for.
         const std::string firstText = typeText(first);
+        // The text is fixed: hosts' trace readers may match it.
         SVC::fTrace("bool isSameType(const TypeItem*, const TypeItem*)", __LINE__, "Type 1(%p) = %s Type 2(%p) = %s",
                     static_cast<const void*>(first), firstText.c_str(), static_cast<const void*>(second),
                     typeText(second));

@@ -309,7 +309,6 @@ public:
     // services object made without a current scope has a store of its own
     // for it, with no enclosing store.
     EE_OstrelDeclarationStore* findOrCreateDeclarationStore(const ScopeItem* scope);
-    EE_OstrelDeclarationStore* findOrCreateDeclarationStoreFromSymbol(const SymbolItem* symbol);
 
     // The text copied into the arena, for exceptions that outlive the text.
     const char* arenaText(const EE_String& text);

@@ -107,11 +107,6 @@ EE_OstrelDeclarationStore* EE_OstrelServices::findOrCreateDeclarationStore(const
     return stores.findOrCreate(name, s, *this, arena);
 }
 
-EE_OstrelDeclarationStore* EE_OstrelServices::findOrCreateDeclarationStoreFromSymbol(const SymbolItem* symbol)
-{
-    return findOrCreateDeclarationStore(&present(symScope(symbol)));
-}
-
 EE_Name* EE_OstrelServices::createName(EE_Declaration& declaration)
 {
     return new (arena) EE_Name(&arena, &declaration);

@@ -25,6 +25,7 @@ void refuseNull(const void* p, const char* what, const char* caller, unsigned in
 void traceInterfaceError(const char* what, const char* caller, unsigned int line)
 {
     if (*SVC::traceEnabled())
+        // The text is fixed: hosts' trace readers may match it.
         SVC::fTrace(caller, line, "cxxeval interface error - %s", what);
 }
 

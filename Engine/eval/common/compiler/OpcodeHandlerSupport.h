@@ -25,7 +25,7 @@ const char* symbolText(const SymbolItem* symbol);
 } // namespace opcodehandlers
 
 // A trace line under the handler's signature, formatted only when tracing
-// is on.
+// is on. Callers' trace texts are fixed: hosts' trace readers may match them.
 #define NORVEXA_HANDLER_TRACE(signature, ...)                                                                          \
     do {                                                                                                               \
         if (*SVC::traceEnabled())                                                                                      \

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "compiler/Opcodes.h"
+
 class SymbolItem;
 class TypeItem;
 struct ArgMode;
@@ -18,83 +20,47 @@ struct ArgMode;
 // an item that holds an address is replaced by the text read there (its
 // type's size, at most 511 bytes) with that type.
 
-void genPointerAdd();
-void genAdd();
-void genPointerSubtract();
-void genSubtract();
-void genMult();
-void genDivide();
-void genModulus();
-void genConcatenate();
-void genBitAnd();
-void genBitOr();
-void genBitXor();
-void genNegate();
-void genComplement();
-void genNot();
-void genRealPart();
-void genImaginaryPart();
-void genLoadNULL();
-void genLoadThis();
-void genLogicalShiftLeft();
-void genLogicalShiftRight();
-void genArithmeticShiftRight();
-void genEQ();
-void genNE();
-void genLT();
-void genLE();
-void genGT();
-void genGE();
-void genStore();
-void genDupValue();
-void genPop();
-void genArraySection();
-void genSubstring();
-void formatAppendIntegral();
-void pushArraySection();
-void genVectorSubscript();
-
-void genPow(unsigned int exponent);
-void genLoadI(short size);
-void genIndex(long long elementSize);
-void genLabel(unsigned int label);
-void genTrueJump(unsigned int label);
-void genFalseJump(unsigned int label);
-void genJump(unsigned int label);
-void genTruncateFP(const TypeItem* type);
-void genConvert(const TypeItem* type);
-void genConvertString(const TypeItem* type);
-void genLoad(const SymbolItem* symbol);
-void genLoadAddress(const SymbolItem* symbol);
-void genLoadMemberSym(const SymbolItem* symbol);
-void genLoadMemberOffset(const SymbolItem* symbol);
-void genStoreMember(const SymbolItem* symbol);
-void genLoadIndex(unsigned long long index);
-void genLoadParam(unsigned long long parameter);
-void genRefMod(const TypeItem* type);
-void genRefModLength(const TypeItem* type);
-void genLoadIntegralValue(const char* text);
-void genLoadRealValue(const char* text);
-void genLoadDecimalRealValue(const char* text);
-void genLoadPackedDecimalValue(const char* text);
-void genLoadZonedDecimalValue(const char* text);
-void genLoadNationalDecimalValue(const char* text);
-void formatAppendString(const char* text);
-void genLoadValue(const char* value, const TypeItem* type);
-void genLoadFigConstant(const char* value, const TypeItem* type);
-void genCheckSubscript(const char* tableName, const TypeItem* table);
-void genCall(unsigned int function, bool builtin);
-void genLoadIndirect(long long offset, const TypeItem* type);
-void genLoadBaseAddress(const TypeItem* base, const TypeItem* derived);
-void genRankIndex(long long rank, const TypeItem* type);
-void genLoadIndirectRank(long long rank, const TypeItem* type);
-void genConvertRefMod(bool lengthGiven, const TypeItem* type);
-void genString(const char* text, unsigned int n);
-void genWideString(const char* text, unsigned int n);
-void genLoadChar(const char* text, unsigned int n);
-void genLoadWChar(const char* text, unsigned int n);
-void genCOBOLCall(const ArgMode* modes, unsigned int byteCount);
-void genLoadIntegralConstant(std::uint64_t value, const TypeItem* type, bool sign, short length);
+// The declarations come from the opcode table: a handler's parameters are
+// the fields of its shape's operand, in their order (the end opcode has no
+// handler).
+#define NORVEXA_HANDLER_end(name)
+#define NORVEXA_HANDLER_plain(name) void name();
+#define NORVEXA_HANDLER_u32(name) void name(unsigned int number);
+#define NORVEXA_HANDLER_i16(name) void name(short number);
+#define NORVEXA_HANDLER_i64(name) void name(long long number);
+#define NORVEXA_HANDLER_u64(name) void name(unsigned long long number);
+#define NORVEXA_HANDLER_type(name) void name(const TypeItem* type);
+#define NORVEXA_HANDLER_symbol(name) void name(const SymbolItem* symbol);
+#define NORVEXA_HANDLER_text16(name) void name(const char* text);
+#define NORVEXA_HANDLER_typedText(name) void name(const char* text, const TypeItem* type);
+#define NORVEXA_HANDLER_text32(name) void name(const char* text, unsigned int n);
+#define NORVEXA_HANDLER_modes32(name) void name(const ArgMode* modes, unsigned int byteCount);
+#define NORVEXA_HANDLER_call(name) void name(unsigned int function, bool builtin);
+#define NORVEXA_HANDLER_numberAndType(name) void name(long long number, const TypeItem* type);
+#define NORVEXA_HANDLER_twoTypes(name) void name(const TypeItem* base, const TypeItem* derived);
+#define NORVEXA_HANDLER_flagAndType(name) void name(bool flag, const TypeItem* type);
+#define NORVEXA_HANDLER_integralConstant(name)                                                                         \
+    void name(std::uint64_t value, const TypeItem* type, bool sign, short length);
+#define NORVEXA_HANDLER(number, name, shape, pops, pushes, what) NORVEXA_HANDLER_##shape(name)
+NORVEXA_OPCODES(NORVEXA_HANDLER)
+#undef NORVEXA_HANDLER
+#undef NORVEXA_HANDLER_end
+#undef NORVEXA_HANDLER_plain
+#undef NORVEXA_HANDLER_u32
+#undef NORVEXA_HANDLER_i16
+#undef NORVEXA_HANDLER_i64
+#undef NORVEXA_HANDLER_u64
+#undef NORVEXA_HANDLER_type
+#undef NORVEXA_HANDLER_symbol
+#undef NORVEXA_HANDLER_text16
+#undef NORVEXA_HANDLER_typedText
+#undef NORVEXA_HANDLER_text32
+#undef NORVEXA_HANDLER_modes32
+#undef NORVEXA_HANDLER_call
+#undef NORVEXA_HANDLER_numberAndType
+#undef NORVEXA_HANDLER_twoTypes
+#undef NORVEXA_HANDLER_flagAndType
+#undef NORVEXA_HANDLER_integralConstant
 
 // Two more of the family that no opcode reaches.
 bool ValueOnStackIsZero();

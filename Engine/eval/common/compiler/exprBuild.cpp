@@ -26,6 +26,8 @@ EE_Expression* withoutParentheses(EE_Expression* e)
     return e;
 }
 
+// The name "exprBuild" and the step texts below are fixed: hosts' trace
+// readers may match them.
 void buildTrace(const char* step)
 {
     SVC::fTrace("exprBuild", __LINE__, "%s", step);
@@ -120,6 +122,7 @@ TypeItem* exprBuild(const char* text, const ScopeItem* scope, expression_info* i
         if (expr == nullptr)
             throw EE_Exception(EE_Exception::InternalFailure);
         findRootSymbol(expr, *info, services.isCobol());
+        // The step texts are fixed (hosts' trace readers may match them).
         buildTrace("before EE_ExpressionEvaluator evaluator");
         EE_ExpressionEvaluator evaluator(services);
         buildTrace("after EE_ExpressionEvaluator evaluator");

@@ -2,77 +2,42 @@
 #define NORVEXA_DATATYPES_DBCSEDITED_H
 
 #include "HostRecords.h"
+#include "datatypes/EditedText.h"
 #include "datatypes/NationalEdited.h"
 
-#include <plomkit/ByteString.h>
+// What sets DBCS-edited values apart: a picture of G and N positions and
+// the DBCS space B (0x4040); '/' and '0' have no DBCS form.
+struct DbcsEditedKind {
+    using Record = TNdbcs_edited;
+    static constexpr UBYTE4 leaf = TE_DBCS_EDITED;
+    static constexpr unsigned short pad = 0x4040;
+    static unsigned short symbolOf(char c);
+    static int outputOf(unsigned short c);
 
-class TypeItem;
-class PackedDecimal;
-class ZonedDecimal;
-class NationalDecimal;
-class FixedPointBinary;
-class DecimalFloat;
+    static constexpr const char* typeConstructor = "DbcsEdited::DbcsEdited(const TypeItem&)";
+    static constexpr const char* textConstructor = "DbcsEdited::DbcsEdited(const char*, const TypeItem&)";
+    static constexpr const char* nationalConstructor = "DbcsEdited::DbcsEdited(const NationalDecimal&)";
+    static constexpr const char* readPicture = "void DbcsEdited::getDbcsEditPicInfo(Pic_Info1&) const";
+    static constexpr const char* edit = "void DbcsEdited::edit(const ByteString&, unsigned int)";
+    static constexpr const char* format = "void DbcsEdited::format(void*, unsigned int) const";
+};
 
 // The value of a DBCS-edited item (leaf 87): DBCS text shaped by a picture
 // of G and N positions and the DBCS space B (0x4040).
-class DbcsEdited {
+class DbcsEdited : public EditedText<DbcsEdited, DbcsEditedKind> {
 public:
-    DbcsEdited();
-    explicit DbcsEdited(const TypeItem& type);
-    DbcsEdited(const char* text, const TypeItem& type);
-    DbcsEdited(const TNdbcs_edited& record, char* text);
-    DbcsEdited(const TNdbcs_edited& record, ByteString& text);
-    DbcsEdited(const void* bytes, const TNdbcs_edited& record);
-    DbcsEdited(const DbcsEdited&) = default;
-    DbcsEdited& operator=(const DbcsEdited&) = default;
-    ~DbcsEdited() = default;
+    using EditedText::EditedText;
 
-    DbcsEdited(const ByteString& source, const TNdbcs_edited& record);
-    DbcsEdited(const TNdbcs_edited& record, long double value);
-    explicit DbcsEdited(const ZonedDecimal& source);
-    explicit DbcsEdited(const FixedPointBinary& source);
-    explicit DbcsEdited(const NationalDecimal& source);
-    explicit DbcsEdited(const PackedDecimal& source);
-    DbcsEdited(const PackedDecimal& source, const TNdbcs_edited& record);
-
-    void fill(const void* bytes, const TNdbcs_edited& record);
-    DbcsEdited& convert(const DbcsEdited& other);
-
-    operator long long() const { return 0; }
-    operator unsigned long long() const { return 0; }
-    operator long double() const { return 0; }
-    operator DecimalFloat() const;
-    bool operator!() const { return false; }
-
-    int format(char* text) const;
-    void format(void* bytes, unsigned int size) const;
-    int compare(const DbcsEdited& other) const;
-
-    DbcsEdited& operator+=(const DbcsEdited& other);
-    DbcsEdited& operator-=(const DbcsEdited& other);
-    DbcsEdited& operator*=(const DbcsEdited& other);
-    DbcsEdited& operator/=(const DbcsEdited& other);
-    DbcsEdited operator+(const DbcsEdited& other) const;
-    DbcsEdited operator-(const DbcsEdited& other) const;
-    DbcsEdited operator*(const DbcsEdited& other) const;
-    DbcsEdited operator/(const DbcsEdited& other) const;
-    DbcsEdited operator-() const { return *this; }
-
-    int getPicCount(char** cursor) const;
-    void getDbcsEditPicInfo(Pic_Info1& info) const;
+    void getDbcsEditPicInfo(Pic_Info1& info) const { readPicture(info); }
     // Edits source (sourceLength bytes) into this text; '/' and '0' have no
     // DBCS form and write nothing. Writes into this text of the record's
     // length; never writes past it.
-    void moveDbcsToDbcsEdit(Pic_Info1& info, const char* source, int sourceLength);
-
-    const ByteString& bytes() const { return text_; }
-    const TNdbcs_edited& record() const { return record_; }
-
-private:
-    void edit(const ByteString& source, unsigned sourceLength);
-
-    ByteString text_;
-    TNdbcs_edited record_;
+    void moveDbcsToDbcsEdit(Pic_Info1& info, const char* source, int sourceLength)
+    {
+        movePicture(info, source, sourceLength);
+    }
 };
+
+extern template class EditedText<DbcsEdited, DbcsEditedKind>;
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "datatypes/DecNumberBinding.h"
 #include "datatypes/DecimalDigitArith.h"
+#include "datatypes/DecimalThroughPacked.h"
 #include "datatypes/PackedDecimalRoutines.h"
 #include "datatypes/ZonedDecimalRoutines.h"
 
@@ -12,6 +13,8 @@
 #include <string>
 
 using norvexa::decimal::DigitBuffer;
+using norvexa::decimal::kPackedArea;
+using norvexa::decimal::PackedOp;
 
 namespace {
 
@@ -19,7 +22,6 @@ using uc = unsigned char;
 
 // 72 digit units and a sign unit, with room left.
 constexpr std::size_t kArea = 2 * kNationalMaxDigits + 2 + 6;
-constexpr std::size_t kPackedArea = 40;
 constexpr std::size_t kFormatArea = 72;
 
 constexpr uc kPlusChar = 0x2B;
@@ -484,34 +486,20 @@ uc* nationalAddSub(bool subtract, uc const* a, int pa, int da, uc const* b, int 
     return area;
 }
 
-enum class PackedOp {
-    Multiply,
-    Divide,
-    Power
-};
-
 uc* nationalThroughPacked(PackedOp op, uc const* a, int pa, int da, uc const* b, int pb, int db, int pr, int dr,
                           uc* area)
 {
     // The packed results, as the national ones, hold up to 72 digits.
     if (!countsOk(pa, da) || !countsOk(pb, db) || !countsOk(pr, dr))
         return nullptr;
-    uc pa_bytes[kPackedArea], pb_bytes[kPackedArea];
-    std::memcpy(pa_bytes, dtConvertNationalDecimal2PackedDecimal(a, pa, da, 1, 5), sizeof pa_bytes);
-    std::memcpy(pb_bytes, dtConvertNationalDecimal2PackedDecimal(b, pb, db, 1, 5), sizeof pb_bytes);
-    uc const* r = nullptr;
-    switch (op) {
-    case PackedOp::Multiply: r = dtMultiplyPackedDecimal(pa_bytes, pa, da, 1, pb_bytes, pb, db, 1, pr); break;
-    case PackedOp::Divide: r = dtDividePackedDecimal(pa_bytes, pa, da, 1, pb_bytes, pb, db, 1, pr, dr); break;
-    case PackedOp::Power: r = dtPowerPackedDecimal(pa_bytes, pa, da, 1, pb_bytes, pb, db, 1, pr, dr); break;
-    }
-    if (!r)
-        return nullptr;
-    uc packed[kPackedArea];
-    std::memcpy(packed, r, static_cast<std::size_t>(pr / 2 + 1));
-    std::memset(area, 0, kArea);
-    std::memcpy(area, dtConvertPackedDecimal2NationalDecimal(packed, pr, dr, 1), static_cast<std::size_t>(2 * pr + 2));
-    return area;
+    auto toPacked = [](uc const* x, int p, int d) { return dtConvertNationalDecimal2PackedDecimal(x, p, d, 1, 5); };
+    auto fromPacked = [&](uc const* packed) {
+        std::memset(area, 0, kArea);
+        std::memcpy(area, dtConvertPackedDecimal2NationalDecimal(packed, pr, dr, 1),
+                    static_cast<std::size_t>(2 * pr + 2));
+        return area;
+    };
+    return norvexa::decimal::throughPacked(op, a, pa, da, b, pb, db, pr, dr, toPacked, fromPacked);
 }
 
 } // namespace

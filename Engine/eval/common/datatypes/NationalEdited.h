@@ -2,108 +2,41 @@
 #define NORVEXA_DATATYPES_NATIONALEDITED_H
 
 #include "HostRecords.h"
+#include "datatypes/EditedText.h"
+#include "datatypes/Pic_Info1.h"
 
-#include <plomkit/ByteString.h>
+// What sets national-edited values apart: a picture of N positions and the
+// insertion characters B, 0 and /, written as their UTF-16 characters.
+struct NationalEditedKind {
+    using Record = TNnational_edited;
+    static constexpr UBYTE4 leaf = TE_NATIONAL_EDITED;
+    static constexpr unsigned short pad = 0x0020;
+    static unsigned short symbolOf(char c);
+    static int outputOf(unsigned short c);
 
-class TypeItem;
-class PackedDecimal;
-class ZonedDecimal;
-class NationalDecimal;
-class FixedPointBinary;
-class DecimalFloat;
-
-// An analysed national- or DBCS-edited picture: (character, repeat) entries
-// in picture order.
-struct Pic_Info1 {
-    // Entries a picture may have; a picture with more is refused.
-    static constexpr unsigned capacity = 512;
-
-    struct Entry {
-        unsigned short character;
-        unsigned short repeat; // 1 when the picture gives none or 0
-    };
-    unsigned int byteSize; // four times the number of entries
-    Entry entries[capacity];
-
-    unsigned entryCount() const { return byteSize / 4; }
-
-    // Reads a picture's symbols into the entries, in picture order:
-    // symbolOf gives a symbol's entry character, 0 for a symbol passed over.
-    // A picture of more than capacity entries is refused with RTRC_Other in
-    // the name of where.
-    void read(const char* picture, unsigned short (*symbolOf)(char), const char* where);
-
-    // What an entry character writes at each of its positions.
-    static constexpr int fromSource = -1; // the next two source bytes
-    static constexpr int nothing = -2;    // nothing; the position is not used
-
-    // Edits source (sourceLength bytes, two a position) into out, limit
-    // bytes long, never writing past it: outputOf gives what an entry
-    // character writes (fromSource, nothing, or a 16-bit value); a position
-    // left when the source is used up gets pad.
-    void move(const char* source, int sourceLength, unsigned char* out, unsigned limit, int (*outputOf)(unsigned short),
-              unsigned short pad) const;
+    static constexpr const char* typeConstructor = "NationalEdited::NationalEdited(const TypeItem&)";
+    static constexpr const char* textConstructor = "NationalEdited::NationalEdited(const char*, const TypeItem&)";
+    static constexpr const char* nationalConstructor = "NationalEdited::NationalEdited(const NationalDecimal&)";
+    static constexpr const char* readPicture = "void NationalEdited::getNatEditPicInfo(Pic_Info1&) const";
+    static constexpr const char* edit = "void NationalEdited::edit(const ByteString&, unsigned int)";
+    static constexpr const char* format = "void NationalEdited::format(void*, unsigned int) const";
 };
 
 // The value of a national-edited item (leaf 81): UTF-16BE text shaped by a
 // picture of N positions and the insertion characters B, 0 and /.
-class NationalEdited {
+class NationalEdited : public EditedText<NationalEdited, NationalEditedKind> {
 public:
-    NationalEdited();
-    explicit NationalEdited(const TypeItem& type);
-    NationalEdited(const char* text, const TypeItem& type);
-    NationalEdited(const TNnational_edited& record, char* text);
-    NationalEdited(const TNnational_edited& record, ByteString& text);
-    NationalEdited(const void* bytes, const TNnational_edited& record);
-    NationalEdited(const NationalEdited&) = default;
-    NationalEdited& operator=(const NationalEdited&) = default;
-    ~NationalEdited() = default;
+    using EditedText::EditedText;
 
-    NationalEdited(const ByteString& source, const TNnational_edited& record);
-    NationalEdited(const TNnational_edited& record, long double value);
-    explicit NationalEdited(const ZonedDecimal& source);
-    explicit NationalEdited(const FixedPointBinary& source);
-    explicit NationalEdited(const NationalDecimal& source);
-    explicit NationalEdited(const PackedDecimal& source);
-    NationalEdited(const PackedDecimal& source, const TNnational_edited& record);
-
-    void fill(const void* bytes, const TNnational_edited& record);
-    NationalEdited& convert(const NationalEdited& other);
-
-    operator long long() const { return 0; }
-    operator unsigned long long() const { return 0; }
-    operator long double() const { return 0; }
-    operator DecimalFloat() const;
-    bool operator!() const { return false; }
-
-    int format(char* text) const;
-    void format(void* bytes, unsigned int size) const;
-    int compare(const NationalEdited& other) const;
-
-    NationalEdited& operator+=(const NationalEdited& other);
-    NationalEdited& operator-=(const NationalEdited& other);
-    NationalEdited& operator*=(const NationalEdited& other);
-    NationalEdited& operator/=(const NationalEdited& other);
-    NationalEdited operator+(const NationalEdited& other) const;
-    NationalEdited operator-(const NationalEdited& other) const;
-    NationalEdited operator*(const NationalEdited& other) const;
-    NationalEdited operator/(const NationalEdited& other) const;
-    NationalEdited operator-() const { return *this; }
-
-    int getPicCount(char** cursor) const;
-    void getNatEditPicInfo(Pic_Info1& info) const;
+    void getNatEditPicInfo(Pic_Info1& info) const { readPicture(info); }
     // Edits source (sourceLength bytes) into this text of the record's
     // length; never writes past it.
-    void moveNatToNatEdit(Pic_Info1& info, const char* source, int sourceLength);
-
-    const ByteString& bytes() const { return text_; }
-    const TNnational_edited& record() const { return record_; }
-
-private:
-    void edit(const ByteString& source, unsigned sourceLength);
-
-    ByteString text_;
-    TNnational_edited record_;
+    void moveNatToNatEdit(Pic_Info1& info, const char* source, int sourceLength)
+    {
+        movePicture(info, source, sourceLength);
+    }
 };
+
+extern template class EditedText<NationalEdited, NationalEditedKind>;
 
 #endif

@@ -2,6 +2,7 @@
 
 #include "datatypes/DataItemSupport.h"
 #include "datatypes/DecimalFloat.h"
+#include "datatypes/DecimalOperands.h"
 #include "datatypes/FixedPointBinary.h"
 #include "datatypes/NationalDecimal.h"
 #include "datatypes/NationalDecimalRoutines.h"
@@ -284,13 +285,7 @@ bool PackedDecimal::isValidPacked(DataError* error) const
 
 int PackedDecimal::compare(const PackedDecimal& other) const
 {
-    Effective a = effective();
-    Effective b = other.effective();
-    const int m = std::max(a.decimals, b.decimals);
-    limitDigits(a, m);
-    limitDigits(b, m);
-    zeroAsPositive(a);
-    zeroAsPositive(b);
+    const auto [a, b] = norvexa::decimal::comparableOperands(*this, other, limitDigits, zeroAsPositive);
     return dtComparePackedDecimal(a.bytes.data(), a.precision, a.decimals, a.isSigned, b.bytes.data(), b.precision,
                                   b.decimals, b.isSigned);
 }

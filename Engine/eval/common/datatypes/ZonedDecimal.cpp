@@ -2,6 +2,7 @@
 
 #include "datatypes/DataItemSupport.h"
 #include "datatypes/DecimalFloat.h"
+#include "datatypes/DecimalOperands.h"
 #include "datatypes/FixedPointBinary.h"
 #include "datatypes/NationalDecimal.h"
 #include "datatypes/NationalDecimalRoutines.h"
@@ -413,13 +414,7 @@ bool ZonedDecimal::isValidZoned(bool zoneF, bool skipDigits, DataError* error) c
 
 int ZonedDecimal::compare(const ZonedDecimal& other) const
 {
-    Effective a = effective();
-    Effective b = other.effective();
-    const int m = std::max(a.decimals, b.decimals);
-    limitDigits(a, m);
-    limitDigits(b, m);
-    zeroAsPositive(a);
-    zeroAsPositive(b);
+    const auto [a, b] = norvexa::decimal::comparableOperands(*this, other, limitDigits, zeroAsPositive);
     return dtCompareZonedDecimal(a.bytes.data(), a.precision, a.decimals, a.kind, b.bytes.data(), b.precision,
                                  b.decimals, b.kind, 0);
 }

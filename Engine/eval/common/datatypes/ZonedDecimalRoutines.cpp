@@ -1,6 +1,7 @@
 #include "datatypes/ZonedDecimalRoutines.h"
 
 #include "datatypes/DecimalDigitArith.h"
+#include "datatypes/DecimalThroughPacked.h"
 #include "datatypes/PackedDecimalRoutines.h"
 
 #include <cmath>
@@ -9,6 +10,8 @@
 #include <string>
 
 using norvexa::decimal::DigitBuffer;
+using norvexa::decimal::kPackedArea;
+using norvexa::decimal::PackedOp;
 
 namespace {
 
@@ -16,7 +19,6 @@ using uc = unsigned char;
 
 // 72 digits, a separate sign byte and a terminating NUL fit with room left.
 constexpr std::size_t kArea = 80;
-constexpr std::size_t kPackedArea = 40;
 constexpr std::size_t kFormatArea = 147;
 
 constexpr uc kPlus = 0x4E;
@@ -495,34 +497,19 @@ uc* zonedAddSub(bool subtract, uc const* a, int pa, int sa, uc const* b, int pb,
 // Multiply, divide and power go through the packed routines: both operands
 // (embedded trailing signs) become signed packed numbers, and the packed
 // result of pr digits comes back as pr zoned digits.
-enum class PackedOp {
-    Multiply,
-    Divide,
-    Power
-};
-
 uc* zonedThroughPacked(PackedOp op, uc const* a, int pa, int sa, uc const* b, int pb, int sb, int pr, int sr, uc* area)
 {
     // The packed results, as the zoned ones, hold up to 72 digits.
     if (!countsOk(pa, sa) || !countsOk(pb, sb) || !countsOk(pr, sr))
         return nullptr;
-    uc pa_bytes[kPackedArea], pb_bytes[kPackedArea];
-    std::memcpy(pa_bytes, dtConvertZonedDecimal2PackedDecimal(a, pa, sa, 1, 3), sizeof pa_bytes);
-    std::memcpy(pb_bytes, dtConvertZonedDecimal2PackedDecimal(b, pb, sb, 1, 3), sizeof pb_bytes);
-    uc const* r = nullptr;
-    switch (op) {
-    case PackedOp::Multiply: r = dtMultiplyPackedDecimal(pa_bytes, pa, sa, 1, pb_bytes, pb, sb, 1, pr); break;
-    case PackedOp::Divide: r = dtDividePackedDecimal(pa_bytes, pa, sa, 1, pb_bytes, pb, sb, 1, pr, sr); break;
-    case PackedOp::Power: r = dtPowerPackedDecimal(pa_bytes, pa, sa, 1, pb_bytes, pb, sb, 1, pr, sr); break;
-    }
-    if (!r)
-        return nullptr;
-    uc packed[kPackedArea];
-    std::memcpy(packed, r, static_cast<std::size_t>(pr / 2 + 1));
-    uc const* z = dtConvertPackedDecimal2ZonedDecimal(packed, pr, sr, 1);
-    std::memset(area, 0, kArea);
-    std::memcpy(area, z, static_cast<std::size_t>(pr));
-    return area;
+    auto toPacked = [](uc const* x, int p, int s) { return dtConvertZonedDecimal2PackedDecimal(x, p, s, 1, 3); };
+    auto fromPacked = [&](uc const* packed) {
+        uc const* z = dtConvertPackedDecimal2ZonedDecimal(packed, pr, sr, 1);
+        std::memset(area, 0, kArea);
+        std::memcpy(area, z, static_cast<std::size_t>(pr));
+        return area;
+    };
+    return norvexa::decimal::throughPacked(op, a, pa, sa, b, pb, sb, pr, sr, toPacked, fromPacked);
 }
 
 } // namespace

@@ -89,15 +89,10 @@ void C_Parser_LL_appendTemplateArgumentList(C_Parser_LL_Universe& u, void* first
 void C_Parser_LL_templateEnder(C_Parser_LL_Universe& u);
 void C_Parser_LL_correctTemplateEnder(C_Parser_LL_Universe& u);
 void C_Parser_LL_isFalse(C_Parser_LL_Universe& u, void*& out);
-void C_Parser_LL_isTrue(C_Parser_LL_Universe& u, void*& out);
 void C_Parser_LL_constSpecified(C_Parser_LL_Universe& u, void* seen, void*& out);
-void C_Parser_LL_ignore(C_Parser_LL_Universe& u);
-void C_Parser_LL_alias(C_Parser_LL_Universe& u, void* in, void*& out);
-void C_Parser_LL_alias3(C_Parser_LL_Universe& u, void* in, void* unused1, void* unused2, void*& out);
 
 // --- Semantic actions: types (`seen` is the const flag of the sequence) --------
 void C_Parser_LL_boolIsSpecified(C_Parser_LL_Universe& u, void* seen, void*& out);
-void C_Parser_LL_cboolIsSpecified(C_Parser_LL_Universe& u, void* seen, void*& out);
 void C_Parser_LL_charIsSpecified(C_Parser_LL_Universe& u, void* seen, void*& out);
 void C_Parser_LL_signedCharIsSpecified(C_Parser_LL_Universe& u, void* seen, void*& out);
 void C_Parser_LL_unsignedCharIsSpecified(C_Parser_LL_Universe& u, void* seen, void*& out);

@@ -207,11 +207,6 @@ void C_Parser_LL_isFalse(C_Parser_LL_Universe&, void*& out)
     out = nullptr;
 }
 
-void C_Parser_LL_isTrue(C_Parser_LL_Universe&, void*& out)
-{
-    out = reinterpret_cast<void*>(std::intptr_t{1});
-}
-
 void C_Parser_LL_constSpecified(C_Parser_LL_Universe& u, void* seen, void*& out)
 {
     if (constFlag(seen))
@@ -219,25 +214,9 @@ void C_Parser_LL_constSpecified(C_Parser_LL_Universe& u, void* seen, void*& out)
     out = reinterpret_cast<void*>(std::intptr_t{1});
 }
 
-void C_Parser_LL_ignore(C_Parser_LL_Universe&) {}
-
-void C_Parser_LL_alias(C_Parser_LL_Universe&, void* in, void*& out)
-{
-    out = in;
-}
-
-void C_Parser_LL_alias3(C_Parser_LL_Universe&, void* in, void*, void*, void*& out)
-{
-    out = in;
-}
-
 // --- Types -------------------------------------------------------------------------
 
 void C_Parser_LL_boolIsSpecified(C_Parser_LL_Universe& u, void* seen, void*& out)
-{
-    predefined(u, TD::Bool, seen, out);
-}
-void C_Parser_LL_cboolIsSpecified(C_Parser_LL_Universe& u, void* seen, void*& out)
 {
     predefined(u, TD::Bool, seen, out);
 }

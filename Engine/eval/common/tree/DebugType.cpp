@@ -1,5 +1,6 @@
 #include "tree/DebugType.h"
 
+#include "HostStatusCodes.h"
 #include "services/InvalidOp.h"
 #include "types/SqlTypeCodes.h"
 #include "types/SqlTypeEntry.h"
@@ -165,7 +166,7 @@ std::uint16_t DebugType::QueryTypeRepresentations(DBG_TYPE type, unsigned int& c
     if (row == nullptr) {
         count = 0;
         list = nullptr;
-        return 10000;
+        return statusFailure;
     }
     count = row->count();
     list = row->reps32();
@@ -179,7 +180,7 @@ std::uint16_t DebugType::QueryTypeRepresentations(DBG_TYPE type, unsigned short&
     if (row == nullptr) {
         count = 0;
         reps = nullptr;
-        return 10000;
+        return statusFailure;
     }
     count = row->count();
     reps = row->reps16();
@@ -192,7 +193,7 @@ std::uint16_t DebugType::SetDefaultRep(DBG_TYPE type, DBG_REPS rep)
 {
     FormatInfo* row = const_cast<FormatInfo*>(byType(type));
     if (row == nullptr)
-        return 10000;
+        return statusFailure;
     return row->SetDefaultRep(rep);
 }
 

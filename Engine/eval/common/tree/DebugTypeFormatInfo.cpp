@@ -1,5 +1,7 @@
 #include "tree/DebugType.h"
 
+#include "HostStatusCodes.h"
+
 #include <cstdarg>
 
 DebugType::FormatInfo::FormatInfo(DBG_TYPE type, DBG_RESULT result, DBG_REPS rep, ...) : type_(type)
@@ -37,5 +39,5 @@ std::uint16_t DebugType::FormatInfo::SetDefaultRep(DBG_REPS rep)
             return 0;
         }
     }
-    return 10000;
+    return statusFailure;
 }

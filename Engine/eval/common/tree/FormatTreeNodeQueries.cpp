@@ -2,6 +2,7 @@
 #include <string>
 
 #include "HostRecordAccess.h"
+#include "HostStatusCodes.h"
 #include "machine/StackItem.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
@@ -157,21 +158,21 @@ std::uint16_t FormatTreeNode::QueryClassInfo(unsigned int& members, unsigned int
     fixFormatType();
     index = dataType().typeIndex().typeIndex();
     if (isDetached())
-        return 10000;
+        return statusFailure;
     if (firstChild() == nullptr) {
         const _TYPE_ENTRY* e = nodeTypeEntry(formatType_);
         if (e != nullptr && e->leaf == TE_REFERENCE) {
             const _TYPE_ENTRY* referent = nodeTypeEntry(TypeItem(TYPE_INDEX(e->reference.referent)));
             if (referent == nullptr || !isClassLeaf(referent->leaf))
-                return 10000;
+                return statusFailure;
             const_cast<FormatTreeNode*>(this)->setFlags(flagReference);
             e = referent;
         }
         if (e == nullptr || !isClassLeaf(e->leaf))
-            return 10000;
+            return statusFailure;
         const _TYPE_ENTRY* fields = nodeTypeEntry(TypeItem(TYPE_INDEX(e->klass.fieldList)));
         if (fields == nullptr || fields->leaf != TE_LIST || fields->list.kind != TE_LIST_TYPES)
-            return 10000;
+            return statusFailure;
         for (const TNtypeListNode* n = fields->list.first.types; n != nullptr; n = n->next) {
             const TypeItem fieldType(n->type);
             const _TYPE_ENTRY* field = nodeTypeEntry(fieldType);
@@ -195,7 +196,7 @@ std::uint16_t FormatTreeNode::QueryClassBaseClassInfo(unsigned int n, UpdateTree
 {
     setInternalRepresentation();
     if (isDetached())
-        return 10000;
+        return statusFailure;
     unsigned i = 0;
     for (UpdateTreeNode* c = firstChild(); c != nullptr; c = c->nextSibling()) {
         if ((c->flags() & flagBaseClass) == 0)
@@ -207,7 +208,7 @@ std::uint16_t FormatTreeNode::QueryClassBaseClassInfo(unsigned int n, UpdateTree
             return 0;
         }
     }
-    return 10000;
+    return statusFailure;
 }
 
 const char* FormatTreeNode::setFormattedValue(const ByteString& text) const

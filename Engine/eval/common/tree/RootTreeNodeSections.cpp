@@ -3,6 +3,7 @@
 
 #include <plomkit/EncodedString.h>
 
+#include "HostStatusCodes.h"
 #include "frontend/EE_Language.h"
 #include "machine/RuntimeStack.h"
 #include "machine/StackItem.h"
@@ -138,7 +139,7 @@ std::uint16_t RootTreeNode::QueryArrayInfo(unsigned int& count, int& flag) const
         return 0;
     }
     count = 1;
-    return 10000;
+    return statusFailure;
 }
 
 std::uint16_t RootTreeNode::QueryArrayElementInfo(unsigned long long index, UpdateTreeNode*& node) const
@@ -146,10 +147,10 @@ std::uint16_t RootTreeNode::QueryArrayElementInfo(unsigned long long index, Upda
     if (!typeIsArraySection())
         return TreeNode::QueryArrayElementInfo(index, node);
     if (isDetached() || result_ == nullptr || result_->isZero() != 0)
-        return 10000;
+        return statusFailure;
     const std::uint64_t count = sectionCount(*result_);
     if (index < 1 || index > count)
-        return 10000;
+        return statusFailure;
     const auto* section = dynamic_cast<const StackItemArraySection*>(result_);
 
     char suffix[48];

@@ -156,9 +156,6 @@ public:
     bool loadReference(NodeLoadType type);
     bool loadStaticDataMember(NodeLoadType type);
     bool loadBaseClass(NodeLoadType type);
-    bool loadPointerOrArray(NodeLoadType type);
-    bool loadSharedArray(NodeLoadType type);
-    std::uint16_t getElementType(TypeItem& element) const;
     void dereferenceParent();
 
     // ---- fields the makers of nodes set ---------------------------------

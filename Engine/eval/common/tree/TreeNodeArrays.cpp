@@ -3,6 +3,7 @@
 #include <cctype>
 #include <limits>
 
+#include "HostStatusCodes.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
@@ -59,7 +60,7 @@ std::uint16_t TreeNode::programArrayInfo(unsigned int& count, int& flag) const
     TypeItem::Dimension dimension;
     if (!outerDimension(typeOfDataItem(), dimension)) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Not a valid array. Number of elements is %d", 0);
-        return 10000;
+        return statusFailure;
     }
     const std::uint64_t n = static_cast<std::uint64_t>(dimension.count);
     count = n > std::numeric_limits<unsigned>::max() ? std::numeric_limits<unsigned>::max() : static_cast<unsigned>(n);
@@ -73,9 +74,9 @@ std::uint16_t TreeNode::programArrayElement(unsigned long long index, UpdateTree
     const TypeItem& array = typeOfDataItem();
     TypeItem::Dimension dimension;
     if (!outerDimension(array, dimension) || index < 1 || index > static_cast<std::uint64_t>(dimension.count))
-        return 10000;
+        return statusFailure;
     if (index - 1 > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) / dimension.length)
-        return 10000;
+        return statusFailure;
     if (UpdateTreeNode* made = elementAt(index)) {
         node = made;
         return 0;
@@ -96,7 +97,7 @@ std::uint16_t TreeNode::programArrayElement(unsigned long long index, UpdateTree
         element = &array.dereference();
     } catch (const InvalidOp&) {
         SVC::fTrace(elementName_, __LINE__, "Element type is invalid for array %s", name_.data());
-        return 10000;
+        return statusFailure;
     }
     Reference<UpdateTreeNode> child(
         new UpdateTreeNode(*element, name.c_str(), static_cast<std::int64_t>((index - 1) * dimension.length)));

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "HostRecordAccess.h"
+#include "HostStatusCodes.h"
 #include "machine/StackItem.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
@@ -47,11 +48,11 @@ std::uint16_t TreeNode::QueryArrayInfo(unsigned int& count, int& flag) const
         return programArrayInfo(count, flag);
     const _TYPE_ENTRY* e = sqlArrayEntry(arrayInfoName, 64, 69);
     if (e == nullptr)
-        return 10000;
+        return statusFailure;
     SqlTypeEntry entry(*e);
     if (entry.elementCount() <= 0) {
         SVC::fTrace(arrayInfoName, 76, "Not a valid array. Number of elements is %d", entry.elementCount());
-        return 10000;
+        return statusFailure;
     }
     count = static_cast<unsigned>(entry.elementCount());
     flag = 1;
@@ -64,16 +65,16 @@ std::uint16_t TreeNode::QueryArrayElementInfo(unsigned long long index, UpdateTr
         return programArrayElement(index, node);
     const _TYPE_ENTRY* e = sqlArrayEntry(elementInfoName, 95, 100);
     if (e == nullptr)
-        return 10000;
+        return statusFailure;
     SqlTypeEntry array(*e);
     // Only elements that lie inside the variable exist.
     const std::int32_t count = array.elementCount();
     if (count <= 0 || index < 1 || index > static_cast<unsigned long long>(count))
-        return 10000;
+        return statusFailure;
     const std::uint64_t size = sqlByteSize(static_cast<int>(array.sqlType()), array.length());
     const std::uint64_t steps = index - 1;
     if (size != 0 && steps > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) / size)
-        return 10000;
+        return statusFailure;
     const std::int64_t elementOffset = static_cast<std::int64_t>(size * steps);
 
     char suffix[32];
@@ -139,7 +140,7 @@ void TreeNode::QueryArrayBaseIndex(int& base) const
 std::uint16_t TreeNode::QueryStructInfo(unsigned int& count, const TypeItem& type) const
 {
     if (detached_)
-        return 10000;
+        return statusFailure;
     setInternalRepresentation();
     TreeNode* self = const_cast<TreeNode*>(this);
     if (type.hasFlag(TypeFlags::pointer)) {
@@ -151,7 +152,7 @@ std::uint16_t TreeNode::QueryStructInfo(unsigned int& count, const TypeItem& typ
         const _TYPE_ENTRY* e = entryOf(type);
         if (e != nullptr && e->leaf == TE_F90_POINTER) {
             if (!type.isAssociated())
-                return 10000;
+                return statusFailure;
             count = 0;
             return 0;
         }
@@ -162,7 +163,7 @@ std::uint16_t TreeNode::QueryStructInfo(unsigned int& count, const TypeItem& typ
     }
     const _TYPE_ENTRY* e = entryOf(type);
     if (e == nullptr)
-        return 10000;
+        return statusFailure;
     if (firstChild_) {
         count = childCount();
         return 0;
@@ -188,13 +189,13 @@ std::uint16_t TreeNode::QueryStructInfo(unsigned int& count, const TypeItem& typ
         if (e->leaf == TE_F90_ALLOCATABLE) {
             s = entryOf(TypeItem(TYPE_INDEX(e->f90allocatable.objectType)));
             if (s == nullptr || s->leaf != TE_STRUCT)
-                return 10000;
+                return statusFailure;
         }
         const _TYPE_ENTRY* types = entryOf(TypeItem(TYPE_INDEX(s->structure.memberTypes)));
         const _TYPE_ENTRY* names = entryOf(TypeItem(TYPE_INDEX(s->structure.memberNames)));
         if (types == nullptr || names == nullptr || types->leaf != TE_LIST || names->leaf != TE_LIST ||
             types->list.kind != TE_LIST_TYPES || names->list.kind != TE_LIST_NAMES)
-            return 10000;
+            return statusFailure;
         const TNnameListNode* n = names->list.first.names;
         for (const TNtypeListNode* t = types->list.first.types; t != nullptr && n != nullptr;
              t = t->next, n = n->next) {
@@ -206,12 +207,12 @@ std::uint16_t TreeNode::QueryStructInfo(unsigned int& count, const TypeItem& typ
     }
     default:
         if (!SqlTypeEntry::isSqlEntry(e) || !makeSqlStructChildren(SqlTypeEntry(*e)))
-            return 10000;
+            return statusFailure;
         count = childCount();
         return 0;
     }
     if (!firstChild_)
-        return 10000;
+        return statusFailure;
     self->loadChildren();
     count = childCount();
     return 0;
@@ -220,11 +221,11 @@ std::uint16_t TreeNode::QueryStructInfo(unsigned int& count, const TypeItem& typ
 std::uint16_t TreeNode::QueryStructElementInfo(unsigned long long n, UpdateTreeNode*& node, unsigned char*& name) const
 {
     if (detached_)
-        return 10000;
+        return statusFailure;
     setInternalRepresentation();
     UpdateTreeNode* c = childAt(n);
     if (c == nullptr)
-        return 10000;
+        return statusFailure;
     node = c;
     name = const_cast<unsigned char*>(c->memberName());
     return 0;
@@ -233,7 +234,7 @@ std::uint16_t TreeNode::QueryStructElementInfo(unsigned long long n, UpdateTreeN
 std::uint16_t TreeNode::QueryClassDataMemInfo(unsigned int n, UpdateTreeNode*& node, unsigned char*& name) const
 {
     if (detached_)
-        return 10000;
+        return statusFailure;
     setInternalRepresentation();
     unsigned i = 0;
     for (UpdateTreeNode* c = firstChild_.get(); c != nullptr; c = c->nextSibling()) {
@@ -245,7 +246,7 @@ std::uint16_t TreeNode::QueryClassDataMemInfo(unsigned int n, UpdateTreeNode*& n
             return 0;
         }
     }
-    return 10000;
+    return statusFailure;
 }
 
 std::uint16_t TreeNode::QueryResultType(TypeItem& type, unsigned short& count, unsigned short*& results,
@@ -253,7 +254,7 @@ std::uint16_t TreeNode::QueryResultType(TypeItem& type, unsigned short& count, u
                                         int inEvaluator, unsigned short& dataType, unsigned short& length)
 {
     if (detached_)
-        return 10000;
+        return statusFailure;
     setInternalRepresentation();
     const DebugType::FormatInfo* row = DebugType::instance().resultTypes(type, rank_);
     if (inEvaluator != 0 && type.hasFlag(TypeFlags::pointer) && !type.pointee().hasFlag(TypeFlags::character))
@@ -313,7 +314,7 @@ std::uint16_t TreeNode::watchData(const LCC_Eval_Context_Info*, StackItem& item,
                                   unsigned int& size) const
 {
     if (!itemAddress(item, address))
-        return 10000;
+        return statusFailure;
     size = static_cast<unsigned>(dataType_.typeSize());
     return 0;
 }
@@ -322,7 +323,7 @@ std::uint16_t TreeNode::calcStackItemAddress(const LCC_Eval_Context_Info*, Stack
                                              TYPE_INDEX& index) const
 {
     if (!itemAddress(item, address))
-        return 10000;
+        return statusFailure;
     index = dataType_.typeIndex().typeIndex();
     // A bit-field member reports the bit-field index.
     const _TYPE_ENTRY* e = entryOf(dataType_);

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "HostStatusCodes.h"
 #include "services/SVC.h"
 
 namespace {
@@ -14,13 +15,13 @@ public:
     {
         representation = nullptr;
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "The expression road of value updates is not installed");
-        return 10000;
+        return statusFailure;
     }
-    std::uint16_t validate(ExpressionRepresentation&, const LCC_Eval_Context_Info*) override { return 10000; }
+    std::uint16_t validate(ExpressionRepresentation&, const LCC_Eval_Context_Info*) override { return statusFailure; }
     std::uint16_t evaluate(ExpressionRepresentation&, const LCC_Eval_Context_Info*, StackItem*& result) override
     {
         result = nullptr;
-        return 10000;
+        return statusFailure;
     }
     void freeResult(StackItem*) override {}
     void freeTypeResult(StackItem*) override {}

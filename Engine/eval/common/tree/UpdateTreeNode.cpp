@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "HostStatusCodes.h"
 #include "frontend/EE_Language.h"
 #include "machine/StackItem.h"
 #include "services/DebuggeeAddress.h"
@@ -247,18 +248,18 @@ std::uint16_t UpdateTreeNode::updateValue(const LCC_Eval_Context_Info* context, 
     if (where.kind() == DebuggeeLocation::none) {
         if (!conditionName) {
             if (!type.hasFlag(TypeFlags::pointer) && !type.hasFlag(TypeFlags::array))
-                return 11041;
+                return statusUpdateNotUpdatable;
             if (rep != 6 && rep != 23) {
                 SVC::fTrace(__PRETTY_FUNCTION__, __LINE__,
                             "Attempt to update const pointer node %s with non-string representation",
                             identifier.data());
-                return 11041;
+                return statusUpdateNotUpdatable;
             }
             pointerAsString = true;
         }
     } else if (where.kind() == DebuggeeLocation::debuggerBuffer) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Attempt to update node %s in debugger space", identifier.data());
-        return 11041;
+        return statusUpdateNotUpdatable;
     }
     SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Updating node %s with value %s, using representation %d",
                 identifier.data(), text != nullptr ? reinterpret_cast<const char*>(text) : "", rep);
@@ -284,7 +285,7 @@ std::uint16_t UpdateTreeNode::updateValue(const LCC_Eval_Context_Info* context, 
     if (conditionName) {
         if (cleaned.length() != 4 || strncasecmp(reinterpret_cast<const char*>(cleaned.data()), "TRUE", 4) != 0) {
             home.message() = Message(messageConditionNameTakesTrue, nameInTexts().c_str(), nullptr);
-            return 11040;
+            return statusUpdateBadValue;
         }
         const ByteString name = item.environment().expression(&item);
         const std::string statement =
@@ -336,7 +337,7 @@ StackItem* UpdateTreeNode::evaluate(ExpressionRepresentation* representation)
         return result;
     }
     road.freeResult(result);
-    if (status == 11050) {
+    if (status == statusBadContext) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Update of with \"%s\" failed - bad context", shown);
         throw InvalidOp(InvalidOp::RTRC_BadContext, __PRETTY_FUNCTION__, __LINE__);
     }
@@ -374,26 +375,26 @@ std::uint16_t UpdateTreeNode::evaluateAndWrite(const LCC_Eval_Context_Info* cont
         if (stringOnly && !value->inDebuggerAddressSpace()) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Attempt to update const pointer %s with non-string value",
                         what);
-            return 11041;
+            return statusUpdateNotUpdatable;
         }
         if (nullTypeIndex(value->type()) || nullTypeIndex(dataType())) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Attempt to update %s fails with evaluation error", what);
-            return 11040;
+            return statusUpdateBadValue;
         }
         return writeValue(*value);
     } catch (const InvalidOp& e) {
         nested.passErrorHome();
         if (e.code() == InvalidOp::RTRC_BadContext) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Attempt to update static %s with auto variable", what);
-            return 11042;
+            return statusUpdateNeedsAutomatic;
         }
         if (e.code() == InvalidOp::RTRC_UpdateSideEffect) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Attempt to update static %s with side effect", what);
-            return 11043;
+            return statusUpdateHasSideEffect;
         }
-        return 10000;
+        return statusFailure;
     } catch (...) {
         nested.passErrorHome();
-        return 10000;
+        return statusFailure;
     }
 }

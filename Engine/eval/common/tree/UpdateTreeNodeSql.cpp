@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "HostStatusCodes.h"
 #include "datatypes/ZfloatingPoint.h"
 #include "services/ByteOrder.h"
 #include "services/DebuggeeAddress.h"
@@ -550,12 +551,12 @@ std::uint16_t UpdateTreeNode::updateSqlValue(const LCC_Eval_Context_Info* contex
     if (typeEntry == nullptr) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "type is missing");
         tell(Message(messageTypeNotWritable, "??", nullptr));
-        return 10000;
+        return statusFailure;
     }
     if (!SqlTypeEntry::isSqlEntry(typeEntry)) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Cannot update type %d", static_cast<int>(typeEntry->leaf));
         tell(Message(messageTypeNotWritable, "??", nullptr));
-        return 10000;
+        return statusFailure;
     }
     const SqlTypeEntry entry(*typeEntry);
     const std::string typeName = sqlTypeName(entry.sqlType(), entry.length());
@@ -564,7 +565,7 @@ std::uint16_t UpdateTreeNode::updateSqlValue(const LCC_Eval_Context_Info* contex
     if (width == 0) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Address width of %u is invalid", entry.addressWidth());
         tell(Message(messageTypeNotWritable, typeName.c_str(), nullptr));
-        return 10000;
+        return statusFailure;
     }
     const DebuggeeAddress base(entry.address() + static_cast<std::uint64_t>(offset()), static_cast<int>(width));
     char codePageName[16] = {};
@@ -588,7 +589,7 @@ std::uint16_t UpdateTreeNode::updateSqlValue(const LCC_Eval_Context_Info* contex
     if (outcome != Outcome::written) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Bad input string: %s", given.c_str());
         tell(refusal(outcome, given, typeName, codePageShown(entry.ccsid(), context)));
-        return 10000;
+        return statusFailure;
     }
     try {
         for (const auto& piece : image.pieces) {

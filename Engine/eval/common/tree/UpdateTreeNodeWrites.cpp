@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "HostStatusCodes.h"
 #include "datatypes/DecimalFloat.h"
 #include "datatypes/FloatNumber.h"
 #include "machine/DigitConvert.h"
@@ -121,7 +122,7 @@ std::uint16_t UpdateTreeNode::updateDebuggee(const void* data, std::uint64_t len
                     static_cast<unsigned long long>(length), location.format());
         if (EvaluationEnvironment* home = EvaluationEnvironment::currentOrNull())
             home->message() = Message(messageStorageNotAccessible, nameInTexts().c_str(), nullptr);
-        return 10000;
+        return statusFailure;
     }
 }
 
@@ -180,7 +181,7 @@ std::uint16_t UpdateTreeNode::updatePrimitive(StackItem& value, unsigned primiti
     const unsigned count = getPrimitiveValue(value, buffer, primitiveIndex);
     if (count == 0) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Primitive type %u cannot be updated", primitiveIndex);
-        return 10002;
+        return statusNotSupported;
     }
     return updateDebuggee(buffer.bytes, count);
 }
@@ -207,7 +208,7 @@ std::uint16_t UpdateTreeNode::updatePointer(StackItem& value)
             // A value without a location is no shared-memory pointer.
         }
         if (!fat)
-            return 10002;
+            return statusNotSupported;
         // A pointer to shared data is written through its fat pointer, which
         // this system cannot do (refused with RTRC_NotSupported).
         FatPtr pointer;
@@ -223,11 +224,11 @@ std::uint16_t UpdateTreeNode::updatePointer(StackItem& value)
     }
     const DebuggeeLocation text = value.asLocation();
     if (text.kind() != DebuggeeLocation::debuggerBuffer)
-        return 10002;
+        return statusNotSupported;
     // The string goes where the pointer points; the pointer stays.
     const unsigned char* held = evaluationBuffer();
     if (held == nullptr || (evaluationBufferEnd() != nullptr && held + width > evaluationBufferEnd()))
-        return 10000;
+        return statusFailure;
     const DebuggeeAddress target(byteorder::fromBigEndian(held, width), static_cast<int>(width));
     const std::uint64_t characters = value.stringLength();
     std::uint64_t terminator = 0;
@@ -251,7 +252,7 @@ std::uint16_t UpdateTreeNode::updateBitstring(StackItem& value)
     const unsigned offset = entry->integer.bitOffset;
     if (count < 1 || offset + count > 64) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Bit field of %u bits at bit %u cannot be updated", count, offset);
-        return 10002;
+        return statusNotSupported;
     }
     // The field lies in one big-endian unit of 4 bytes, or of 8 when its
     // bits reach past the fourth byte, counted from its most significant
@@ -276,7 +277,7 @@ std::uint16_t UpdateTreeNode::updateComplex(StackItem& value)
     const _TYPE_ENTRY* entry = type.typeEntry();
     const unsigned leaf = entry != nullptr ? entry->leaf : 0;
     if (leaf < 4 || leaf > 87)
-        return 10002;
+        return statusNotSupported;
     switch (leaf) {
     case TE_INTEGER: {
         const unsigned bits = entry->integer.bitLength;
@@ -301,7 +302,7 @@ std::uint16_t UpdateTreeNode::updateComplex(StackItem& value)
     case TE_DBCS_STRING:
     case TE_DBCS_EDITED: {
         if (environmentLanguage() != EvaluationEnvironment::languageCOBOL)
-            return 10002;
+            return statusNotSupported;
         // An empty item of the node's type takes the value in the node's
         // format.
         std::unique_ptr<StackItem> target(RuntimeStack::makeStackItem(type, nullptr));
@@ -315,7 +316,7 @@ std::uint16_t UpdateTreeNode::updateComplex(StackItem& value)
         case 2: return updatePrimitive(value, 133);
         case 4: return updatePrimitive(value, 134);
         case 8: return updatePrimitive(value, 156);
-        default: return 10002;
+        default: return statusNotSupported;
         }
     case TE_POINTER:
     case TE_REFERENCE: throw InvalidOp(InvalidOp::RTRC_AssertFail, __PRETTY_FUNCTION__, __LINE__);
@@ -323,20 +324,20 @@ std::uint16_t UpdateTreeNode::updateComplex(StackItem& value)
         const TypeItem& referent = type.referent();
         DebuggeeLocation where = debuggeeAddress();
         if (nullTypeIndexOf(referent) && type.isAllocated())
-            return 11041;
+            return statusUpdateNotUpdatable;
         if (!type.dereference(where))
-            return 11041;
+            return statusUpdateNotUpdatable;
         if (referent.typeEntry() != nullptr)
-            return 10002;
+            return statusNotSupported;
         PrimitiveTypeBuffer buffer{};
         const unsigned count =
             getPrimitiveValue(value, buffer, referent.typeIndex().module() == 0 ? referent.typeIndex().index() : 0);
         if (count == 0)
-            return 10002;
+            return statusNotSupported;
         where.write(buffer.bytes, count, 0);
         return 0;
     }
-    default: return 10002;
+    default: return statusNotSupported;
     }
 }
 
@@ -373,7 +374,7 @@ std::uint16_t UpdateTreeNode::updateFloatingPointHex(const LCC_Eval_Context_Info
         if (EvaluationEnvironment* home = EvaluationEnvironment::currentOrNull())
             home->message() =
                 Message(messageHexadecimalDigits, nameInTexts().c_str(), std::to_string(2 * n).c_str(), nullptr);
-        return 11040;
+        return statusUpdateBadValue;
     }
     // Storage order, as the hexadecimal representation shows it: the first
     // pair is the first byte. Every pair is converted before anything is

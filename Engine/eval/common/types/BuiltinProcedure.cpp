@@ -22,8 +22,3 @@ BuiltinProcedure* BuiltinProcedure::getProcData(const char*)
 {
     return nullptr;
 }
-
-const void* BuiltinProcedure::procSym(const SymbolItem& symbol)
-{
-    return symbol.descriptor();
-}

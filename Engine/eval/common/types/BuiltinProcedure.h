@@ -27,8 +27,6 @@ public:
 
     // The record of a built-in name in the current language; none exists.
     static BuiltinProcedure* getProcData(const char* name);
-    // The procedure descriptor of a symbol.
-    static const void* procSym(const SymbolItem& symbol);
 
     SYMBOL_ENTRY& entry() { return record_.entry; }
 

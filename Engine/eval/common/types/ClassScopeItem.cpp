@@ -618,5 +618,3 @@ List<const char*> ClassScopeItem::namespaceNames() const
                 reinterpret_cast<std::uintptr_t>(this), className, int(names.count()));
     return names;
 }
-
-void ClassScopeItem::addMembersToFlattenedSymbolList(SymbolList&, const char*) {}

@@ -72,8 +72,6 @@ public:
     // Adds the parent component of a Fortran extended type as a member
     // named after the parent type.
     void fortranAddBaseMember(TypeItem& base);
-    // Nothing to add in this system.
-    void addMembersToFlattenedSymbolList(SymbolList& list, const char* name);
 
     const TypeItem& classType() const { return classType_; }
     ScopeItem& owner() const { return owner_; }

@@ -391,8 +391,6 @@ ScopeItem* ScopeItem::findDefiningScope(const TypeItem& type)
     return nullptr;
 }
 
-void ScopeItem::searchSymbolsWithClassOrStructType(SymbolList&, const char*) const {}
-
 // ---------------------------------------------------------------------------
 // Flattened symbol lists
 

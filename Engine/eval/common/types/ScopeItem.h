@@ -84,8 +84,6 @@ public:
     bool definesType(const TypeItem& type) const;
     // The newest scope of the current environment that defines the type.
     static ScopeItem* findDefiningScope(const TypeItem& type);
-    // Nothing to add in this system.
-    void searchSymbolsWithClassOrStructType(SymbolList& list, const char* name) const;
 
     const LCC_Eval_Context_Info* context() const { return context_; }
     ScopeType scopeType() const { return type_; }

@@ -150,8 +150,7 @@ TEST_F(PluginEntry, ErrorCallbackReturnsAtEverySeverityAfterItsExitTrace)
     host.clearLines();
     // Severity 5 and above once threw into the caller, which a C host cannot
     // catch: every severity returns now.
-    const int severities[] = {4, 5, 6, 12, 16, std::numeric_limits<int>::max(), -1,
-                              std::numeric_limits<int>::min()};
+    const int severities[] = {4, 5, 6, 12, 16, std::numeric_limits<int>::max(), -1, std::numeric_limits<int>::min()};
     for (int severity : severities)
         EXPECT_NO_THROW(errHandler(text, severity, 0)) << severity;
     EXPECT_NO_THROW(errHandler(nullptr, 5, 7));

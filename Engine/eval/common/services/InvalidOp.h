@@ -78,6 +78,16 @@ public:
     InvalidOp& operator=(const InvalidOp&) = default;
     ~InvalidOp() = default;
 
+    // The error of a type the host's records do not resolve: a record the
+    // host does not answer, records that refer to themselves (a pointer to
+    // itself, a class that is its own base, a structure holding itself) or
+    // nest deeper than the evaluator follows them. Its code is
+    // RTRC_IncompleteSymbol, so every handler of InvalidOp takes it; the
+    // entry points tell it apart to say so in the error text. name, when
+    // given, is what the type belongs to (a variable's name).
+    static InvalidOp unresolvableType(const char* function, unsigned line, const char* name = nullptr);
+    bool isUnresolvableType() const { return _unresolvableType; }
+
     // Writes the error's trace line when tracing is on.
     void trace() const;
 
@@ -91,6 +101,7 @@ private:
     const char* _function;
     unsigned _line;
     InvalidOperation _code;
+    bool _unresolvableType = false;
 };
 
 #endif

@@ -30,10 +30,13 @@ TEST(UnprintableEscapes, ControlsAndMalformedBytesAreEscapedPrintableTextIsKept)
     const Case cases[] = {
         {"printable ASCII", "a + b->c[1] \\ ~", "a + b->c[1] \\ ~"},
         {"an escape sequence", "a\x1b[31m+", "a\\x1B[31m+"},
-        {"NUL, tab, line end, DEL", std::string("x\0y\tz\n\x7f", 8), "x\\x00y\\x09z\\x0A\\x7F"},
+        {"NUL, tab, line end, DEL", std::string("x\0y\tz\n\x7f", 7), "x\\x00y\\x09z\\x0A\\x7F"},
         {"two-, three- and four-byte characters", "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80",
          "\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
-        {"a C1 control (U+009B)", "a\xc2\x9b" "b", "a\\xC2\\x9Bb"},
+        {"a C1 control (U+009B)",
+         "a\xc2\x9b"
+         "b",
+         "a\\xC2\\x9Bb"},
         {"U+00A0, the first after the C1 controls", "\xc2\xa0", "\xc2\xa0"},
         {"a lone continuation byte", "a\x80", "a\\x80"},
         {"a sequence cut short", "\xe2\x82", "\\xE2\\x82"},

@@ -287,7 +287,8 @@ const RoadOracle escapedInErrorText = [](RoadRun& r) {
 
 TEST_P(RoadSuite, ControlCharactersTypedAreEscapedInTheErrorText)
 {
-    const RoadCase c{"an escape sequence typed", L::c, unresolvableIndex, "a \x1b[2J\x07 +", 11000, -1, nullptr,
-                     skip, nullptr, escapedInErrorText};
+    const RoadCase c{
+        "an escape sequence typed", L::c, unresolvableIndex, "a \x1b[2J\x07 +", 11000, -1, nullptr, skip, nullptr,
+        escapedInErrorText};
     run(c);
 }

@@ -95,7 +95,7 @@ UBYTE2 DbgTestExpr(ExpressionRepresentation* rep, const LCC_Eval_Context_Info* c
                 throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
             return zero ? statusConditionFalse : statusConditionTrue;
         } catch (const InvalidOp& error) {
-            const int code = stack.notAllocatedSeen() ? InvalidOp::RTRC_NotAllocated : error.code();
+            const int code = stack.notAllocatedSeen() ? InvalidOp::RTRC_NotAllocated : error.statusCode();
             stack.popAll();
             setEvaluationFailureMessage(*rep, code, error);
             return conditionFailure(code);

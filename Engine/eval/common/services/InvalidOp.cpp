@@ -76,7 +76,7 @@ InvalidOp::InvalidOp(InvalidOperation code, const char* function, unsigned line,
 
 InvalidOp InvalidOp::unresolvableType(const char* function, unsigned line, const char* name)
 {
-    InvalidOp error(RTRC_IncompleteSymbol, function, line, name);
+    InvalidOp error(RTRC_Other, function, line, name);
     error._unresolvableType = true;
     return error;
 }

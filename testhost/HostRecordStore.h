@@ -139,6 +139,23 @@ public:
     // element entry per member of it; kept by the store.
     const _TYPE_ENTRY* procedureDescriptor(TYPE_INDEX structure, const std::vector<const _SYMBOL_ENTRY*>& elements);
 
+    // ---- hostile records (HostileRecords.cpp) ----
+    // Records no compiler should emit but a host may hand over all the same,
+    // for the tests that the evaluator answers them with a status. Each is
+    // made whole here; the example host never makes them.
+    // A pointer (leaf 25) whose target is its own index.
+    TYPE_INDEX selfPointerType(unsigned bytes = 8);
+    // A class whose one base-class record names the class itself, over the
+    // members given (offsets as given).
+    TYPE_INDEX selfBaseClass(const std::string& name, UBYTE4 byteSize, const std::vector<Member>& members);
+    // A structure (leaf 6) whose member called member is the structure
+    // itself by value, at the offset, after the members given.
+    TYPE_INDEX selfMemberStruct(const std::string& name, UBYTE4 byteSize, const std::vector<Member>& members,
+                                const std::string& member, UBYTE4 offset);
+    // A type index the host answers no record for (module of this store,
+    // an index past every record it will make).
+    static TYPE_INDEX unresolvableType() { return TYPE_INDEX{kModule, 0x7FFFFFF0u}; }
+
     // ---- symbol entries ----
     _SYMBOL_ENTRY& newSymbol(UBYTE4 kind, const std::string& name);
 

@@ -102,10 +102,12 @@ TEST_F(Evaluation, TheConditionTestAnswersTrueFalseOrTheFailure)
     }
     Expression e;
     validate(e, "a = 1");
-    EXPECT_EQ(DbgTestExpr(nullptr, mainContext), 10000);
-    EXPECT_EQ(DbgTestExpr(e.rep, nullptr), 10000);
+    // 10000 is false and nothing else: a failure answers a status of its
+    // own, as evaluating would (the three once answered 10000).
+    EXPECT_EQ(DbgTestExpr(nullptr, mainContext), 10002) << "no expression to test";
+    EXPECT_EQ(DbgTestExpr(e.rep, nullptr), 11050) << "no context";
     DbgSetBrowseMode(1);
-    EXPECT_EQ(DbgTestExpr(e.rep, mainContext), 10000) << "refused in browse mode";
+    EXPECT_EQ(DbgTestExpr(e.rep, mainContext), 10013) << "refused in browse mode";
     EXPECT_EQ(word(0x20), 3u);
 }
 

@@ -65,6 +65,31 @@ TEST_F(LocalsUpdateTest, AnUpdateThroughALocalsRootWritesMemory)
     DbgFreeTreeNodeInfo(root);
 }
 
+TEST_F(LocalsUpdateTest, AValueReadBeforeTheFirstRefreshIsNotShown)
+{
+    staticInt(*block, "n", 0x10);
+    storeInt(0x10, 5);
+    LocalsRepresentation* view = build(block);
+    StackItem* n = nullptr;
+    // Listed and reported changed, but nothing was read yet: the value has
+    // no node to show (it once showed as 0).
+    ASSERT_EQ(status(view, "n", &n), statusLocalChanged);
+    ASSERT_NE(n, nullptr);
+    UpdateTreeNode* root = nullptr;
+    EXPECT_EQ(DbgBuildRootNodeInfo(n, &root), statusFailure);
+    EXPECT_EQ(root, nullptr);
+    // The first refresh reads it: the same item shows 5.
+    DbgRefreshLocalVariableFrame(view, block, 0);
+    StackItem* held = nullptr;
+    ASSERT_EQ(status(view, "n", &held), statusLocalChanged);
+    EXPECT_EQ(held, n);
+    ASSERT_EQ(DbgBuildRootNodeInfo(n, &root), 0);
+    UBYTE1* text = nullptr;
+    EXPECT_EQ(DbgFormatTreeValue2a(root, 2, n, &text, 64), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(text), "5");
+    DbgFreeTreeNodeInfo(root);
+}
+
 TEST_F(LocalsUpdateTest, TheHostFreesALocalsNodeAfterTheView)
 {
     LocalsRepresentation* view = nullptr;

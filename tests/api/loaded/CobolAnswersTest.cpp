@@ -233,7 +233,8 @@ TEST_F(CobolAnswersTest, FormsTheGrammarLacksAreRefusedAsNotSupported)
         EXPECT_NE(text.find("The expression has a syntax error at: " + std::string(c.says)), std::string::npos) << text;
         UBYTE1* name = nullptr;
         EXPECT_GE(dbg.evaluate(rep, program.context(), &result, &name), 10000);
-        EXPECT_EQ(dbg.test(rep, program.context()), 10000);
+        // Not tested, which is not false (10000, as it once answered).
+        EXPECT_EQ(dbg.test(rep, program.context()), 10002);
         // Nothing was written.
         EXPECT_TRUE(host->callsTo(HS_Expr2WriteMemory).empty());
         EXPECT_EQ(recordBytes(), before);

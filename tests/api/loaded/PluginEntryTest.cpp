@@ -6,6 +6,7 @@
 #include <atomic>
 #include <barrier>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -141,20 +142,27 @@ TEST_F(PluginEntry, ConstantAnswers)
         EXPECT_EQ(browse(mode), answer) << "mode " << int(mode);
 }
 
-TEST_F(PluginEntry, ErrorCallbackThrowsFromSeverityFiveAfterItsExitTrace)
+TEST_F(PluginEntry, ErrorCallbackReturnsAtEverySeverityAfterItsExitTrace)
 {
     ASSERT_EQ(evaluator.initialize(host), 1);
     auto errHandler = evaluator.entry<void (*)(char*, int, int)>("errHandler");
     char text[] = "ignored";
     host.clearLines();
-    errHandler(text, 4, 0);
-    EXPECT_ANY_THROW(errHandler(text, 5, 0));
-    errHandler(text, 4, 0);
+    // Severity 5 and above once threw into the caller, which a C host cannot
+    // catch: every severity returns now.
+    const int severities[] = {4, 5, 6, 12, 16, std::numeric_limits<int>::max(), -1, std::numeric_limits<int>::min()};
+    for (int severity : severities)
+        EXPECT_NO_THROW(errHandler(text, severity, 0)) << severity;
+    EXPECT_NO_THROW(errHandler(nullptr, 5, 7));
     const std::string enter = "  ENTER void errHandler(char*, int, int): (2092)";
-    const std::string raised = "  InvalidOp RTRC_ParserError(14) at void errHandler(char*, int, int)(2092)  ";
     const std::string exit = "  void errHandler(0): EXIT";
-    // The indent is back where it was after the throw.
-    EXPECT_EQ(host.texts(), (std::vector<std::string>{enter, exit, enter, raised, exit, enter, exit}));
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < std::size(severities) + 1; ++i) {
+        expected.push_back(enter);
+        expected.push_back(exit);
+    }
+    // Each call's trace is one line in and one out, at the same indent.
+    EXPECT_EQ(host.texts(), expected);
 }
 
 TEST_F(PluginEntry, InitialisationsAndTerminationsAreCounted)

@@ -205,6 +205,10 @@ TEST_P(RoadSuite, NodesOfArraysAndLocalsInTheFrame)
                      break;
              }
              ASSERT_LT(n, count);
+             // Read by a refresh first: a value read before it is not known
+             // and has no node.
+             evaluator.entry<void (*)(LocalsRepresentation*, const LCC_Eval_Context_Info*, UBYTE2)>(
+                 "DbgRefreshLocalVariableFrame")(view, r.program.main, 0);
              ASSERT_NE(localValue(view, n, &value), 10000);
              UpdateTreeNode* root = nullptr;
              ASSERT_EQ(r.dbg.rootNode(value, &root), 0);

@@ -6,13 +6,12 @@
 // long flat chains), which once overflowed the host's stack. The sanitizer
 // build runs the same cases on a stack as much larger as its frames are.
 
-#include <pthread.h>
-
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "RoadSuite.h"
+#include "SmallHostStack.h"
 #include "testhost/DecimalImages.h"
 
 namespace {
@@ -20,17 +19,7 @@ namespace {
 using L = RoadLanguage;
 
 constexpr unsigned deepest = 256; // levels of the deepest syntax tree accepted
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NORVEXA_DEPTH_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(NORVEXA_DEPTH_SANITIZED)
-// AddressSanitizer's unoptimised frames are some fifteen times larger.
-constexpr std::size_t hostStack = 16 * 256 * 1024;
-#else
-constexpr std::size_t hostStack = 256 * 1024;
-#endif
+constexpr std::size_t hostStack = smallHostStack;
 constexpr int tooDeep = 60; // "The expression nests too deeply."
 constexpr int buildFailed = 11000;
 
@@ -87,31 +76,6 @@ RoadOracle stores(std::int32_t value)
                   (std::vector<UBYTE1>{static_cast<UBYTE1>(v >> 24), static_cast<UBYTE1>(v >> 16),
                                        static_cast<UBYTE1>(v >> 8), static_cast<UBYTE1>(v)}));
     };
-}
-
-// Runs the work on a new host thread of the given stack size and waits.
-void onStackOf(std::size_t size, const std::function<void()>& work)
-{
-    pthread_attr_t attributes;
-    ASSERT_EQ(pthread_attr_init(&attributes), 0);
-    ASSERT_EQ(pthread_attr_setstacksize(&attributes, size), 0);
-    auto* job = new std::function<void()>(work);
-    pthread_t thread;
-    const int started = pthread_create(
-        &thread, &attributes,
-        [](void* argument) -> void* {
-            auto* own = static_cast<std::function<void()>*>(argument);
-            (*own)();
-            delete own;
-            return nullptr;
-        },
-        job);
-    pthread_attr_destroy(&attributes);
-    if (started != 0) {
-        delete job;
-        FAIL() << "no thread";
-    }
-    pthread_join(thread, nullptr);
 }
 
 struct DepthCase {

@@ -6,7 +6,6 @@
 #include "api/EntryFrame.h"
 #include "api/PluginEntryPoints.h"
 #include "compiler/CxxevalInterface.h"
-#include "services/InvalidOp.h"
 
 UBYTE2 DbgQueryUseUTF8()
 {
@@ -22,12 +21,11 @@ UBYTE2 DbgSetBrowseMode(UBYTE1 mode)
     }
 }
 
-void errHandler(char*, int severity, int)
+void errHandler(char*, int, int)
 {
     static const char signature[] = "void errHandler(char*, int, int)";
-    EntryFrame frame(signature, 2092);
-    // Thrown past the frame on purpose: the caller of the callback receives
-    // it, after the frame has written EXIT.
-    if (severity >= 5)
-        throw InvalidOp(InvalidOp::RTRC_ParserError, signature, 2092);
+    // A host written in C calls this: an exception leaving it would end the
+    // host's process, so it returns at every severity. Nothing in the
+    // evaluator waits for what it reports.
+    EntryFrame::runQuietly(signature, 2092, [](EntryFrame&) {});
 }

@@ -15,21 +15,29 @@
 namespace {
 
 constexpr int messageTypeNotUsable = 12;
+constexpr int messageNotEvaluated = 21;
+
+// 10000 answers a condition that is false, and nothing else: a host that
+// took a failure for false would never stop at a conditional breakpoint.
+// A failure that has no status of its own answers that the condition
+// could not be tested.
+constexpr UBYTE2 statusNotTested = statusNotSupported;
 
 // A failed condition answers the status its evaluation would answer (a
-// failed memory read 11051, a subscript out of range 10010, ...), so that
-// it never reads as false (10000) where the evaluation tells it apart.
+// failed memory read 11051, a subscript out of range 10010, a type that
+// cannot be resolved 10009, browse mode 10013, ...).
 UBYTE2 conditionFailure(int code)
 {
+    UBYTE2 status = statusFailure;
     switch (code) {
-    case InvalidOp::RTRC_NotSupported: return statusNotSupported;
-    case InvalidOp::RTRC_DivideByZero: return statusDivideByZero;
-    case InvalidOp::RTRC_NotAllocated: return statusNotAllocated;
+    case InvalidOp::RTRC_NotSupported: status = statusNotSupported; break;
+    case InvalidOp::RTRC_DivideByZero: status = statusDivideByZero; break;
+    case InvalidOp::RTRC_NotAllocated: status = statusNotAllocated; break;
     case InvalidOp::RTRC_BadSignInNumeric:
-    case InvalidOp::RTRC_BadDataInNumeric: return statusBadNumericData;
-    case InvalidOp::RTRC_NotInBrowseMode: return statusFailure;
-    default: return evaluationFailure(code).status;
+    case InvalidOp::RTRC_BadDataInNumeric: status = statusBadNumericData; break;
+    default: status = evaluationFailure(code).status;
     }
+    return status == statusConditionFalse ? statusNotTested : status;
 }
 
 // Whether a value of the type can be tested as a condition: an array, a
@@ -45,10 +53,22 @@ bool isScalar(const TypeItem& type)
 UBYTE2 DbgTestExpr(ExpressionRepresentation* rep, const LCC_Eval_Context_Info* context)
 {
     static const char signature[] = "UBYTE2 DbgTestExpr(ExpressionRepresentation*, const LCC_Eval_Context_Info*)";
-    return EntryFrame::run(signature, 1150, UBYTE2(statusFailure), [&](EntryFrame& frame) -> UBYTE2 {
-        if (!LiveRepresentations::isLive(rep) || context == nullptr)
-            return statusFailure;
+    return EntryFrame::run(signature, 1150, statusNotTested, [&](EntryFrame& frame) -> UBYTE2 {
+        if (!LiveRepresentations::isLive(rep))
+            return statusNotTested;
+        if (context == nullptr) {
+            // No context to test it in: a bad context, as evaluating
+            // answers for a context it cannot use.
+            frame.makeCurrent(*rep);
+            rep->message() = Message(messageNotEvaluated);
+            return statusBadContext;
+        }
         frame.makeCurrent(*rep, context);
+        // An expression whose validation failed (or that was never
+        // validated) has nothing to test; its error text stays the
+        // validation's.
+        if (rep->validationReturnCode() >= statusFailure)
+            return statusNotTested;
         // A condition that is not scalar is refused on its validated type
         // rather than answered true or false.
         if (const StackItem* validated = rep->validationResult();
@@ -75,13 +95,14 @@ UBYTE2 DbgTestExpr(ExpressionRepresentation* rep, const LCC_Eval_Context_Info* c
                 throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
             return zero ? statusConditionFalse : statusConditionTrue;
         } catch (const InvalidOp& error) {
-            const int code = stack.notAllocatedSeen() ? InvalidOp::RTRC_NotAllocated : error.code();
+            const int code = stack.notAllocatedSeen() ? InvalidOp::RTRC_NotAllocated : error.statusCode();
             stack.popAll();
             setEvaluationFailureMessage(*rep, code, error);
             return conditionFailure(code);
         } catch (...) {
             stack.popAll();
-            return statusFailure;
+            rep->message() = Message(messageNotEvaluated);
+            return statusNotTested;
         }
     });
 }

@@ -9,6 +9,7 @@
 #include "api/LiveRepresentations.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/Message.h"
+#include "services/UnprintableEscapes.h"
 #include "tree/UpdateTreeNode.h"
 #include "tree/TreeNode.h"
 
@@ -79,9 +80,12 @@ const UBYTE1* DbgExtendedErrorInfo2(ExpressionRepresentation* rep, UpdateTreeNod
         static const char gap[] = "\n\n";
         ByteString text(reinterpret_cast<const UBYTE1*>(lead), sizeof lead - 1);
         if (environment != nullptr) {
-            text += namedInErrorText(*environment, rep != nullptr ? nullptr : node);
+            // The expression and the message's inserts are the user's text
+            // as typed: a control character in it (an escape sequence) is
+            // shown escaped, never handed to the host's display raw.
+            text += escapeUnprintableBytes(namedInErrorText(*environment, rep != nullptr ? nullptr : node));
             text += ByteString(reinterpret_cast<const UBYTE1*>(gap), sizeof gap - 1);
-            text += environment->message().textInUnicode().asUTF8();
+            text += escapeUnprintableBytes(environment->message().textInUnicode().asUTF8());
         } else {
             text += ByteString(reinterpret_cast<const UBYTE1*>(gap), sizeof gap - 1);
         }

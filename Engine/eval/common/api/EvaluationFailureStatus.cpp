@@ -16,6 +16,8 @@ constexpr int messageNotEvaluated = 21;
 // a pointer to it: the only refusals of code 1 that carry a text, the name
 // of the variable.
 constexpr int messageSharedData = 61;
+// A type the host's records do not resolve.
+constexpr int messageUnresolvableType = 62;
 
 // The message of a failure: the row's, with its insert.
 Message failureMessage(ExpressionRepresentation& rep, const EvaluationFailure& row, const InvalidOp& error)
@@ -55,11 +57,22 @@ void setEvaluationFailureMessage(ExpressionRepresentation& rep, int code, const 
     // The host's error text says what failed, in every language: the row's
     // message, else that the expression could not be evaluated.
     rep.message() = row.cobolMessage != 0 ? failureMessage(rep, row, error) : Message(messageNotEvaluated);
+    if (error.isUnresolvableType())
+        rep.message() = unresolvableTypeMessage(rep, error);
     if (code == InvalidOp::RTRC_NotSupported && !error.text().empty()) {
         const ByteString name = error.text().asUTF8();
         rep.message() = Message(messageSharedData);
         rep.message().setInserts(reinterpret_cast<const char*>(name.data()), nullptr);
     }
+}
+
+Message unresolvableTypeMessage(ExpressionRepresentation& rep, const InvalidOp& error)
+{
+    const ByteString named = error.text().asUTF8();
+    const ByteString insert = named.empty() ? rep.text() : named;
+    Message message(messageUnresolvableType);
+    message.setInserts(reinterpret_cast<const char*>(insert.data()), nullptr);
+    return message;
 }
 
 UBYTE2 evaluationFailureStatus(ExpressionRepresentation& rep, int code, const InvalidOp& error, StackItem*& result)

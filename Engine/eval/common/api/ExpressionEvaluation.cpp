@@ -277,7 +277,7 @@ unsigned short DbgEvaluateExpr_i(ExpressionRepresentation& rep, const LCC_Eval_C
         try {
             status = evaluate(rep, context, result, name, convert, popped);
         } catch (const InvalidOp& error) {
-            const int code = stack.notAllocatedSeen() ? InvalidOp::RTRC_NotAllocated : error.code();
+            const int code = stack.notAllocatedSeen() ? InvalidOp::RTRC_NotAllocated : error.statusCode();
             stack.popAll();
             popped.reset();
             SVC::fTrace(signature, __LINE__, "catch (const InvalidOp& invalidOp)");

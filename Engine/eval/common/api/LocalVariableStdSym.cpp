@@ -53,6 +53,9 @@ LocalVariableStdSym::LocalVariableStdSym(LocalSymbolItem& symbol) : LocalVariabl
     }
     if (value_ == nullptr) {
         value_ = RuntimeStack::makeStackItem(symbol.dataType(), symbol.scope().context());
+        // Nothing is read before the first refresh: until then the value
+        // is not known and is not shown (it would read as 0).
+        value_->setHasValue(false);
         if (isAnonymous(shown, symbol.dataType()))
             name_ = ByteString(bytesOf("<anonymous>"), 11);
     }
@@ -97,6 +100,8 @@ bool LocalVariableStdSym::load(int frame, bool& associated)
     associated = declared.isAssociated();
     if (allocated && associated)
         value_->load(location);
+    else
+        value_->setHasValue(true); // shown by its states, not by a value
     value_->setIsAllocated(allocated);
     value_->setIsAssociated(associated);
     return before != value_->type();

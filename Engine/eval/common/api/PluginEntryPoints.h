@@ -30,9 +30,9 @@ NORVEXA_API UBYTE2 DbgQueryUseUTF8();
 // browse mode was on before the call, else 0. No entry trace.
 NORVEXA_API UBYTE2 DbgSetBrowseMode(UBYTE1 mode);
 
-// The host's error callback: a severity below 5 is ignored; 5 and above
-// throws InvalidOp RTRC_ParserError to the caller of the callback. The text
-// and the third value are not read.
+// The host's error callback: it writes its entry trace and returns, at
+// every severity (nothing may be thrown into a C caller). The text and the
+// third value are not read.
 NORVEXA_API void errHandler(char* text, int severity, int value);
 }
 

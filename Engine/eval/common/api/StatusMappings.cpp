@@ -27,6 +27,7 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_notAllocated ", false, 34, 34, statusUnknownName},
     {"Unspecified parser error - ", false, 0, 0, statusBuildFailed},
     {"ParseError::t_tooDeep ", false, 60, 60, statusBuildFailed},
+    {"ParseError::t_unresolvableType ", false, 62, 62, statusUnknownName},
 };
 
 using F = EvaluationFailure;

@@ -5,6 +5,7 @@
 
 class ExpressionRepresentation;
 class InvalidOp;
+class Message;
 class StackItem;
 
 // How the entry points answer the failures of building and evaluating an
@@ -66,5 +67,9 @@ std::uint16_t evaluationFailureStatus(ExpressionRepresentation& rep, int code, c
 // Sets the representation's message for an evaluation error of the code, as
 // evaluationFailureStatus sets it.
 void setEvaluationFailureMessage(ExpressionRepresentation& rep, int code, const InvalidOp& error);
+
+// The message of a type the host's records do not resolve: what the type
+// belongs to (the error's text), else the expression.
+Message unresolvableTypeMessage(ExpressionRepresentation& rep, const InvalidOp& error);
 
 #endif

@@ -98,7 +98,7 @@ UBYTE2 formatWithItem(EntryFrame& frame, UpdateTreeNode& node, UBYTE2 rep, Stack
         out = reinterpret_cast<UBYTE1*>(const_cast<char*>(text));
         return status;
     } catch (const InvalidOp& error) {
-        switch (error.code()) {
+        switch (error.statusCode()) {
         case InvalidOp::RTRC_IncompleteSymbol: return statusIncompleteSymbol;
         case InvalidOp::RTRC_InvalidReference: out = fixedMessage(messageInvalidReference); return statusSuccess;
         case InvalidOp::RTRC_SubscriptOutOfBounds:

@@ -28,6 +28,10 @@ UBYTE2 validationFailureStatus(ExpressionRepresentation& rep)
     } catch (const InvalidOp& error) {
         if (error.code() == InvalidOp::RTRC_NotInBrowseMode)
             return statusNotInBrowseMode;
+        if (error.isUnresolvableType()) {
+            message = unresolvableTypeMessage(rep, error);
+            return statusUnknownName;
+        }
         message = Message(21);
         return error.code() == InvalidOp::RTRC_NotSupported ? statusNotSupported : statusFailure;
     } catch (ParseError* error) {

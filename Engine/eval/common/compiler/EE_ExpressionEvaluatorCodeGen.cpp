@@ -20,6 +20,7 @@
 #include "frontend/EE_FunctionCallExpression.h"
 #include "frontend/EE_ImaginaryExpression.h"
 #include "compiler/EE_Label.h"
+#include "compiler/EE_OstrelTypeDescriptor.h"
 #include "frontend/EE_LiteralExpression.h"
 #include "frontend/EE_MemberExpression.h"
 #include "frontend/EE_Name.h"
@@ -33,6 +34,7 @@
 #include "frontend/EE_TypeidOfTypeExpression.h"
 #include "frontend/EE_UnaryExpression.h"
 #include "frontend/EE_VectorSubscriptExpression.h"
+#include "types/TypeItem.h"
 
 namespace {
 
@@ -394,7 +396,18 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
             decayWhereTyped(services, pointee, node);
         return;
     }
-    case UE::SizeofOperand: services.loadSizeOf(present(operand.typeDescriptor)); return;
+    case UE::SizeofOperand: {
+        // The size of a type the host answers no record for is not known:
+        // the operand is loaded first, and fails saying so, rather than
+        // its size reading as 0.
+        const TypeItem* type = EE_OstrelTypeDescriptor::typeOf(present(operand.typeDescriptor));
+        if (type != nullptr && type->isUnresolvable()) {
+            evaluate(operand, LoadValue, 0);
+            services.pop();
+        }
+        services.loadSizeOf(present(operand.typeDescriptor));
+        return;
+    }
     case UE::RealPart:
         evaluate(operand, LoadValue, 0);
         services.realPart(present(operand.typeDescriptor));

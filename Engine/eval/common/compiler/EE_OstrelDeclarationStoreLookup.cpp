@@ -14,6 +14,7 @@
 #include "frontend/EE_BaseMemberName.h"
 #include "frontend/EE_Name.h"
 #include "frontend/EE_String.h"
+#include "types/TypeDepthGuard.h"
 
 EE_OstrelDeclarationStore& EE_OstrelDeclarationStore::baseStore(const TypeItem* base)
 {
@@ -85,6 +86,9 @@ EE_BaseMemberName* EE_OstrelDeclarationStore::searchBases(const char* text, int 
 {
     if (!isClassStore())
         servicesRefuse();
+    // A class whose base-class record names the class itself (or one
+    // below it) would be searched without end.
+    const TypeDepthGuard depth(__PRETTY_FUNCTION__, __LINE__);
     for (BaseListIterator bases(typeClassInfo(scopeType(scope)), services.storageArena()); !bases.atEnd();
          bases.advance()) {
         if (EE_Name* found = baseStore(bases.base()).qualifiedScopeLookup(text, typeOnly))
@@ -154,6 +158,7 @@ EE_BaseMemberName* EE_OstrelDeclarationStore::basePath(const EE_TypeDescriptor& 
 {
     if (!isClassStore())
         servicesRefuse();
+    const TypeDepthGuard depth(__PRETTY_FUNCTION__, __LINE__);
     const TypeItem* self = scopeType(scope);
     if (isSameType(EE_OstrelTypeDescriptor::typeOf(base), self))
         return services.createBaseMemberName(present(present(name).declaration), 0, *this);
@@ -182,6 +187,7 @@ bool EE_OstrelDeclarationStore::prependBaseLookupChain(EE_BaseMemberName& member
     const ClassInfoBlock* info = typeClassInfo(scopeType(scope));
     if (info == nullptr)
         return false;
+    const TypeDepthGuard depth(__PRETTY_FUNCTION__, __LINE__);
     bool hit = false;
     for (BaseListIterator bases(info, services.storageArena()); !bases.atEnd(); bases.advance()) {
         EE_OstrelDeclarationStore& store = baseStore(bases.base());

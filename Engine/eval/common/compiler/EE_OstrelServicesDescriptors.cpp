@@ -3,6 +3,7 @@
 #include "compiler/CxxevalInterface.h"
 #include "compiler/EE_OstrelDeclaration.h"
 #include "compiler/EE_OstrelServices.h"
+#include "types/TypeDepthGuard.h"
 #include "compiler/ServicesRefusal.h"
 #include "compiler/TypeDescriptorKinds.h"
 #include "types/TypeItem.h"
@@ -248,6 +249,10 @@ EE_TypeDescriptor* EE_OstrelServices::findOrCreateDbcsEditedTypeDescriptor(EE_Ty
 // other kind as a predefined kind.
 EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const TypeItem* type)
 {
+    // A derived type's descriptor is made over the one it is made from: a
+    // pointer whose record names itself as its target would recurse here
+    // without end.
+    const TypeDepthGuard depth(__PRETTY_FUNCTION__, __LINE__);
     if (typeKind(&present(type)) == t_namedType && typeClassInfo(type) == nullptr)
         type = reduceType(type);
     if (EE_OstrelTypeDescriptor* found = descriptors.typeTable().find(type))

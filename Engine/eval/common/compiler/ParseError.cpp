@@ -7,6 +7,7 @@
 #include "frontend/EE_ParenthesesExpression.h"
 #include "frontend/EE_ParseException.h"
 #include "frontend/EE_TraceBackInformation.h"
+#include "services/InvalidOp.h"
 
 ParseError::ParseError(ErrorType kind, const char* text) : kind_(kind), text_(nullptr)
 {
@@ -52,6 +53,10 @@ ParseError* ParseError::ofCurrentException()
         if (node == nullptr || kind == t_badRefMod)
             return new ParseError(kind, "");
         return new ParseError(kind, node->signature(1).data());
+    } catch (const InvalidOp& e) {
+        if (e.isUnresolvableType())
+            return new ParseError(t_unresolvableType, reinterpret_cast<const char*>(e.text().asUTF8().data()));
+        return new ParseError(t_unspecified, "Undefined");
     } catch (const EE_TraceBackInformation&) {
         return new ParseError(t_unspecified, "Traceback");
     } catch (...) {

@@ -26,7 +26,8 @@ public:
         t_notReady = 15,
         t_notAllocated = 16,
         t_unspecified = 17,
-        t_tooDeep = 18
+        t_tooDeep = 18,
+        t_unresolvableType = 19
     };
 
     ParseError(ErrorType kind, const char* text);
@@ -47,8 +48,9 @@ public:
     // handler): a text is kept with kind 17; a parse exception keeps its
     // position in the input; an analysis exception the signature of its node
     // (parentheses stepped into; empty without a node and for a bad
-    // reference modification); any other front-end exception is
-    // "Traceback", anything else "Undefined".
+    // reference modification); a type the host's records do not resolve
+    // (InvalidOp::unresolvableType) keeps the name it belongs to; any other
+    // front-end exception is "Traceback", anything else "Undefined".
     static ParseError* ofCurrentException();
 
 private:

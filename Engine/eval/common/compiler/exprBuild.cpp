@@ -147,9 +147,12 @@ TypeItem* exprBuild(const char* text, const ScopeItem* scope, expression_info* i
         failure = ParseError::ofCurrentException();
     }
     // A failure that names no part of the text names the whole text.
-    if (failure != nullptr && failure->kind() == ParseError::t_unexpectedOperation && *failure->text() == '\0') {
+    if (failure != nullptr &&
+        (failure->kind() == ParseError::t_unexpectedOperation || failure->kind() == ParseError::t_unresolvableType) &&
+        *failure->text() == '\0') {
+        const ParseError::ErrorType kind = failure->kind();
         delete failure;
-        failure = new ParseError(ParseError::t_unexpectedOperation, text);
+        failure = new ParseError(kind, text);
     }
     if (failure != nullptr)
         throw failure;

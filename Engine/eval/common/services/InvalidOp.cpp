@@ -74,6 +74,13 @@ InvalidOp::InvalidOp(InvalidOperation code, const char* function, unsigned line,
     trace();
 }
 
+InvalidOp InvalidOp::unresolvableType(const char* function, unsigned line, const char* name)
+{
+    InvalidOp error(RTRC_Other, function, line, name);
+    error._unresolvableType = true;
+    return error;
+}
+
 void InvalidOp::trace() const
 {
     if (!*SVC::traceEnabled())

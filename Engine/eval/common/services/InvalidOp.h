@@ -78,6 +78,20 @@ public:
     InvalidOp& operator=(const InvalidOp&) = default;
     ~InvalidOp() = default;
 
+    // The error of a type the host's records do not resolve: a record the
+    // host does not answer, records that refer to themselves (a pointer to
+    // itself, a class that is its own base, a structure holding itself) or
+    // nest deeper than the evaluator follows them. Its code is RTRC_Other,
+    // so every handler of InvalidOp takes it as before; the entry points
+    // tell it apart: an incomplete symbol to the host (statusCode), and
+    // said so in the error text. name, when given, is what the type belongs
+    // to (a variable's name).
+    static InvalidOp unresolvableType(const char* function, unsigned line, const char* name = nullptr);
+    bool isUnresolvableType() const { return _unresolvableType; }
+    // The code the entry points answer the host by: RTRC_IncompleteSymbol
+    // for a type that cannot be resolved, else the code.
+    int statusCode() const { return _unresolvableType ? RTRC_IncompleteSymbol : _code; }
+
     // Writes the error's trace line when tracing is on.
     void trace() const;
 
@@ -91,6 +105,7 @@ private:
     const char* _function;
     unsigned _line;
     InvalidOperation _code;
+    bool _unresolvableType = false;
 };
 
 #endif

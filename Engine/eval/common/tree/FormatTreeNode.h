@@ -208,6 +208,8 @@ protected:
     static const ByteString& separatorText(); // ", "
     static const ByteString& dotsText();      // "..."
     static const ByteString& emptyText();
+    // An aggregate past the nesting limit of one formatting: "{ ... }".
+    static ByteString nestedTooDeeply();
 
     // The kind-89 entry of the format type (RTRC_InvalidFormat when there is
     // none or it is of another kind).

@@ -1,6 +1,7 @@
 #include "tree/FormatTreeNode.h"
 
 #include "services/SVC.h"
+#include "tree/FormatNesting.h"
 #include "tree/UpdateTreeNode.h"
 
 namespace {
@@ -47,11 +48,19 @@ ByteString FormatTreeNode::formatWithin(const FormatTreeNode& part, DBG_REPS rep
     return part.format(rep, maxLength);
 }
 
+ByteString FormatTreeNode::nestedTooDeeply()
+{
+    return braced(openText(), dotsText(), closeText());
+}
+
 ByteString FormatTreeNode::formatAddressAsArray(DebuggeeLocation location, const TypeItem& elementType,
                                                 unsigned int maxLength) const
 {
     if (location.kind() != DebuggeeLocation::debuggeeMemory)
         return ByteString(reinterpret_cast<const unsigned char*>("{...}"), 5);
+    const FormatNesting nesting;
+    if (nesting.tooDeep())
+        return nestedTooDeeply();
     unsigned count = 0;
     int flag = 0;
     if (QueryArrayInfo(count, flag) != 0 || count == 0)

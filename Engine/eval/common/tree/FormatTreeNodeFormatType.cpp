@@ -68,7 +68,9 @@ bool FormatTreeNode::setFormatType(const TypeItem& type)
 namespace {
 
 // Base classes nest no deeper than this; deeper records are taken as a
-// cycle and end the search.
+// cycle (a class that is its own base) and end the search as a type that
+// cannot be resolved: a class of two such bases would otherwise be searched
+// along every one of their 2^64 paths.
 constexpr unsigned maximumBaseDepth = 64;
 
 int searchBases(std::int64_t& offset, const std::string& wantedName, const TypeItem& cls, unsigned depth)
@@ -76,7 +78,9 @@ int searchBases(std::int64_t& offset, const std::string& wantedName, const TypeI
     const _TYPE_ENTRY* c = nodeTypeEntry(cls);
     const _TYPE_ENTRY* fields =
         c != nullptr && isClassLeaf(c->leaf) ? nodeTypeEntry(TypeItem(TYPE_INDEX(c->klass.fieldList))) : nullptr;
-    if (depth > maximumBaseDepth || fields == nullptr || fields->leaf != TE_LIST || fields->list.kind != TE_LIST_TYPES)
+    if (depth > maximumBaseDepth)
+        throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__);
+    if (fields == nullptr || fields->leaf != TE_LIST || fields->list.kind != TE_LIST_TYPES)
         return 0;
     for (const TNtypeListNode* n = fields->list.first.types; n != nullptr; n = n->next) {
         const _TYPE_ENTRY* f = nodeTypeEntry(TypeItem(n->type));

@@ -1,3 +1,4 @@
+#include "tree/FormatNesting.h"
 #include "tree/FormatTreeNode.h"
 
 #include <vector>
@@ -78,6 +79,11 @@ ByteString FormatTreeNode::formatProgramValue(DBG_REPS rep, unsigned int maxLeng
     case TE_GROUP:
     case TE_STRUCT:
     case TE_F90_ALLOCATABLE: {
+        // Past the nesting limit the members are not made: dots stand for
+        // them.
+        const FormatNesting nesting;
+        if (nesting.tooDeep())
+            return SVC::debuggerVersion()->addressForms == 0 ? emptyText() : nestedTooDeeply();
         // The members are the node's children, made here when the host has
         // not asked for them yet.
         unsigned count = 0;

@@ -263,12 +263,15 @@ bool TreeNode::useAddress() const
 
 unsigned char* TreeNode::evaluationBuffer() const
 {
-    if (bufferStart_ != nullptr)
-        return bufferStart_;
-    if (parent_ == nullptr)
-        return nullptr;
-    unsigned char* base = parent_->evaluationBuffer();
-    return base != nullptr ? base + offset_ : nullptr;
+    // A node without a buffer of its own lies in its parent's at its
+    // offset: walked up the chain, not recursed, however deep the node.
+    std::int64_t offset = 0;
+    for (const TreeNode* n = this; n != nullptr; n = n->parent_) {
+        if (n->bufferStart_ != nullptr)
+            return n->bufferStart_ + offset;
+        offset += n->offset_;
+    }
+    return nullptr;
 }
 
 unsigned char* TreeNode::evaluationBufferEnd() const

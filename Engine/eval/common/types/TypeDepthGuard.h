@@ -6,8 +6,9 @@
 // Bounds the recursion of the type model over chains that the host's records
 // describe (targets of pointers, elements of arrays, base classes, member
 // types). Well-formed records nest only a few levels; a cyclic or corrupt
-// record would recurse without end, so past the limit the walk fails with
-// InvalidOp RTRC_Other instead of overflowing the stack. The count is kept
+// record would recurse without end, so past the limit the walk fails as a
+// type that cannot be resolved (InvalidOp::unresolvableType) instead of
+// overflowing the stack. The count is kept
 // per thread: each host thread walks its own types.
 class TypeDepthGuard {
 public:
@@ -23,7 +24,7 @@ public:
         // the error and walks again must not start the descent anew.
         if (depth_ >= limit || tripped_) {
             tripped_ = true;
-            throw InvalidOp(InvalidOp::RTRC_Other, function, line, "Type records nest too deeply");
+            throw InvalidOp::unresolvableType(function, line);
         }
         ++depth_;
     }
@@ -40,7 +41,7 @@ public:
     static void checkListStep(unsigned steps, const char* function, unsigned line)
     {
         if (steps >= listLimit)
-            throw InvalidOp(InvalidOp::RTRC_Other, function, line, "Type list does not end");
+            throw InvalidOp::unresolvableType(function, line);
     }
 
 private:

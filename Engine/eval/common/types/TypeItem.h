@@ -216,6 +216,9 @@ public:
     bool isBaseClass() const;
     bool isNationalGroup() const;
     bool isCommonBlock() const;
+    // A type of the host's records whose index the host answers no record
+    // for: nothing is known of it, not even its size.
+    bool isUnresolvable() const;
     bool isCreated() const { return created; }
     bool isConstructed() const { return constructed; }
     bool isCobolBool() const { return cobolBool; }

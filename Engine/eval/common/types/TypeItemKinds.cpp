@@ -102,7 +102,9 @@ TypeKind TypeItem::kind() const
         // The kind of what the typedef names (or the qualifier of a
         // conditional variable qualifies, as met in a table's element): a
         // copy over the same entry, which simplification strips to that
-        // type.
+        // type. A qualifier whose record names itself would be asked
+        // without end.
+        const TypeDepthGuard depth(__PRETTY_FUNCTION__, __LINE__);
         TypeItem aliased(index.typeIndex(), e, true);
         const _TYPE_ENTRY* inner = aliased.entry;
         if (inner != nullptr && isTypedefLeaf(inner->leaf))
@@ -532,4 +534,16 @@ DebuggeeLocation TypeItem::getSymbolLocation() const
 TYPE_INDEX typeOfSymbol(const _SYMBOL_ENTRY& symbol)
 {
     return symbolEntryType(symbol);
+}
+
+bool TypeItem::isUnresolvable() const
+{
+    // The services stand a placeholder (a typedef of void) in for an index
+    // the host does not answer, and the type simplifies to void: the index
+    // as the records gave it is the one asked about.
+    const TYPE_INDEX& given = unsimplifiedIndex;
+    if (created || given.module == 0 || given.module == createdModule || given.module == staticModule)
+        return false;
+    const _TYPE_ENTRY* e = entryOf(given);
+    return e == nullptr || e == SVC::placeholderTypeEntry();
 }

@@ -272,7 +272,7 @@ std::string TypeItem::arrayDimensionsText(const _TYPE_ENTRY& e) const
         const _TYPE_ENTRY* te = &e;
         for (unsigned steps = 0; te != nullptr && te->leaf == TE_F90_DESC_ARRAY; ++steps) {
             if (steps >= TypeDepthGuard::limit)
-                throwOther(__PRETTY_FUNCTION__, __LINE__, "Type records nest too deeply");
+                throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__);
             if (steps != 0)
                 text += ",";
             Dimension d;
@@ -305,7 +305,7 @@ const char* TypeItem::arrayTypeName() const
     if (e->leaf == TE_F90_DESC_ARRAY) {
         for (unsigned steps = 0;; ++steps) {
             if (steps >= TypeDepthGuard::limit)
-                throwOther(__PRETTY_FUNCTION__, __LINE__, "Type records nest too deeply");
+                throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__);
             const _TYPE_ENTRY* inner = entryOf(elementIndex);
             if (inner == nullptr || inner->leaf != TE_F90_DESC_ARRAY)
                 break;
@@ -372,7 +372,7 @@ ByteString& TypeItem::primitiveName(ByteString& out) const
         const _TYPE_ENTRY* te = e;
         for (unsigned steps = 0; te != nullptr && te->leaf == TE_ARRAY; ++steps) {
             if (steps >= TypeDepthGuard::limit)
-                throwOther(__PRETTY_FUNCTION__, __LINE__, "Type records nest too deeply");
+                throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__);
             const TypeItem& element = typeOf(te->array.elementType);
             const unsigned elementSize = element.typeSize();
             const long long count = elementSize != 0 ? static_cast<long long>(t->typeSize() / elementSize) : 0;

@@ -228,7 +228,7 @@ unsigned TypeItem::rankOf() const
     const TypeItem* t = this;
     for (unsigned steps = 0;; ++steps) {
         if (steps >= TypeDepthGuard::limit)
-            throwOther(__PRETTY_FUNCTION__, __LINE__, "Type records nest too deeply");
+            throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__);
         if (t->hasFlag(TypeFlags::reference))
             t = &t->referent();
         else if (isFortranPointer(*t))
@@ -265,7 +265,7 @@ unsigned TypeItem::getRank() const
         const TypeItem* element = &typeOf(e->array.elementType);
         while (element->hasFlag(TypeFlags::array)) {
             if (rank >= TypeDepthGuard::limit)
-                throwOther(__PRETTY_FUNCTION__, __LINE__, "Type records nest too deeply");
+                throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__);
             ++rank;
             const _TYPE_ENTRY* inner = element->typeEntry();
             if (inner == nullptr || inner->leaf != TE_ARRAY)
@@ -286,7 +286,7 @@ const TypeItem& TypeItem::rankType(unsigned int n) const
     const TypeItem* t = this;
     for (unsigned steps = 0; isFortranPointer(*t); ++steps) {
         if (steps >= TypeDepthGuard::limit)
-            throwOther(__PRETTY_FUNCTION__, __LINE__, "Type records nest too deeply");
+            throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__);
         t = &t->pointee();
     }
     if (t->hasFlag(TypeFlags::reference))
@@ -300,7 +300,7 @@ const TypeItem& TypeItem::rankType(unsigned int n) const
         const TypeItem* element = &typeOf(e->f90descarray.elementType);
         for (unsigned steps = 0;; ++steps) {
             if (steps >= TypeDepthGuard::limit)
-                throwOther(__PRETTY_FUNCTION__, __LINE__, "Type records nest too deeply");
+                throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__);
             const _TYPE_ENTRY* inner = element->typeEntry();
             if (inner == nullptr || inner->leaf != TE_F90_DESC_ARRAY)
                 break;
@@ -317,7 +317,7 @@ int TypeItem::descriptorDimension(unsigned n, Dimension& d, const std::uint64_t*
     const _TYPE_ENTRY* e = typeEntry();
     for (unsigned steps = 0; n > e->f90descarray.dimension; ++steps) {
         if (steps >= TypeDepthGuard::limit)
-            throwOther(__PRETTY_FUNCTION__, __LINE__, "Type records nest too deeply");
+            throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__);
         t = &typeOf(e->f90descarray.elementType);
         e = t->typeEntry();
         if (e == nullptr || e->leaf != TE_F90_DESC_ARRAY)
@@ -382,7 +382,7 @@ int TypeItem::getDimension(unsigned int n, Dimension& d) const
         const TypeItem* t = this;
         for (unsigned i = 0; i < n; ++i) {
             if (i >= TypeDepthGuard::limit)
-                throwOther(__PRETTY_FUNCTION__, __LINE__, "Type records nest too deeply");
+                throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__);
             const _TYPE_ENTRY* te = t->typeEntry();
             if (te == nullptr || te->leaf != TE_ARRAY)
                 throwOther(__PRETTY_FUNCTION__, __LINE__);

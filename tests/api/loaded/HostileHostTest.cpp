@@ -269,7 +269,7 @@ TEST_P(RoadSuite, DeepTypesAreShownToTheNestingLimitOnASmallHostStack)
 namespace {
 
 // The error text holds no control character but the two line ends after
-// the expression, and shows the escape typed as \x1B, where it echoes the
+// the expression, and shows the escape typed as \x1b, where it echoes the
 // expression and where the message quotes it.
 const RoadOracle escapedInErrorText = [](RoadRun& r) {
     if (!r.reaches(r.dbg.errorText, "DbgExtendedErrorInfo"))
@@ -279,8 +279,8 @@ const RoadOracle escapedInErrorText = [](RoadRun& r) {
     for (unsigned char c : text)
         controls += c < 0x20 || c == 0x7F ? 1 : 0;
     EXPECT_EQ(controls, 2u) << text;
-    EXPECT_EQ(text.rfind("  >> a \\x1B[2J\\x07 +\n\n", 0), 0u) << text;
-    EXPECT_NE(text.find("\\x1B[2J\\x07 +", 6 + 14), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("  >> a \\x1b[2J\\x07 +\n\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\\x1b[2J\\x07 +", 6 + 14), std::string::npos) << text;
 };
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "api/LiveRepresentations.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/Message.h"
-#include "services/UnprintableEscapes.h"
+#include "services/TextEscape.h"
 #include "tree/UpdateTreeNode.h"
 #include "tree/TreeNode.h"
 
@@ -49,6 +49,15 @@ int setMessageLocale(const char* locale)
 
 namespace {
 
+// UTF-8 text with every character that has no printable form escaped as
+// \xNN, the form text values take.
+ByteString shownSafely(const ByteString& utf8)
+{
+    const std::string safe = TextEscape::sanitizedUtf8(
+        std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.length()), TextEscape::Style::escapes);
+    return ByteString(reinterpret_cast<const UBYTE1*>(safe.data()), safe.size());
+}
+
 // What the error text names: the expression, or for a node of a locals
 // view (which has no expression of its own) the variable the node belongs
 // to, as its root is named.
@@ -83,9 +92,9 @@ const UBYTE1* DbgExtendedErrorInfo2(ExpressionRepresentation* rep, UpdateTreeNod
             // The expression and the message's inserts are the user's text
             // as typed: a control character in it (an escape sequence) is
             // shown escaped, never handed to the host's display raw.
-            text += escapeUnprintableBytes(namedInErrorText(*environment, rep != nullptr ? nullptr : node));
+            text += shownSafely(namedInErrorText(*environment, rep != nullptr ? nullptr : node));
             text += ByteString(reinterpret_cast<const UBYTE1*>(gap), sizeof gap - 1);
-            text += escapeUnprintableBytes(environment->message().textInUnicode().asUTF8());
+            text += shownSafely(environment->message().textInUnicode().asUTF8());
         } else {
             text += ByteString(reinterpret_cast<const UBYTE1*>(gap), sizeof gap - 1);
         }

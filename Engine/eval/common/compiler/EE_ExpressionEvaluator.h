@@ -57,6 +57,7 @@ public:
     // COBOL: fills the operation count, the largest fraction-digit count and
     // the floating-point marks of an arithmetic statement.
     void firstPass(EE_Expression& expression, EE_bool counts, EE_bool inExponent);
+    void countEditedReceiver(EE_Expression& receiver);
 
     // True when the subtree holds an increment, a decrement or an assignment.
     bool hasSideEffects(EE_Expression& expression);

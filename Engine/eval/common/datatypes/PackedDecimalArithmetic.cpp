@@ -106,10 +106,15 @@ bool divideThroughLibrary(const unsigned char* a, int pa, int sa, int fa, const 
 bool divide(const unsigned char* a, int pa, int sa, int fa, const unsigned char* b, int pb, int sb, int fb, int pr,
             int sr, unsigned char* out)
 {
-    if (validOperand(a, pa, sa) && validOperand(b, pb, sb) && validShape(pr, sr) && sb <= operandDigits &&
-        fastDivide(a, pa, sa, negativeOperand(a, pa, fa), b, pb, sb, negativeOperand(b, pb, fb), pr, sr, out))
-        return true;
-    return divideThroughLibrary(a, pa, sa, fa, b, pb, sb, fb, pr, sr, out);
+    const bool done =
+        (validOperand(a, pa, sa) && validOperand(b, pb, sb) && validShape(pr, sr) && sb <= operandDigits &&
+         fastDivide(a, pa, sa, negativeOperand(a, pa, fa), b, pb, sb, negativeOperand(b, pb, fb), pr, sr, out)) ||
+        divideThroughLibrary(a, pa, sa, fa, b, pb, sb, fb, pr, sr, out);
+    // A negative quotient that truncated to zero (-0.0000003 / 24 at one
+    // decimal) is a plain zero: a divide leaves no negative zero.
+    if (done && packedSign(out, pr) < 0 && !negativeOperand(out, pr, 1))
+        packedSetSign(out, pr, 1);
+    return done;
 }
 
 bool multiplyThroughLibrary(const unsigned char* a, int pa, int sa, int fa, const unsigned char* b, int pb, int sb,

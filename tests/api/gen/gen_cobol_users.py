@@ -61,11 +61,16 @@ RECORD = [
     (5, "TAIL", "PIC X(4) VALUE 'TAIL'", "X", 4),
 ]
 
-# Items of the program file only (national text GnuCOBOL does not hold as
-# the mainframe does), after the record: the refusals read them.
+# Items of the program file only, after the record (national text GnuCOBOL
+# does not hold as the mainframe does, items no row stores into): the
+# refusals and the sweep of moves read them.
 EXTRA = [
     "01 NX PIC N(3) VALUE N'abc'.",
     "01 N3 PIC N(3) VALUE N'123'.",
+    "01 GNUM.",
+    "   05 GN PIC X(8) VALUE '00000045'.",
+    "01 AX PIC X(4) VALUE 'AB12'.",
+    "01 EF PIC +9.9E+99 VALUE '+1.5E+01'.",
 ]
 
 ROWS = [

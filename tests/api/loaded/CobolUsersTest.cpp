@@ -263,6 +263,18 @@ TEST_P(CobolUsers, MovesThatCannotSucceedAreRefusedAtValidation)
         {"MOVE AMT TO NX", "AMT (numeric with decimal places) into NX (national)"},
         {"MOVE 1.5 TO NX", "1.5 (numeric with decimal places) into NX (national)"},
         {"MOVE F2 TO NX", "F2 (floating-point) into NX (national)"},
+        // A numeric-edited value is not read back as a number; text and
+        // SPACE reach an edited picture only as digits; a machine integer
+        // has no text for a group or national item.
+        {"MOVE EDITED TO A", "EDITED (numeric-edited) into A (numeric)"},
+        {"MOVE E3 TO RATE", "E3 (numeric-edited) into RATE (floating-point)"},
+        {"MOVE EDITED TO E3", "EDITED (numeric-edited) into E3 (numeric-edited)"},
+        {"MOVE AL TO E3", "AL (alphanumeric) into E3 (numeric-edited)"},
+        {"MOVE '12' TO EDITED", "'12' (alphanumeric literal) into EDITED (numeric-edited)"},
+        {"MOVE N3 TO EDITED", "N3 (national) into EDITED (numeric-edited)"},
+        {"MOVE SPACES TO E3", "SPACES (figurative constant) into E3 (numeric-edited)"},
+        {"MOVE LENGTH OF AL TO T2", "LENGTH OF AL (integer) into T2 (group)"},
+        {"MOVE LENGTH OF AL TO NX", "LENGTH OF AL (integer) into NX (national)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -279,7 +291,8 @@ TEST_P(CobolUsers, MovesThatCannotSucceedAreRefusedAtValidation)
     // ZERO and SPACE, digits in a literal and a number without decimal
     // places into national text keep working.
     for (const char* kept : {"MOVE ZERO TO AMT", "MOVE ZEROS TO RATE", "MOVE SPACES TO A", "MOVE '12' TO A",
-                             "MOVE N'12' TO A", "MOVE A TO NX", "MOVE 12 TO NX"}) {
+                             "MOVE N'12' TO A", "MOVE A TO NX", "MOVE 12 TO NX", "MOVE ZERO TO E3", "MOVE EDITED TO AL",
+                             "MOVE GNUM TO E3", "MOVE LENGTH OF AL TO EF"}) {
         SCOPED_TRACE(kept);
         restore();
         const Outcome o = run(kept);
@@ -311,6 +324,44 @@ TEST_P(CobolUsers, NationalTextThatIsNoNumberIsNotReadAsDigits)
     const ProgramFile::Variable* a = program.find("A");
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(hex(host->memory().bytes(a->address, a->size)), "F1F2F3");
+}
+
+// Every move between the items of the program (and from literals, figurative
+// constants and LENGTH OF) that validates as a store either succeeds or fails
+// for what the data holds (national text that is no number); a failure writes
+// nothing. No statement validates and then fails whatever the data.
+TEST_P(CobolUsers, EveryMoveThatValidatesCanSucceed)
+{
+    const std::vector<std::string> items = {
+        "F2",    "F1",  "BS",     "B9", "AMT",    "A",          "ZS",   "EDITED", "E3", "BU",   "AL", "P1", "RATE",
+        "RATE1", "SUB", "TBL(1)", "T2", "ROW(1)", "CELL(1, 2)", "TAIL", "NX",     "N3", "GNUM", "AX", "EF"};
+    std::vector<std::string> senders = items;
+    for (const char* other : {"12", "1.5", "-7", "'12'", "'AB'", "N'12'", "ZERO", "SPACE", "HIGH-VALUES", "LOW-VALUE",
+                              "QUOTES", "LENGTH OF AL"})
+        senders.push_back(other);
+    int stored = 0;
+    for (const std::string& sender : senders) {
+        for (const std::string& receiver : items) {
+            for (const std::string& text :
+                 {"MOVE " + sender + " TO " + receiver, "COMPUTE " + receiver + " = " + sender}) {
+                SCOPED_TRACE(text);
+                restore();
+                host->clearCalls();
+                const Outcome o = run(text);
+                if (o.validated != storesAValue)
+                    continue;
+                if (o.evaluated == 0) {
+                    ++stored;
+                    continue;
+                }
+                EXPECT_EQ(sender, "NX") << o.evaluated << " " << o.error;
+                EXPECT_NE(o.error.find("ZEMT0037E"), std::string::npos) << o.error;
+                EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+                EXPECT_EQ(hex(storage()), hex(initial));
+            }
+        }
+    }
+    EXPECT_GT(stored, 500);
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolUsers, ::testing::Values(32u, 64u),

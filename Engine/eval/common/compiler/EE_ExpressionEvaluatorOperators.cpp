@@ -356,6 +356,8 @@ std::string categoryOf(const EE_Expression& e)
     }
     if (in(t.kind, TD::Float, TD::HexLongDouble))
         return "floating-point";
+    if (in(t.kind, TD::Char, TD::UnsignedLongLong))
+        return "integer";
     if (decimalKind(t))
         return t.scale < 0 ? "numeric with decimal places" : "numeric";
     return "of another category";
@@ -364,8 +366,13 @@ std::string categoryOf(const EE_Expression& e)
 // The text of a refused move: what is moved and where, with their categories.
 std::string refusedMove(EE_Expression& sender, EE_Expression& receiver)
 {
-    return std::string(sender.signature(1).data()) + " (" + categoryOf(sender) + ") into " +
-           receiver.signature(1).data() + " (" + categoryOf(receiver) + ")";
+    // LENGTH OF is shown as the user wrote it.
+    std::string moved = sender.signature(1).data();
+    if (const EE_UnaryExpression* u = sender.asUnaryExpression();
+        u != nullptr && u->kind == EE_UnaryExpression::SizeofOperand && u->operand != nullptr)
+        moved = "LENGTH OF " + std::string(u->operand->signature(1).data());
+    return moved + " (" + categoryOf(sender) + ") into " + receiver.signature(1).data() + " (" + categoryOf(receiver) +
+           ")";
 }
 
 } // namespace
@@ -375,18 +382,35 @@ std::string refusedMove(EE_Expression& sender, EE_Expression& receiver)
 // constant whose character is no digit (HIGH-VALUE, LOW-VALUE, QUOTE) into a
 // numeric item (the zero it gave was never asked for), an alphanumeric or
 // national literal that is not a number into a numeric item, a number with
-// decimal places or a floating value into national text.
+// decimal places or a floating value into national text, a numeric-edited
+// value into a number, text or SPACE into a numeric-edited item, a machine
+// integer into a group or national text.
 void EE_ExpressionEvaluator::refuseCobolMove(EE_Expression& receiver, EE_Expression& sender)
 {
     const TD& to = *receiver.typeDescriptor;
     const TD& from = *sender.typeDescriptor;
+    auto edited = [](const TD& t) { return t.kind == TD::NumericEdited || t.kind == TD::NationalNumericEdited; };
     bool refused = false;
-    if (numericReceiver(to)) {
+    if (edited(from) && numericReceiver(to)) {
+        // A numeric-edited value is never read back as a number (de-edited).
+        refused = true;
+    } else if (edited(to) && figurativeKind(sender) == 0 &&
+               (from.kind == TD::AlphanumericString || from.kind == TD::NationalString ||
+                from.kind == TD::AlphanumericEdited || from.kind == TD::NationalEdited)) {
+        // Text reaches an edited picture only by being read as digits.
+        refused = true;
+    } else if (in(from.kind, TD::Char, TD::UnsignedLongLong) &&
+               (to.kind == TD::Class || to.kind == TD::NationalString)) {
+        // A machine integer (LENGTH OF) has no text a group or national
+        // item could take.
+        refused = true;
+    } else if (numericReceiver(to)) {
         if (const unsigned fig = figurativeKind(sender); fig != 0 && fig != 106 && fig != 122) {
             const EE_FigConstantExpression* constant = sender.asFigConstantExpression();
             const auto& value = *static_cast<const EE_OstrelFigConstant*>(constant->value);
             const unsigned char byte = value.text.length() > 0 ? static_cast<unsigned char>(value.text.data()[0]) : 0;
-            refused = byte != 0xF0 && byte != 0x40;
+            // ZERO, and SPACE into an item that is not edited.
+            refused = byte != 0xF0 && (byte != 0x40 || edited(to));
         } else if (fig == 0 && from.kind == TD::AlphanumericString && sender.asLiteralExpression() != nullptr &&
                    !hexadecimalLiteralType(from)) {
             const auto& literal = *static_cast<const EE_OstrelLiteralValue*>(sender.asLiteralExpression()->value);
@@ -448,10 +472,11 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         if (!cobolAssignable(*node.left, *node.right))
             throw EE_Exception(EE_Exception::UnexpectedType, node.left);
         refuseCobolMove(*node.left, *node.right);
-        // A machine integer (LENGTH OF) reaches an edited receiver as a
-        // decimal number of its digits, which the editing takes.
-        if ((receiving->kind == TD::NumericEdited || receiving->kind == TD::NationalNumericEdited) &&
-            services.isIntegral(*node.right->typeDescriptor) && !decimalKind(*node.right->typeDescriptor))
+        // A machine integer (LENGTH OF) reaches an edited or external
+        // floating-point receiver as a decimal number of its digits.
+        if ((receiving->kind == TD::NumericEdited || receiving->kind == TD::NationalNumericEdited ||
+             receiving->kind == TD::ExternalFloat || receiving->kind == TD::NationalExternalFloat) &&
+            in(node.right->typeDescriptor->kind, TD::Char, TD::UnsignedLongLong))
             node.right = &convertedTo(
                 services.findOrCreateFixedPointTypeDescriptor(TD::PackedDecimal, 20, 0, true, EE_DecimalSignTrailing),
                 *node.right);

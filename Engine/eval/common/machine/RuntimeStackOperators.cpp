@@ -231,10 +231,13 @@ void RuntimeStack::genCheckSubscript(const char* tableName, const TypeItem& tabl
         return;
     const StackItem& subscript = *top_;
     subscript.checkValue();
-    std::int64_t occurrence = subscript.asSigned();
+    // An index name answers its byte offset, as unsigned.
+    const bool indexName = subscript.type().hasFlag(TypeFlags::indexName);
+    std::int64_t occurrence =
+        indexName ? static_cast<std::int64_t>(subscript.asUnsigned()) : subscript.asSigned();
     const auto elementSize = static_cast<std::int64_t>(dimension.length);
     bool inRange = true;
-    if (subscript.type().hasFlag(TypeFlags::indexName) && elementSize > 0) {
+    if (indexName && elementSize > 0) {
         inRange = occurrence >= 0 && occurrence % elementSize == 0;
         occurrence = occurrence / elementSize + 1;
     }

@@ -53,11 +53,11 @@ RECORD = [
     (5, "RATE", "COMP-2 VALUE 0", "F8", 8),
     (5, "RATE1", "COMP-1 VALUE 0", "F4", 4),
     (5, "SUB", "PIC 9(2) VALUE 2", "Z", 2),
-    (5, "TBL", "PIC 99 OCCURS 3 VALUE 5", "Z", 6),
+    (5, "TBL", "PIC 99 OCCURS 3 INDEXED BY IX JX VALUE 5", "Z", 6),
     (5, "SEP", "PIC S9(3) VALUE -42", "ZS", 3),
     (5, "T2", "", "G", 0),
-    (10, "ROW", "OCCURS 2", "G", 0),
-    (15, "CELL", "PIC 9 OCCURS 3 VALUE 4", "Z", 6),
+    (10, "ROW", "OCCURS 2 INDEXED BY RX", "G", 0),
+    (15, "CELL", "PIC 9 OCCURS 3 INDEXED BY CX VALUE 4", "Z", 6),
     (5, "TAIL", "PIC X(4) VALUE 'TAIL'", "X", 4),
 ]
 
@@ -71,6 +71,7 @@ EXTRA = [
     "   05 GN PIC X(8) VALUE '00000045'.",
     "01 AX PIC X(4) VALUE 'AB12'.",
     "01 EF PIC +9.9E+99 VALUE '+1.5E+01'.",
+    "01 IDX INDEX.",
 ]
 
 ROWS = [
@@ -81,6 +82,14 @@ ROWS = [
     ("stmt", 1, "MOVE 8 TO TBL(SUB + 1)"), ("stmt", 1, "COMPUTE A = TBL(3) + 1"),
     ("stmt", 1, "MOVE 9 TO CELL(2, 3)"), ("stmt", 1, "MOVE 9 TO CELL(SUB, 1)"),
     ("stmt", 1, "MOVE 9 TO CELL(1, SUB + 1)"), ("cond", 1, "TBL(SUB) = 5"), ("cond", 1, "CELL(2, 3) = 4"),
+    # Index names (INDEXED BY): SET from a number, an item and another index
+    # name, then used as subscripts and compared.
+    ("cond", 0, "IX = 3", "SET IX TO 3"), ("cond", 0, "IX = 5", "SET IX TO TBL(1)"),
+    ("cond", 0, "JX = 2", "SET IX TO 2;SET JX TO IX"), ("cond", 0, "IX < JX", "SET IX TO 1;SET JX TO SUB"),
+    ("stmt", 1, "MOVE 7 TO TBL(IX)", "SET IX TO 3"), ("stmt", 1, "MOVE 8 TO TBL(JX)", "SET IX TO 2;SET JX TO IX"),
+    ("stmt", 1, "COMPUTE A = TBL(IX) + 1", "SET IX TO SUB"), ("cond", 1, "TBL(IX) = 5", "SET IX TO 2"),
+    ("stmt", 1, "MOVE 9 TO CELL(RX, CX)", "SET RX TO 2;SET CX TO SUB"),
+    ("stmt", 1, "MOVE 9 TO CELL(RX, 3)", "SET RX TO 1"),
     # 2: a negative COMP-1 or COMP-2 fraction into signed binary drops the
     # fraction toward zero.
     ("stmt", 2, "MOVE F2 TO BS"), ("stmt", 2, "MOVE F2 TO B9"), ("stmt", 2, "COMPUTE BS = F2"),

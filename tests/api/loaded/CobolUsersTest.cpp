@@ -233,6 +233,53 @@ TEST_P(CobolUsers, SubscriptsOutsideTheirTableAreRefusedBeforeAnyWrite)
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
         EXPECT_EQ(hex(storage()), hex(initial));
     }
+    // An index name set past its table (SET is allowed; the use is not).
+    const struct {
+        const char* set;
+        const char* text;
+        const char* says;
+    } indexed[] = {
+        {"SET IX TO 4", "MOVE 1 TO TBL(IX)", "TBL (subscript 4; occurrences 1 to 3)"},
+        {"SET JX TO 5", "TBL(JX) = 5", "TBL (subscript 5; occurrences 1 to 3)"},
+        {"SET RX TO 3", "MOVE 9 TO CELL(RX, 1)", "(subscript 3; occurrences 1 to 2)"},
+        {"SET CX TO 4", "MOVE 9 TO CELL(1, CX)", "CELL (subscript 4; occurrences 1 to 3)"},
+    };
+    for (const auto& c : indexed) {
+        SCOPED_TRACE(c.text);
+        restore();
+        const Outcome set = run(c.set);
+        ASSERT_EQ(set.evaluated, 0) << set.error;
+        const std::vector<std::uint8_t> before = storage();
+        host->clearCalls();
+        const Outcome o = run(c.text, true);
+        EXPECT_LT(o.validated, 10000) << o.error;
+        EXPECT_EQ(o.evaluated, 10010) << o.error;
+        EXPECT_NE(o.error.find(c.says), std::string::npos) << o.error;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(hex(storage()), hex(before));
+    }
+}
+
+// An index data item (USAGE INDEX) takes its value from an index name or
+// another index data item, and gives it to an index name: the occurrence
+// survives the round trip. A number is no index value for it: refused at
+// validation.
+TEST_P(CobolUsers, IndexDataItemsCarryAnIndexNamesValue)
+{
+    for (const char* statement : {"SET IX TO 3", "SET IDX TO IX", "SET JX TO IDX"}) {
+        const Outcome o = run(statement);
+        ASSERT_EQ(o.validated, storesAValue) << statement << ": " << o.error;
+        ASSERT_EQ(o.evaluated, 0) << statement << ": " << o.error;
+    }
+    for (const char* holds : {"JX = 3", "JX = IX", "TBL(JX) = 5"}) {
+        const Outcome o = run(holds, true);
+        EXPECT_EQ(o.tested, 0) << holds << ": " << o.error;
+    }
+    restore();
+    host->clearCalls();
+    const Outcome number = run("SET IDX TO 3");
+    EXPECT_GE(number.validated, 10000);
+    EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
 }
 
 // A move that fails whatever the data holds is refused when the statement is

@@ -233,8 +233,7 @@ void RuntimeStack::genCheckSubscript(const char* tableName, const TypeItem& tabl
     subscript.checkValue();
     // An index name answers its byte offset, as unsigned.
     const bool indexName = subscript.type().hasFlag(TypeFlags::indexName);
-    std::int64_t occurrence =
-        indexName ? static_cast<std::int64_t>(subscript.asUnsigned()) : subscript.asSigned();
+    std::int64_t occurrence = indexName ? static_cast<std::int64_t>(subscript.asUnsigned()) : subscript.asSigned();
     const auto elementSize = static_cast<std::int64_t>(dimension.length);
     bool inRange = true;
     if (indexName && elementSize > 0) {

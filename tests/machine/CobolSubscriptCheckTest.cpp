@@ -68,6 +68,27 @@ TEST_F(CobolSubscriptCheckTest, DependingOnCountIsReadWhenChecked)
     }
 }
 
+TEST_F(CobolSubscriptCheckTest, UnreadableDependingOnCountRefusesEverySubscript)
+{
+    // The count's storage cannot be read: no bound is known, so no
+    // subscript of the table is taken, not even 1.
+    constexpr std::uint32_t object = 0x31000;
+    TYPE_INDEX table;
+    TNcobolTable& r = records().newType(TE_COBOL_TABLE, &table).cobolTable;
+    r.countWidth = 2; // 4 bytes
+    r.elementType = records().binaryType(2, 4, 0, true);
+    r.countBlock = records().dwarfBlock(dwarf::Builder().addr(object, 4).bytes());
+    host.memory().store(object, {0x00, 0x00, 0x00, 0x03});
+    host.memory().markUnreadable(object, 4);
+    for (const long long subscript : {1LL, 2LL, 0LL}) {
+        SCOPED_TRACE("subscript " + std::to_string(subscript));
+        const auto [code, text] = check(new StackItemS8(rep(), subscript), table);
+        EXPECT_EQ(code, InvalidOp::RTRC_SubscriptOutOfBounds);
+        EXPECT_NE(text.find("ODO-TAB (the count of its OCCURS DEPENDING ON could not be read)"), std::string::npos)
+            << text;
+    }
+}
+
 TEST_F(CobolSubscriptCheckTest, IndexNamesNameAnOccurrenceByItsOffset)
 {
     // A fixed table of 3 elements of 4 bytes; an index name of that table.
@@ -76,7 +97,7 @@ TEST_F(CobolSubscriptCheckTest, IndexNamesNameAnOccurrenceByItsOffset)
     const struct {
         std::uint32_t offset;
         bool inRange;
-    } cases[] = {{0, true}, {8, true}, {12, false}, {0xFFFFFFFC, false}};
+    } cases[] = {{0, true}, {8, true}, {12, false}, {0xFFFFFFFC, false}, {0xFFFFFFF8, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE("offset " + std::to_string(c.offset));
         // The index name's storage, as the debuggee holds it.

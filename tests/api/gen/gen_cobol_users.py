@@ -90,6 +90,12 @@ ROWS = [
     ("stmt", 1, "COMPUTE A = TBL(IX) + 1", "SET IX TO SUB"), ("cond", 1, "TBL(IX) = 5", "SET IX TO 2"),
     ("stmt", 1, "MOVE 9 TO CELL(RX, CX)", "SET RX TO 2;SET CX TO SUB"),
     ("stmt", 1, "MOVE 9 TO CELL(RX, 3)", "SET RX TO 1"),
+    # An index name set before or just past its table names that
+    # occurrence (0, -2, 4) in comparisons and in SET of another index.
+    ("cond", 0, "IX = 0", "SET IX TO 0"), ("cond", 0, "IX < 1", "SET IX TO 0"),
+    ("cond", 0, "JX = 0", "SET IX TO 0;SET JX TO IX"), ("cond", 0, "IX = -2", "SET IX TO -2"),
+    ("cond", 0, "IX < JX", "SET IX TO -2;SET JX TO 0"), ("cond", 0, "IX = 4", "SET IX TO 4"),
+    ("cond", 0, "IX > 3", "SET IX TO 4"), ("cond", 0, "RX = 0", "SET CX TO 0;SET RX TO CX"),
     # 2: a negative COMP-1 or COMP-2 fraction into signed binary drops the
     # fraction toward zero.
     ("stmt", 2, "MOVE F2 TO BS"), ("stmt", 2, "MOVE F2 TO B9"), ("stmt", 2, "COMPUTE BS = F2"),

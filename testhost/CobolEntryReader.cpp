@@ -461,8 +461,8 @@ void CobolEntryReader::clauses(Entry& e)
             acceptWord("TIMES");
             if (acceptWord("INDEXED")) {
                 acceptWord("BY");
-                static const char* const clauseWords[] = {"PIC",   "PICTURE", "USAGE", "VALUE",
-                                                          "VALUES", "OCCURS", "SIGN"};
+                static const char* const clauseWords[] = {"PIC",    "PICTURE", "USAGE", "VALUE",
+                                                          "VALUES", "OCCURS",  "SIGN"};
                 while (_cursor.peek().kind == Token::Word) {
                     const std::string name = upper(_cursor.peek().text);
                     if (std::find_if(std::begin(clauseWords), std::end(clauseWords),

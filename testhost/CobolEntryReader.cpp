@@ -57,6 +57,7 @@ struct CobolEntryReader::Entry {
     bool signLeading = false;
     bool signSeparate = false;
     unsigned occurs = 0;
+    std::vector<std::string> indexNames{}; // INDEXED BY
     std::optional<Literal> value{};
     std::vector<std::pair<Literal, std::optional<Literal>>> conditions{}; // level 88
     std::vector<std::unique_ptr<Entry>> children{};
@@ -458,6 +459,21 @@ void CobolEntryReader::clauses(Entry& e)
                 throw ProgramFileError(t.line, "OCCURS 0");
             e.occurs = n;
             acceptWord("TIMES");
+            if (acceptWord("INDEXED")) {
+                acceptWord("BY");
+                static const char* const clauseWords[] = {"PIC",    "PICTURE", "USAGE", "VALUE",
+                                                          "VALUES", "OCCURS",  "SIGN"};
+                while (_cursor.peek().kind == Token::Word) {
+                    const std::string name = upper(_cursor.peek().text);
+                    if (std::find_if(std::begin(clauseWords), std::end(clauseWords),
+                                     [&](const char* w) { return name == w; }) != std::end(clauseWords))
+                        break;
+                    e.indexNames.push_back(name);
+                    _cursor.next();
+                }
+                if (e.indexNames.empty())
+                    fail("INDEXED BY needs an index name");
+            }
             continue;
         }
         if (word == "VALUE") {
@@ -1021,6 +1037,31 @@ void CobolEntryReader::build(Entry& record)
         _program.addVariable(v);
     }
     declare(record, record.symbol, address);
+    indexNames(record);
+}
+
+// Each index name of a table (INDEXED BY) is storage of its own, outside the
+// record: 4 bytes holding the byte offset of an occurrence (0, the first).
+void CobolEntryReader::indexNames(const Entry& e)
+{
+    TestHost& host = _layout.host();
+    for (const std::string& name : e.indexNames) {
+        const std::vector<std::uint8_t> image(4, 0);
+        const std::uint64_t offset = _layout.place(image, 4);
+        const TYPE_INDEX type = host.records().indexNameType(4, e.length);
+        _SYMBOL_ENTRY& symbol = host.records().staticVariable(name, type, _layout.sectionNumber(), offset, 1);
+        symbol.statics.attributeD = 1; // allocated
+        host.declare(_context, symbol);
+        ProgramFile::Variable v;
+        v.name = name;
+        v.address = _layout.address(offset);
+        v.size = 4;
+        v.type = type;
+        v.symbol = &symbol;
+        _program.addVariable(v);
+    }
+    for (const std::unique_ptr<Entry>& c : e.children)
+        indexNames(*c);
 }
 
 void CobolEntryReader::declare(Entry& e, const _SYMBOL_ENTRY* parent, std::uint64_t address)

@@ -74,6 +74,7 @@ private:
     std::vector<std::uint8_t> encode(const Entry& e, const Literal* value) const;
     void fillImage(const Entry& e, std::vector<std::uint8_t>& image, std::uint64_t offset) const;
     void declare(Entry& e, const _SYMBOL_ENTRY* parent, std::uint64_t address);
+    void indexNames(const Entry& e);
 
     bool acceptWord(const char* word);
     bool atPeriod() const;

@@ -33,6 +33,29 @@ std::string trimmed(const std::string& s)
     return b == std::string::npos ? "" : s.substr(b, e - b + 1);
 }
 
+// A text holding NUL characters comes prefixed by the marker
+// "EEStringContainsNullChars", the count n of NULs in 8 hexadecimal digits
+// and n offsets of 8 digits each; a "." stands in the text at each offset.
+// A host that would restore the NULs reads the offsets; this one shows each
+// NUL as the "." and drops the marker, wherever a member's text carries it
+// (an aggregate's summary holds its members' texts).
+std::string shownText(const char* text)
+{
+    static const std::string marker = "EEStringContainsNullChars";
+    std::string s = text;
+    for (size_t at = s.find(marker); at != std::string::npos; at = s.find(marker, at)) {
+        const size_t digits = at + marker.size();
+        if (digits + 8 > s.size())
+            break;
+        const unsigned long count = std::strtoul(s.substr(digits, 8).c_str(), nullptr, 16);
+        if (count > (s.size() - digits - 8) / 8)
+            break;
+        const size_t end = digits + 8 + 8 * static_cast<size_t>(count);
+        s.erase(at, end - at);
+    }
+    return s;
+}
+
 } // namespace
 
 ExpressionRun::ExpressionRun(const EntryPoints& entries, const ProgramFile& program, TestHost& host, unsigned rep,
@@ -46,7 +69,7 @@ std::string ExpressionRun::valueOf(ResultItem* result, TreeNode* node, bool& agg
     const UBYTE2 status = _entries.format(node, 0, result, &text, 65535);
     aggregate = status == 1012;
     if ((status == 0 || status == 1012) && text != nullptr)
-        return reinterpret_cast<const char*>(text);
+        return shownText(reinterpret_cast<const char*>(text));
     return "(status " + std::to_string(status) + ")";
 }
 
@@ -210,7 +233,7 @@ ExpressionOutcome ExpressionRun::run(const std::string& expression)
             UBYTE1* formatted = nullptr;
             out.format = e.format(node, static_cast<UBYTE2>(_rep), result, &formatted, 65535);
             if ((*out.format == 0 || *out.format == 1012) && formatted != nullptr)
-                out.formatted = reinterpret_cast<const char*>(formatted);
+                out.formatted = shownText(reinterpret_cast<const char*>(formatted));
             if (*out.format == 1012 && out.evaluate && (*out.evaluate == 0 || *out.evaluate == 1020))
                 addMembers(result, node, 1, out);
             // A value that cannot be shown says why, as the node tells it.

@@ -185,8 +185,9 @@ TEST(PackedDecimalMultiply, UsesOnlyTheOperandsOwnBytesAndKeepsEveryDigit)
 
 // A negative zero operand is re-digited as a positive zero, as the signed
 // re-digit writes no negative zero: -0 x 5, -0 / 3 and -0 ** 3 are +0, on
-// the binary path and the library's alike. A zero made from non-zero
-// operands, or from a zero and a negative operand, keeps the library's sign.
+// the binary path and the library's alike. A product made from non-zero
+// operands, or from a zero and a negative operand, keeps the library's sign;
+// a quotient is never a negative zero.
 TEST(PackedDecimalArithmetic, ANegativeZeroOperandCountsAsPositive)
 {
     EXPECT_EQ(multiply({"0D", 1, 0, 1}, {"5C", 1, 0, 1}, 2), "000C");
@@ -196,10 +197,10 @@ TEST(PackedDecimalArithmetic, ANegativeZeroOperandCountsAsPositive)
     EXPECT_EQ(multiply({zero31.c_str(), 31, 0, 1}, {"5C", 1, 0, 1}, 3), "000C");
     EXPECT_EQ(divide({"0D", 1, 0, 1}, {"3C", 1, 0, 1}, 3, 2), "000C");
     EXPECT_EQ(divide({"000D", 3, 1, 1}, {"3C", 1, 0, 1}, 5, 2), "00000C");
-    EXPECT_EQ(divide({"0D", 1, 0, 1}, {"3D", 1, 0, 1}, 3, 2), "000D"); // +0 / -3
+    EXPECT_EQ(divide({"0D", 1, 0, 1}, {"3D", 1, 0, 1}, 3, 2), "000C"); // +0 / -3
     EXPECT_EQ(power({"0D", 1, 0, 1}, {"3C", 1, 0, 1}, 3, 0), "000C");
     EXPECT_EQ(power({"5D", 1, 0, 1}, {"0D", 1, 0, 1}, 3, 0), "001C");    // -5 ** -0 = 1
-    EXPECT_EQ(divide({"001D", 2, 2, 1}, {"3C", 1, 0, 1}, 3, 2), "000D"); // from non-zero operands
+    EXPECT_EQ(divide({"001D", 2, 2, 1}, {"3C", 1, 0, 1}, 3, 2), "000C"); // from non-zero operands
 }
 
 TEST(PackedDecimalDivide, ZeroDivisorsAndScales)
@@ -208,8 +209,16 @@ TEST(PackedDecimalDivide, ZeroDivisorsAndScales)
     EXPECT_EQ(divide({"1C", 1, 0, 1}, {"3C", 1, 0, 1}, 32, 31), "00" + std::string(31, '3') + "C");
     EXPECT_EQ(divide({"1D", 1, 0, 1}, {"3C", 1, 0, 1}, 3, 2), "033D");
     EXPECT_EQ(divide({"1D", 1, 0, 0}, {"3D", 1, 0, 0}, 3, 2), "033C");   // unsigned operands
-    EXPECT_EQ(divide({"001D", 2, 2, 1}, {"3C", 1, 0, 1}, 3, 2), "000D"); // -0.003...: -0.00
-    EXPECT_EQ(divide({"7C", 1, 0, 1}, {"025C", 3, 1, 1}, 3, 1), "028C"); // 7 / 2.5 = 2.8
+    EXPECT_EQ(divide({"001D", 2, 2, 1}, {"3C", 1, 0, 1}, 3, 2), "000C"); // -0.003...: 0.00
+    // A negative quotient that truncates to zero is a positive zero, on the
+    // binary path and the library's (GnuCOBOL stores +0.0 and +0.000):
+    // -0.000000003 / 24005703824 at one decimal, -0.00000036 / 1 at three.
+    EXPECT_EQ(divide({"00000000003D", 10, 9, 1}, {"24005703824C", 11, 0, 1}, 4, 1), "00000C");
+    EXPECT_EQ(divide({"000000036D", 9, 8, 1}, {"1C", 1, 0, 1}, 4, 3), "00000C");
+    const std::string tiny = std::string(30, '0') + "3D"; // 31 digits, 30 decimals
+    EXPECT_EQ(divide({tiny.c_str(), 31, 30, 1}, {"7C", 1, 0, 1}, 4, 3), "00000C");
+    EXPECT_EQ(divide({"000000036D", 9, 8, 1}, {"1C", 1, 0, 1}, 8, 7), "000000003D"); // -0.0000003 stays
+    EXPECT_EQ(divide({"7C", 1, 0, 1}, {"025C", 3, 1, 1}, 3, 1), "028C");             // 7 / 2.5 = 2.8
 
     // Every all-zero divisor, whatever its sign nibble and shape.
     for (const char* zero : {"0C", "0D", "0F", "0A", "0B", "0E"})

@@ -4,9 +4,10 @@
 packed_decimal_oracle.txt: the routines' own arithmetic computed with Python's
 decimal module (exact sums, differences and products; quotients truncated,
 exact in every digit kept; integer powers truncated to the result's decimals,
-none when that needs more than max(pr, 31) digits). Products, quotients and
-powers carry the sign Python's decimal gives them, a zero's included; a
-negative zero operand is taken as a positive zero, as the routines re-digit it.
+none when that needs more than max(pr, 31) digits). Products and powers
+carry the sign Python's decimal gives them, a zero's included; a quotient
+whose kept digits are all zero is a positive zero; a negative zero operand
+is taken as a positive zero, as the routines re-digit it.
 
 packed_decimal_cobol.txt: COBOL COMPUTE results of GnuCOBOL (cobc), with
 truncation and with ROUNDED, for operands and results held as COMP-3; powers
@@ -106,7 +107,11 @@ def quotient_result(va, vb, sb, pr, sr):
     divisor = int(abs(vb).scaleb(sb))
     value = Decimal(dividend // divisor).scaleb(-sr)
     sign = (va / vb).is_signed() if va != 0 else va.is_signed() != vb.is_signed()
-    return packed_hex(value, pr, sr, True, sign)
+    image = packed_hex(value, pr, sr, True, sign)
+    # A quotient whose kept digits are all zero is a positive zero.
+    if image != "null" and set(image[:-1]) <= {"0"}:
+        image = image[:-1] + "C"
+    return image
 
 
 def oracle_cases(rng):

@@ -57,6 +57,7 @@ public:
     // COBOL: fills the operation count, the largest fraction-digit count and
     // the floating-point marks of an arithmetic statement.
     void firstPass(EE_Expression& expression, EE_bool counts, EE_bool inExponent);
+    void countEditedReceiver(EE_Expression& receiver);
 
     // True when the subtree holds an increment, a decrement or an assignment.
     bool hasSideEffects(EE_Expression& expression);
@@ -162,6 +163,7 @@ private:
     void intermediatePrecision(EE_BinaryExpression& node);
     // Assignment compatibility of COBOL receiving and sending items.
     bool cobolAssignable(EE_Expression& receiver, EE_Expression& sender);
+    void refuseCobolMove(EE_Expression& receiver, EE_Expression& sender);
     // An operand of a COBOL AND, OR or NOT must be a condition (a relation,
     // a condition name, or a combination of them); anything else is the rest
     // of an abbreviated combined relation (A = 5 OR 6), refused as a syntax

@@ -354,7 +354,8 @@ void EE_ExpressionEvaluator::emitStoreConversion(EE_BinaryExpression& node, EE_E
         services.convertToRefMod(refMod->kind == BE::RefModLength, receiving);
     else if (!services.isSameAs(sent, receiving) && !groupBytes)
         services.convertTo(receiving);
-    if (services.isCobol() && (receiving.kind == TD::HexFloat || receiving.kind == TD::HexDouble) && !_doFProunding)
+    if (services.isCobol() && (receiving.kind == TD::HexFloat || receiving.kind == TD::HexDouble) && !_doFProunding &&
+        !groupBytes)
         services.truncateFP(receiving);
 }
 

@@ -5,6 +5,7 @@
 #include "compiler/CheckForSideEffects.h"
 #include "compiler/EvaluatorSupport.h"
 #include "compiler/CxxevalInterface.h"
+#include "compiler/EE_OstrelTypeDescriptor.h"
 #include "frontend/EE_ArraySectionExpression.h"
 #include "frontend/EE_BinaryExpression.h"
 #include "frontend/EE_CastExpression.h"
@@ -141,6 +142,47 @@ bool EE_ExpressionEvaluator::hasSideEffects(EE_Expression& expression)
     return check.hasSideEffects;
 }
 
+// A numeric-edited receiver keeps its decimal places as a numeric receiver
+// does: COMPUTE EDITED = A / 7 into ZZ,ZZ9.99 stores 0.85, not 0.00.
+void EE_ExpressionEvaluator::countEditedReceiver(EE_Expression& receiver)
+{
+    EE_Expression* e = &receiver;
+    for (;;) {
+        if (EE_ParenthesesExpression* p = e->asParenthesesExpression()) {
+            e = p->inner;
+        } else if (EE_BinaryExpression* b = e->asBinaryExpression()) {
+            if (b->kind != EE_BinaryExpression::Subscript && b->kind != EE_BinaryExpression::RefModStart &&
+                b->kind != EE_BinaryExpression::RefModLength)
+                return;
+            e = b->left;
+        } else {
+            break;
+        }
+        if (e == nullptr)
+            return;
+    }
+    EE_Name* name = nullptr;
+    if (EE_NameExpression* n = e->asNameExpression())
+        name = n->name;
+    else if (EE_MemberExpression* m = e->asMemberExpression())
+        name = m->member;
+    if (name == nullptr || name->declaration == nullptr)
+        return;
+    const EE_TypeDescriptor* type = name->declaration->setTypeDescriptor();
+    while (type != nullptr && type->kind == EE_TypeDescriptor::Array)
+        type = type->next;
+    if (type == nullptr)
+        return;
+    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(*type);
+    const NumericEditedInfoBlock* info = nullptr;
+    if (item != nullptr && type->kind == EE_TypeDescriptor::NumericEdited)
+        info = typeNumericEditedInfo(item);
+    else if (item != nullptr && type->kind == EE_TypeDescriptor::NationalNumericEdited)
+        info = typeNationalNumericEditedInfo(item);
+    if (info != nullptr && info->scale < 0 && static_cast<unsigned>(-info->scale) > _dmax)
+        _dmax = static_cast<unsigned>(-info->scale);
+}
+
 void EE_ExpressionEvaluator::firstPass(EE_Expression& start, EE_bool counts, EE_bool inExponent)
 {
     EE_Expression* e = &start;
@@ -236,6 +278,8 @@ void EE_ExpressionEvaluator::firstPass(EE_Expression& start, EE_bool counts, EE_
             case EE_BinaryExpression::Assign:
                 trace("firstPass: opAssign");
                 firstPass(*b.left, counts, inExponent);
+                if (counts)
+                    countEditedReceiver(*b.left);
                 counts = 0;
                 e = b.right;
                 continue;

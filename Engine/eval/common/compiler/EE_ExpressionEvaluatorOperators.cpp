@@ -9,6 +9,8 @@
 #include "compiler/EE_OstrelFigConstant.h"
 #include "compiler/EE_OstrelTypeDescriptor.h"
 #include "compiler/EvaluatorSupport.h"
+#include "compiler/EE_OstrelLiteralValue.h"
+#include "compiler/ParseError.h"
 #include "frontend/EE_BinaryExpression.h"
 #include "frontend/EE_DebuggerServices.h"
 #include "frontend/EE_Exception.h"
@@ -137,6 +139,20 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
     } else if (isPointer(*node.right)) {
         node.left = &convertedTo(node.right->typeDescriptor, *node.left);
     } else if (cobol) {
+        // A floating item met by a decimal number compares in its own format:
+        // the number is converted as a move into that item converts it, so
+        // that after MOVE AMT TO RATE the two are equal.
+        auto floatingItem = [](const TD& t) {
+            return in(t.kind, TD::Float, TD::Double) || in(t.kind, TD::HexFloat, TD::HexDouble);
+        };
+        auto decimalNumber = [](const TD& t) {
+            return t.kind == TD::PackedDecimal || t.kind == TD::FixedPointBinary || t.kind == TD::ZonedDecimal ||
+                   t.kind == TD::NationalDecimal;
+        };
+        if (floatingItem(*node.left->typeDescriptor) && decimalNumber(*node.right->typeDescriptor))
+            node.right = &convertedTo(node.left->typeDescriptor, *node.right);
+        else if (floatingItem(*node.right->typeDescriptor) && decimalNumber(*node.left->typeDescriptor))
+            node.left = &convertedTo(node.right->typeDescriptor, *node.left);
         for (EE_Expression** slot : {&node.left, &node.right}) {
             if (!services.isGroup(*(*slot)->typeDescriptor) && services.isArithmetic(*(*slot)->typeDescriptor))
                 *slot = &analyze(integralPromotion(**slot), LoadValue);
@@ -300,6 +316,123 @@ bool EE_ExpressionEvaluator::cobolAssignable(EE_Expression& receiver, EE_Express
     }
 }
 
+namespace {
+
+bool hexadecimalLiteralType(const TD& t)
+{
+    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(t);
+    return item != nullptr && item->isHexadecimalLiteral();
+}
+
+bool numericReceiver(const TD& t)
+{
+    return t.kind == TD::PackedDecimal || t.kind == TD::FixedPointBinary || t.kind == TD::ZonedDecimal ||
+           t.kind == TD::NationalDecimal || in(t.kind, TD::Float, TD::HexLongDouble) || t.kind == TD::ExternalFloat ||
+           t.kind == TD::NationalExternalFloat || t.kind == TD::NumericEdited || t.kind == TD::NationalNumericEdited;
+}
+
+bool decimalKind(const TD& t)
+{
+    return t.kind == TD::PackedDecimal || t.kind == TD::FixedPointBinary || t.kind == TD::ZonedDecimal ||
+           t.kind == TD::NationalDecimal;
+}
+
+std::string categoryOf(const EE_Expression& e)
+{
+    const TD& t = *e.typeDescriptor;
+    if (figurativeKind(e) != 0)
+        return "figurative constant";
+    switch (t.kind) {
+    case TD::Class: return "group";
+    case TD::AlphanumericString: return e.asLiteralExpression() != nullptr ? "alphanumeric literal" : "alphanumeric";
+    case TD::NationalString: return e.asLiteralExpression() != nullptr ? "national literal" : "national";
+    case TD::AlphanumericEdited: return "alphanumeric-edited";
+    case TD::NumericEdited: return "numeric-edited";
+    case TD::NationalEdited: return "national-edited";
+    case TD::NationalNumericEdited: return "national numeric-edited";
+    case TD::ExternalFloat:
+    case TD::NationalExternalFloat: return "external floating-point";
+    default: break;
+    }
+    if (in(t.kind, TD::Float, TD::HexLongDouble))
+        return "floating-point";
+    if (in(t.kind, TD::Char, TD::UnsignedLongLong))
+        return "integer";
+    if (decimalKind(t))
+        return t.scale < 0 ? "numeric with decimal places" : "numeric";
+    return "of another category";
+}
+
+// The text of a refused move: what is moved and where, with their categories.
+std::string refusedMove(EE_Expression& sender, EE_Expression& receiver)
+{
+    // LENGTH OF is shown as the user wrote it.
+    std::string moved = sender.signature(1).data();
+    if (const EE_UnaryExpression* u = sender.asUnaryExpression();
+        u != nullptr && u->kind == EE_UnaryExpression::SizeofOperand && u->operand != nullptr)
+        moved = "LENGTH OF " + std::string(u->operand->signature(1).data());
+    return moved + " (" + categoryOf(sender) + ") into " + receiver.signature(1).data() + " (" + categoryOf(receiver) +
+           ")";
+}
+
+} // namespace
+
+// A COBOL move that would fail whatever the data holds is refused here, so
+// that no such statement validates as one that stores a value: a figurative
+// constant whose character is no digit (HIGH-VALUE, LOW-VALUE, QUOTE) into a
+// numeric item (the zero it gave was never asked for), an alphanumeric or
+// national literal that is not a number into a numeric item, a number with
+// decimal places or a floating value into national text, a numeric-edited
+// value into a number, text or SPACE into a numeric-edited item, a machine
+// integer into a group or national text.
+void EE_ExpressionEvaluator::refuseCobolMove(EE_Expression& receiver, EE_Expression& sender)
+{
+    const TD& to = *receiver.typeDescriptor;
+    const TD& from = *sender.typeDescriptor;
+    auto edited = [](const TD& t) { return t.kind == TD::NumericEdited || t.kind == TD::NationalNumericEdited; };
+    bool refused = false;
+    if (edited(from) && numericReceiver(to)) {
+        // A numeric-edited value is never read back as a number (de-edited).
+        refused = true;
+    } else if (edited(to) && figurativeKind(sender) == 0 &&
+               (from.kind == TD::AlphanumericString || from.kind == TD::NationalString ||
+                from.kind == TD::AlphanumericEdited || from.kind == TD::NationalEdited)) {
+        // Text reaches an edited picture only by being read as digits.
+        refused = true;
+    } else if (in(from.kind, TD::Char, TD::UnsignedLongLong) &&
+               (to.kind == TD::Class || to.kind == TD::NationalString)) {
+        // A machine integer (LENGTH OF) has no text a group or national
+        // item could take.
+        refused = true;
+    } else if (numericReceiver(to)) {
+        if (const unsigned fig = figurativeKind(sender); fig != 0 && fig != 106 && fig != 122) {
+            const EE_FigConstantExpression* constant = sender.asFigConstantExpression();
+            const auto& value = *static_cast<const EE_OstrelFigConstant*>(constant->value);
+            const unsigned char byte = value.text.length() > 0 ? static_cast<unsigned char>(value.text.data()[0]) : 0;
+            // ZERO, and SPACE into an item that is not edited.
+            refused = byte != 0xF0 && (byte != 0x40 || edited(to));
+        } else if (fig == 0 && from.kind == TD::AlphanumericString && sender.asLiteralExpression() != nullptr &&
+                   !hexadecimalLiteralType(from)) {
+            const auto& literal = *static_cast<const EE_OstrelLiteralValue*>(sender.asLiteralExpression()->value);
+            for (std::size_t k = 0; k < literal.text.length() && !refused; ++k) {
+                const unsigned char c = static_cast<unsigned char>(literal.text.data()[k]);
+                refused = c != 0x40 && (c < 0xF0 || c > 0xF9);
+            }
+        } else if (fig == 0 && from.kind == TD::NationalString && sender.asLiteralExpression() != nullptr) {
+            const auto& literal = *static_cast<const EE_OstrelLiteralValue*>(sender.asLiteralExpression()->value);
+            for (std::size_t k = 0; k + 1 < literal.text.length() && !refused; k += 2) {
+                const unsigned unit = static_cast<unsigned>(static_cast<unsigned char>(literal.text.data()[k])) << 8 |
+                                      static_cast<unsigned char>(literal.text.data()[k + 1]);
+                refused = unit != 0x0020 && (unit < 0x0030 || unit > 0x0039);
+            }
+        }
+    } else if (to.kind == TD::NationalString) {
+        refused = (decimalKind(from) && from.scale < 0) || in(from.kind, TD::Float, TD::HexLongDouble);
+    }
+    if (refused)
+        throw new ParseError(ParseError::t_unexpectedOperation, refusedMove(sender, receiver).c_str());
+}
+
 EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpression& node, LoadContext context)
 {
     EE_Expression* left = &required(node.left);
@@ -338,6 +471,15 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     if (cobol) {
         if (!cobolAssignable(*node.left, *node.right))
             throw EE_Exception(EE_Exception::UnexpectedType, node.left);
+        refuseCobolMove(*node.left, *node.right);
+        // A machine integer (LENGTH OF) reaches an edited or external
+        // floating-point receiver as a decimal number of its digits.
+        if ((receiving->kind == TD::NumericEdited || receiving->kind == TD::NationalNumericEdited ||
+             receiving->kind == TD::ExternalFloat || receiving->kind == TD::NationalExternalFloat) &&
+            in(node.right->typeDescriptor->kind, TD::Char, TD::UnsignedLongLong))
+            node.right = &convertedTo(
+                services.findOrCreateFixedPointTypeDescriptor(TD::PackedDecimal, 20, 0, true, EE_DecimalSignTrailing),
+                *node.right);
         if (isNationalGroup(*receiving))
             receiving = services.findOrCreateNationalStringTypeDescriptor(*receiving);
         const TD& sent = *node.right->typeDescriptor;

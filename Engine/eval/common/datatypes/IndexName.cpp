@@ -96,9 +96,30 @@ IndexName::operator DecimalFloat() const
     return DecimalFloat(static_cast<unsigned long long>(value_), DecimalFloat::Size128);
 }
 
-std::uint64_t IndexName::occurrenceNumber() const
+std::int64_t IndexName::offset() const
 {
-    return record_.elementLength != 0 ? value_ / record_.elementLength + 1 : value_;
+    // Signed at the stored width: the bits above it may hold anything.
+    const unsigned bits = 8U * record_.byteLength;
+    if (bits == 0 || bits >= 64)
+        return static_cast<std::int64_t>(value_);
+    std::uint64_t v = value_ & ((std::uint64_t{1} << bits) - 1);
+    if (((v >> (bits - 1)) & 1U) != 0)
+        v |= ~std::uint64_t{0} << bits;
+    return static_cast<std::int64_t>(v);
+}
+
+std::int64_t IndexName::occurrenceNumber() const
+{
+    const std::int64_t offset = this->offset();
+    if (record_.elementLength == 0)
+        return offset;
+    // Rounded toward minus infinity, so that an offset before the table
+    // never names occurrence 1.
+    const auto element = static_cast<std::int64_t>(record_.elementLength);
+    std::int64_t quotient = offset / element;
+    if (offset % element != 0 && offset < 0)
+        --quotient;
+    return quotient + 1;
 }
 
 IndexName& IndexName::operator+=(unsigned long long count)
@@ -115,11 +136,8 @@ IndexName& IndexName::operator-=(unsigned long long count)
 
 IndexName& IndexName::convert(const IndexName& source)
 {
-    std::uint64_t q;
-    if (source.record_.elementLength != 0)
-        q = source.value_ / source.record_.elementLength;
-    else
-        q = source.value_ - 1;
+    // The source's occurrence from 0, signed in two's complement.
+    const auto q = static_cast<std::uint64_t>(source.occurrenceNumber() - 1);
     if (record_.elementLength != 0)
         value_ = q * record_.elementLength;
     else
@@ -129,8 +147,9 @@ IndexName& IndexName::convert(const IndexName& source)
 
 IndexName& IndexName::operator=(const IndexName& source)
 {
-    const std::uint64_t q =
-        source.record_.elementLength != 0 ? source.value_ / source.record_.elementLength : source.value_;
+    const std::uint64_t q = source.record_.elementLength != 0
+                                ? static_cast<std::uint64_t>(source.occurrenceNumber() - 1)
+                                : source.value_;
     value_ = record_.elementLength != 0 ? q * record_.elementLength : q;
     return *this;
 }

@@ -14,7 +14,8 @@ class DecimalFloat;
 
 // The value of a COBOL index name (leaf 75): the byte offset of the current
 // occurrence from the start of its table, with the length of one occurrence,
-// so that the occurrence number is offset / element length + 1.
+// so that the occurrence number is offset / element length + 1. The offset
+// is signed: SET IX TO 0 leaves the offset one occurrence before the table.
 class IndexName {
 public:
     IndexName();
@@ -39,7 +40,11 @@ public:
     operator unsigned long long() const;
     operator DecimalFloat() const;
 
-    std::uint64_t occurrenceNumber() const;
+    // The stored offset, signed at the stored width (a record without a
+    // width: the whole value).
+    std::int64_t offset() const;
+    // Signed: 0 or less for an offset before the table.
+    std::int64_t occurrenceNumber() const;
     // Moves the index by a number of occurrences.
     IndexName& operator+=(unsigned long long count);
     IndexName& operator-=(unsigned long long count);

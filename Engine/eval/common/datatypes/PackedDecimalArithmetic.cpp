@@ -27,6 +27,14 @@ constexpr int dividendDigits = 2 * PackedDecimalMaxDigits + operandDigits;
 
 namespace packed {
 
+// A negative quotient that truncated to zero (-0.000000003 / 24005703824
+// at one decimal) is a plain zero: a divide leaves no negative zero.
+void positiveZero(unsigned char* out, int p)
+{
+    if (packedSign(out, p) < 0 && !negativeOperand(out, p, 1))
+        packedSetSign(out, p, 1);
+}
+
 bool negativeOperand(const unsigned char* bytes, int p, int signedFlag)
 {
     if (!signedFlag || packedSign(bytes, p) >= 0)
@@ -90,7 +98,7 @@ bool divideThroughLibrary(const unsigned char* a, int pa, int sa, int fa, const 
     // integer quotient of the scaled dividend by the divisor, exactly. A
     // quotient rounded to fewer digits first could carry into a kept digit.
     // The quotient has no more digits than the dividend; the digits above
-    // pr are dropped, and its sign is the library's (a zero one included).
+    // pr are dropped, and its sign is the library's (a zero is positive).
     decContext c = context(digits + 1);
     const int32_t noScale = 0;
     WideNumber<dividendDigits + 1> x;
@@ -100,7 +108,10 @@ bool divideThroughLibrary(const unsigned char* a, int pa, int sa, int fa, const 
         decPackedToNumber(divisor, operandBytes, &noScale, &y.number) == nullptr)
         return false;
     decNumber* quotient = decNumberDivideInteger(&q.number, &x.number, &y.number, &c);
-    return !failed(c, quotient) && fromLibrary(quotient, pr, 0, out);
+    if (failed(c, quotient) || !fromLibrary(quotient, pr, 0, out))
+        return false;
+    positiveZero(out, pr);
+    return true;
 }
 
 bool divide(const unsigned char* a, int pa, int sa, int fa, const unsigned char* b, int pb, int sb, int fb, int pr,

@@ -91,6 +91,8 @@ bool power(const unsigned char* a, int pa, int sa, int fa, const unsigned char* 
 // flag set, its sign reading minus and a digit not zero. Re-digited with its
 // signed flag, a negative zero becomes a positive one, so -0 x 5 is +0.
 bool negativeOperand(const unsigned char* bytes, int p, int signedFlag);
+// Makes a negative zero of p digits a positive one (a quotient's sign).
+void positiveZero(unsigned char* bytes, int p);
 
 // The work copy of an arithmetic operand: src re-digited to pd digits and
 // sd decimals, with the operand's sign (C, or D when the operand is negative,

@@ -263,11 +263,15 @@ bool fastDivide(const unsigned char* a, int pa, int sa, bool negativeA, const un
         uint32_t limbs[5];
         limbsOfValue(quotient, limbs);
         storeDigits(limbs, 5, pr, negative, out);
+        positiveZero(out, pr);
         return true;
     }
     if (divisor >> 64 != 0)
         return false;
-    return longDivide(value, raise, static_cast<uint64_t>(divisor), pr, negative, out);
+    if (!longDivide(value, raise, static_cast<uint64_t>(divisor), pr, negative, out))
+        return false;
+    positiveZero(out, pr);
+    return true;
 }
 #else
 bool fastDivide(const unsigned char*, int, int, bool, const unsigned char*, int, int, bool, int, int, unsigned char*)

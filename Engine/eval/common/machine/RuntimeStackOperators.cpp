@@ -233,14 +233,24 @@ void RuntimeStack::genCheckSubscript(const char* tableName, const TypeItem& tabl
         return;
     TypeItem::Dimension dimension;
     table.getDimension(dimension);
-    if (dimension.countUnknown)
-        return;
     const StackItem& subscript = *top_;
     subscript.checkValue();
-    std::int64_t occurrence = subscript.asSigned();
+    if (dimension.countUnknown) {
+        // A table without a count of its own is not checked. One whose
+        // OCCURS DEPENDING ON count could not be read from memory has no
+        // bound to check against: no element of it is read or written.
+        if (dimension.allocated)
+            return;
+        char text[256];
+        std::snprintf(text, sizeof text, "%.100s (the count of its OCCURS DEPENDING ON could not be read)", tableName);
+        throw InvalidOp(InvalidOp::RTRC_SubscriptOutOfBounds, __PRETTY_FUNCTION__, __LINE__, text);
+    }
+    // An index name answers its byte offset, signed at its width.
+    const bool indexName = subscript.type().hasFlag(TypeFlags::indexName);
+    std::int64_t occurrence = indexName ? static_cast<std::int64_t>(subscript.asUnsigned()) : subscript.asSigned();
     const auto elementSize = static_cast<std::int64_t>(dimension.length);
     bool inRange = true;
-    if (subscript.type().hasFlag(TypeFlags::indexName) && elementSize > 0) {
+    if (indexName && elementSize > 0) {
         inRange = occurrence >= 0 && occurrence % elementSize == 0;
         occurrence = occurrence / elementSize + 1;
     }

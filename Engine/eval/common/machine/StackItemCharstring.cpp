@@ -414,6 +414,14 @@ NationalDecimal StackItemNationalString::nationalDecimal() const
     const unsigned characters = value_.length() / 2;
     if (characters > static_cast<unsigned>(kNationalMaxDigits))
         fail(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
+    // Only national digits (and blanks) are read as a number: the low half
+    // of a letter (N'abc') is no digit.
+    const unsigned char* units = value_.data();
+    for (unsigned k = 0; k < characters; ++k) {
+        const unsigned unit = static_cast<unsigned>(units[2 * k]) << 8 | units[2 * k + 1];
+        if (unit != 0x0020 && (unit < 0x0030 || unit > 0x0039))
+            fail(InvalidOp::RTRC_NonNumericCharsInString, __PRETTY_FUNCTION__, __LINE__);
+    }
     TNnational_decimal descriptor{};
     descriptor.leaf = TE_NATIONAL_DECIMAL;
     descriptor.precision = static_cast<UBYTE1>(characters);

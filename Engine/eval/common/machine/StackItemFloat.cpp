@@ -35,6 +35,14 @@ FloatNumber roundedToHexDouble(const FloatNumber& number)
     return FloatNumber(bytes, sizeof bytes, FloatNumber::Hexadecimal);
 }
 
+// The value at the precision of an n-byte hexadecimal float (4 or 8).
+FloatNumber roundedToHex(const FloatNumber& number, int n)
+{
+    unsigned char bytes[8] = {};
+    number.format(FloatNumber::Hexadecimal, bytes, n, false);
+    return FloatNumber(bytes, n, FloatNumber::Hexadecimal);
+}
+
 } // namespace
 
 template <class T>
@@ -267,6 +275,11 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
     try {
         value_ = source.asLongDouble();
         roundToFormat();
+    } catch (const InvalidOp& e) {
+        // Text that holds no number says so.
+        if (e.code() == InvalidOp::RTRC_NonNumericCharsInString)
+            throw;
+        throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     } catch (...) {
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     }
@@ -289,6 +302,13 @@ int StackItemFloat<T>::compare(const StackItem& right, Relation relation) const
 {
     const FloatNumber other = right.asLongDouble();
     if (environment_.language() == EvaluationEnvironment::languageCOBOL) {
+        // Two values of one 4- or 8-byte hexadecimal format (a floating item
+        // and a decimal number converted to it) meet at that format's
+        // precision: the number as a move into the item stores it, so that
+        // after MOVE AMT TO RATE, RATE = AMT holds.
+        const auto* same = dynamic_cast<const StackItemFloat<T>*>(&right);
+        if (hexFormat_ && sizeof(T) <= 8 && same != nullptr && same->hexFormat_)
+            return relation(roundedToHex(value_, sizeof(T)), roundedToHex(other, sizeof(T))) ? 1 : 0;
         // A literal or result meets a hexadecimal variable at the variable's
         // 8-byte precision.
         if (!loadedFromVariable() && right.isQuvHexFloat())

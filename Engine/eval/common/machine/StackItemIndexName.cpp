@@ -11,14 +11,15 @@
 
 namespace {
 
-// The occurrence number as a number of the other kinds: unsigned, 8 bytes,
-// 20 digits, scale 0.
+// The occurrence number as a number of the other kinds: signed (an index
+// set to 0 names occurrence 0), 8 bytes, 19 digits, scale 0.
 TNfixed_point_binary occurrenceRecord()
 {
     TNfixed_point_binary r{};
     r.leaf = TE_FIXED_POINT_BINARY;
+    r.flags = TN_BinarySigned;
     r.byteLength = 8;
-    r.precision = 20;
+    r.precision = 19;
     return r;
 }
 
@@ -97,8 +98,8 @@ void StackItemIndexName::genConvert(const StackItem& source)
 
 int StackItemIndexName::compareWith(const StackItem& right) const
 {
-    const std::uint64_t own = value_.occurrenceNumber();
-    const std::uint64_t other = right.asIndexName(value_.record()).occurrenceNumber();
+    const std::int64_t own = value_.occurrenceNumber();
+    const std::int64_t other = right.asIndexName(value_.record()).occurrenceNumber();
     return own < other ? -1 : own > other ? 1 : 0;
 }
 
@@ -129,7 +130,8 @@ int StackItemIndexName::genGE(const StackItem& right)
 
 std::uint64_t StackItemIndexName::asUnsigned() const
 {
-    return value_.value();
+    // The byte offset, one before the table as two's complement.
+    return static_cast<std::uint64_t>(value_.offset());
 }
 
 FixedPointBinary StackItemIndexName::asFixedPointBinary(const TNfixed_point_binary& record) const

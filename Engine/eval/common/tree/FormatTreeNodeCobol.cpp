@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "datatypes/IndexName.h"
 #include "services/ByteOrder.h"
 #include "services/EvaluationEnvironment.h"
 #include "tree/FormatByType.h"
@@ -169,15 +170,21 @@ ByteString FormatTreeNode::formatIndexName(DBG_REPS rep) const
     if (rep == 1 || rep == 21 || element == 0)
         return FormatPrimitive::format(rep, type, data, length);
     // The occurrence number the index stands for; one that does not fit
-    // the stored width is shown at 8 bytes rather than cut.
-    std::uint64_t occurrence = byteorder::fromBigEndian(data, length) / element + 1;
+    // the stored width is shown at 8 bytes rather than cut. The stored
+    // offset is signed: one before the table (SET IX TO 0) names
+    // occurrence 0 or less, shown signed.
+    const std::uint64_t offset = byteorder::fromBigEndian(data, length);
+    const std::int64_t occurrence = IndexName(e.indexName, static_cast<unsigned long long>(offset)).occurrenceNumber();
     unsigned width = length;
-    if (width < 8 && (occurrence >> (8 * width)) != 0) {
+    if (occurrence < 0) {
+        width = 8;
+        type = 155;
+    } else if (width < 8 && (static_cast<std::uint64_t>(occurrence) >> (8 * width)) != 0) {
         width = 8;
         type = 156;
     }
     unsigned char bytes[8];
-    byteorder::toBigEndian(bytes, occurrence, width);
+    byteorder::toBigEndian(bytes, static_cast<std::uint64_t>(occurrence), width);
     return FormatPrimitive::format(rep, type, bytes, width);
 }
 

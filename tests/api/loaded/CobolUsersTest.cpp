@@ -1,0 +1,419 @@
+// COBOL statements and conditions a programmer tries, through the entry
+// points, in programs of 32- and 64-bit addresses: each row of the frozen
+// table (data/cobol_users.txt, made by gen/gen_cobol_users.py from GnuCOBOL)
+// runs its setup statements, then the condition is tested or the statement
+// evaluated, after which every byte of the record, of the items after it and
+// of the gaps between them is compared with the compiler's. Then what the
+// library refuses: a subscript outside its table, whatever form it takes,
+// fails before anything is written; a move that would fail whatever the data
+// holds is refused at validation, naming what is moved and where; a move
+// whose failure depends on the data fails for that reason, writing nothing.
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testhost/LoadedEvaluator.h"
+#include "testhost/ProgramFile.h"
+#include "testhost/RoadEntries.h"
+#include "testhost/TestHost.h"
+
+namespace {
+
+constexpr UBYTE4 cobolLanguage = 6;
+constexpr UBYTE2 storesAValue = 1003;
+const UBYTE1* const locale = reinterpret_cast<const UBYTE1*>("en_US");
+
+struct Row {
+    std::string kind; // cond or stmt
+    std::string fault;
+    std::string text;
+    std::string answer; // T or F; the record's bytes in hexadecimal
+    std::vector<std::string> setup;
+};
+
+struct Table {
+    std::string program = "language cobol\n";
+    std::vector<Row> rows;
+};
+
+Table readTable()
+{
+    Table t;
+    std::ifstream in(NORVEXA_API_DATA "/cobol_users.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.rfind("program ", 0) == 0 || line.rfind("extra ", 0) == 0) {
+            t.program += "       " + line.substr(line.find(' ') + 1) + "\n";
+            continue;
+        }
+        Row r;
+        std::istringstream fields(line);
+        std::getline(fields, r.kind, '|');
+        std::getline(fields, r.fault, '|');
+        std::getline(fields, r.text, '|');
+        std::getline(fields, r.answer, '|');
+        std::string setup;
+        std::getline(fields, setup, '|');
+        std::istringstream statements(setup);
+        for (std::string s; std::getline(statements, s, ';');)
+            if (!s.empty())
+                r.setup.push_back(s);
+        t.rows.push_back(r);
+    }
+    return t;
+}
+
+std::string hex(const std::vector<std::uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    for (std::uint8_t b : bytes) {
+        s += digits[b >> 4];
+        s += digits[b & 0x0F];
+    }
+    return s;
+}
+
+class CobolUsers : public ::testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override
+    {
+        table = readTable();
+        ASSERT_GT(table.rows.size(), 30u) << "the table " << NORVEXA_API_DATA "/cobol_users.txt"
+                                          << " is missing or short";
+        host = std::make_unique<TestHost>(false);
+        ASSERT_EQ(evaluator.initialize(*host), 1);
+        ProgramFile::Options options;
+        options.bits = GetParam();
+        program = ProgramFile::read(table.program, *host, options);
+        const ProgramFile::Variable* record = program.find("REC");
+        ASSERT_NE(record, nullptr);
+        from = record->address;
+        std::uint64_t to = from;
+        for (const ProgramFile::Variable& v : program.variables()) {
+            from = std::min(from, v.address);
+            to = std::max(to, v.address + v.size);
+        }
+        recordAt = record->address - from;
+        recordSize = record->size;
+        initial = host->memory().bytes(from, static_cast<std::uint32_t>(to - from));
+    }
+
+    void TearDown() override { evaluator.terminate(); }
+
+    std::vector<std::uint8_t> storage() const
+    {
+        return host->memory().bytes(from, static_cast<std::uint32_t>(initial.size()));
+    }
+    void restore() { host->memory().store(from, initial); }
+
+    struct Outcome {
+        UBYTE2 validated = 0xFFFF;
+        UBYTE2 evaluated = 0xFFFF;
+        UBYTE2 tested = 0xFFFF;
+        std::string error;
+    };
+
+    // Builds, validates and (when valid) evaluates and tests text.
+    Outcome run(const std::string& text, bool test = false)
+    {
+        Outcome o;
+        std::string buffer = text;
+        ExpressionRepresentation* rep = nullptr;
+        EXPECT_EQ(dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), program.context(), cobolLanguage, 0, &rep),
+                  0)
+            << text;
+        if (rep == nullptr)
+            return o;
+        StackItem* typeResult = nullptr;
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        o.validated = dbg.validate(rep, program.context(), &typeResult);
+        if (o.validated < 10000) {
+            o.evaluated = dbg.evaluate(rep, program.context(), &result, &name);
+            if (test && dbg.test != nullptr)
+                o.tested = dbg.test(rep, program.context());
+        }
+        if (dbg.errorText != nullptr) {
+            const UBYTE1* error = dbg.errorText(rep, locale);
+            o.error = error != nullptr ? reinterpret_cast<const char*>(error) : "";
+        }
+        if (dbg.freeResult != nullptr && result != nullptr)
+            dbg.freeResult(result);
+        if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
+            dbg.freeTypeResult(typeResult);
+        dbg.freeRep(rep);
+        return o;
+    }
+
+    Table table;
+    std::unique_ptr<TestHost> host;
+    LoadedEvaluator evaluator{NORVEXA_LIBRARY_FILE};
+    RoadEntries dbg{evaluator};
+    ProgramFile program;
+    std::uint64_t from = 0;
+    std::size_t recordAt = 0;
+    std::size_t recordSize = 0;
+    std::vector<std::uint8_t> initial;
+};
+
+TEST_P(CobolUsers, StatementsAndConditionsAnswerAsGnuCobol)
+{
+    for (const Row& r : table.rows) {
+        SCOPED_TRACE("fault " + r.fault + ": " + r.text);
+        restore();
+        for (const std::string& statement : r.setup) {
+            const Outcome set = run(statement);
+            ASSERT_EQ(set.validated, storesAValue) << statement << ": " << set.error;
+            ASSERT_EQ(set.evaluated, 0) << statement << ": " << set.error;
+        }
+        const std::vector<std::uint8_t> before = storage();
+        if (r.kind == "cond") {
+            const Outcome o = run(r.text, true);
+            EXPECT_EQ(o.validated, 0) << o.error;
+            EXPECT_EQ(o.evaluated, 0) << o.error;
+            if (dbg.test != nullptr) {
+                // 0 true, 10000 false.
+                EXPECT_EQ(o.tested, r.answer == "T" ? 0 : 10000);
+            }
+            EXPECT_EQ(hex(storage()), hex(before));
+        } else {
+            const Outcome o = run(r.text);
+            EXPECT_EQ(o.validated, storesAValue) << o.error;
+            EXPECT_EQ(o.evaluated, 0) << o.error;
+            std::vector<std::uint8_t> want = before;
+            for (std::size_t i = 0; i < recordSize && 2 * i + 1 < r.answer.size(); ++i)
+                want[recordAt + i] = static_cast<std::uint8_t>(std::stoi(r.answer.substr(2 * i, 2), nullptr, 16));
+            ASSERT_EQ(r.answer.size(), 2 * recordSize);
+            EXPECT_EQ(hex(storage()), hex(want));
+        }
+    }
+}
+
+// A subscript outside its table reads or writes the items around it: every
+// form (a literal, a variable, an expression, each dimension of a table in a
+// table, in a condition, as an operand, as the receiver) fails with 10010
+// naming the table and the subscript, and nothing is written.
+TEST_P(CobolUsers, SubscriptsOutsideTheirTableAreRefusedBeforeAnyWrite)
+{
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"MOVE 99 TO TBL(4)", "TBL (subscript 4; occurrences 1 to 3)"},
+        {"MOVE 1 TO TBL(0)", "TBL (subscript 0; occurrences 1 to 3)"},
+        {"MOVE 1 TO TBL(SUB + 2)", "TBL (subscript 4; occurrences 1 to 3)"},
+        {"MOVE 1 TO TBL(SUB - 2)", "TBL (subscript 0; occurrences 1 to 3)"},
+        {"MOVE TBL(5) TO A", "TBL (subscript 5; occurrences 1 to 3)"},
+        {"COMPUTE A = TBL(SUB * 2) + 1", "TBL (subscript 4; occurrences 1 to 3)"},
+        {"TBL(4) = 5", "TBL (subscript 4; occurrences 1 to 3)"},
+        {"TBL(4)", "TBL (subscript 4; occurrences 1 to 3)"},
+        {"MOVE 9 TO CELL(3, 1)", "(subscript 3; occurrences 1 to 2)"},
+        {"MOVE 9 TO CELL(1, 4)", "CELL (subscript 4; occurrences 1 to 3)"},
+        {"MOVE 9 TO CELL(SUB, SUB + 2)", "CELL (subscript 4; occurrences 1 to 3)"},
+        {"MOVE 9 TO CELL(0, 1)", "(subscript 0; occurrences 1 to 2)"},
+        {"CELL(1, 0) = 4", "CELL (subscript 0; occurrences 1 to 3)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        restore();
+        host->clearCalls();
+        const Outcome o = run(c.text, true);
+        EXPECT_LT(o.validated, 10000) << o.error;
+        EXPECT_EQ(o.evaluated, 10010) << o.error;
+        EXPECT_NE(o.error.find(c.says), std::string::npos) << o.error;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(hex(storage()), hex(initial));
+    }
+    // An index name set past its table (SET is allowed; the use is not).
+    const struct {
+        const char* set;
+        const char* text;
+        const char* says;
+    } indexed[] = {
+        {"SET IX TO 4", "MOVE 1 TO TBL(IX)", "TBL (subscript 4; occurrences 1 to 3)"},
+        {"SET JX TO 5", "TBL(JX) = 5", "TBL (subscript 5; occurrences 1 to 3)"},
+        {"SET RX TO 3", "MOVE 9 TO CELL(RX, 1)", "(subscript 3; occurrences 1 to 2)"},
+        {"SET CX TO 4", "MOVE 9 TO CELL(1, CX)", "CELL (subscript 4; occurrences 1 to 3)"},
+    };
+    for (const auto& c : indexed) {
+        SCOPED_TRACE(c.text);
+        restore();
+        const Outcome set = run(c.set);
+        ASSERT_EQ(set.evaluated, 0) << set.error;
+        const std::vector<std::uint8_t> before = storage();
+        host->clearCalls();
+        const Outcome o = run(c.text, true);
+        EXPECT_LT(o.validated, 10000) << o.error;
+        EXPECT_EQ(o.evaluated, 10010) << o.error;
+        EXPECT_NE(o.error.find(c.says), std::string::npos) << o.error;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(hex(storage()), hex(before));
+    }
+}
+
+// An index data item (USAGE INDEX) takes its value from an index name or
+// another index data item, and gives it to an index name: the occurrence
+// survives the round trip. A number is no index value for it: refused at
+// validation.
+TEST_P(CobolUsers, IndexDataItemsCarryAnIndexNamesValue)
+{
+    for (const char* statement : {"SET IX TO 3", "SET IDX TO IX", "SET JX TO IDX"}) {
+        const Outcome o = run(statement);
+        ASSERT_EQ(o.validated, storesAValue) << statement << ": " << o.error;
+        ASSERT_EQ(o.evaluated, 0) << statement << ": " << o.error;
+    }
+    for (const char* holds : {"JX = 3", "JX = IX", "TBL(JX) = 5"}) {
+        const Outcome o = run(holds, true);
+        EXPECT_EQ(o.tested, 0) << holds << ": " << o.error;
+    }
+    restore();
+    host->clearCalls();
+    const Outcome number = run("SET IDX TO 3");
+    EXPECT_GE(number.validated, 10000);
+    EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+}
+
+// A move that fails whatever the data holds is refused when the statement is
+// validated, with a message that names what is moved and where, and their
+// categories; nothing is written.
+TEST_P(CobolUsers, MovesThatCannotSucceedAreRefusedAtValidation)
+{
+    const struct {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        // A figurative constant whose character is no digit stored zero.
+        {"MOVE HIGH-VALUES TO AMT", "HIGH-VALUES (figurative constant) into AMT (numeric with decimal places)"},
+        {"MOVE HIGH-VALUE TO A", "HIGH-VALUE (figurative constant) into A (numeric)"},
+        {"MOVE LOW-VALUES TO A", "LOW-VALUES (figurative constant) into A (numeric)"},
+        {"MOVE QUOTES TO BS", "QUOTES (figurative constant) into BS (numeric)"},
+        {"MOVE QUOTE TO ZS", "QUOTE (figurative constant) into ZS (numeric with decimal places)"},
+        {"MOVE LOW-VALUE TO RATE", "LOW-VALUE (figurative constant) into RATE (floating-point)"},
+        {"MOVE HIGH-VALUES TO EDITED", "HIGH-VALUES (figurative constant) into EDITED (numeric-edited)"},
+        {"MOVE HIGH-VALUES TO TBL(2)", "HIGH-VALUES (figurative constant) into TBL (numeric)"},
+        {"COMPUTE AMT = HIGH-VALUES", "HIGH-VALUES (figurative constant) into AMT (numeric with decimal places)"},
+        // Literals that are no number.
+        {"MOVE 'ABC' TO RATE", "'ABC' (alphanumeric literal) into RATE (floating-point)"},
+        {"MOVE 'abc' TO A", "'abc' (alphanumeric literal) into A (numeric)"},
+        {"MOVE N'abc' TO A", "N'abc' (national literal) into A (numeric)"},
+        // Numbers with decimal places, and floating values, into national text.
+        {"MOVE ZS TO NX", "ZS (numeric with decimal places) into NX (national)"},
+        {"MOVE AMT TO NX", "AMT (numeric with decimal places) into NX (national)"},
+        {"MOVE 1.5 TO NX", "1.5 (numeric with decimal places) into NX (national)"},
+        {"MOVE F2 TO NX", "F2 (floating-point) into NX (national)"},
+        // A numeric-edited value is not read back as a number; text and
+        // SPACE reach an edited picture only as digits; a machine integer
+        // has no text for a group or national item.
+        {"MOVE EDITED TO A", "EDITED (numeric-edited) into A (numeric)"},
+        {"MOVE E3 TO RATE", "E3 (numeric-edited) into RATE (floating-point)"},
+        {"MOVE EDITED TO E3", "EDITED (numeric-edited) into E3 (numeric-edited)"},
+        {"MOVE AL TO E3", "AL (alphanumeric) into E3 (numeric-edited)"},
+        {"MOVE '12' TO EDITED", "'12' (alphanumeric literal) into EDITED (numeric-edited)"},
+        {"MOVE N3 TO EDITED", "N3 (national) into EDITED (numeric-edited)"},
+        {"MOVE SPACES TO E3", "SPACES (figurative constant) into E3 (numeric-edited)"},
+        {"MOVE LENGTH OF AL TO T2", "LENGTH OF AL (integer) into T2 (group)"},
+        {"MOVE LENGTH OF AL TO NX", "LENGTH OF AL (integer) into NX (national)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        restore();
+        host->clearCalls();
+        const Outcome o = run(c.text);
+        EXPECT_GE(o.validated, 10000);
+        EXPECT_NE(o.error.find("The operation is not valid for these data items: " + std::string(c.says)),
+                  std::string::npos)
+            << o.error;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(hex(storage()), hex(initial));
+    }
+    // ZERO and SPACE, digits in a literal and a number without decimal
+    // places into national text keep working.
+    for (const char* kept : {"MOVE ZERO TO AMT", "MOVE ZEROS TO RATE", "MOVE SPACES TO A", "MOVE '12' TO A",
+                             "MOVE N'12' TO A", "MOVE A TO NX", "MOVE 12 TO NX", "MOVE ZERO TO E3", "MOVE EDITED TO AL",
+                             "MOVE GNUM TO E3", "MOVE LENGTH OF AL TO EF"}) {
+        SCOPED_TRACE(kept);
+        restore();
+        const Outcome o = run(kept);
+        EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+    }
+}
+
+// National text is read as a number only when it holds digits: N'abc' was
+// read as 123. The failure depends on the data, so the statement validates;
+// it then fails saying why and writes nothing.
+TEST_P(CobolUsers, NationalTextThatIsNoNumberIsNotReadAsDigits)
+{
+    for (const char* text : {"MOVE NX TO A", "MOVE NX TO AMT", "MOVE NX TO BS", "COMPUTE A = NX"}) {
+        SCOPED_TRACE(text);
+        restore();
+        host->clearCalls();
+        const Outcome o = run(text);
+        EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, 10000);
+        EXPECT_NE(o.error.find("ZEMT0037E The text holds characters that are not numeric."), std::string::npos)
+            << o.error;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(hex(storage()), hex(initial));
+    }
+    restore();
+    const Outcome digits = run("MOVE N3 TO A");
+    EXPECT_EQ(digits.evaluated, 0) << digits.error;
+    const ProgramFile::Variable* a = program.find("A");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(hex(host->memory().bytes(a->address, a->size)), "F1F2F3");
+}
+
+// Every move between the items of the program (and from literals, figurative
+// constants and LENGTH OF) that validates as a store either succeeds or fails
+// for what the data holds (national text that is no number); a failure writes
+// nothing. No statement validates and then fails whatever the data.
+TEST_P(CobolUsers, EveryMoveThatValidatesCanSucceed)
+{
+    const std::vector<std::string> items = {
+        "F2",    "F1",  "BS",     "B9", "AMT",    "A",          "ZS",   "EDITED", "E3", "BU",   "AL", "P1", "RATE",
+        "RATE1", "SUB", "TBL(1)", "T2", "ROW(1)", "CELL(1, 2)", "TAIL", "NX",     "N3", "GNUM", "AX", "EF"};
+    std::vector<std::string> senders = items;
+    for (const char* other : {"12", "1.5", "-7", "'12'", "'AB'", "N'12'", "ZERO", "SPACE", "HIGH-VALUES", "LOW-VALUE",
+                              "QUOTES", "LENGTH OF AL"})
+        senders.push_back(other);
+    int stored = 0;
+    for (const std::string& sender : senders) {
+        for (const std::string& receiver : items) {
+            for (const std::string& text :
+                 {"MOVE " + sender + " TO " + receiver, "COMPUTE " + receiver + " = " + sender}) {
+                SCOPED_TRACE(text);
+                restore();
+                host->clearCalls();
+                const Outcome o = run(text);
+                if (o.validated != storesAValue)
+                    continue;
+                if (o.evaluated == 0) {
+                    ++stored;
+                    continue;
+                }
+                EXPECT_EQ(sender, "NX") << o.evaluated << " " << o.error;
+                EXPECT_NE(o.error.find("ZEMT0037E"), std::string::npos) << o.error;
+                EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+                EXPECT_EQ(hex(storage()), hex(initial));
+            }
+        }
+    }
+    EXPECT_GT(stored, 500);
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolUsers, ::testing::Values(32u, 64u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "bits" + std::to_string(info.param);
+                         });
+
+} // namespace

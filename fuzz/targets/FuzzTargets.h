@@ -1,5 +1,5 @@
-#ifndef NORVEXA_FUZZ_FUZZTARGETS_H
-#define NORVEXA_FUZZ_FUZZTARGETS_H
+#ifndef NORVEXA_FUZZ_TARGETS_FUZZTARGETS_H
+#define NORVEXA_FUZZ_TARGETS_FUZZTARGETS_H
 
 // The fuzz targets: each takes one input and returns 0. A fault that a
 // target is meant to show aborts the process: a sanitizer's report, a

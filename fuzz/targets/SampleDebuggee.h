@@ -1,5 +1,5 @@
-#ifndef NORVEXA_FUZZ_SAMPLEDEBUGGEE_H
-#define NORVEXA_FUZZ_SAMPLEDEBUGGEE_H
+#ifndef NORVEXA_FUZZ_TARGETS_SAMPLEDEBUGGEE_H
+#define NORVEXA_FUZZ_TARGETS_SAMPLEDEBUGGEE_H
 
 // The sample debuggee the text targets parse against: the simulated host,
 // installed once per process, holding a C program and a COBOL program,

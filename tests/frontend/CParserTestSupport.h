@@ -1,5 +1,5 @@
-#ifndef TESTS_FRONTEND_CPARSERTESTSUPPORT_H
-#define TESTS_FRONTEND_CPARSERTESTSUPPORT_H
+#ifndef NORVEXA_TESTS_FRONTEND_CPARSERTESTSUPPORT_H
+#define NORVEXA_TESTS_FRONTEND_CPARSERTESTSUPPORT_H
 
 // What the tests of the C lexer and the C and C++ grammar share: services
 // over a small program (variables, a typedef, classes with members, a

@@ -1,5 +1,5 @@
-#ifndef TESTS_FRONTEND_FRONTENDFIXTURES_H
-#define TESTS_FRONTEND_FRONTENDFIXTURES_H
+#ifndef NORVEXA_TESTS_FRONTEND_FRONTENDFIXTURES_H
+#define NORVEXA_TESTS_FRONTEND_FRONTENDFIXTURES_H
 
 // Small concrete stand-ins for the classes that the services implementation
 // derives from the front end's abstract ones.

@@ -1,5 +1,5 @@
-#ifndef COBOL_PARSER_LL_H
-#define COBOL_PARSER_LL_H
+#ifndef NORVEXA_COBOL_COBOL_PARSER_LL_H
+#define NORVEXA_COBOL_COBOL_PARSER_LL_H
 
 // The COBOL expression grammar: an LL(1) recursive-descent parser over the
 // tokens of the COBOL lexer. It accepts one statement form (MOVE, COMPUTE,

@@ -1,5 +1,5 @@
-#ifndef NORVEXA_HOST_CALLSTACK_RECORDS_H
-#define NORVEXA_HOST_CALLSTACK_RECORDS_H
+#ifndef NORVEXA_HOSTCALLSTACKRECORDS_H
+#define NORVEXA_HOSTCALLSTACKRECORDS_H
 
 // The call-stack entry, and the small records and values passed through the
 // service table: the debugger version record, the COBOL file-information

@@ -1,5 +1,5 @@
-#ifndef NORVEXA_HOST_RECORD_ACCESS_H
-#define NORVEXA_HOST_RECORD_ACCESS_H
+#ifndef NORVEXA_HOSTRECORDACCESS_H
+#define NORVEXA_HOSTRECORDACCESS_H
 
 // The one place where the evaluator reads host records. Every field that
 // depends on a leaf or storage code, every field with two meanings and every

@@ -1,5 +1,5 @@
-#ifndef NORVEXA_HOST_RECORDS_H
-#define NORVEXA_HOST_RECORDS_H
+#ifndef NORVEXA_HOSTRECORDS_H
+#define NORVEXA_HOSTRECORDS_H
 
 // The records the host debug engine and the evaluator exchange through the
 // service table: type entries (one record per leaf code), symbol entries (one

@@ -1,5 +1,5 @@
-#ifndef NORVEXA_HOST_SYMBOL_RECORDS_H
-#define NORVEXA_HOST_SYMBOL_RECORDS_H
+#ifndef NORVEXA_HOSTSYMBOLRECORDS_H
+#define NORVEXA_HOSTSYMBOLRECORDS_H
 
 // Symbol records the host hands the evaluator: one record per storage code
 // and the symbol entry that holds them.

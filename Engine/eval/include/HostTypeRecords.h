@@ -1,5 +1,5 @@
-#ifndef NORVEXA_HOST_TYPE_RECORDS_H
-#define NORVEXA_HOST_TYPE_RECORDS_H
+#ifndef NORVEXA_HOSTTYPERECORDS_H
+#define NORVEXA_HOSTTYPERECORDS_H
 
 // Type records the host hands the evaluator: DWARF location forms, list
 // nodes, one record per type leaf (the data-item leaves included) and the

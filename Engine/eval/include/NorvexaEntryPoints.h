@@ -1,5 +1,5 @@
-#ifndef NORVEXA_ENTRYPOINTS_H
-#define NORVEXA_ENTRYPOINTS_H
+#ifndef NORVEXA_NORVEXAENTRYPOINTS_H
+#define NORVEXA_NORVEXAENTRYPOINTS_H
 
 // The library's entry points as a host calls them: the type of each, the
 // words of main's table that hold them, and the opaque handles they pass.

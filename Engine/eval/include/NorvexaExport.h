@@ -1,5 +1,5 @@
-#ifndef NORVEXA_EXPORT_H
-#define NORVEXA_EXPORT_H
+#ifndef NORVEXA_NORVEXAEXPORT_H
+#define NORVEXA_NORVEXAEXPORT_H
 
 // The evaluator is built with hidden visibility; what the host (or the
 // decimal library binding's callers) must find by name is marked NORVEXA_API.

@@ -1,5 +1,5 @@
-#ifndef EE_EXPRESSIONEVALUATOR_H
-#define EE_EXPRESSIONEVALUATOR_H
+#ifndef NORVEXA_COMPILER_EE_EXPRESSIONEVALUATOR_H
+#define NORVEXA_COMPILER_EE_EXPRESSIONEVALUATOR_H
 
 #include "frontend/EE_TypeDescriptor.h"
 #include "frontend/EE_bool.h"

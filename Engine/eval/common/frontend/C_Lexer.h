@@ -1,5 +1,5 @@
-#ifndef C_LEXER_H
-#define C_LEXER_H
+#ifndef NORVEXA_FRONTEND_C_LEXER_H
+#define NORVEXA_FRONTEND_C_LEXER_H
 
 #include "frontend/EE_bool.h"
 

@@ -1,5 +1,5 @@
-#ifndef C_PARSER_H
-#define C_PARSER_H
+#ifndef NORVEXA_FRONTEND_C_PARSER_H
+#define NORVEXA_FRONTEND_C_PARSER_H
 
 // The expression grammar of C, C++, Fortran and UPC text: one recursive-descent
 // function per rule, the semantic actions that have the services build the

@@ -1,5 +1,5 @@
-#ifndef C_PARSER_LL_UNIVERSE_H
-#define C_PARSER_LL_UNIVERSE_H
+#ifndef NORVEXA_FRONTEND_C_PARSER_LL_UNIVERSE_H
+#define NORVEXA_FRONTEND_C_PARSER_LL_UNIVERSE_H
 
 #include "frontend/C_Lexer.h"
 #include "frontend/Parser_LL_Universe.h"

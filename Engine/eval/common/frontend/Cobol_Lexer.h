@@ -1,5 +1,5 @@
-#ifndef COBOL_LEXER_H
-#define COBOL_LEXER_H
+#ifndef NORVEXA_FRONTEND_COBOL_LEXER_H
+#define NORVEXA_FRONTEND_COBOL_LEXER_H
 
 #include "frontend/EE_Token.h"
 

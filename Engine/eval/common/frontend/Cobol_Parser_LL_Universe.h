@@ -1,5 +1,5 @@
-#ifndef COBOL_PARSER_LL_UNIVERSE_H
-#define COBOL_PARSER_LL_UNIVERSE_H
+#ifndef NORVEXA_FRONTEND_COBOL_PARSER_LL_UNIVERSE_H
+#define NORVEXA_FRONTEND_COBOL_PARSER_LL_UNIVERSE_H
 
 #include "frontend/Cobol_Lexer.h"
 #include "frontend/Parser_LL_Universe.h"

@@ -1,5 +1,5 @@
-#ifndef EE_ARENASTRING_H
-#define EE_ARENASTRING_H
+#ifndef NORVEXA_FRONTEND_EE_ARENASTRING_H
+#define NORVEXA_FRONTEND_EE_ARENASTRING_H
 
 #include "frontend/EE_String.h"
 

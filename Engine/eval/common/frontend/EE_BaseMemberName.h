@@ -1,5 +1,5 @@
-#ifndef EE_BASEMEMBERNAME_H
-#define EE_BASEMEMBERNAME_H
+#ifndef NORVEXA_FRONTEND_EE_BASEMEMBERNAME_H
+#define NORVEXA_FRONTEND_EE_BASEMEMBERNAME_H
 
 #include "frontend/EE_BaseNameLookupChain.h"
 #include "frontend/EE_Name.h"

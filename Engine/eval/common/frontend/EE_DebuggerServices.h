@@ -1,5 +1,5 @@
-#ifndef EE_DEBUGGERSERVICES_H
-#define EE_DEBUGGERSERVICES_H
+#ifndef NORVEXA_FRONTEND_EE_DEBUGGERSERVICES_H
+#define NORVEXA_FRONTEND_EE_DEBUGGERSERVICES_H
 
 #include "frontend/EE_BinaryExpression.h"
 #include "frontend/EE_CastExpression.h"

@@ -1,5 +1,5 @@
-#ifndef EE_DECIMALSIGN_H
-#define EE_DECIMALSIGN_H
+#ifndef NORVEXA_FRONTEND_EE_DECIMALSIGN_H
+#define NORVEXA_FRONTEND_EE_DECIMALSIGN_H
 
 // Where the sign of a zoned or national decimal number is kept.
 enum EE_DecimalSign : unsigned {

@@ -1,5 +1,5 @@
-#ifndef EE_DECLARATION_H
-#define EE_DECLARATION_H
+#ifndef NORVEXA_FRONTEND_EE_DECLARATION_H
+#define NORVEXA_FRONTEND_EE_DECLARATION_H
 
 class EE_ArenaString;
 class EE_DeclarationStore;

@@ -1,5 +1,5 @@
-#ifndef EE_EXCEPTION_H
-#define EE_EXCEPTION_H
+#ifndef NORVEXA_FRONTEND_EE_EXCEPTION_H
+#define NORVEXA_FRONTEND_EE_EXCEPTION_H
 
 #include "frontend/EE_TraceBackInformation.h"
 

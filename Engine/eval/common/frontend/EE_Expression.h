@@ -1,5 +1,5 @@
-#ifndef EE_EXPRESSION_H
-#define EE_EXPRESSION_H
+#ifndef NORVEXA_FRONTEND_EE_EXPRESSION_H
+#define NORVEXA_FRONTEND_EE_EXPRESSION_H
 
 #include "frontend/EE_String.h"
 

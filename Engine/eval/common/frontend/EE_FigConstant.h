@@ -1,5 +1,5 @@
-#ifndef EE_FIGCONSTANT_H
-#define EE_FIGCONSTANT_H
+#ifndef NORVEXA_FRONTEND_EE_FIGCONSTANT_H
+#define NORVEXA_FRONTEND_EE_FIGCONSTANT_H
 
 #include "frontend/EE_String.h"
 

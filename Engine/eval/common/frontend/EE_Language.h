@@ -1,5 +1,5 @@
-#ifndef EE_LANGUAGE_H
-#define EE_LANGUAGE_H
+#ifndef NORVEXA_FRONTEND_EE_LANGUAGE_H
+#define NORVEXA_FRONTEND_EE_LANGUAGE_H
 
 // The language of the expression being handled, as the front end asks for it.
 // Language codes: 2 C++, 6 COBOL, 11 Fortran, 15 UPC, 18 SQL host variables;

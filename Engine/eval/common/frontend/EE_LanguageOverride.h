@@ -1,5 +1,5 @@
-#ifndef EE_LANGUAGEOVERRIDE_H
-#define EE_LANGUAGEOVERRIDE_H
+#ifndef NORVEXA_FRONTEND_EE_LANGUAGEOVERRIDE_H
+#define NORVEXA_FRONTEND_EE_LANGUAGEOVERRIDE_H
 
 // The calling thread's language override (negative: none): while set,
 // EE_currentLanguage answers it whatever environment is current. Only the

@@ -1,5 +1,5 @@
-#ifndef EE_LITERALEXPRESSION_H
-#define EE_LITERALEXPRESSION_H
+#ifndef NORVEXA_FRONTEND_EE_LITERALEXPRESSION_H
+#define NORVEXA_FRONTEND_EE_LITERALEXPRESSION_H
 
 #include "frontend/EE_Expression.h"
 #include "frontend/EE_LiteralValue.h"

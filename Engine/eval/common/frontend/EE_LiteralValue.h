@@ -1,5 +1,5 @@
-#ifndef EE_LITERALVALUE_H
-#define EE_LITERALVALUE_H
+#ifndef NORVEXA_FRONTEND_EE_LITERALVALUE_H
+#define NORVEXA_FRONTEND_EE_LITERALVALUE_H
 
 #include "frontend/EE_String.h"
 

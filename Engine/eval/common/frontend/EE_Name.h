@@ -1,5 +1,5 @@
-#ifndef EE_NAME_H
-#define EE_NAME_H
+#ifndef NORVEXA_FRONTEND_EE_NAME_H
+#define NORVEXA_FRONTEND_EE_NAME_H
 
 #include "frontend/EE_String.h"
 

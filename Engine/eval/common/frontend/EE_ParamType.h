@@ -1,5 +1,5 @@
-#ifndef EE_PARAMTYPE_H
-#define EE_PARAMTYPE_H
+#ifndef NORVEXA_FRONTEND_EE_PARAMTYPE_H
+#define NORVEXA_FRONTEND_EE_PARAMTYPE_H
 
 class EE_TypeDescriptor;
 

@@ -1,5 +1,5 @@
-#ifndef EE_PARAMETER_H
-#define EE_PARAMETER_H
+#ifndef NORVEXA_FRONTEND_EE_PARAMETER_H
+#define NORVEXA_FRONTEND_EE_PARAMETER_H
 
 #include "frontend/EE_String.h"
 

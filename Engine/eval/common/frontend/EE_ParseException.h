@@ -1,5 +1,5 @@
-#ifndef EE_PARSEEXCEPTION_H
-#define EE_PARSEEXCEPTION_H
+#ifndef NORVEXA_FRONTEND_EE_PARSEEXCEPTION_H
+#define NORVEXA_FRONTEND_EE_PARSEEXCEPTION_H
 
 // A failure to read the expression text, thrown by value. The position is the
 // place in the scanned text where the problem was found, a name, a message

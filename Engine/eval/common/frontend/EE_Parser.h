@@ -1,5 +1,5 @@
-#ifndef EE_PARSER_H
-#define EE_PARSER_H
+#ifndef NORVEXA_FRONTEND_EE_PARSER_H
+#define NORVEXA_FRONTEND_EE_PARSER_H
 
 #include "frontend/EE_bool.h"
 

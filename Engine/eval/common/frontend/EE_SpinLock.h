@@ -1,5 +1,5 @@
-#ifndef EE_SPINLOCK_H
-#define EE_SPINLOCK_H
+#ifndef NORVEXA_FRONTEND_EE_SPINLOCK_H
+#define NORVEXA_FRONTEND_EE_SPINLOCK_H
 
 #include <atomic>
 #include <thread>

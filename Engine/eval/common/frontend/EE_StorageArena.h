@@ -1,5 +1,5 @@
-#ifndef EE_STORAGEARENA_H
-#define EE_STORAGEARENA_H
+#ifndef NORVEXA_FRONTEND_EE_STORAGEARENA_H
+#define NORVEXA_FRONTEND_EE_STORAGEARENA_H
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#ifndef EE_STORAGEPOOL_H
-#define EE_STORAGEPOOL_H
+#ifndef NORVEXA_FRONTEND_EE_STORAGEPOOL_H
+#define NORVEXA_FRONTEND_EE_STORAGEPOOL_H
 
 #include <cstddef>
 #include <mutex>

@@ -1,5 +1,5 @@
-#ifndef EE_STRING_H
-#define EE_STRING_H
+#ifndef NORVEXA_FRONTEND_EE_STRING_H
+#define NORVEXA_FRONTEND_EE_STRING_H
 
 #include <cstddef>
 

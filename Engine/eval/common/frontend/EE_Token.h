@@ -1,5 +1,5 @@
-#ifndef EE_TOKEN_H
-#define EE_TOKEN_H
+#ifndef NORVEXA_FRONTEND_EE_TOKEN_H
+#define NORVEXA_FRONTEND_EE_TOKEN_H
 
 class EE_Name;
 class EE_TypeDescriptor;

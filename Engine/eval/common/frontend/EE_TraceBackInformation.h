@@ -1,5 +1,5 @@
-#ifndef EE_TRACEBACKINFORMATION_H
-#define EE_TRACEBACKINFORMATION_H
+#ifndef NORVEXA_FRONTEND_EE_TRACEBACKINFORMATION_H
+#define NORVEXA_FRONTEND_EE_TRACEBACKINFORMATION_H
 
 // Base of the front end's internal-failure exception. It carries nothing of
 // its own; it marks exceptions that describe where an expression failed.

@@ -1,5 +1,5 @@
-#ifndef EE_TYPEDESCRIPTOR_H
-#define EE_TYPEDESCRIPTOR_H
+#ifndef NORVEXA_FRONTEND_EE_TYPEDESCRIPTOR_H
+#define NORVEXA_FRONTEND_EE_TYPEDESCRIPTOR_H
 
 #include "frontend/EE_DecimalSign.h"
 #include "frontend/EE_String.h"

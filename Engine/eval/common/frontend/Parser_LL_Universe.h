@@ -1,5 +1,5 @@
-#ifndef PARSER_LL_UNIVERSE_H
-#define PARSER_LL_UNIVERSE_H
+#ifndef NORVEXA_FRONTEND_PARSER_LL_UNIVERSE_H
+#define NORVEXA_FRONTEND_PARSER_LL_UNIVERSE_H
 
 #include "frontend/EE_DebuggerServices.h"
 #include "frontend/EE_Exception.h"

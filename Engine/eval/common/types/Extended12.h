@@ -1,5 +1,5 @@
-#ifndef NORVEXA_DATATYPES_EXTENDED12_H
-#define NORVEXA_DATATYPES_EXTENDED12_H
+#ifndef NORVEXA_TYPES_EXTENDED12_H
+#define NORVEXA_TYPES_EXTENDED12_H
 
 // The 12-byte long double slot of the second long double primitive (and of
 // each part of the second complex long double primitive): the evaluator's

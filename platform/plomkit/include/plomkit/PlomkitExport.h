@@ -1,5 +1,5 @@
-#ifndef PLOMKIT_EXPORT_H
-#define PLOMKIT_EXPORT_H
+#ifndef PLOMKIT_PLOMKITEXPORT_H
+#define PLOMKIT_PLOMKITEXPORT_H
 
 // The macro marks the classes that form the library's interface. On Windows
 // the DLL exports them and its users import them; elsewhere the library is

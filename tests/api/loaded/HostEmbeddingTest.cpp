@@ -310,7 +310,7 @@ TEST_F(HostEmbedding, AnUpdatedNodeShowsTheStoredValue)
     };
     const Case cases[] = {
         {cProgram, "a", {}, "42", "42", "42"},        {cProgram, "pt", {1}, "9", "9", nullptr},
-        {cProgram, "arr[1]", {}, "-7", "-7", "-7"},   {cProgram, "f", {}, "2.25", "2.25", "2.25"},
+        {cProgram, "arr[1]", {}, "-7", "-7", "-7"},   {cProgram, "f", {}, "2.25", "+.22500000E+01", "+.22500000E+01"},
         {cppProgram, "sq", {2}, "11", "11", nullptr}, {cobolProgram, "GRP", {1}, "3.5", "+003.50", nullptr},
         {fortranProgram, "n", {}, "5", "5", "5"},
     };

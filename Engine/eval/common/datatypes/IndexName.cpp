@@ -147,9 +147,8 @@ IndexName& IndexName::convert(const IndexName& source)
 
 IndexName& IndexName::operator=(const IndexName& source)
 {
-    const std::uint64_t q = source.record_.elementLength != 0
-                                ? static_cast<std::uint64_t>(source.occurrenceNumber() - 1)
-                                : source.value_;
+    const std::uint64_t q =
+        source.record_.elementLength != 0 ? static_cast<std::uint64_t>(source.occurrenceNumber() - 1) : source.value_;
     value_ = record_.elementLength != 0 ? q * record_.elementLength : q;
     return *this;
 }

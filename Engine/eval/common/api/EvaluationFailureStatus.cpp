@@ -16,6 +16,10 @@ constexpr int messageNotEvaluated = 21;
 // a pointer to it: the only refusals of code 1 that carry a text, the name
 // of the variable.
 constexpr int messageSharedData = 61;
+// A Fortran POINTER that is not associated, an ALLOCATABLE (or a POINTER)
+// that is not allocated: the host's error text says which.
+constexpr int messageNotAssociated = 90;
+constexpr int messageNotAllocated = 91;
 
 // The message of a failure: the row's, with its insert.
 Message failureMessage(ExpressionRepresentation& rep, const EvaluationFailure& row, const InvalidOp& error)
@@ -55,6 +59,10 @@ void setEvaluationFailureMessage(ExpressionRepresentation& rep, int code, const 
     // The host's error text says what failed, in every language: the row's
     // message, else that the expression could not be evaluated.
     rep.message() = row.cobolMessage != 0 ? failureMessage(rep, row, error) : Message(messageNotEvaluated);
+    if (code == InvalidOp::RTRC_FortranPointerNotAssociated)
+        rep.message() = Message(messageNotAssociated);
+    if (code == InvalidOp::RTRC_FortranPointerNotAllocated)
+        rep.message() = Message(messageNotAllocated);
     if (code == InvalidOp::RTRC_NotSupported && !error.text().empty()) {
         const ByteString name = error.text().asUTF8();
         rep.message() = Message(messageSharedData);

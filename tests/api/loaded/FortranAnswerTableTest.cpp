@@ -180,6 +180,61 @@ TEST_P(FortranAnswerTable, NoValueThroughAPointerNotAssociatedOrAnArrayNotAlloca
     }
 }
 
+// Named alone, a POINTER that is not associated or an ALLOCATABLE that is
+// not allocated is no answer of 0 or of nothing: the evaluation, and a test
+// of it as a condition (never false), fail with the status its operations
+// answer and an error text that says why. An associated pointer and an
+// allocated array still show their values.
+TEST_P(FortranAnswerTable, APointerNotAssociatedOrAnArrayNotAllocatedNamedAloneFails)
+{
+    const struct {
+        const char* text;
+        UBYTE2 evaluated;
+        const char* error; // in the error text, or null
+        UBYTE2 condition;  // as a condition; an array has no truth value
+    } cases[] = {
+        {"np", 10011, "ZEMT0090E The pointer is not associated", 10011},
+        {"al", 10006, "ZEMT0091E The ALLOCATABLE array or POINTER is not allocated", 10002},
+        {"np + 1", 10011, "ZEMT0090E", 10011},
+        {"ip", 0, nullptr, 0},
+        {"rp", 0, nullptr, 0},
+        {"aa", 0, nullptr, 10002},
+    };
+    const UBYTE1* locale = reinterpret_cast<const UBYTE1*>("en_US");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        restore();
+        host->clearCalls();
+        ExpressionRepresentation* rep = build(c.text);
+        if (rep == nullptr)
+            continue;
+        StackItem* typeResult = nullptr;
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 0);
+        EXPECT_EQ(dbg.evaluate(rep, program.context(), &result, &name), c.evaluated);
+        if (c.error != nullptr && dbg.errorText != nullptr) {
+            const UBYTE1* text = dbg.errorText(rep, locale);
+            ASSERT_NE(text, nullptr);
+            EXPECT_NE(std::string(reinterpret_cast<const char*>(text)).find(c.error), std::string::npos)
+                << reinterpret_cast<const char*>(text);
+        }
+        if (c.error == nullptr) {
+            EXPECT_NE(result, nullptr);
+        }
+        if (dbg.test != nullptr) {
+            EXPECT_EQ(dbg.test(rep, program.context()), c.condition) << "as a condition";
+        }
+        if (dbg.freeResult != nullptr && result != nullptr)
+            dbg.freeResult(result);
+        if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
+            dbg.freeTypeResult(typeResult);
+        dbg.freeRep(rep);
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(differences(storage(), initial), "");
+    }
+}
+
 // The debuggee collates text in EBCDIC: lower case before upper case, both
 // before digits (ASCII has the opposite order). A shorter text is padded
 // with blanks, which come before every letter and digit.

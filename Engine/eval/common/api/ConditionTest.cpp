@@ -5,6 +5,7 @@
 #include "api/LiveRepresentations.h"
 #include "api/ExpressionEntryPoints.h"
 #include "api/StatusMappings.h"
+#include "machine/FortranPointerTarget.h"
 #include "machine/RuntimeStack.h"
 #include "services/ExpressionRepresentation.h"
 #include "machine/StackItem.h"
@@ -90,6 +91,10 @@ UBYTE2 DbgTestExpr(ExpressionRepresentation* rep, const LCC_Eval_Context_Info* c
                 rep->message() = Message(messageTypeNotUsable, reinterpret_cast<const char*>(text.data()), nullptr);
                 return statusNotSupported;
             }
+            // A POINTER not associated or an ALLOCATABLE not allocated was
+            // pushed unread: no truth value, never false.
+            if (stack.top() != nullptr)
+                requireFortranValue(*stack.top());
             const bool zero = stack.ValueOnStackIsZero();
             if (stack.count() != 0)
                 throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);

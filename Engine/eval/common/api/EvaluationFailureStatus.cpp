@@ -18,6 +18,10 @@ constexpr int messageNotEvaluated = 21;
 constexpr int messageSharedData = 61;
 // A type the host's records do not resolve.
 constexpr int messageUnresolvableType = 62;
+// A Fortran POINTER that is not associated, an ALLOCATABLE (or a POINTER)
+// that is not allocated: the host's error text says which.
+constexpr int messageNotAssociated = 90;
+constexpr int messageNotAllocated = 91;
 
 // The message of a failure: the row's, with its insert.
 Message failureMessage(ExpressionRepresentation& rep, const EvaluationFailure& row, const InvalidOp& error)
@@ -59,6 +63,10 @@ void setEvaluationFailureMessage(ExpressionRepresentation& rep, int code, const 
     rep.message() = row.cobolMessage != 0 ? failureMessage(rep, row, error) : Message(messageNotEvaluated);
     if (error.isUnresolvableType())
         rep.message() = unresolvableTypeMessage(rep, error);
+    if (code == InvalidOp::RTRC_FortranPointerNotAssociated)
+        rep.message() = Message(messageNotAssociated);
+    if (code == InvalidOp::RTRC_FortranPointerNotAllocated)
+        rep.message() = Message(messageNotAllocated);
     if (code == InvalidOp::RTRC_NotSupported && !error.text().empty()) {
         const ByteString name = error.text().asUTF8();
         rep.message() = Message(messageSharedData);

@@ -16,6 +16,7 @@
 #include "api/StatusMappings.h"
 #include "compiler/TypeDescriptorKinds.h"
 #include "frontend/EE_Language.h"
+#include "machine/FortranPointerTarget.h"
 #include "machine/RuntimeStack.h"
 #include "machine/StackItem.h"
 #include "machine/StackItemEvalError.h"
@@ -213,6 +214,9 @@ UBYTE2 evaluate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* cont
         SVC::fTrace(signature, __LINE__, "!stack.isEmpty()");
         throw InvalidOp(InvalidOp::RTRC_Other, signature, __LINE__);
     }
+    // A POINTER that is not associated or an ALLOCATABLE that is not
+    // allocated was pushed unread: it has no value to hand out.
+    requireFortranValue(*popped);
 
     if (!popped->type().hasFlag(TypeFlags::arraySection)) {
         const bool differs = popped->type() != validated || !sameName(popped->type(), validated, validatedName);

@@ -63,7 +63,7 @@ UBYTE2 Dbg2ResultAddress(ExpressionRepresentation* rep, const LCC_Eval_Context_I
             EvaluatedResult result;
             UBYTE1* name = nullptr;
             const UBYTE2 status = DbgEvaluateExpr(rep, context, &result.item, &name);
-            if (status == statusDivideByZero || status == statusNotAllocated)
+            if (status == statusDivideByZero || status == statusNotAllocated || status == statusNotAssociated)
                 return status;
             if (status != statusSuccess || result.item == nullptr)
                 return statusFailure;

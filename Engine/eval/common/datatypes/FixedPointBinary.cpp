@@ -1,4 +1,5 @@
 #include "datatypes/FixedPointBinary.h"
+#include "datatypes/PowersOfTen.h"
 
 #include "datatypes/DataItemSupport.h"
 #include "datatypes/DecimalFloat.h"
@@ -49,7 +50,7 @@ std::uint64_t modPower(std::uint64_t x, int n)
 
 long double powerAsLongDouble(int n)
 {
-    return n <= 19 ? static_cast<long double>(packedPowersOfTen[n]) : powl(10.0L, static_cast<long double>(n));
+    return n <= 19 ? static_cast<long double>(packedPowersOfTen[n]) : powerOfTen(n);
 }
 
 // |value| / 10^scale.

@@ -1,4 +1,5 @@
 #include "datatypes/PackedDecimal.h"
+#include "datatypes/PowersOfTen.h"
 
 #include "datatypes/DataItemSupport.h"
 #include "datatypes/DecimalFloat.h"
@@ -321,7 +322,7 @@ PackedDecimal::operator long double() const
         const unsigned char byte = e.bytes[static_cast<unsigned>((k - 1) / 2)];
         value = value * 10 + ((k & 1) != 0 ? byte >> 4 : byte & 0x0F);
     }
-    value /= powl(10.0L, e.decimals);
+    value /= powerOfTen(e.decimals);
     return e.isSigned && packedSign(e.bytes.data(), e.precision) < 0 ? -value : value;
 }
 

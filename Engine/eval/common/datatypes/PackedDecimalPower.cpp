@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "datatypes/DecNumberBinding.h"
+#include "datatypes/PowersOfTen.h"
 #include "datatypes/PackedDecimalDigits.h"
 #include "datatypes/PackedDecimalRoutines.h"
 
@@ -74,7 +75,7 @@ bool powerThroughLongDouble(const unsigned char* a, int pa, int sa, int fa, cons
     if (!toLongDouble(a, pa, sa, fa != 0, &base) || !toLongDouble(b, pb, sb, fb != 0, &exponent))
         return false;
     const long double value = powl(base, exponent);
-    if (!std::isfinite(value) || fabsl(value) >= powl(10.0L, static_cast<long double>(limit - sr)))
+    if (!std::isfinite(value) || fabsl(value) >= powerOfTen(limit - sr))
         return false;
     if (!fromLongDouble(value, pr, sr, out))
         return false;

@@ -1,4 +1,5 @@
 #include "datatypes/ZonedDecimal.h"
+#include "datatypes/PowersOfTen.h"
 
 #include "datatypes/DataItemSupport.h"
 #include "datatypes/DecimalFloat.h"
@@ -145,7 +146,7 @@ long double digitsValue(const ZonedDecimal::Effective& e)
     long double v = 0;
     for (int i = 0; i < e.precision; ++i)
         v = v * 10 + (e.bytes[static_cast<unsigned>(first + i)] & 0x0F);
-    v /= powl(10.0L, e.decimals);
+    v /= powerOfTen(e.decimals);
     std::uint32_t sign = 0;
     dtConvertZonedDecimal2FixedPointBinary(e.bytes.data(), e.precision, 0, e.isSigned, e.kind, &sign, 0);
     return e.isSigned && static_cast<std::int32_t>(sign) < 0 ? -v : v;

@@ -102,7 +102,7 @@ TEST_F(UpcProgramFileTest, SharedVariablesAreTheirTypesUnderASharedQualifier)
         ASSERT_NE(t, nullptr);
         ASSERT_EQ(t->leaf, TE_UPC_SHARED);
         EXPECT_EQ(t->upcshared.blockFactorSource, 0);
-        EXPECT_EQ(t->upcshared.factor.blockFactor, r.factor);
+        EXPECT_EQ(upcConstantBlockFactor(t->upcshared), r.factor);
         const _TYPE_ENTRY* q = host->records().type(t->upcshared.qualifiedType);
         EXPECT_EQ(q == nullptr ? 0u : q->leaf, r.qualifiedLeaf);
     }
@@ -118,11 +118,11 @@ TEST_F(UpcProgramFileTest, PointersToSharedDataAreImagesOfAddressThreadAndPhase)
     const _TYPE_ENTRY* p = typeOf("pa");
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->leaf, TE_POINTER);
-    EXPECT_EQ(p->pointer.flags, UBYTE4{TNpointer_ToShared});
+    EXPECT_EQ(UBYTE4{p->pointer.flags}, UBYTE4{TNpointer_ToShared});
     const _TYPE_ENTRY* target = host->records().type(p->pointer.target);
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(target->leaf, TE_UPC_SHARED);
-    EXPECT_EQ(target->upcshared.factor.blockFactor, 2u);
+    EXPECT_EQ(upcConstantBlockFactor(target->upcshared), 2u);
     // A private pointer holds the element's address in the stopped thread's
     // part: a[8] is its third element.
     EXPECT_EQ(bytes("mine"), word(0) + word(address("a") + 2 * 4));

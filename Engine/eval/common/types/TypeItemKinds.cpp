@@ -114,7 +114,7 @@ TypeKind TypeItem::kind() const
     case TE_UPC_SHARED: {
         // Shared data is of the kind of the type it qualifies (the pointee
         // of a pointer to shared data is met here before simplification).
-        const TypeItem* qualified = CreatedTypeItem::findOrCreateType(e->upcshared.qualifiedType);
+        const TypeItem* qualified = CreatedTypeItem::findOrCreateType(typeEntryInnerType(*e));
         if (qualified == nullptr)
             return unknown(e->leaf);
         return answer(qualified->kind());

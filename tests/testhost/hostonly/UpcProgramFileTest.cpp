@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "HostRecordAccess.h"
 #include "testhost/ProgramFile.h"
 #include "testhost/TestHost.h"
 

@@ -71,8 +71,9 @@ void FatPtr::describe(const TypeItem& type)
     const TypeItem* shared = &type;
     if (type.hasFlag(TypeFlags::pointerToShared) && !type.hasFlag(TypeFlags::upcShared)) {
         const _TYPE_ENTRY* e = type.typeEntry();
-        shared = e != nullptr && e->leaf == TE_POINTER ? CreatedTypeItem::findOrCreateType(TYPE_INDEX(e->pointer.target), nullptr)
-                                                       : &type.pointee();
+        shared = e != nullptr && e->leaf == TE_POINTER
+                     ? CreatedTypeItem::findOrCreateType(TYPE_INDEX(e->pointer.target), nullptr)
+                     : &type.pointee();
     }
     if (shared == nullptr || !shared->hasFlag(TypeFlags::upcShared))
         badPointer(__PRETTY_FUNCTION__, __LINE__);

@@ -137,6 +137,9 @@ STATEMENTS = [
     # a derived type's components
     "pt.x = pt.x + n", "pt.y[2] = pt.y[1] * 2", "pt.tag = \"wxyz\"", "pt.tag = name", "n = pt.x * 3",
     "pt.tag = \"q\"", "abc = pt.tag", "r8 = pt.y[2] - 0.1",
+    # a COMPLEX gives a REAL or an INTEGER its real part; a CHARACTER in
+    # parentheses is its text
+    "y = c", "r8 = zc", "r4 = zc", "n = c", "i8 = zc * 10", "a = (b)", "ok = (abc) == \"abc\"",
     # array elements with lower bounds 1, 0, -2 and 2, -1
     "arr[3] = arr[1] + arr[5]", "z[0] = z[4] - 1", "m[3][-1] = 7", "t3[0][1][2] = m[2][-2]", "ra[0] = ra[2] / 3",
     "arr[5] = m[3][0] * t3[-1][0][1]", "m[2][0] = -m[3][-2]", "la[3] = arr[2] == 20", "t3[-1][1][1] = z[4] / 3",
@@ -157,6 +160,8 @@ CONDITIONS = [
     "c == c", "c * 2 == c + c", "c /= zc", "ip == 7", "ip + 1 == 8", "rp * 2 == 5", "rp > ip", "aa[0] == 7",
     "aa[2] - aa[1] == 1", "-ip < 0",
     "pt.tag == \"abc\"", "pt.tag == abc", "pt.tag < \"abd\"", "pt.y[1] == 2.5", "pt.x + 1 == 2", "pt.y[2] < pt.x",
+    # the empty text compares as blanks
+    "a == \"\"", "\"\" == \"\"", "\"  \" == \"\"", "\"\" < abc", "(a) == \"abcd\"", "(abc) < name",
 ]
 
 # Texts gfortran refuses and the evaluator must refuse at validation.
@@ -165,6 +170,9 @@ REFUSED = [
     "ok > no", "ok = x", "x = ok", "la[2] = arr[1]", "n = ok", "ok = 1", "0x1F", "ok + 1", "-ok", "abc = ok",
     "ok = abc", "a < 3.5",
     "ok = c", "c < zc", "c > 1", "1e40 == 1", "ip = ok", "ok = rp", "pt.tag + 1", "pt.tag = n", "pt.x = abc", "pt + 1",
+    # a CHARACTER is no number and no array of characters
+    "-a", "+abc", "-pt.tag", "a[2]", "ca[1][1]", "pt.tag[1]", "arr[abc]", "a ? 1 : 2", "(int)a",
+    "a++", "arr++", "pt.y++",
 ]
 
 

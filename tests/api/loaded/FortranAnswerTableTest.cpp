@@ -148,6 +148,22 @@ TEST_P(FortranAnswerTable, ACharacterStoreWritesOnlyItsReceiver)
     }
 }
 
+// A whole array, a part of one or an array component receives no value
+// (gfortran would store into every element; the evaluator has no array
+// assignment): refused at validation, where the store wrote an address over
+// the first elements (and, at 8-byte addresses, over the next ones).
+TEST_P(FortranAnswerTable, AWholeArrayIsRefusedAsAReceiver)
+{
+    for (const char* text : {"arr = 5", "z = arr[1]", "pt.y = 1.0", "ra = x", "arr += 1", "m[2] = 1", "la = ok"}) {
+        SCOPED_TRACE(text);
+        restore();
+        host->clearCalls();
+        EXPECT_GE(run(text).first, 10000);
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(differences(storage(), initial), "");
+    }
+}
+
 // A POINTER that is not associated and an ALLOCATABLE that is not allocated
 // hold no value: an operation, a conversion, a subscript or a store that
 // reads one fails, saying which, and writes nothing.

@@ -180,6 +180,13 @@ private:
     // CHARACTER: both sides must be, or it is refused; null when neither is.
     EE_Expression* fortranTextComparison(EE_BinaryExpression& node);
     EE_Expression* fortranTextAssignment(EE_BinaryExpression& node);
+    // A CHARACTER operand where an operator takes no text (unary minus and
+    // plus, increments, subscripts, casts to a number, conditions) is
+    // refused; where the operator passes its operand on (parentheses, the
+    // comma, the branches of a conditional) it is made the text value of
+    // its length (at least one character: "" is a blank).
+    void refuseFortranText(EE_Expression& operand);
+    EE_Expression& fortranTextValue(EE_Expression& operand, long long length = 0);
     // Fortran computes an operation on INTEGERs in the larger operand kind:
     // that kind when it is narrower than the int the operation is computed
     // in (INTEGER(1) or INTEGER(2), whose result wraps in its kind), else

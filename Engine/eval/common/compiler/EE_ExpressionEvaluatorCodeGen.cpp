@@ -408,13 +408,18 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
         services.loadSizeOf(present(operand.typeDescriptor));
         return;
     }
+    // The machine takes a part as a long double: it is brought back to the
+    // part's own type (a store of it into a variable of that type converts
+    // nothing).
     case UE::RealPart:
         evaluate(operand, LoadValue, 0);
         services.realPart(present(operand.typeDescriptor));
+        services.convertTo(present(node.typeDescriptor));
         return;
     case UE::ImaginaryPart:
         evaluate(operand, LoadValue, 0);
         services.imaginaryPart(present(operand.typeDescriptor));
+        services.convertTo(present(node.typeDescriptor));
         return;
     case UE::PreIncrement:
     case UE::PreDecrement:

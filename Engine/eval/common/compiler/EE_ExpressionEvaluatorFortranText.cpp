@@ -9,6 +9,8 @@
 
 #include "compiler/EE_ExpressionEvaluator.h"
 
+#include <algorithm>
+
 #include "compiler/EE_OstrelLiteralValue.h"
 #include "frontend/EE_BinaryExpression.h"
 #include "frontend/EE_DebuggerServices.h"
@@ -71,7 +73,10 @@ long long EE_ExpressionEvaluator::fortranText(EE_Expression& operand)
         return static_cast<long long>(value->text.length());
     }
     TD* type = e.typeDescriptor;
-    if (EE_NameExpression* named = e.asNameExpression()) {
+    if (type != nullptr && type->kind == TD::AlphanumericString && e.analyzed) {
+        // Already a text value (a CHARACTER in parentheses, a conditional
+        // whose branches are texts).
+    } else if (EE_NameExpression* named = e.asNameExpression()) {
         if (named->name == nullptr || named->name->declaration == nullptr)
             return -1;
         TD* declared = named->name->declaration->setTypeDescriptor();
@@ -124,8 +129,9 @@ EE_Expression* EE_ExpressionEvaluator::fortranTextComparison(EE_BinaryExpression
         throw EE_Exception(EE_Exception::UnexpectedType, node.left);
     if (right < 0)
         throw EE_Exception(EE_Exception::UnexpectedType, node.right);
-    node.left = &asFortranText(*node.left, left);
-    node.right = &asFortranText(*node.right, right);
+    // The empty text compares as blanks.
+    node.left = &asFortranText(*node.left, std::max(left, 1LL));
+    node.right = &asFortranText(*node.right, std::max(right, 1LL));
     node.typeDescriptor = services.boolTypeDescriptor();
     node.analyzed = 1;
     return &node;
@@ -141,8 +147,25 @@ EE_Expression* EE_ExpressionEvaluator::fortranTextAssignment(EE_BinaryExpression
         throw EE_Exception(EE_Exception::UnexpectedType, node.right);
     if (sent < 0 || node.kind != BE::Assign || inner(*node.left).asLiteralExpression() != nullptr)
         throw EE_Exception(EE_Exception::UnexpectedType, sent < 0 ? node.right : node.left);
+    // A text value made by an operator (a conditional) has no storage.
+    if (inner(*node.left).typeDescriptor->kind == TD::AlphanumericString)
+        throw EE_Exception(EE_Exception::UnexpectedType, node.left);
     node.right = &asFortranText(*node.right, receiver);
     node.typeDescriptor = node.right->typeDescriptor;
     node.analyzed = 1;
     return &node;
+}
+
+void EE_ExpressionEvaluator::refuseFortranText(EE_Expression& operand)
+{
+    if (fortranText(operand) >= 0)
+        throw EE_Exception(EE_Exception::UnexpectedType, &operand);
+}
+
+EE_Expression& EE_ExpressionEvaluator::fortranTextValue(EE_Expression& operand, long long length)
+{
+    const long long own = fortranText(operand);
+    if (own < 0)
+        return operand;
+    return asFortranText(operand, std::max({own, length, 1LL}));
 }

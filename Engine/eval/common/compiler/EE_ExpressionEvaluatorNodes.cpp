@@ -1,6 +1,7 @@
 #include "compiler/EE_ExpressionEvaluator.h"
 #include "compiler/EvaluatorSupport.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "compiler/EE_OstrelLiteralValue.h"
@@ -159,6 +160,15 @@ EE_TypeDescriptor* evaluator::wholeArrayNamed(EE_Expression& operand)
     return declared != nullptr && declared->kind == EE_TypeDescriptor::Array ? declared : nullptr;
 }
 
+EE_TypeDescriptor* evaluator::memberArray(EE_Expression& operand)
+{
+    EE_MemberExpression* member = operand.asMemberExpression();
+    if (member == nullptr || member->member == nullptr || member->member->declaration == nullptr)
+        return nullptr;
+    EE_TypeDescriptor* declared = member->member->declaration->setTypeDescriptor();
+    return declared != nullptr && declared->kind == EE_TypeDescriptor::Array ? declared : nullptr;
+}
+
 EE_TypeDescriptor* EE_ExpressionEvaluator::typeOfName(EE_Name& name, LoadContext context)
 {
     EE_Declaration* declaration = name.declaration;
@@ -264,6 +274,9 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ImaginaryExpression& node, Loa
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_ParenthesesExpression& node, LoadContext context)
 {
     node.inner = &analyze(required(node.inner), context);
+    // Fortran: (name) is the text, not the address the name decays to.
+    if (context != LoadAddress)
+        node.inner = &fortranTextValue(*node.inner);
     return done(node, node.inner->typeDescriptor);
 }
 
@@ -313,6 +326,9 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_CastExpression& node, LoadCont
     const bool byAddress =
         target->kind == TD::Reference || target->kind == TD::AddressOfReference || target->kind == TD::Class;
     node.operand = &analyze(required(node.operand), byAddress ? LoadAddress : context);
+    // A Fortran CHARACTER is cast to no number (the cast took its address).
+    if (services.isFortran() && !isPointerKind(target->kind) && target->kind != TD::AlphanumericString)
+        refuseFortranText(*node.operand);
     if (cFamily(services)) {
         // No cast makes an array; a structure or union only from its own type
         // or, for a class, from a class derived from it, and in C++ alone.
@@ -342,6 +358,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_SizeofTypeExpression& node, Lo
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, LoadContext context)
 {
     EE_Expression& condition = analyze(required(node.condition), LoadValue);
+    refuseFortranText(condition);
     node.condition = &condition;
     if (!isPointerKind(condition.typeDescriptor->kind)) {
         if (!services.isArithmetic(*condition.typeDescriptor))
@@ -352,6 +369,17 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, L
         throw EE_Exception(EE_Exception::InternalFailure, &node);
     node.whenTrue = &analyze(required(node.whenTrue), context);
     node.whenFalse = &analyze(required(node.whenFalse), context);
+    // Fortran CHARACTER branches are both texts, of the longer length.
+    const long long trueText = fortranText(*node.whenTrue);
+    const long long falseText = fortranText(*node.whenFalse);
+    if (trueText >= 0 || falseText >= 0) {
+        if (trueText < 0 || falseText < 0 || context == LoadAddress)
+            throw EE_Exception(EE_Exception::UnexpectedType, trueText < 0 ? node.whenTrue : node.whenFalse);
+        const long long length = std::max(trueText, falseText);
+        node.whenTrue = &fortranTextValue(*node.whenTrue, length);
+        node.whenFalse = &fortranTextValue(*node.whenFalse, length);
+        return done(node, node.whenTrue->typeDescriptor);
+    }
     const bool leftPointer = isPointerKind(node.whenTrue->typeDescriptor->kind);
     const bool rightPointer = isPointerKind(node.whenFalse->typeDescriptor->kind);
     if (!leftPointer && rightPointer) {
@@ -392,6 +420,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         onlyValue();
         EE_Expression& operand = analyze(*analyze(required(node.operand)), LoadValue);
         evaluator::refuseLogicalInArithmetic(services, operand);
+        refuseFortranText(operand);
         node.operand = &analyze(integralPromotion(operand), LoadValue);
         if (!services.isIntegral(*node.operand->typeDescriptor))
             throw EE_Exception(EE_Exception::InternalFailure, &node);
@@ -411,6 +440,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
     case UE::Negate: {
         EE_Expression& operand = analyze(required(node.operand), context);
         evaluator::refuseLogicalInArithmetic(services, operand);
+        refuseFortranText(operand);
         EE_TypeDescriptor* own = operand.typeDescriptor;
         node.operand = &analyze(integralPromotion(operand), LoadValue);
         if (services.typeStoresDigits(*own)) {
@@ -437,6 +467,15 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
             throw EE_Exception(EE_Exception::InvalidOperand, &node);
         EE_Expression& operand = analyze(required(node.operand), context);
         evaluator::refuseLogicalInArithmetic(services, operand);
+        refuseFortranText(operand);
+        // A whole array is no variable to step (its name is its address):
+        // the step would write a pointer over its first elements and, for a
+        // short array, the bytes after it. In Fortran no operand of an
+        // increment is a pointer of C's.
+        if (node.kind != UE::UnaryPlus &&
+            (evaluator::wholeArrayNamed(operand) != nullptr || evaluator::memberArray(operand) != nullptr ||
+             (services.isFortran() && operand.typeDescriptor->kind == TD::Pointer)))
+            throw EE_Exception(EE_Exception::UnexpectedType, &operand);
         EE_TypeDescriptor* own = operand.typeDescriptor;
         node.operand = services.isArithmetic(*own) ? &analyze(integralPromotion(operand), LoadValue) : &operand;
         if (node.kind == UE::UnaryPlus && cFamily(services))
@@ -453,7 +492,14 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         if (context != LoadValue && !services.isCobol())
             throw EE_Exception(EE_Exception::InternalFailure, &node);
         EE_Expression& target = required(node.operand);
-        if (EE_MemberExpression* member = target.asMemberExpression()) {
+        EE_MemberExpression* member = target.asMemberExpression();
+        // In Fortran the address of a CHARACTER component is that of the
+        // whole component, as of a CHARACTER variable (&pt.tag is no text).
+        EE_TypeDescriptor* text = services.isFortran() && member != nullptr ? evaluator::memberArray(*member) : nullptr;
+        if (text != nullptr &&
+            (text->next == nullptr || (text->next->kind != TD::Char && text->next->kind != TD::UnsignedChar)))
+            text = nullptr;
+        if (member != nullptr && text == nullptr) {
             EE_Declaration* declaration = member->member != nullptr ? member->member->declaration : nullptr;
             EE_TypeDescriptor* declared = declaration != nullptr ? declaration->setTypeDescriptor() : nullptr;
             if (declared != nullptr && declared->kind == TD::Array && declared->next != nullptr) {
@@ -475,6 +521,8 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
                        services.isCobol() ? nullptr : evaluator::wholeArrayNamed(*node.operand)) {
             // The address of the whole array: a pointer to the array.
             type = array;
+        } else if (text != nullptr) {
+            type = text;
         }
         return done(node, services.findOrCreatePointerTypeDescriptor(requiredType(type), 0));
     }

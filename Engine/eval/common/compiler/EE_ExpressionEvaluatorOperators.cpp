@@ -461,6 +461,19 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     if (services.isFortran() && node.kind == BE::Assign &&
         services.isLogical(*node.left->typeDescriptor) != services.isLogical(*node.right->typeDescriptor))
         throw EE_Exception(EE_Exception::UnexpectedType, node.right);
+    if (services.isFortran()) {
+        // A whole array, or a part of one, receives no value here: its name
+        // stands for the address of its first element (the store wrote an
+        // address over it).
+        const unsigned receiver = node.left->typeDescriptor->kind;
+        if (receiver == TD::Pointer || receiver == TD::Array)
+            throw EE_Exception(EE_Exception::UnexpectedType, node.left);
+        // A COMPLEX value gives a REAL or an INTEGER its real part.
+        if (node.kind == BE::Assign && services.isComplex(*node.right->typeDescriptor) &&
+            !services.isComplex(*node.left->typeDescriptor) && services.isArithmetic(*node.left->typeDescriptor))
+            node.right =
+                &analyze(required(services.createUnaryExpression(EE_UnaryExpression::RealPart, node.right)), LoadValue);
+    }
     const bool cobol = services.isCobol();
     EE_TypeDescriptor* receiving = node.left->typeDescriptor;
     if (receiving->kind == TD::Pointer)
@@ -711,6 +724,11 @@ EE_Expression& EE_ExpressionEvaluator::analyzeSubscriptOperator(EE_BinaryExpress
     _hasFloatingPoint = floating;
     if (partial != nullptr && partial != node.left)
         throw EE_Exception(EE_Exception::WrongNumberOfSubscripts, partial);
+    // A CHARACTER value is no array of characters: it takes no subscript,
+    // nor is it one.
+    if (fortranText(*node.left) >= 0)
+        throw EE_Exception(EE_Exception::NoSubscriptAllowed, node.left);
+    refuseFortranText(*node.right);
     auto indexable = [](const EE_Expression& e) {
         const unsigned k = e.typeDescriptor->kind;
         return k == TD::Array || isPointerKind(k);
@@ -759,6 +777,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeCommaOperator(EE_BinaryExpression&
     node.right = &analyze(required(node.right), LoadValue);
     if (node.right->typeDescriptor == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure);
+    node.right = &fortranTextValue(*node.right);
     node.typeDescriptor = node.right->typeDescriptor;
     node.analyzed = 1;
     return node;

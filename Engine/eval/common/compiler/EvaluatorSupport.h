@@ -23,6 +23,9 @@ T& present(T* p)
 // (not a member of the enclosing class reached without its object); null
 // for any other operand.
 EE_TypeDescriptor* wholeArrayNamed(EE_Expression& operand);
+// The array type a member declares when the operand is that member; null
+// for any other operand.
+EE_TypeDescriptor* memberArray(EE_Expression& operand);
 
 // A Fortran LOGICAL (or a comparison's truth value) takes no part in
 // arithmetic, shifts or bitwise operations: refused naming the operand.

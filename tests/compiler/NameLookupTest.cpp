@@ -221,7 +221,8 @@ TEST_F(NameLookupTest, PrependBaseLookupChainFlagsTwoWaysToTheTarget)
         {line, 1, 0, stores({line, left, top})},
         // Right, then Left: the second way there flags it and answers at once.
         {diamond, 1, 1, stores({left, right, top})},
-        {top, 0, 0, stores({top})},
+        // From the target itself (sq.square::side): found, nothing on the way.
+        {top, 1, 0, stores({top})},
     };
     for (const Case& c : cases) {
         EE_BaseMemberName* name = services->createBaseMemberName(*t->declaration, 0, *topStore);

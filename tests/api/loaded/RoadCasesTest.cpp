@@ -300,6 +300,17 @@ const RoadCase cppCases[] = {
      [](RoadRun& r) { r.expectCondition(0); }},
     {"the same through the object", L::cpp, cppProgram, "(*this).B::m + (*this).n == 8", 0, -1, nullptr, skip, nullptr,
      [](RoadRun& r) { r.expectCondition(0); }},
+    // Named through the object's own class (the member, or a base's member
+    // through it), as g++ reads it.
+    {"a member named through its own class", L::cpp, cppProgram, "this->D::n == 3", 0, -1, nullptr, skip, nullptr,
+     [](RoadRun& r) { r.expectCondition(0); }},
+    {"a base's member through the object's class", L::cpp, cppProgram, "(*this).D::m * 10 + this->n == 53", 0, -1,
+     nullptr, skip, nullptr, [](RoadRun& r) { r.expectCondition(0); }},
+    // In the member function, qualified by its class or by the base.
+    {"members qualified in a member function", L::cpp, cppProgram, "B::m * 10 + D::n == 53", 0, -1, nullptr, skip,
+     nullptr, [](RoadRun& r) { r.expectCondition(0); }},
+    {"a member the qualifying base lacks", L::cpp, cppProgram, "this->B::n", 11002, 3, "n", RoadCase::noEvaluation,
+     nullptr, nullptr},
 };
 
 TEST_P(RoadSuite, Cpp)

@@ -184,6 +184,10 @@ bool EE_OstrelDeclarationStore::prependBaseLookupChain(EE_BaseMemberName& member
 {
     if (!isClassStore())
         return false;
+    // The qualifier names the object's own class (sq.square::side): the
+    // member is looked up from here, with no base on the way.
+    if (this == &target)
+        return true;
     const ClassInfoBlock* info = typeClassInfo(scopeType(scope));
     if (info == nullptr)
         return false;

@@ -46,9 +46,20 @@ EE_BaseMemberName* EE_OstrelServices::lookupBase(const EE_TypeDescriptor& derive
     return static_cast<EE_OstrelDeclarationStore&>(store).lookupBase(base);
 }
 
+// The path from the current class to the class that qualifies a member. In
+// a member function (B::m, D::n in D::f) that is the function's class, as
+// for a member named alone there.
 int EE_OstrelServices::prependBaseLookupChain(EE_BaseMemberName& name, EE_DeclarationStore& store, int& ambiguous)
 {
-    return present(current).prependBaseLookupChain(name, store, ambiguous) ? 1 : 0;
+    EE_DeclarationStore* from = &present(current);
+    for (EE_DeclarationStore* s = from; s != nullptr && s != global && s->name == nullptr;) {
+        if (EE_DeclarationStore* owner = s->owningClass()) {
+            from = owner;
+            break;
+        }
+        s = s->enclosingDeclarationStore();
+    }
+    return from->prependBaseLookupChain(name, store, ambiguous) ? 1 : 0;
 }
 
 // The instance a template-id names: each argument is added to the

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <memory>
 #include <string>
 
@@ -348,10 +347,9 @@ long double readHexFloat(const std::string& whole, std::size_t at, bool negative
     return negative ? -value : value;
 }
 
-// A decimal number and nothing but blanks after it; a number below the
-// long double's range keeps its sign as the smallest long double, so that
-// the caller sees a value too small and not the zero it is not.
-bool readDecimalFloat(const std::string& whole, long double& value)
+// A decimal number and nothing but blanks after it; belowRange when it is
+// not zero but nearer zero than a long double holds.
+bool readDecimalFloat(const std::string& whole, long double& value, bool& belowRange)
 {
     const char* start = whole.c_str();
     char* end = nullptr;
@@ -359,8 +357,7 @@ bool readDecimalFloat(const std::string& whole, long double& value)
     value = std::strtold(start, &end);
     if (end == start || !onlyBlanks(end))
         return false;
-    if (errno == ERANGE && value == 0)
-        value = std::copysign(std::numeric_limits<long double>::denorm_min(), value);
+    belowRange = errno == ERANGE && value == 0;
     return true;
 }
 
@@ -368,6 +365,13 @@ bool readDecimalFloat(const std::string& whole, long double& value)
 
 long double readSqlFloat(const char* text, std::size_t length)
 {
+    bool belowRange = false;
+    return readSqlFloat(text, length, belowRange);
+}
+
+long double readSqlFloat(const char* text, std::size_t length, bool& belowRange)
+{
+    belowRange = false;
     std::string whole(text, length);
     if (whole.find('\0') != std::string::npos)
         badFloat(whole);
@@ -385,7 +389,7 @@ long double readSqlFloat(const char* text, std::size_t length)
     // A number, or one whose exponent is written with d or q (Fortran's
     // 1.5d3); a character after it is no part of a number (12a is no 12).
     long double value = 0;
-    if (readDecimalFloat(whole, value))
+    if (readDecimalFloat(whole, value, belowRange))
         return value;
     const std::size_t exponent = whole.find_first_of("dDqQ");
     if (exponent != std::string::npos) {
@@ -393,7 +397,7 @@ long double readSqlFloat(const char* text, std::size_t length)
         for (char& c : whole)
             if (c == letter)
                 c = 'e';
-        if (readDecimalFloat(whole, value))
+        if (readDecimalFloat(whole, value, belowRange))
             return value;
     }
     badFloat(std::string(text, length));

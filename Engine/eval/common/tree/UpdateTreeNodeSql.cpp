@@ -405,11 +405,16 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
         return Outcome::written;
     }
     case sqlFloat: {
-        const long double value = readSqlFloat(text.data(), text.size());
+        bool belowRange = false;
+        const long double value = readSqlFloat(text.data(), text.size(), belowRange);
         if (length != 4 && length != 8) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Type size of %d is invalid for SQL type %d",
                         static_cast<int>(length), static_cast<int>(code));
             return Outcome::typeNotWritable;
+        }
+        if (belowRange) {
+            SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Error: Floating point conversion failed");
+            return Outcome::tooSmall;
         }
         Bytes bytes(length);
         if (!ZfloatingPoint::ldToZfp(bytes.data(), static_cast<unsigned>(length), true, value)) {

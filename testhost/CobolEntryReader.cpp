@@ -633,7 +633,8 @@ void CobolEntryReader::sqlLine()
     if (v.bytes.size() > size)
         throw ProgramFileError(line, "SQL " + v.name + ": VALUE is longer than its " + std::to_string(size) + " bytes");
     v.bytes.resize(static_cast<size_t>(size), 0);
-    v.address = _layout.address(_layout.place(v.bytes, 8) + header);
+    v.storage = _layout.address(_layout.place(v.bytes, 8));
+    v.address = v.storage + header;
 
     HostRecordStore::SqlVariable record;
     record.sqlType = v.sqlType;

@@ -75,6 +75,7 @@ public:
         std::uint32_t count = 0; // elements of an array; 0: a scalar
         std::uint16_t ccsid = 0;
         std::uint64_t address = 0;
+        std::uint64_t storage = 0;         // where bytes start (a file reference's header lies before address)
         std::vector<std::uint8_t> bytes{}; // the whole storage as laid out
         const _SYMBOL_ENTRY* symbol = nullptr;
     };

@@ -126,8 +126,8 @@ int main(int argc, char** argv)
         end = std::max(end, v.address + v.size);
     }
     for (const ProgramFile::SqlVariable& v : program.sqlVariables()) {
-        first = std::min(first, v.address);
-        end = std::max<std::uint64_t>(end, v.address + v.bytes.size());
+        first = std::min(first, v.storage);
+        end = std::max<std::uint64_t>(end, v.storage + v.bytes.size());
     }
     if (first < end) {
         host.memory().markUnwritable(0, first);

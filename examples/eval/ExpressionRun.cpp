@@ -143,7 +143,7 @@ std::vector<std::vector<std::uint8_t>> ExpressionRun::snapshot() const
         if (v.topLevel)
             bytes.push_back(_host.memory().bytes(v.address, v.size));
     for (const ProgramFile::SqlVariable& v : _program.sqlVariables())
-        bytes.push_back(_host.memory().bytes(v.address, static_cast<std::uint32_t>(v.bytes.size())));
+        bytes.push_back(_host.memory().bytes(v.storage, static_cast<std::uint32_t>(v.bytes.size())));
     return bytes;
 }
 

@@ -62,19 +62,8 @@ TEST_F(SqlReaderTest, PackedAndZonedInputMatchesTheDecimalModel)
 
 TEST_F(SqlReaderTest, DecimalTextThatIsRefused)
 {
-    const char* bad[] = {"",
-                         "-",
-                         "+",
-                         ".",
-                         "1.2.3",
-                         "1-",
-                         "--1",
-                         "1e5",
-                         "12 ",
-                         " 12",
-                         "0x10",
-                         "12345678901234567890123456789012",
-                         "1.0000000000000000000000000000000"};
+    const char* bad[] = {"",    "-",   "+",   ".",   "1.2.3", "1-",
+                         "--1", "1e5", "12 ", " 12", "0x10",  "12345678901234567890123456789012"};
     for (const char* text : bad) {
         unsigned char* out = nullptr;
         EXPECT_EQ(readSqlPackedDecimal(text, 5u << 8 | 2, &out), 0u) << text;
@@ -85,6 +74,33 @@ TEST_F(SqlReaderTest, DecimalTextThatIsRefused)
     // A NUL inside a text of explicit length is no digit.
     unsigned char* out = nullptr;
     EXPECT_EQ(readSqlPackedDecimal("1\0002", 3, 5u << 8, &out), 0u);
+}
+
+// More digits than a decimal holds are a number still when the places
+// beyond the scale are cut and the leading zeros dropped.
+TEST_F(SqlReaderTest, LongDecimalTextThatFitsOnceCut)
+{
+    struct Case {
+        const char* text;
+        const char* packed;
+        const char* zoned;
+    };
+    const Case cases[] = {
+        {"1.0000000000000000000000000000000009", "00100C", "4EF0F0F1F0F0"},
+        {"-0000000000000000000000000000000000012.5", "01250D", "60F0F1F2F5F0"},
+        {".0000000000000000000000000000000001", "00000C", "4EF0F0F0F0F0"},
+    };
+    for (const Case& c : cases) {
+        unsigned char* out = nullptr;
+        std::uint32_t count = readSqlPackedDecimal(c.text, 5u << 8 | 2, &out);
+        ASSERT_NE(out, nullptr) << c.text;
+        EXPECT_EQ(hexOf(out, count), c.packed) << c.text;
+        delete[] out;
+        count = readSqlZonedDecimal(c.text, 5u << 8 | 2, &out);
+        ASSERT_NE(out, nullptr) << c.text;
+        EXPECT_EQ(hexOf(out, count), c.zoned) << c.text;
+        delete[] out;
+    }
 }
 
 TEST_F(SqlReaderTest, Integers)
@@ -163,11 +179,13 @@ TEST_F(SqlReaderTest, FloatingPointText)
     const Case cases[] = {
         {"1.5", 1.5L},      {"1.5d3", 1500.0L}, {"-2.5D-1", -0.25L}, {"1q2", 100.0L},
         {"1.5e3", 1500.0L}, {"  -7", -7.0L},    {"0x1.8p1", 3.0L},   {"-0X10p-4", -1.0L},
-        {"0x.8p0", 0.5L},   {"2 ", 2.0L},       {"0x1p3f", 8.0L},
+        {"0x.8p0", 0.5L},   {"2 ", 2.0L},       {"0x1p3 ", 8.0L},
     };
     for (const Case& c : cases)
         EXPECT_EQ(readSqlFloat(c.text), c.value) << c.text;
-    const char* bad[] = {"", "abc", "1.5xy", "0x", "0x1.8", "0x1p", "0xGp1", "1.5d3xy", "0x1p3ff"};
+    // A character after the number is no part of it: 12a is not 12.
+    const char* bad[] = {"",        "abc",     "1.5xy",  "0x",  "0x1.8", "0x1p", "0xGp1",
+                         "1.5d3xy", "0x1p3ff", "0x1p3f", "12a", "1.5e",  "1.5f", "1.5d"};
     for (const char* text : bad)
         EXPECT_EQ(raisedCode([&] { readSqlFloat(text); }), InvalidOp::RTRC_ParserError) << text;
 }

@@ -138,6 +138,7 @@ struct Row {
     UBYTE2 status;
     const char* stored;
     const char* message;
+    const char* shown = nullptr; // the node's text after the update (nullptr: not checked)
 };
 
 RoadOracle updates(const Row& row)
@@ -172,6 +173,11 @@ RoadOracle updates(const Row& row)
             ASSERT_NE(shown, nullptr);
             EXPECT_EQ(reinterpret_cast<const char*>(shown), std::string("  >> ") + row.variable + "\n\n" + row.message);
         }
+        if (row.shown != nullptr) {
+            std::string text;
+            EXPECT_EQ(r.format(node, 0, text), 0) << row.variable << " " << row.text;
+            EXPECT_EQ(text, row.shown) << row.variable << " " << row.text;
+        }
     };
 }
 
@@ -192,7 +198,10 @@ const Row rows[] = {
     {"BIG", -1, "9223372036854775808", 10000, "0000000000000007",
      "ZEMT0071E The value 9223372036854775808 is too large for type BIGINT."},
     // Decimals cut decimal places and refuse integer digits that do not fit.
-    {"DEC", -1, "12.345", 0, "01234C", nullptr},
+    {"DEC", -1, "12.345", 0, "01234C", nullptr, "012.34"},
+    {"DEC", -1, "-0.001", 0, "00000C", nullptr, "000.00"},
+    // More digits than a decimal holds, fitting once cut.
+    {"DEC", -1, "-0000000000000000000000000000000000012.5000000000000000000000000009", 0, "01250D", nullptr, "-012.50"},
     {"DEC", -1, "-999.99", 0, "99999D", nullptr},
     {"DEC", -1, "1000", 10000, "12345C", "ZEMT0071E The value 1000 is too large for type DECIMAL(5,2)."},
     {"DEC", -1, "12345", 10000, "12345C", "ZEMT0071E The value 12345 is too large for type DECIMAL(5,2)."},
@@ -203,18 +212,26 @@ const Row rows[] = {
     {"NUM", -1, "-12.5", 0, "60F0F1F2F5F0", nullptr},
     {"NUM", -1, "1000", 10000, "4EF1F2F3F4F5", "ZEMT0071E The value 1000 is too large for type NUMERIC(5,2)."},
     {"NUM", -1, "12,5", 10000, "4EF1F2F3F4F5", "ZEMT0070E The text 12,5 is not a value of type NUMERIC(5,2)."},
-    {"DECS", 2, "-12.3", 0, "011C123D033C", nullptr},
+    {"DECS", 2, "-12.3", 0, "011C123D033C", nullptr, "-12.3"},
     {"DECS", 2, "100", 10000, "011C022C033C", "ZEMT0071E The value 100 is too large for type DECIMAL(3,1)."},
     // Hexadecimal floating point.
     {"REAL", -1, "-2.5", 0, "C1280000", nullptr},
     {"REAL", -1, "1e80", 10000, "41100000", "ZEMT0071E The value 1e80 is too large for type REAL."},
     {"REAL", -1, "abc", 10000, "41100000", "ZEMT0070E The text abc is not a value of type REAL."},
+    // A character after the number is no part of it.
+    {"REAL", -1, "12a", 10000, "41100000", "ZEMT0070E The text 12a is not a value of type REAL."},
+    {"REAL", -1, "1.5f", 10000, "41100000", "ZEMT0070E The text 1.5f is not a value of type REAL."},
+    {"REAL", -1, "0x1p4", 0, "42100000", nullptr, "+.16000000E+02"},
+    {"REAL", -1, "nan", 10000, "41100000", "ZEMT0070E The text nan is not a value of type REAL."},
+    {"REAL", -1, "1e-80", 10000, "41100000", "ZEMT0078E The value 1e-80 is nearer zero than type REAL holds."},
+    {"DBL", -1, "-1e-5000", 10000, "4110000000000000",
+     "ZEMT0078E The value -1e-5000 is nearer zero than type DOUBLE holds."},
     {"REAL", -1, "", 10000, "41100000", "ZEMT0073E An empty text is not a value of type REAL."},
     {"DBL", -1, "1.5d3", 0, "435DC00000000000", nullptr},
     // Decimal floating point: a finite number beyond the range is refused,
     // Infinity typed as such stays.
     {"DF16", -1, "1.5", 0, "2234000000000015", nullptr},
-    {"DF16", -1, "Infinity", 0, "7800000000000000", nullptr},
+    {"DF16", -1, "Infinity", 0, "7800000000000000", nullptr, "Infinity"},
     {"DF16", -1, "1E+385", 10000, "2238000000000001", "ZEMT0071E The value 1E+385 is too large for type DECFLOAT(16)."},
     {"DF16", -1, "one", 10000, "2238000000000001", "ZEMT0070E The text one is not a value of type DECFLOAT(16)."},
     {"DF16", -1, "", 10000, "2238000000000001", "ZEMT0073E An empty text is not a value of type DECFLOAT(16)."},
@@ -232,7 +249,7 @@ const Row rows[] = {
     {"VCH", -1, "abcdefg", 0, "00058182838485", nullptr},
     {"VCH", -1, "", 10000, "0005C1C2C3C4C5", "ZEMT0073E An empty text is not a value of type VARCHAR(5)."},
     // Binary strings pad with X'00'; longer text is refused.
-    {"BIN", -1, "AA", 0, "AA000000", nullptr},
+    {"BIN", -1, "AA", 0, "AA000000", nullptr, "AA000000"},
     {"BIN", -1, "0102030405", 10000, "11223344", "ZEMT0072E The text 0102030405 is longer than type BINARY(4) holds."},
     {"BIN", -1, "AAG", 10000, "11223344", "ZEMT0070E The text AAG is not a value of type BINARY(4)."},
     {"BIN", -1, "", 10000, "11223344", "ZEMT0073E An empty text is not a value of type BINARY(4)."},
@@ -242,21 +259,22 @@ const Row rows[] = {
     {"BLB", -1, "0A0B0C0D0E", 0, "000000040A0B0C0D", nullptr},
     {"BLB", -1, "0A0", 10000, "0000000411223344", "ZEMT0070E The text 0A0 is not a value of type BLOB(4)."},
     // Double-byte large objects: whole characters only.
-    {"DBC", -1, "42C3", 0, "0000000142C300", nullptr},
+    {"DBC", -1, "42C3", 0, "0000000142C300", nullptr, "42C3"},
     {"DBC", -1, "42C342C442C5", 0, "0000000242C342C4", nullptr},
     {"DBC", -1, "", 10000, "0000000242C142C2", "ZEMT0073E An empty text is not a value of type DBCLOB(2)."},
     {"DBC", -1, "C1C2C3", 10000, "0000000242C142C2",
      "ZEMT0075E The text C1C2C3 is an odd number of bytes: type DBCLOB(2) holds characters of 2 bytes."},
     // UTF-16 graphic text keeps units holding 0x0E or 0x0F.
-    {"VGU", -1, "\xD0\x8F", 0, "0001040F00", nullptr},
-    {"VGU", -1, "\xC4\x8Ex", 0, "0002010E007800", nullptr},
+    {"VGU", -1, "\xD0\x8F", 0, "0001040F00", nullptr, "\xD0\x8F"},
+    {"VGU", -1, "\xC4\x8Ex", 0, "0002010E007800", nullptr, "\xC4\x8Ex"},
     {"VGU", -1, "wxyz", 0, "0003007700780079", nullptr},
     {"VGU", -1, "\xE0\xB8\x81", 0, "00010E0100", nullptr},
     {"VGU", -1, "", 10000, "0003004100420043", "ZEMT0073E An empty text is not a value of type VARGRAPHIC(3)."},
     {"LVG", -1, "\xE0\xBC\x8F", 0, "00010F0F00", nullptr},
     // EBCDIC graphic text: its shift codes removed, single-byte characters
     // refused.
-    {"VGJ", -1, "\xEF\xBC\xA1\xEF\xBC\xA2", 0, "000242C142C200", nullptr},
+    {"VGJ", -1, "\xEF\xBC\xA1\xEF\xBC\xA2", 0, "000242C142C200", nullptr, "\xEF\xBC\xA1\xEF\xBC\xA2"},
+    {"VGJ", -1, "\xEF\xBC\xA1", 0, "000142C100C242C3", nullptr, "\xEF\xBC\xA1"},
     {"VGJ", -1, "a\xEF\xBC\xA1", 10000, "000342C142C242C3",
      "ZEMT0076E The text a\xEF\xBC\xA1 holds single-byte characters: type VARGRAPHIC(3) holds "
      "double-byte characters only."},
@@ -294,6 +312,45 @@ std::vector<RoadCase> cases()
 TEST_P(RoadSuite, SqlUpdateTable)
 {
     static const std::vector<RoadCase> all = cases();
+    for (const RoadCase& c : all)
+        run(c);
+}
+
+// Every representation a variable is offered in formats it: the host may
+// offer the user each one.
+RoadOracle offeredAreServed(const char* variable)
+{
+    return [variable](RoadRun& r) {
+        UpdateTreeNode* root = r.root();
+        ASSERT_NE(root, nullptr);
+        UBYTE2 count = 0;
+        UBYTE2* reps = nullptr;
+        UBYTE2* results = nullptr;
+        UBYTE2 defaultRep = 0;
+        UBYTE1* typeName = nullptr;
+        UBYTE2 dataType = 0;
+        UBYTE2 length = 0;
+        ASSERT_EQ(r.dbg.resultsRepsAndDataType(r.result, root, &count, &reps, &results, &defaultRep, &typeName,
+                                               &dataType, &length),
+                  0)
+            << variable;
+        ASSERT_GT(count, 0) << variable;
+        const std::vector<UBYTE2> offered(reps, reps + count);
+        for (UBYTE2 rep : offered) {
+            std::string text;
+            const UBYTE2 status = r.format(root, rep, text);
+            EXPECT_TRUE(status == 0 || status == 1012) << variable << " in representation " << rep << ": " << text;
+        }
+    };
+}
+
+TEST_P(RoadSuite, SqlRepresentationsOfferedAreServed)
+{
+    static std::vector<RoadCase> all;
+    if (all.empty())
+        for (const Variable& v : variables)
+            all.push_back(RoadCase{"SQL representations", RoadLanguage::sql, sqlProgram, v.name, 0, -1, nullptr, 0,
+                                   v.name, offeredAreServed(v.name)});
     for (const RoadCase& c : all)
         run(c);
 }

@@ -778,6 +778,11 @@ TEST_F(ProgramFileTest, AFileReferenceHasRoomForItsHeader)
         EXPECT_GE(name->address - 12, cust->address + 8);
         EXPECT_EQ(hex(host->memory().bytes(cust->address, 8)), "C1C2C3C4C5C6C7C8");
         EXPECT_EQ(hex(host->memory().bytes(name->address - 12, 16)), "000000020000000000000000C1C20000");
+        // Its storage, header first, is what a host watches for changes.
+        EXPECT_EQ(name->storage, name->address - 12);
+        EXPECT_EQ(hex(host->memory().bytes(name->storage, static_cast<std::uint32_t>(name->bytes.size()))),
+                  hex(name->bytes));
+        EXPECT_EQ(cust->storage, cust->address);
         EXPECT_EQ((UBYTE8{sqlVariableAddressHigh(*name->symbol)} << 32) | sqlVariableAddressLow(*name->symbol),
                   name->address);
     }

@@ -1,8 +1,10 @@
 #include "tree/SqlLiteralReaders.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -51,17 +53,35 @@ bool readDecimalText(const char* text, std::size_t length, DecimalText& number, 
             return false;
         }
     }
-    if (number.digits.empty() || number.digits.size() > maxDecimalDigits) {
-        SVC::fTrace(function, __LINE__, "Input string holds %zu digits; 1 to %zu are allowed", number.digits.size(),
-                    maxDecimalDigits);
-        // More integer digits than any decimal holds: too large.
-        const std::string integer = number.digits.substr(0, number.digits.size() - std::size_t(number.scale));
-        if (integer.size() - std::min(integer.find_first_not_of('0'), integer.size()) > maxDecimalDigits)
-            fault = SqlReadFault::tooLarge;
+    if (number.digits.empty()) {
+        SVC::fTrace(function, __LINE__, "Input string holds no digits");
         return false;
     }
     fault = SqlReadFault::none;
     return true;
+}
+
+// The number as it is assigned at a scale: decimal places beyond it cut,
+// leading zeros dropped (one kept). Its digits then number at most the
+// integer digits that fitsDecimal allowed plus the scale; more than a
+// decimal ever holds is too large (traced, fault set).
+bool cutToScale(DecimalText& number, int scale, SqlReadFault& fault, const char* function)
+{
+    if (number.scale > scale) {
+        number.digits.resize(number.digits.size() - std::size_t(number.scale - scale));
+        number.scale = scale;
+        if (number.digits.empty())
+            number.digits = "0";
+    }
+    const std::size_t integerCount = number.digits.size() - std::size_t(number.scale);
+    const std::size_t zeros = std::min(number.digits.find_first_not_of('0'), integerCount);
+    number.digits.erase(0, std::min(zeros, number.digits.size() - 1));
+    if (number.digits.size() <= maxDecimalDigits)
+        return true;
+    SVC::fTrace(function, __LINE__, "Input string holds %zu digits; at most %zu are allowed", number.digits.size(),
+                maxDecimalDigits);
+    fault = SqlReadFault::tooLarge;
+    return false;
 }
 
 // Whether the number, its decimal places beyond scale cut, has at most
@@ -227,7 +247,8 @@ std::uint32_t readSqlPackedDecimal(const char* text, std::size_t textLength, std
     const int precision = static_cast<int>((length >> 8) & 0xFF);
     const int scale = static_cast<int>(length & 0xFF);
     if (!readDecimalText(text, textLength, number, fault, __PRETTY_FUNCTION__) ||
-        !fitsDecimal(number, precision, scale, fault, __PRETTY_FUNCTION__))
+        !fitsDecimal(number, precision, scale, fault, __PRETTY_FUNCTION__) ||
+        !cutToScale(number, scale, fault, __PRETTY_FUNCTION__))
         return 0;
     // Packed two digits a byte, a leading zero nibble for an even count,
     // the sign nibble last.
@@ -263,7 +284,8 @@ std::uint32_t readSqlZonedDecimal(const char* text, std::size_t textLength, std:
     const int precision = static_cast<int>((length >> 8) & 0xFF);
     const int scale = static_cast<int>(length & 0xFF);
     if (!readDecimalText(text, textLength, number, fault, __PRETTY_FUNCTION__) ||
-        !fitsDecimal(number, precision, scale, fault, __PRETTY_FUNCTION__))
+        !fitsDecimal(number, precision, scale, fault, __PRETTY_FUNCTION__) ||
+        !cutToScale(number, scale, fault, __PRETTY_FUNCTION__))
         return 0;
     // EBCDIC zoned with a leading separate sign.
     unsigned char work[maxDecimalDigits + 1];
@@ -288,7 +310,16 @@ namespace {
     throw InvalidOp(InvalidOp::RTRC_ParserError, "long double readSqlFloat(const char*)", __LINE__);
 }
 
-// "0x" digits ["." digits] ("p"|"P") exponent, after the prefix.
+// Whether nothing but blanks follows.
+bool onlyBlanks(const char* rest)
+{
+    while (*rest == ' ')
+        ++rest;
+    return *rest == 0;
+}
+
+// "0x" digits ["." digits] ("p"|"P") exponent, after the prefix; nothing
+// but blanks may follow the exponent.
 long double readHexFloat(const std::string& whole, std::size_t at, bool negative)
 {
     if (at >= whole.size())
@@ -305,20 +336,42 @@ long double readHexFloat(const std::string& whole, std::size_t at, bool negative
     }
     if (at >= whole.size() || (whole[at] != 'p' && whole[at] != 'P'))
         badFloat(whole);
-    int exponent = 0;
-    char first = 0;
-    char second = 0;
-    const int items = std::sscanf(whole.c_str() + at + 1, "%d%c%c", &exponent, &first, &second);
-    if (items != 1 && items != 2)
+    const char* digits = whole.c_str() + at + 1;
+    if (*digits == ' ')
         badFloat(whole);
-    value = std::ldexp(value, exponent);
+    char* end = nullptr;
+    const long exponent = std::strtol(digits, &end, 10);
+    if (end == digits || !onlyBlanks(end))
+        badFloat(whole);
+    value = std::ldexp(value, static_cast<int>(std::clamp<long>(exponent, -100000, 100000)));
     return negative ? -value : value;
+}
+
+// A decimal number and nothing but blanks after it; belowRange when it is
+// not zero but nearer zero than a long double holds.
+bool readDecimalFloat(const std::string& whole, long double& value, bool& belowRange)
+{
+    const char* start = whole.c_str();
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtold(start, &end);
+    if (end == start || !onlyBlanks(end))
+        return false;
+    belowRange = errno == ERANGE && value == 0;
+    return true;
 }
 
 } // namespace
 
 long double readSqlFloat(const char* text, std::size_t length)
 {
+    bool belowRange = false;
+    return readSqlFloat(text, length, belowRange);
+}
+
+long double readSqlFloat(const char* text, std::size_t length, bool& belowRange)
+{
+    belowRange = false;
     std::string whole(text, length);
     if (whole.find('\0') != std::string::npos)
         badFloat(whole);
@@ -333,18 +386,18 @@ long double readSqlFloat(const char* text, std::size_t length)
     if (at + 1 < whole.size() && whole[at] == '0' && (whole[at + 1] == 'x' || whole[at + 1] == 'X'))
         return readHexFloat(whole, at + 2, negative);
 
+    // A number, or one whose exponent is written with d or q (Fortran's
+    // 1.5d3); a character after it is no part of a number (12a is no 12).
     long double value = 0;
-    char first = 0;
-    char second = 0;
-    int items = std::sscanf(whole.c_str(), "%Lf%c%c", &value, &first, &second);
-    if (items == 1 || items == 2)
+    if (readDecimalFloat(whole, value, belowRange))
         return value;
-    if (items == 3 && std::strchr("dDqQ", first) != nullptr) {
+    const std::size_t exponent = whole.find_first_of("dDqQ");
+    if (exponent != std::string::npos) {
+        const char letter = whole[exponent];
         for (char& c : whole)
-            if (c == first)
+            if (c == letter)
                 c = 'e';
-        items = std::sscanf(whole.c_str(), "%Lf%c%c", &value, &first, &second);
-        if (items == 1 || items == 2)
+        if (readDecimalFloat(whole, value, belowRange))
             return value;
     }
     badFloat(std::string(text, length));

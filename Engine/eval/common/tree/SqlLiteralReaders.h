@@ -56,8 +56,10 @@ std::uint32_t readSqlZonedDecimal(const char* text, std::size_t textLength, std:
 std::uint32_t readSqlZonedDecimal(const char* text, std::uint32_t length, unsigned char** out);
 
 // A floating-point number: decimal ("1.5", "1.5e3", Fortran's "1.5d3" and
-// "1.5q3") or hexadecimal ("0x1.8p1"). Bad input throws InvalidOp
-// RTRC_ParserError.
+// "1.5q3") or hexadecimal ("0x1.8p1"); only blanks may follow it. Bad input
+// throws InvalidOp RTRC_ParserError. belowRange: a number, not zero, nearer
+// zero than a long double holds (read as 0).
+long double readSqlFloat(const char* text, std::size_t length, bool& belowRange);
 long double readSqlFloat(const char* text, std::size_t length);
 long double readSqlFloat(const char* text);
 

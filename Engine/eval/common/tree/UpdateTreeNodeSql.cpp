@@ -1,5 +1,6 @@
-#include <cstdio>
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -41,6 +42,7 @@ enum class Outcome {
     empty,          // no text at all
     invalid,        // not a value of the variable's type
     tooLarge,       // a number beyond what the variable holds
+    tooSmall,       // a number, not zero, nearer zero than the variable holds
     tooLong,        // more bytes than the variable holds
     oddBytes,       // an odd number of bytes for 2-byte characters
     singleBytes,    // single-byte characters for double-byte ones
@@ -403,16 +405,25 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
         return Outcome::written;
     }
     case sqlFloat: {
-        const long double value = readSqlFloat(text.data(), text.size());
+        bool belowRange = false;
+        const long double value = readSqlFloat(text.data(), text.size(), belowRange);
         if (length != 4 && length != 8) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Type size of %d is invalid for SQL type %d",
                         static_cast<int>(length), static_cast<int>(code));
             return Outcome::typeNotWritable;
         }
+        if (belowRange) {
+            SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Error: Floating point conversion failed");
+            return Outcome::tooSmall;
+        }
         Bytes bytes(length);
         if (!ZfloatingPoint::ldToZfp(bytes.data(), static_cast<unsigned>(length), true, value)) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Error: Floating point conversion failed");
-            return Outcome::tooLarge;
+            // Hexadecimal floating point has no NaN; a value it cannot hold
+            // is beyond its range or, not zero, below it.
+            if (std::isnan(value))
+                return Outcome::invalid;
+            return std::fabs(value) < 1 ? Outcome::tooSmall : Outcome::tooLarge;
         }
         image.add(0, std::move(bytes));
         return Outcome::written;
@@ -503,6 +514,7 @@ constexpr int messageNotInCodePage = 74;
 constexpr int messageOddBytes = 75;
 constexpr int messageSingleBytes = 76;
 constexpr int messageTypeNotWritable = 77;
+constexpr int messageTooSmall = 78;
 constexpr int messageNotAccessible = 34;
 
 // The code page named in a message: the variable's CCSID, else the one the
@@ -529,6 +541,7 @@ Message refusal(Outcome outcome, const std::string& text, const std::string& typ
     switch (outcome) {
     case Outcome::empty: return Message(messageEmpty, y, nullptr);
     case Outcome::tooLarge: return Message(messageTooLarge, t, y, nullptr);
+    case Outcome::tooSmall: return Message(messageTooSmall, t, y, nullptr);
     case Outcome::tooLong: return Message(messageTooLong, t, y, nullptr);
     case Outcome::oddBytes: return Message(messageOddBytes, t, y, nullptr);
     case Outcome::singleBytes: return Message(messageSingleBytes, t, y, nullptr);

@@ -186,6 +186,13 @@ TEST_P(RoadSuite, ATypeIndexTheHostDoesNotAnswerFailsEvaluationAndTheConditionAl
         {"the variable", L::c, unresolvableIndex, "a", 0, -1, nullptr, incompleteSymbol, nullptr, typeNotResolved},
         // Its size is not known either: it once read as 0.
         {"its size", L::c, unresolvableIndex, "sizeof a", 0, -1, nullptr, incompleteSymbol, nullptr, typeNotResolved},
+        // Nor is a store into it made: it once failed saying only that the
+        // expression could not be evaluated.
+        {"a store into it", L::c, unresolvableIndex, "a = 1", 1003, -1, nullptr, incompleteSymbol, nullptr,
+         [](RoadRun& r) {
+             typeNotResolved(r);
+             EXPECT_EQ(r.program.peek(0x40, 16), std::vector<UBYTE1>(16, 0));
+         }},
     };
     for (const RoadCase& c : cases)
         onStackOf(smallHostStack, [&] { run(c); });

@@ -39,7 +39,7 @@ void selfPointer(RoadProgram& p)
     zeros(p);
 }
 
-// class shape : shape { unsigned id; } sq; shape* ps.
+// class shape : shape { unsigned id; } sq; shape* ps = &sq.
 void selfBase(RoadProgram& p)
 {
     HostRecordStore& r = p.records();
@@ -48,6 +48,10 @@ void selfBase(RoadProgram& p)
     p.variable("ps", r.pointerType(shape, p.bits / 8), 0x50);
     p.declare(r.typeName("shape", shape));
     zeros(p);
+    std::vector<UBYTE1> address(p.bits / 8, 0);
+    for (std::size_t i = 0; i < address.size(); ++i)
+        address[address.size() - 1 - i] = static_cast<UBYTE1>((RoadProgram::data + 0x40) >> (8 * i));
+    p.poke(0x50, address);
 }
 
 // Records naming themselves through each wrapping leaf.
@@ -108,6 +112,9 @@ std::string repeated(const std::string& piece, unsigned n)
 
 // Aggregate levels one formatting shows; deeper ones are dots.
 constexpr unsigned shownLevels = 64;
+// Levels of type records the type model follows; a type this deep is
+// refused.
+constexpr unsigned typeLevels = 512;
 
 // The structure holding itself is shown some levels deep (no deeper than
 // the nesting limit), then as dots.
@@ -166,6 +173,7 @@ TEST_P(RoadSuite, CyclicTypeRecordsAnswerThatTheTypeCannotBeResolved)
         // What the records do say is still read: the member found in the
         // class itself.
         {"a member of the class itself", L::cpp, selfBase, "sq.id", 0, -1, nullptr, 0, "sq.id", nullptr},
+        {"a member of the class itself, by pointer", L::cpp, selfBase, "ps->id", 0, -1, nullptr, 0, "ps->id", nullptr},
         {"a structure holding itself", L::c, selfMember, "pt", 0, -1, nullptr, 0, "pt", shownWithDots},
     };
     for (const RoadCase& c : cases)
@@ -178,6 +186,13 @@ TEST_P(RoadSuite, ATypeIndexTheHostDoesNotAnswerFailsEvaluationAndTheConditionAl
         {"the variable", L::c, unresolvableIndex, "a", 0, -1, nullptr, incompleteSymbol, nullptr, typeNotResolved},
         // Its size is not known either: it once read as 0.
         {"its size", L::c, unresolvableIndex, "sizeof a", 0, -1, nullptr, incompleteSymbol, nullptr, typeNotResolved},
+        // Nor is a store into it made: it once failed saying only that the
+        // expression could not be evaluated.
+        {"a store into it", L::c, unresolvableIndex, "a = 1", 1003, -1, nullptr, incompleteSymbol, nullptr,
+         [](RoadRun& r) {
+             typeNotResolved(r);
+             EXPECT_EQ(r.program.peek(0x40, 16), std::vector<UBYTE1>(16, 0));
+         }},
     };
     for (const RoadCase& c : cases)
         onStackOf(smallHostStack, [&] { run(c); });
@@ -247,8 +262,10 @@ TEST_P(RoadSuite, DeepTypesAreShownToTheNestingLimitOnASmallHostStack)
         {"400 structures, the first levels shown", nestedStructures, 400, "v", 0},
         {"arrays, all dimensions shown", nestedArray, shownLevels, "m", 0},
         {"100 dimensions, the first shown", nestedArray, 100, "m", 0},
+        {"300 dimensions, the first shown", nestedArray, 300, "m", 0},
+        {"the deepest type followed", nestedArray, typeLevels - 1, "m", 0},
         // Deeper than the type model follows: refused, not a crash.
-        {"300 dimensions", nestedArray, 300, "m", unknownName},
+        {"deeper than the type model follows", nestedArray, typeLevels, "m", unknownName},
     };
     for (const Deep& d : cases) {
         const bool accepted = d.validation == 0;

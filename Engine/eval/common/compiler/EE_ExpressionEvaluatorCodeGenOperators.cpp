@@ -7,6 +7,7 @@
 #include <initializer_list>
 
 #include "compiler/EE_Label.h"
+#include "compiler/EE_OstrelTypeDescriptor.h"
 #include "compiler/EvaluatorSupport.h"
 #include "frontend/EE_BinaryExpression.h"
 #include "frontend/EE_CastExpression.h"
@@ -20,6 +21,7 @@
 #include "frontend/EE_ParenthesesExpression.h"
 #include "frontend/EE_String.h"
 #include "frontend/EE_SubscriptExpression.h"
+#include "types/TypeItem.h"
 
 namespace {
 
@@ -368,8 +370,17 @@ void EE_ExpressionEvaluator::evaluateAssignOperators(EE_BinaryExpression& node, 
     EE_Expression& right = present(node.right);
     const TD& receiving = present(node.typeDescriptor);
     const bool keepsValue = context != LoadStoreAddress && context != LoadStore;
-    if (context != LoadStore)
+    if (context != LoadStore) {
+        // A receiving item of a type the host answers no record for has no
+        // known size: it is read first, and fails saying so, rather than a
+        // store of nothing failing without a reason.
+        const TypeItem* type = EE_OstrelTypeDescriptor::typeOf(present(left.typeDescriptor));
+        if (type != nullptr && type->isUnresolvable()) {
+            evaluate(left, LoadValue, 0);
+            services.pop();
+        }
         evaluate(left, LoadStoreAddress, 0);
+    }
     // A reference-modified item is read again in full for the value; its
     // start and length are the conversion's.
     EE_BinaryExpression* refMod = withoutParentheses(left).asBinaryExpression();
@@ -449,8 +460,17 @@ void EE_ExpressionEvaluator::evaluatePointerAssignOperator(EE_BinaryExpression& 
 {
     EE_Expression& left = present(node.left);
     const bool keepsValue = context != LoadStoreAddress && context != LoadStore;
-    if (context != LoadStore)
+    if (context != LoadStore) {
+        // A receiving item of a type the host answers no record for has no
+        // known size: it is read first, and fails saying so, rather than a
+        // store of nothing failing without a reason.
+        const TypeItem* type = EE_OstrelTypeDescriptor::typeOf(present(left.typeDescriptor));
+        if (type != nullptr && type->isUnresolvable()) {
+            evaluate(left, LoadValue, 0);
+            services.pop();
+        }
         evaluate(left, LoadStoreAddress, 0);
+    }
     if (!reuse) {
         if (keepsValue)
             services.duplicate();

@@ -12,8 +12,11 @@
 // per thread: each host thread walks its own types.
 class TypeDepthGuard {
 public:
-    // Nesting levels allowed before the walk is refused.
-    static constexpr unsigned limit = 128;
+    // Nesting levels allowed before the walk is refused: deep enough for an
+    // array of a few hundred dimensions, shallow enough that a cycle walked
+    // to the limit (some 300 bytes of stack a level) fits a host thread of
+    // 256 KB.
+    static constexpr unsigned limit = 512;
     // Nodes walked in one host list before the list is taken as cyclic.
     static constexpr unsigned listLimit = 65536;
 

@@ -1,12 +1,17 @@
 # The shipped set: the plug-in, the libraries it links and loads by name, and
 # its message catalogue, all in one folder. Each library finds the others,
 # and the catalogue, beside itself ($ORIGIN), so the folder may be copied
-# anywhere: nothing in it names the build folder.
+# anywhere: nothing in it names the build folder. The headers a host is
+# built against go to include/.
 #
-#     cmake --install build --prefix DIR     # DIR/lib holds the set
+#     cmake --install build --prefix DIR     # DIR/lib the set, DIR/include the headers
 set(NORVEXA_SHIPPED_LIBRARIES norvexa plomkit vosdecn norvexacobol norvexademangle)
 set_target_properties(${NORVEXA_SHIPPED_LIBRARIES} PROPERTIES
   BUILD_RPATH_USE_ORIGIN ON
   INSTALL_RPATH "\$ORIGIN")
 install(TARGETS ${NORVEXA_SHIPPED_LIBRARIES} LIBRARY DESTINATION lib)
 install(FILES ${NORVEXA_CATALOG_DIR}/rmq.cat DESTINATION lib)
+set(NORVEXA_HOST_HEADERS NorvexaEntryPoints.h HostServices.h HostRecords.h HostCallStackRecords.h
+    HostSymbolRecords.h HostTypeRecords.h HostStatusCodes.h)
+list(TRANSFORM NORVEXA_HOST_HEADERS PREPEND ${PROJECT_SOURCE_DIR}/Engine/eval/include/)
+install(FILES ${NORVEXA_HOST_HEADERS} DESTINATION include)

@@ -6,6 +6,10 @@
 // value composed of several words is read here, so nothing else in the
 // evaluator needs to know how a record is laid out.
 
+#ifndef __cplusplus
+#error "HostRecordAccess.h is the evaluator's C++ reader of the records: a C host fills those of HostRecords.h"
+#endif
+
 #include "HostRecords.h"
 
 #include <cstdint>

@@ -129,7 +129,7 @@ struct SEautomatic {
     UBYTE4 frameOffsetHigh;     // 24: OR-ed with the sign of the low word
     UBYTE1 classChar;           // 28
     UBYTE1 attributeA;          // 29
-    UBYTE1 attributeD;          // 30
+    UBYTE1 attributeD;          // 30: COBOL: non-zero, the storage is allocated
     UBYTE1 level;               // 31: COBOL level number (0: none)
     const _SYMBOL_ENTRY* owner; // 32
     const UBYTE1* location;     // 36: DWARF location expression
@@ -152,7 +152,7 @@ struct SEstatic {
     UBYTE1 level;               // 40: COBOL level number (0: none)
     UBYTE1 classChar;           // 41
     UBYTE1 attributeA;          // 42
-    UBYTE1 attributeD;          // 43
+    UBYTE1 attributeD;          // 43: COBOL: non-zero, the storage is allocated
     UBYTE1 attribute44;         // 44
     UBYTE1 attribute45;         // 45
     UBYTE1 attributeC;          // 46

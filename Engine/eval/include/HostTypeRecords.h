@@ -576,6 +576,11 @@ typedef enum TN_DecimalSign TN_DecimalSign;
 #endif
 
 // Decimal records: bit 1 signed, bit 0 written by the picture-form builder.
+// Their digits: `precision` the number of digits, `scale` the power of ten
+// of the last digit (-2 for S9(3)V99, 0 for a whole number, positive for
+// scaling positions P on the right), `decimalPlaces` -scale when scale is
+// negative, else 0. Values are read by the scale, names given by the
+// places: fill both.
 enum {
     TN_DecimalSigned = 2,
     TN_DecimalPictureForm = 1

@@ -93,7 +93,9 @@ typedef const UBYTE1* (*DbgExtendedErrorInfoFn)(ExpressionRepresentation* rep, c
 typedef const UBYTE1* (*DbgExtendedErrorInfo2Fn)(ExpressionRepresentation* rep, UpdateTreeNode* node,
                                                  const UBYTE1* locale);
 // Either releases a result of DbgEvaluateExpr or a type result of
-// DbgValidateExpr.
+// DbgValidateExpr. A representation whose type result is released is
+// validated again before it is evaluated (until then evaluation answers
+// 10000).
 typedef void (*DbgFreeEvalResultInfoFn)(StackItem* result);
 typedef void (*DbgFreeTypeResultInfoFn)(StackItem* typeResult);
 typedef void (*DbgFreeTreeNodeInfoFn)(UpdateTreeNode* node);

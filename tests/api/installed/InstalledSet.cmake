@@ -2,13 +2,15 @@
 # folder is copied elsewhere, and the copy is loaded with the build's
 # libraries and catalogue out of reach (hidden behind an empty folder in a
 # mount namespace of the test's own where the system lets a user make one).
-# The C host evaluates a + b; the example host evaluates C, COBOL (its
-# grammar library is loaded by name) and an SQL DECFLOAT host variable (the
-# decimal floating-point library is loaded by name); the error texts come
-# from the copy's catalogue.
+# The C host, which compiles against the installed headers alone, evaluates
+# a + b; the example host evaluates C, COBOL (its grammar library is loaded
+# by name) and an SQL DECFLOAT host variable (the decimal floating-point
+# library is loaded by name); the error texts come from the copy's
+# catalogue.
 #
 #     cmake -DBUILD_DIR=... -DCATALOG_DIR=... -DWORK_DIR=... -DEVAL=...
-#           -DMINIMAL_HOST=... -P InstalledSet.cmake
+#           -DMINIMAL_HOST=... [-DC_COMPILER=... -DMINIMAL_HOST_SOURCE=...]
+#           -P InstalledSet.cmake
 
 function(fail)
   string(JOIN "" text ${ARGN})
@@ -29,6 +31,12 @@ foreach(name IN LISTS shipped)
     fail("the installed set lacks lib/${name}")
   endif()
 endforeach()
+set(headers NorvexaEntryPoints.h HostServices.h HostRecords.h HostStatusCodes.h)
+foreach(name IN LISTS headers)
+  if(NOT EXISTS ${WORK_DIR}/installed/include/${name})
+    fail("the installed set lacks include/${name}")
+  endif()
+endforeach()
 # The run paths name the folder of the library itself, never the build's.
 find_program(READELF readelf)
 if(READELF)
@@ -43,7 +51,7 @@ endif()
 # The copy: the set in lib/, the two hosts in bin/ (the example host loads
 # ../lib/libnorvexa.so beside itself).
 set(copy ${WORK_DIR}/elsewhere)
-file(COPY ${WORK_DIR}/installed/lib DESTINATION ${copy})
+file(COPY ${WORK_DIR}/installed/lib ${WORK_DIR}/installed/include DESTINATION ${copy})
 file(COPY ${EVAL} ${MINIMAL_HOST} DESTINATION ${copy}/bin)
 file(REMOVE_RECURSE ${WORK_DIR}/installed)
 get_filename_component(eval_name ${EVAL} NAME)
@@ -81,6 +89,15 @@ function(run what expected)
   endif()
 endfunction()
 
+# The C host compiles against the installed headers alone.
+if(C_COMPILER AND MINIMAL_HOST_SOURCE)
+  execute_process(COMMAND ${C_COMPILER} -std=c11 -Wall -Wextra -Werror -pedantic -fsyntax-only
+                          -I${copy}/include ${MINIMAL_HOST_SOURCE}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    fail("the C host does not compile against the installed headers:\n${out}${err}")
+  endif()
+endif()
 run("the C host" "a \\+ b = 7\n.*ZEMT0003E The name c is not defined"
   ${copy}/bin/${host_name} ${copy}/lib/libnorvexa.so)
 run("C" "^a \\+ b\t0\t0\t0\ttrue\ta \\+ b\t-\t7\t-\nnosuch\t0\t11002\t[^\n]*ZEMT0003E The name nosuch is not defined"

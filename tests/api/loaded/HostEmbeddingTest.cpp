@@ -213,6 +213,8 @@ TEST_F(HostEmbedding, EitherFreeFunctionReleasesEitherKindOfResult)
         result = nullptr;
         if (c.freeTheTypeResult) {
             EXPECT_EQ(dbg.evaluate(rep, program.context(), &result, &name), 10000);
+            EXPECT_NE(errorText().find("The expression must be validated before it is evaluated."), std::string::npos)
+                << errorText();
             dbg.freeResult(result);
             result = nullptr;
             ASSERT_EQ(dbg.validate(rep, program.context(), &typeResult), 0);
@@ -224,6 +226,33 @@ TEST_F(HostEmbedding, EitherFreeFunctionReleasesEitherKindOfResult)
         freeExpression();
         dbg.freeTypeResult(again);
         dbg.freeResult(again);
+    }
+}
+
+TEST_F(HostEmbedding, AnEvaluationWithoutAValidationSaysWhy)
+{
+    struct Case {
+        const char* text;
+        bool validate;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a + b", false, "The expression must be validated before it is evaluated."},
+        {"nosuch", false, "The expression must be validated before it is evaluated."},
+        // A failed validation keeps its own reason.
+        {"nosuch", true, "The name nosuch is not defined"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.validate ? " validated" : ""));
+        load(cProgram);
+        std::string buffer = c.text;
+        ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), program.context(), 1, 0, &rep), 0);
+        if (c.validate) {
+            EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 11002);
+        }
+        EXPECT_EQ(dbg.evaluate(rep, program.context(), &result, &name), 10000);
+        EXPECT_EQ(result, nullptr);
+        EXPECT_NE(errorText().find(c.reason), std::string::npos) << errorText();
     }
 }
 

@@ -23,6 +23,7 @@
 #include "machine/StackItemNull.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/InvalidOp.h"
+#include "services/Message.h"
 #include "services/SVC.h"
 #include "types/TypeItem.h"
 
@@ -47,6 +48,9 @@ bool isBitFieldEntry(const _TYPE_ENTRY* entry)
     const unsigned bits = entry->integer.bitLength;
     return entry->integer.bitOffset != 0 || (bits != 8 && bits != 16 && bits != 32 && bits != 64);
 }
+
+// An evaluation with nothing validated to check its result against.
+constexpr int messageNotValidated = 95;
 
 const char signature[] =
     "short unsigned int DbgEvaluateExpr_i(ExpressionRepresentation&, const LCC_Eval_Context_Info*, StackItem*&, "
@@ -273,6 +277,15 @@ UBYTE2 evaluate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* cont
 unsigned short DbgEvaluateExpr_i(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* context,
                                  StackItem*& result, UBYTE1*& name, bool convert)
 {
+    // Nothing validated to evaluate: the expression was never validated, or
+    // the host released its type result (either free function does). A
+    // failed validation keeps its own reason as the error text.
+    if (rep.validationResult() == nullptr) {
+        if (rep.validationReturnCode() < statusFailure || rep.message().id() == 0)
+            rep.message() = Message(messageNotValidated);
+        SVC::fTrace(signature, __LINE__, "no validation result");
+        return statusFailure;
+    }
     RuntimeStack& stack = rep.runtimeStack();
     std::unique_ptr<StackItem> popped;
     try {

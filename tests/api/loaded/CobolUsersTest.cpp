@@ -411,6 +411,14 @@ TEST_P(CobolUsers, MovesThatCannotSucceedAreRefusedAtValidation)
         {"MOVE SPACES TO E3", "SPACES (figurative constant) into E3 (numeric-edited)"},
         {"MOVE LENGTH OF AL TO T2", "LENGTH OF AL (integer) into T2 (group)"},
         {"MOVE LENGTH OF AL TO NX", "LENGTH OF AL (integer) into NX (national)"},
+        // An index data item's value names no occurrence of a table it
+        // knows: it goes to an index only. An index name goes to a number
+        // or an index, not to text.
+        {"MOVE IDX TO A", "IDX (index data item) into A (numeric)"},
+        {"COMPUTE AMT = IDX", "IDX (index data item) into AMT (numeric with decimal places)"},
+        {"SET RATE TO IDX", "IDX (index data item) into RATE (floating-point)"},
+        {"MOVE IDX TO EDITED", "IDX (index data item) into EDITED (numeric-edited)"},
+        {"MOVE IX TO NX", "IX (index name) into NX (national)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -468,9 +476,10 @@ TEST_P(CobolUsers, NationalTextThatIsNoNumberIsNotReadAsDigits)
 // nothing. No statement validates and then fails whatever the data.
 TEST_P(CobolUsers, EveryMoveThatValidatesCanSucceed)
 {
-    const std::vector<std::string> items = {
-        "F2",    "F1",  "BS",     "B9", "AMT",    "A",          "ZS",   "EDITED", "E3", "BU",   "AL", "P1", "RATE",
-        "RATE1", "SUB", "TBL(1)", "T2", "ROW(1)", "CELL(1, 2)", "TAIL", "NX",     "N3", "GNUM", "AX", "EF"};
+    const std::vector<std::string> items = {"F2",     "F1",     "BS", "B9",     "AMT",        "A",    "ZS",
+                                            "EDITED", "E3",     "BU", "AL",     "P1",         "RATE", "RATE1",
+                                            "SUB",    "TBL(1)", "T2", "ROW(1)", "CELL(1, 2)", "TAIL", "NX",
+                                            "N3",     "GNUM",   "AX", "EF",     "IX",         "IDX"};
     std::vector<std::string> senders = items;
     for (const char* other : {"12", "1.5", "-7", "'12'", "'AB'", "N'12'", "ZERO", "SPACE", "HIGH-VALUES", "LOW-VALUE",
                               "QUOTES", "LENGTH OF AL"})

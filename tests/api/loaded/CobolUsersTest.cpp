@@ -445,6 +445,34 @@ TEST_P(CobolUsers, MovesThatCannotSucceedAreRefusedAtValidation)
     }
 }
 
+// Conditions and operations that would fail whatever the data are refused
+// when validated: NULL met by anything but a pointer, LENGTH OF met by text,
+// a group or a figurative constant, and arithmetic on a figurative constant
+// and another one or LENGTH OF. Their neighbours that can succeed keep working.
+TEST_P(CobolUsers, OperandsWithoutACommonFormAreRefusedAtValidation)
+{
+    for (const char* text :
+         {"A = NULL", "NULL < AMT", "RATE = NULL", "LENGTH OF AL = AL", "LENGTH OF AL = 'AB'", "LENGTH OF AL > T2",
+          "ZERO = LENGTH OF AL", "LENGTH OF AL = EDITED", "LENGTH OF AL = NX", "COMPUTE A = ZERO * ZERO", "ZERO + ZERO",
+          "COMPUTE RATE = ZERO - ZEROS", "ZERO - LENGTH OF AL", "COMPUTE A = LENGTH OF T2 * ZERO"}) {
+        SCOPED_TRACE(text);
+        restore();
+        host->clearCalls();
+        const Outcome o = run(text, true);
+        EXPECT_GE(o.validated, 10000) << o.evaluated << " " << o.error;
+        EXPECT_NE(o.error.find("ZEMT0013E"), std::string::npos) << o.error;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+    }
+    for (const char* text : {"LENGTH OF AL = 5", "LENGTH OF AL < A", "LENGTH OF AL = RATE", "COMPUTE A = ZERO * 2",
+                             "A = ZERO", "COMPUTE A = LENGTH OF AL + LENGTH OF T2"}) {
+        SCOPED_TRACE(text);
+        restore();
+        const Outcome o = run(text, true);
+        EXPECT_LT(o.validated, 10000) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+    }
+}
+
 // National text is read as a number only when it holds digits: N'abc' was
 // read as 123. The failure depends on the data, so the statement validates;
 // it then fails saying why and writes nothing.

@@ -139,6 +139,21 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
     } else if (isPointer(*node.right)) {
         node.left = &convertedTo(node.right->typeDescriptor, *node.left);
     } else if (cobol) {
+        // NULL compares with a pointer only.
+        if (isNullConstant(*node.left) || isNullConstant(*node.right))
+            throw EE_Exception(EE_Exception::UnexpectedType, isNullConstant(*node.left) ? node.left : node.right);
+        // A machine integer (LENGTH OF) compares with a number only: with
+        // text, a group or a figurative constant it has no common form.
+        for (EE_Expression* operand : {node.left, node.right}) {
+            const EE_Expression* other = operand == node.left ? node.right : node.left;
+            const unsigned k = other->typeDescriptor->kind;
+            const bool text = k == TD::Class || k == TD::AlphanumericString || k == TD::NationalString ||
+                              k == TD::AlphanumericEdited || k == TD::NumericEdited || k == TD::NationalEdited ||
+                              k == TD::NationalNumericEdited || in(k, TD::DbcsString, TD::DbcsEdited);
+            if (in(operand->typeDescriptor->kind, TD::Char, TD::UnsignedLongLong) &&
+                (figurativeKind(*other) != 0 || text || services.isGroup(*other->typeDescriptor)))
+                throw EE_Exception(EE_Exception::UnexpectedType, operand);
+        }
         // A floating item met by a decimal number compares in its own format:
         // the number is converted as a move into that item converts it, so
         // that after MOVE AMT TO RATE the two are equal.

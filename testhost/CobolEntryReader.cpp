@@ -7,6 +7,7 @@
 
 #include "testhost/DebuggeeLayout.h"
 #include "testhost/DecimalImages.h"
+#include "testhost/DwarfExpression.h"
 #include "testhost/FloatImages.h"
 #include "testhost/ProgramFile.h"
 #include "testhost/TestHost.h"
@@ -56,7 +57,9 @@ struct CobolEntryReader::Entry {
     bool signGiven = false;
     bool signLeading = false;
     bool signSeparate = false;
-    unsigned occurs = 0;
+    unsigned occurs = 0;                   // the most occurrences
+    unsigned occursMin = 0;                // OCCURS min TO max
+    std::string dependingOn{};             // OCCURS DEPENDING ON: the count's item
     std::vector<std::string> indexNames{}; // INDEXED BY
     std::optional<Literal> value{};
     std::vector<std::pair<Literal, std::optional<Literal>>> conditions{}; // level 88
@@ -83,6 +86,7 @@ struct CobolEntryReader::Entry {
     TYPE_INDEX dataType{};    // one occurrence, without condition names
     TYPE_INDEX type{};        // as declared: with condition names, tables
     std::uint64_t offset = 0; // in its parent's occurrence
+    std::uint64_t address = 0;
     _SYMBOL_ENTRY* symbol = nullptr;
 
     std::uint64_t size() const { return std::uint64_t(length) * (occurs ? occurs : 1); }
@@ -90,6 +94,11 @@ struct CobolEntryReader::Entry {
 };
 
 namespace {
+
+std::string nameOf(const CobolEntryReader::Entry& e)
+{
+    return e.name.empty() ? std::string("FILLER") : e.name;
+}
 
 std::string upper(std::string s)
 {
@@ -275,6 +284,7 @@ void CobolEntryReader::read(const std::vector<std::pair<int, std::string>>& line
         analyse(*record);
         build(*record);
     }
+    countTables();
 }
 
 bool CobolEntryReader::acceptWord(const char* word)
@@ -454,11 +464,35 @@ void CobolEntryReader::clauses(Entry& e)
                 _cursor.peek().text.find_first_not_of("0123456789") != std::string::npos ||
                 _cursor.peek().text.size() > 5)
                 fail("OCCURS needs a count");
-            const unsigned n = static_cast<unsigned>(std::stoul(_cursor.next().text));
+            if (e.occurs != 0)
+                fail("OCCURS given twice");
+            unsigned n = static_cast<unsigned>(std::stoul(_cursor.next().text));
+            if (acceptWord("TO")) {
+                // OCCURS min TO max [TIMES] DEPENDING ON item.
+                if (_cursor.peek().kind != Token::Word ||
+                    _cursor.peek().text.find_first_not_of("0123456789") != std::string::npos ||
+                    _cursor.peek().text.size() > 5)
+                    fail("OCCURS " + std::to_string(n) + " TO needs the most occurrences");
+                e.occursMin = n;
+                n = static_cast<unsigned>(std::stoul(_cursor.next().text));
+                if (n < e.occursMin)
+                    throw ProgramFileError(t.line, "OCCURS " + std::to_string(e.occursMin) + " TO " +
+                                                       std::to_string(n) + ": the most is less than the least");
+                acceptWord("TIMES");
+                if (!acceptWord("DEPENDING"))
+                    fail("OCCURS " + std::to_string(e.occursMin) + " TO " + std::to_string(n) + " needs DEPENDING ON");
+                acceptWord("ON");
+                if (_cursor.peek().kind != Token::Word)
+                    fail("DEPENDING ON needs the name of the item holding the count");
+                e.dependingOn = upper(_cursor.next().text);
+            } else {
+                acceptWord("TIMES");
+                if (_cursor.peek().kind == Token::Word && upper(_cursor.peek().text) == "DEPENDING")
+                    fail("OCCURS DEPENDING ON is written OCCURS min TO max DEPENDING ON item");
+            }
             if (n == 0)
                 throw ProgramFileError(t.line, "OCCURS 0");
             e.occurs = n;
-            acceptWord("TIMES");
             if (acceptWord("INDEXED")) {
                 acceptWord("BY");
                 static const char* const clauseWords[] = {"PIC",    "PICTURE", "USAGE", "VALUE",
@@ -693,6 +727,9 @@ void CobolEntryReader::analyse(Entry& e)
         spec.leaf = TE_GROUP;
         for (Entry* c : data) {
             analyse(*c);
+            if (const Entry* table = countedTable(*c); table != nullptr && c != data.back())
+                throw ProgramFileError(table->line, "the OCCURS DEPENDING ON table " + nameOf(*table) +
+                                                        " is followed by other items of its record");
             c->offset = offset;
             offset += c->size();
             if (!c->name.empty())
@@ -708,7 +745,12 @@ void CobolEntryReader::analyse(Entry& e)
         e.dataType = records.classType(spec);
         if (e.size() > ProgramFile::sizeLimit)
             bad("the group " + what + " with its OCCURS is too long");
-        e.type = e.occurs ? records.arrayType(e.dataType, static_cast<UBYTE4>(e.size())) : e.dataType;
+        if (e.occurs != 0)
+            for (Entry* c : data)
+                if (const Entry* table = countedTable(*c))
+                    throw ProgramFileError(table->line, "the OCCURS DEPENDING ON table " + nameOf(*table) +
+                                                            " lies within the table " + what);
+        e.type = tableType(e, e.dataType);
         return;
     }
 
@@ -870,12 +912,139 @@ void CobolEntryReader::analyse(Entry& e)
     const TYPE_INDEX declared = conditions.empty() ? e.dataType : records.conditionQualifier(e.dataType, conditions);
     if (e.size() > ProgramFile::sizeLimit)
         bad(what + " with its OCCURS is too long");
-    e.type = e.occurs ? records.arrayType(declared, static_cast<UBYTE4>(e.size())) : declared;
+    e.type = tableType(e, declared);
     // The initial value must fit the item.
     (void)encode(e, e.value ? &*e.value : nullptr);
 }
 
+// The type of the item as declared: its occurrence's, or a table of them. A
+// table of OCCURS DEPENDING ON is an array whose size the host computes from
+// the count in memory when it is used; countTables gives it (and its groups)
+// that computation once every record is placed.
+TYPE_INDEX CobolEntryReader::tableType(const Entry& e, TYPE_INDEX occurrence)
+{
+    HostRecordStore& records = _layout.host().records();
+    if (e.occurs == 0)
+        return occurrence;
+    return records.arrayType(occurrence, static_cast<UBYTE4>(e.size()));
+}
+
+// The table of OCCURS DEPENDING ON that e is or holds, or null.
+const CobolEntryReader::Entry* CobolEntryReader::countedTable(const Entry& e)
+{
+    if (!e.dependingOn.empty())
+        return &e;
+    for (const std::unique_ptr<Entry>& c : e.children)
+        if (const Entry* table = countedTable(*c))
+            return table;
+    return nullptr;
+}
+
 namespace {
+
+void collectItems(CobolEntryReader::Entry& e, bool inTable,
+                  std::vector<std::pair<CobolEntryReader::Entry*, bool>>& out);
+
+} // namespace
+
+// Each table of OCCURS DEPENDING ON takes its count from the item it names:
+// one unsigned integer item (binary, or DISPLAY of at most 9 digits) in no
+// table. The table's size, and that of each group holding it (the table is
+// the last item of each), is computed by the host from the count: count
+// times the occurrence's length, plus the bytes before the table. A count
+// outside OCCURS min TO max gives no size (the host's computation fails),
+// so nothing of the table is read or written.
+void CobolEntryReader::countTables()
+{
+    std::vector<std::pair<Entry*, bool>> items; // every data item, and whether it lies in a table
+    for (const std::unique_ptr<Entry>& record : _records)
+        collectItems(*record, false, items);
+    HostRecordStore& records = _layout.host().records();
+    for (const auto& entry : items) {
+        Entry* const table = entry.first;
+        if (table->dependingOn.empty())
+            continue;
+        const std::string what = "OCCURS DEPENDING ON " + table->dependingOn + " of " + nameOf(*table);
+        Entry* object = nullptr;
+        bool objectInTable = false;
+        for (const auto& [item, itemInTable] : items) {
+            if (item->name != table->dependingOn)
+                continue;
+            if (object != nullptr)
+                throw ProgramFileError(table->line, what + ": " + table->dependingOn + " names more than one item");
+            object = item;
+            objectInTable = itemInTable;
+        }
+        if (object == nullptr)
+            throw ProgramFileError(table->line, what + ": " + table->dependingOn + " is not declared");
+        for (const Entry* up = object; up != nullptr; up = up->parent)
+            if (up == table)
+                throw ProgramFileError(table->line, what + ": the count lies within its own table");
+        if (objectInTable)
+            throw ProgramFileError(table->line, what + ": the count lies within a table");
+        const bool binary = object->usage == Entry::Binary;
+        const bool display = object->usage == Entry::Display && object->digits <= 9;
+        if (object->category != Entry::Numeric || object->scale != 0 || object->isSigned || (!binary && !display))
+            throw ProgramFileError(table->line, what + ": the count must be an unsigned integer item, PIC 9(n) COMP "
+                                                       "or PIC 9(n) of at most 9 digits");
+        const unsigned width = _layout.bits() / 8;
+        // The count, on the stack.
+        dwarf::Builder size;
+        if (binary) {
+            size.addr(object->address, width).derefSize(static_cast<std::uint8_t>(object->length));
+        } else {
+            size.lit(0);
+            for (unsigned k = 0; k < object->digits; ++k) // count = count * 10 + digit
+                size.constU(10)
+                    .op(dwarf::DW_OP_mul)
+                    .addr(object->address + k, width)
+                    .derefSize(1)
+                    .const1u(0x0F)
+                    .op(dwarf::DW_OP_and)
+                    .plus();
+        }
+        // count < min or count > max: a read of address 0, which fails.
+        size.op(dwarf::DW_OP_dup).constU(table->occurs).op(dwarf::DW_OP_gt);
+        size.op(dwarf::DW_OP_over).constU(table->occursMin).op(dwarf::DW_OP_lt).op(dwarf::DW_OP_or);
+        dwarf::Builder inRange;
+        inRange.constU(table->length).op(dwarf::DW_OP_mul);
+        dwarf::Builder outOfRange;
+        outOfRange.lit(0).deref();
+        inRange.jump(dwarf::DW_OP_skip, static_cast<std::int16_t>(outOfRange.bytes().size()));
+        size.jump(dwarf::DW_OP_bra, static_cast<std::int16_t>(inRange.bytes().size()));
+        std::vector<UBYTE1> expression = size.bytes();
+        expression.insert(expression.end(), inRange.bytes().begin(), inRange.bytes().end());
+        expression.insert(expression.end(), outOfRange.bytes().begin(), outOfRange.bytes().end());
+
+        TNarray& array = records.type(table->type)->array;
+        array.flags |= TNarray_DynamicSize;
+        array.size.sizeExpression = records.bytes(expression);
+        array.sizeExpressionLength = static_cast<UBYTE4>(expression.size());
+        std::uint64_t before = 0; // the bytes of each group before the table
+        for (const Entry* item = table; item->parent != nullptr; item = item->parent) {
+            before += item->offset;
+            std::vector<UBYTE1> groupSize = expression;
+            const std::vector<UBYTE1> plus = dwarf::Builder().plusUconst(before).bytes();
+            groupSize.insert(groupSize.end(), plus.begin(), plus.end());
+            TNclass& group = records.type(item->parent->dataType)->klass;
+            group.flags |= TNclass_DynamicSize;
+            group.size.sizeExpression = records.bytes(groupSize);
+            group.sizeExpressionLength = static_cast<UBYTE4>(groupSize.size());
+        }
+    }
+}
+
+namespace {
+
+void collectItems(CobolEntryReader::Entry& e, bool inTable, std::vector<std::pair<CobolEntryReader::Entry*, bool>>& out)
+{
+    if (e.isCondition())
+        return;
+    inTable = inTable || e.occurs != 0;
+    out.emplace_back(&e, inTable);
+    for (const std::unique_ptr<CobolEntryReader::Entry>& c : e.children)
+        collectItems(*c, inTable, out);
+}
 
 // The scaled integer of a numeric literal for digits digits at scale.
 std::string scaledInteger(const std::string& literal, unsigned digits, int scale, bool isSigned, int line,
@@ -1023,6 +1192,7 @@ void CobolEntryReader::build(Entry& record)
     fillImage(record, image, 0);
     const std::uint64_t offset = _layout.place(image, 8);
     const std::uint64_t address = _layout.address(offset);
+    record.address = address;
     TestHost& host = _layout.host();
     if (!record.name.empty()) {
         record.symbol = &host.records().staticVariable(record.name, record.type, _layout.sectionNumber(), offset,
@@ -1076,6 +1246,7 @@ void CobolEntryReader::declare(Entry& e, const _SYMBOL_ENTRY* parent, std::uint6
             continue;
         }
         const std::uint64_t at = address + c->offset;
+        c->address = at;
         const _SYMBOL_ENTRY* own = parent;
         if (!c->name.empty() && parent != nullptr) {
             c->symbol = &host.records().qualifiedName(c->name, *parent, static_cast<UBYTE1>(c->level));

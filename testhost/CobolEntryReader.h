@@ -33,7 +33,9 @@ struct LCC_Eval_Context_Info;
 // DISPLAY, COMP/COMPUTATIONAL/COMP-4/BINARY, COMP-3/PACKED-DECIMAL,
 // COMP-1, COMP-2, NATIONAL, INDEX (COMP-5 is refused: the host's binary
 // records cannot describe a native binary); SIGN LEADING/TRAILING [SEPARATE];
-// OCCURS n [TIMES]; VALUE with numeric, quoted ('..', "..", X'..', N'..')
+// OCCURS n [TIMES] and OCCURS min TO max [TIMES] DEPENDING ON count (the
+// count a binary integer item in no table, the table the last item of its
+// record and in no other table), each with INDEXED BY names; VALUE with numeric, quoted ('..', "..", X'..', N'..')
 // and figurative (ZERO, SPACE, HIGH-VALUE, LOW-VALUE) literals. Items of a
 // record follow each other without slack; each 01 and 77 item starts on an
 // 8-byte boundary. An item without VALUE holds zero (numeric) or blanks.
@@ -75,6 +77,9 @@ private:
     void fillImage(const Entry& e, std::vector<std::uint8_t>& image, std::uint64_t offset) const;
     void declare(Entry& e, const _SYMBOL_ENTRY* parent, std::uint64_t address);
     void indexNames(const Entry& e);
+    TYPE_INDEX tableType(const Entry& e, TYPE_INDEX occurrence);
+    void countTables();
+    static const Entry* countedTable(const Entry& e);
 
     bool acceptWord(const char* word);
     bool atPeriod() const;

@@ -10,8 +10,17 @@ namespace {
 
 class Reader {
 public:
-    Reader(const std::uint8_t* bytes, std::uint32_t length) : _p(bytes), _end(bytes + length) {}
+    Reader(const std::uint8_t* bytes, std::uint32_t length) : _begin(bytes), _p(bytes), _end(bytes + length) {}
     bool atEnd() const { return _p >= _end; }
+    // Moves by distance bytes from here; false outside the expression.
+    bool jump(std::int64_t distance)
+    {
+        const std::int64_t at = (_p - _begin) + distance;
+        if (at < 0 || at > _end - _begin)
+            return false;
+        _p = _begin + at;
+        return true;
+    }
     bool fixed(unsigned size, std::uint64_t& v)
     {
         if (std::uint64_t(_end - _p) < size)
@@ -56,6 +65,7 @@ public:
     std::uint8_t next() { return *_p++; }
 
 private:
+    const std::uint8_t* _begin;
     const std::uint8_t* _p;
     const std::uint8_t* _end;
 };
@@ -148,12 +158,46 @@ Result evaluate(const std::uint8_t* bytes, std::uint32_t length, const Inputs& i
             stack.push_back(*inputs.objectAddress);
             break;
         case DW_OP_plus:
+        case DW_OP_mul:
+        case DW_OP_and:
+        case DW_OP_or:
+        case DW_OP_lt:
+        case DW_OP_gt: {
             if (stack.size() < 2)
                 return fail("stack underflow", op);
             u = stack.back();
             stack.pop_back();
-            stack.back() += u;
+            std::uint64_t& left = stack.back();
+            const auto l = static_cast<std::int64_t>(left), r = static_cast<std::int64_t>(u);
+            left = op == DW_OP_plus  ? left + u
+                   : op == DW_OP_mul ? left * u
+                   : op == DW_OP_and ? left & u
+                   : op == DW_OP_or  ? left | u
+                   : op == DW_OP_lt  ? std::uint64_t(l < r)
+                                     : std::uint64_t(l > r);
             break;
+        }
+        case DW_OP_dup:
+        case DW_OP_over:
+            if (stack.size() < (op == DW_OP_dup ? 1u : 2u))
+                return fail("stack underflow", op);
+            stack.push_back(stack[stack.size() - (op == DW_OP_dup ? 1 : 2)]);
+            break;
+        case DW_OP_skip:
+        case DW_OP_bra: {
+            if (!in.fixed(2, u))
+                return fail("truncated operand", op);
+            bool taken = true;
+            if (op == DW_OP_bra) {
+                if (stack.empty())
+                    return fail("stack underflow", op);
+                taken = stack.back() != 0;
+                stack.pop_back();
+            }
+            if (taken && !in.jump(signExtend(u, 2)))
+                return fail("jump outside the expression", op);
+            break;
+        }
         case DW_OP_plus_uconst:
             if (!in.uleb(u))
                 return fail("truncated operand", op);
@@ -310,6 +354,13 @@ Builder& Builder::derefSize(std::uint8_t size)
 Builder& Builder::op(std::uint8_t code)
 {
     _bytes.push_back(code);
+    return *this;
+}
+
+Builder& Builder::jump(std::uint8_t code, std::int16_t distance)
+{
+    _bytes.push_back(code);
+    bigEndian(static_cast<std::uint16_t>(distance), 2);
     return *this;
 }
 

@@ -10,9 +10,11 @@ class MemoryImage;
 
 // The subset of DWARF location expressions the simulated host evaluates:
 // DW_OP_addr, the const forms, lit0-lit31, fbreg, push_object_address,
-// plus, plus_uconst, deref and deref_size. Fixed-size operands and memory
-// are big-endian (the debuggee's order); constu, consts, fbreg and
-// plus_uconst take LEB128 operands.
+// plus, plus_uconst, deref and deref_size, and for sizes computed from a
+// count in memory dup, over, and, or, mul, lt, gt, bra and skip.
+// Fixed-size operands (bra and skip: 2 bytes, signed) and memory are
+// big-endian (the debuggee's order); constu, consts, fbreg and plus_uconst
+// take LEB128 operands.
 namespace dwarf {
 
 enum Op : std::uint8_t {
@@ -28,8 +30,17 @@ enum Op : std::uint8_t {
     DW_OP_const8s = 0x0f,
     DW_OP_constu = 0x10,
     DW_OP_consts = 0x11,
+    DW_OP_dup = 0x12,
+    DW_OP_over = 0x14,
+    DW_OP_and = 0x1a,
+    DW_OP_mul = 0x1e,
+    DW_OP_or = 0x21,
     DW_OP_plus = 0x22,
     DW_OP_plus_uconst = 0x23,
+    DW_OP_skip = 0x2f,
+    DW_OP_bra = 0x28,
+    DW_OP_gt = 0x2b,
+    DW_OP_lt = 0x2d,
     DW_OP_lit0 = 0x30,
     DW_OP_lit31 = 0x4f,
     DW_OP_fbreg = 0x91,
@@ -73,6 +84,8 @@ public:
     Builder& deref();
     Builder& derefSize(std::uint8_t size);
     Builder& op(std::uint8_t code);
+    // DW_OP_bra or DW_OP_skip over the next distance bytes.
+    Builder& jump(std::uint8_t code, std::int16_t distance);
     const std::vector<std::uint8_t>& bytes() const { return _bytes; }
 
 private:

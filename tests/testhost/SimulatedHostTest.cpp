@@ -124,6 +124,18 @@ TEST(DwarfSubset, Operations)
         {"deref", Builder().addr(0x1000).deref().bytes(), 0x2000},
         {"deref chain", Builder().addr(0x1000).deref().derefSize(2).bytes(), 0xFFFE},
         {"deref_size 4", Builder().constU(0x3000).derefSize(4).lit(4).plus().bytes(), 0x4004},
+        {"mul", Builder().lit(6).lit(7).op(dwarf::DW_OP_mul).bytes(), 42},
+        {"and", Builder().const1u(0xF7).const1u(0x0F).op(dwarf::DW_OP_and).bytes(), 7},
+        {"or", Builder().lit(4).lit(1).op(dwarf::DW_OP_or).bytes(), 5},
+        {"dup", Builder().lit(3).op(dwarf::DW_OP_dup).plus().bytes(), 6},
+        {"over", Builder().lit(3).lit(1).op(dwarf::DW_OP_over).plus().plus().bytes(), 7},
+        {"lt signed", Builder().constS(-1).lit(0).op(dwarf::DW_OP_lt).bytes(), 1},
+        {"gt", Builder().lit(2).lit(5).op(dwarf::DW_OP_gt).bytes(), 0},
+        // bra jumps over the lit 9 when the value it takes is not zero;
+        // skip jumps always.
+        {"bra taken", Builder().lit(1).lit(1).jump(dwarf::DW_OP_bra, 1).lit(9).bytes(), 1},
+        {"bra not taken", Builder().lit(1).lit(0).jump(dwarf::DW_OP_bra, 1).lit(9).bytes(), 9},
+        {"skip", Builder().lit(2).jump(dwarf::DW_OP_skip, 1).lit(9).bytes(), 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -148,6 +160,9 @@ TEST(DwarfSubset, Operations)
         {"no object", Builder().pushObjectAddress().bytes()},
         {"unreadable", Builder().addr(0x5000).deref().bytes()},
         {"truncated", {dwarf::DW_OP_const4u, 0, 1}},
+        {"jump outside", Builder().lit(1).jump(dwarf::DW_OP_skip, 5).bytes()},
+        {"jump before", Builder().lit(1).jump(dwarf::DW_OP_skip, -5).bytes()},
+        {"bra without a value", Builder().jump(dwarf::DW_OP_bra, 0).bytes()},
         {"empty", {}},
     };
     for (const auto& f : failures) {

@@ -102,6 +102,11 @@ ROWS = [
     ("stmt", 2, "MOVE F1 TO B9"), ("stmt", 2, "COMPUTE B9 = F1"), ("stmt", 0, "MOVE F25 TO BS"),
     ("stmt", 0, "COMPUTE B9 = F25"),
     # 5: statements that validated and then failed.
+    # An index name takes LENGTH OF as an occurrence, and gives its
+    # occurrence to floating and edited receivers.
+    ("cond", 5, "IX = 5", "SET IX TO LENGTH OF AL"), ("cond", 5, "JX = 5", "MOVE LENGTH OF AL TO JX"),
+    ("stmt", 5, "MOVE IX TO RATE", "SET IX TO 3"), ("stmt", 5, "COMPUTE RATE1 = IX", "SET IX TO 2"),
+    ("stmt", 5, "MOVE IX TO EDITED", "SET IX TO 3"), ("stmt", 5, "COMPUTE E3 = JX", "SET JX TO 2"),
     ("stmt", 5, "COMPUTE E3 = LENGTH OF AL"), ("stmt", 5, "MOVE LENGTH OF AL TO E3"),
     ("stmt", 5, "MOVE LENGTH OF AL TO EDITED"), ("stmt", 0, "MOVE '12' TO RATE"), ("stmt", 0, "MOVE '4' TO F1"),
     # 6: COMPUTE into a numeric-edited receiver keeps its decimal places.

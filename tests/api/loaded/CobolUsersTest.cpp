@@ -260,6 +260,95 @@ TEST_P(CobolUsers, SubscriptsOutsideTheirTableAreRefusedBeforeAnyWrite)
     }
 }
 
+// A table of OCCURS DEPENDING ON holds as many occurrences as its count
+// says when it is used: a subscript is checked against that count, and the
+// groups that end with the table are as long as the count makes them (a
+// move into one writes that much, a move from one sends that much). The
+// bytes are those GnuCOBOL gives the same declarations and statements. A
+// count outside OCCURS min TO max leaves no occurrence to use.
+TEST_P(CobolUsers, OccursDependingOnTablesFollowTheirCount)
+{
+    ProgramFile::Options options;
+    options.bits = GetParam();
+    options.section = 2;
+    program = ProgramFile::read("language cobol\n"
+                                "01 CNT PIC 9(4) COMP VALUE 2.\n"
+                                "01 N PIC 99 VALUE 3.\n"
+                                "01 OREC.\n"
+                                "   05 HEAD PIC X(3) VALUE 'HDR'.\n"
+                                "   05 ITEM PIC 99 OCCURS 1 TO 5 DEPENDING ON CNT INDEXED BY OX VALUE 77.\n"
+                                "01 GREC.\n"
+                                "   05 ROW OCCURS 0 TO 4 TIMES DEPENDING ON N.\n"
+                                "      10 CELL PIC 9 OCCURS 3 VALUE 0.\n"
+                                "      10 NM PIC X(2).\n"
+                                "01 AFT PIC X(9) VALUE 'ABCDEFGHI'.\n",
+                                *host, options);
+    auto bytesOf = [&](const char* name) {
+        const ProgramFile::Variable* v = program.find(name);
+        EXPECT_NE(v, nullptr) << name;
+        return v == nullptr ? std::string()
+                            : hex(host->memory().bytes(v->address, static_cast<std::uint32_t>(v->size)));
+    };
+    const struct {
+        const char* text;
+        const char* item;
+        const char* bytes; // after the statement; a condition: must hold
+    } steps[] = {
+        {"MOVE 9 TO ITEM(2)", "OREC", "C8C4D9F7F7F0F9F7F7F7F7F7F7"},
+        {"LENGTH OF OREC = 7", nullptr, nullptr},
+        {"MOVE OREC TO AFT", "AFT", "C8C4D9F7F7F0F94040"},
+        {"MOVE 'XYZ12345678' TO OREC", "OREC", "E7E8E9F1F2F3F4F7F7F7F7F7F7"},
+        {"MOVE 5 TO CNT", "CNT", "0005"},
+        {"LENGTH OF OREC = 13", nullptr, nullptr},
+        {"SET OX TO 4", nullptr, nullptr},
+        {"MOVE 1 TO ITEM(OX)", "OREC", "E7E8E9F1F2F3F4F7F7F0F1F7F7"},
+        {"ITEM(5) = 77", nullptr, nullptr},
+        {"MOVE 8 TO CELL(3, 3)", "GREC", "F0F0F04040F0F0F04040F0F0F84040F0F0F04040"},
+        {"LENGTH OF GREC = 15", nullptr, nullptr},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        const bool condition = step.item == nullptr && std::string(step.text).find(" = ") != std::string::npos;
+        const Outcome o = run(step.text, condition);
+        ASSERT_LT(o.validated, 10000) << o.error;
+        ASSERT_EQ(o.evaluated, 0) << o.error;
+        if (condition) {
+            EXPECT_EQ(o.tested, 0) << o.error;
+        }
+        if (step.item != nullptr) {
+            EXPECT_EQ(bytesOf(step.item), step.bytes);
+        }
+    }
+    // Subscripts past the count, or any subscript while the count is
+    // outside the table's bounds: refused, nothing written.
+    const struct {
+        const char* count;
+        const char* text;
+        const char* says;
+    } refused[] = {
+        {"MOVE 2 TO CNT", "MOVE 1 TO ITEM(3)", "ITEM (subscript 3; occurrences 1 to 2)"},
+        {"MOVE 2 TO CNT", "ITEM(CNT + 1) = 77", "ITEM (subscript 3; occurrences 1 to 2)"},
+        {"SET OX TO 3", "MOVE 1 TO ITEM(OX)", "ITEM (subscript 3; occurrences 1 to 2)"},
+        {"MOVE 3 TO N", "MOVE 1 TO CELL(4, 1)", "ROW (subscript 4; occurrences 1 to 3)"},
+        {"MOVE 0 TO N", "MOVE 1 TO CELL(1, 1)", "ROW (subscript 1; occurrences 1 to 0)"},
+        {"MOVE 6 TO CNT", "MOVE 1 TO ITEM(1)", "ITEM (subscript 1"},
+        {"MOVE 0 TO CNT", "MOVE 1 TO ITEM(1)", "ITEM (subscript 1"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(std::string(c.count) + "; " + c.text);
+        const Outcome set = run(c.count);
+        ASSERT_EQ(set.evaluated, 0) << set.error;
+        const std::string before = bytesOf("OREC") + bytesOf("GREC") + bytesOf("AFT");
+        host->clearCalls();
+        const Outcome o = run(c.text, true);
+        EXPECT_LT(o.validated, 10000) << o.error;
+        EXPECT_EQ(o.evaluated, 10010) << o.error;
+        EXPECT_NE(o.error.find(c.says), std::string::npos) << o.error;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(bytesOf("OREC") + bytesOf("GREC") + bytesOf("AFT"), before);
+    }
+}
+
 // An index data item (USAGE INDEX) takes its value from an index name or
 // another index data item, and gives it to an index name: the occurrence
 // survives the round trip. A number is no index value for it: refused at
@@ -322,6 +411,14 @@ TEST_P(CobolUsers, MovesThatCannotSucceedAreRefusedAtValidation)
         {"MOVE SPACES TO E3", "SPACES (figurative constant) into E3 (numeric-edited)"},
         {"MOVE LENGTH OF AL TO T2", "LENGTH OF AL (integer) into T2 (group)"},
         {"MOVE LENGTH OF AL TO NX", "LENGTH OF AL (integer) into NX (national)"},
+        // An index data item's value names no occurrence of a table it
+        // knows: it goes to an index only. An index name goes to a number
+        // or an index, not to text.
+        {"MOVE IDX TO A", "IDX (index data item) into A (numeric)"},
+        {"COMPUTE AMT = IDX", "IDX (index data item) into AMT (numeric with decimal places)"},
+        {"SET RATE TO IDX", "IDX (index data item) into RATE (floating-point)"},
+        {"MOVE IDX TO EDITED", "IDX (index data item) into EDITED (numeric-edited)"},
+        {"MOVE IX TO NX", "IX (index name) into NX (national)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -344,6 +441,34 @@ TEST_P(CobolUsers, MovesThatCannotSucceedAreRefusedAtValidation)
         restore();
         const Outcome o = run(kept);
         EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+    }
+}
+
+// Conditions and operations that would fail whatever the data are refused
+// when validated: NULL met by anything but a pointer, LENGTH OF met by text,
+// a group or a figurative constant, and arithmetic on a figurative constant
+// and another one or LENGTH OF. Their neighbours that can succeed keep working.
+TEST_P(CobolUsers, OperandsWithoutACommonFormAreRefusedAtValidation)
+{
+    for (const char* text :
+         {"A = NULL", "NULL < AMT", "RATE = NULL", "LENGTH OF AL = AL", "LENGTH OF AL = 'AB'", "LENGTH OF AL > T2",
+          "ZERO = LENGTH OF AL", "LENGTH OF AL = EDITED", "LENGTH OF AL = NX", "COMPUTE A = ZERO * ZERO", "ZERO + ZERO",
+          "COMPUTE RATE = ZERO - ZEROS", "ZERO - LENGTH OF AL", "COMPUTE A = LENGTH OF T2 * ZERO"}) {
+        SCOPED_TRACE(text);
+        restore();
+        host->clearCalls();
+        const Outcome o = run(text, true);
+        EXPECT_GE(o.validated, 10000) << o.evaluated << " " << o.error;
+        EXPECT_NE(o.error.find("ZEMT0013E"), std::string::npos) << o.error;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+    }
+    for (const char* text : {"LENGTH OF AL = 5", "LENGTH OF AL < A", "LENGTH OF AL = RATE", "COMPUTE A = ZERO * 2",
+                             "A = ZERO", "COMPUTE A = LENGTH OF AL + LENGTH OF T2"}) {
+        SCOPED_TRACE(text);
+        restore();
+        const Outcome o = run(text, true);
+        EXPECT_LT(o.validated, 10000) << o.error;
         EXPECT_EQ(o.evaluated, 0) << o.error;
     }
 }
@@ -379,9 +504,10 @@ TEST_P(CobolUsers, NationalTextThatIsNoNumberIsNotReadAsDigits)
 // nothing. No statement validates and then fails whatever the data.
 TEST_P(CobolUsers, EveryMoveThatValidatesCanSucceed)
 {
-    const std::vector<std::string> items = {
-        "F2",    "F1",  "BS",     "B9", "AMT",    "A",          "ZS",   "EDITED", "E3", "BU",   "AL", "P1", "RATE",
-        "RATE1", "SUB", "TBL(1)", "T2", "ROW(1)", "CELL(1, 2)", "TAIL", "NX",     "N3", "GNUM", "AX", "EF"};
+    const std::vector<std::string> items = {"F2",     "F1",     "BS", "B9",     "AMT",        "A",    "ZS",
+                                            "EDITED", "E3",     "BU", "AL",     "P1",         "RATE", "RATE1",
+                                            "SUB",    "TBL(1)", "T2", "ROW(1)", "CELL(1, 2)", "TAIL", "NX",
+                                            "N3",     "GNUM",   "AX", "EF",     "IX",         "IDX"};
     std::vector<std::string> senders = items;
     for (const char* other : {"12", "1.5", "-7", "'12'", "'AB'", "N'12'", "ZERO", "SPACE", "HIGH-VALUES", "LOW-VALUE",
                               "QUOTES", "LENGTH OF AL"})

@@ -118,6 +118,19 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
         if (fortranText(*operand) >= 0)
             throw EE_Exception(EE_Exception::UnexpectedType, operand);
     }
+    // A figurative constant met by another one (ZERO * ZERO) or by a machine
+    // integer (ZERO - LENGTH OF A) has no type to compute in: the operation
+    // is refused, as such a comparison is.
+    if (cobol) {
+        auto machineInteger = [](const EE_Expression& e) {
+            return e.typeDescriptor->kind >= TD::Char && e.typeDescriptor->kind <= TD::UnsignedLongLong;
+        };
+        const bool leftFigurative = node.left->asFigConstantExpression() != nullptr;
+        const bool rightFigurative = node.right->asFigConstantExpression() != nullptr;
+        if ((leftFigurative && (rightFigurative || machineInteger(*node.right))) ||
+            (rightFigurative && machineInteger(*node.left)))
+            throw EE_Exception(EE_Exception::UnexpectedType, leftFigurative ? node.left : node.right);
+    }
     if (node.kind == BE::Add && isPointer(*node.right))
         std::swap(node.left, node.right);
 

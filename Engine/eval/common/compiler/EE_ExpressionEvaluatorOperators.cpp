@@ -139,6 +139,21 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
     } else if (isPointer(*node.right)) {
         node.left = &convertedTo(node.right->typeDescriptor, *node.left);
     } else if (cobol) {
+        // NULL compares with a pointer only.
+        if (isNullConstant(*node.left) || isNullConstant(*node.right))
+            throw EE_Exception(EE_Exception::UnexpectedType, isNullConstant(*node.left) ? node.left : node.right);
+        // A machine integer (LENGTH OF) compares with a number only: with
+        // text, a group or a figurative constant it has no common form.
+        for (EE_Expression* operand : {node.left, node.right}) {
+            const EE_Expression* other = operand == node.left ? node.right : node.left;
+            const unsigned k = other->typeDescriptor->kind;
+            const bool text = k == TD::Class || k == TD::AlphanumericString || k == TD::NationalString ||
+                              k == TD::AlphanumericEdited || k == TD::NumericEdited || k == TD::NationalEdited ||
+                              k == TD::NationalNumericEdited || in(k, TD::DbcsString, TD::DbcsEdited);
+            if (in(operand->typeDescriptor->kind, TD::Char, TD::UnsignedLongLong) &&
+                (figurativeKind(*other) != 0 || text || services.isGroup(*other->typeDescriptor)))
+                throw EE_Exception(EE_Exception::UnexpectedType, operand);
+        }
         // A floating item met by a decimal number compares in its own format:
         // the number is converted as a move into that item converts it, so
         // that after MOVE AMT TO RATE the two are equal.
@@ -352,6 +367,8 @@ std::string categoryOf(const EE_Expression& e)
     case TD::NationalNumericEdited: return "national numeric-edited";
     case TD::ExternalFloat:
     case TD::NationalExternalFloat: return "external floating-point";
+    case TD::IndexName: return "index name";
+    case TD::IndexDataItem: return "index data item";
     default: break;
     }
     if (in(t.kind, TD::Float, TD::HexLongDouble))
@@ -384,14 +401,21 @@ std::string refusedMove(EE_Expression& sender, EE_Expression& receiver)
 // national literal that is not a number into a numeric item, a number with
 // decimal places or a floating value into national text, a numeric-edited
 // value into a number, text or SPACE into a numeric-edited item, a machine
-// integer into a group or national text.
+// integer into a group or national text, an index name into anything but a
+// number or an index, an index data item into anything but an index (its
+// value names no occurrence of a table it does not know).
 void EE_ExpressionEvaluator::refuseCobolMove(EE_Expression& receiver, EE_Expression& sender)
 {
     const TD& to = *receiver.typeDescriptor;
     const TD& from = *sender.typeDescriptor;
     auto edited = [](const TD& t) { return t.kind == TD::NumericEdited || t.kind == TD::NationalNumericEdited; };
+    const bool index = to.kind == TD::IndexName || to.kind == TD::IndexDataItem;
     bool refused = false;
-    if (edited(from) && numericReceiver(to)) {
+    if (from.kind == TD::IndexDataItem) {
+        refused = !index;
+    } else if (from.kind == TD::IndexName) {
+        refused = !index && !numericReceiver(to);
+    } else if (edited(from) && numericReceiver(to)) {
         // A numeric-edited value is never read back as a number (de-edited).
         refused = true;
     } else if (edited(to) && figurativeKind(sender) == 0 &&
@@ -485,11 +509,17 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         if (!cobolAssignable(*node.left, *node.right))
             throw EE_Exception(EE_Exception::UnexpectedType, node.left);
         refuseCobolMove(*node.left, *node.right);
-        // A machine integer (LENGTH OF) reaches an edited or external
-        // floating-point receiver as a decimal number of its digits.
-        if ((receiving->kind == TD::NumericEdited || receiving->kind == TD::NationalNumericEdited ||
-             receiving->kind == TD::ExternalFloat || receiving->kind == TD::NationalExternalFloat) &&
-            in(node.right->typeDescriptor->kind, TD::Char, TD::UnsignedLongLong))
+        // A machine integer (LENGTH OF) reaches an edited, external
+        // floating-point or index name receiver as a decimal number of its
+        // digits; an index name reaches an edited or floating receiver as its
+        // occurrence number.
+        const bool editedOrFloat =
+            receiving->kind == TD::NumericEdited || receiving->kind == TD::NationalNumericEdited ||
+            receiving->kind == TD::ExternalFloat || receiving->kind == TD::NationalExternalFloat ||
+            in(receiving->kind, TD::Float, TD::HexLongDouble);
+        const TD::Kind sentKind = node.right->typeDescriptor->kind;
+        if ((editedOrFloat && (in(sentKind, TD::Char, TD::UnsignedLongLong) || sentKind == TD::IndexName)) ||
+            (receiving->kind == TD::IndexName && in(sentKind, TD::Char, TD::UnsignedLongLong)))
             node.right = &convertedTo(
                 services.findOrCreateFixedPointTypeDescriptor(TD::PackedDecimal, 20, 0, true, EE_DecimalSignTrailing),
                 *node.right);

@@ -73,13 +73,13 @@ public:
     Builder& deref();
     Builder& derefSize(std::uint8_t size);
     Builder& op(std::uint8_t code);
-    const std::vector<std::uint8_t>& bytes() const { return _bytes; }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
 private:
     void bigEndian(std::uint64_t v, unsigned size);
     void uleb(std::uint64_t v);
     void sleb(std::int64_t v);
-    std::vector<std::uint8_t> _bytes;
+    std::vector<std::uint8_t> bytes_;
 };
 
 } // namespace dwarf

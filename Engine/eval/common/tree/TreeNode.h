@@ -177,9 +177,6 @@ public:
     const DebuggeeLocation& location() const { return location_; }
     void setLocation(const DebuggeeLocation& location) { location_ = location; }
     void* attachment() const { return attachment_; }
-    // The attachment a root receives from the locals view; the node frees
-    // it with the deleter given.
-    void setAttachment(void* attachment, void (*deleter)(void*));
     std::uint32_t errorDetail() const { return errorDetail_; }
     // The node owns the registration of the SQL entry its type is made over.
     void adoptSqlEntry(std::unique_ptr<SqlTypeRegistry::Registration> entry);

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
-"""The header-guard rule the formatter cannot hold, checked over every header in git: one
-scheme, the one CONTRIBUTING.md gives, and no two headers sharing a guard.
+"""The two rules the formatter cannot hold, checked over every header in git: one header-guard
+scheme, the one CONTRIBUTING.md gives, with no two headers sharing a guard; and no name in a
+header's code that starts with an underscore and a lower-case letter (`_name`), the platform's
+own C run-time functions apart.
 
-  house-rules.py [--fix] [ROOT]
+  header-guards.py [--fix] [ROOT]
 
-Prints each header that breaks the rule and exits 1; --fix gives each header the house's guard.
+Prints each header that breaks a rule and exits 1; --fix gives each header the house's guard
+(names are left to the developer).
 """
 import os
 import re
@@ -28,6 +31,24 @@ def expected_guard(path):
         return f"NORVEXA_{folders[2].upper()}_{stem}_H"
     prefix = "_".join(f.upper() for f in folders)
     return f"NORVEXA_{prefix}_{stem}_H" if prefix else f"NORVEXA_{stem}_H"
+
+
+# The C run-time's own names a header may call on Windows.
+RUNTIME_NAMES = {"_clearfp", "_controlfp", "_putenv_s"}
+LEADING_UNDERSCORE = re.compile(r"(?<![A-Za-z0-9_])_[a-z][A-Za-z0-9_]*")
+# Comments, string and character literals: what is not code.
+NOT_CODE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def underscored_names(text):
+    """(line, name) of each name in the code that starts with an underscore and a lower-case letter."""
+    code = NOT_CODE.sub(lambda m: re.sub(r"[^\n]", " ", m.group(0)), text)
+    found = []
+    for number, line in enumerate(code.split("\n"), 1):
+        for name in LEADING_UNDERSCORE.findall(line):
+            if name not in RUNTIME_NAMES:
+                found.append((number, name))
+    return found
 
 
 GUARD = re.compile(r"^#ifndef\s+(\w+)\s*\n#define\s+(\w+)\s*$", re.M)
@@ -56,6 +77,8 @@ def check(root, fix):
                     f.write(text)
             else:
                 bad.append(f"{path}: header guard {got}, the house's is {want}")
+        for number, name in underscored_names(text):
+            bad.append(f"{path}:{number}: the name {name} starts with an underscore")
     for line in bad:
         print(line)
     return 1 if bad else 0

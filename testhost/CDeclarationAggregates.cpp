@@ -30,16 +30,16 @@ std::string described(const CDeclarationReader::Type& type)
 
 CDeclarationReader::TypeP CDeclarationReader::aggregateSpecifier(const std::string& keyword)
 {
-    const int line = _cursor.peek().line;
+    const int line = cursor_.peek().line;
     std::string tag;
-    if (_cursor.peek().kind == Token::Word)
-        tag = _cursor.next().text;
-    const bool hasBases = isCpp() && _cursor.peek().kind == Token::Punct && _cursor.peek().text == ":";
+    if (cursor_.peek().kind == Token::Word)
+        tag = cursor_.next().text;
+    const bool hasBases = isCpp() && cursor_.peek().kind == Token::Punct && cursor_.peek().text == ":";
     if (!hasBases && !accept("{")) {
         if (tag.empty())
             fail("a " + keyword + " needs a tag or members");
-        auto known = _tags.find(tag);
-        if (known == _tags.end())
+        auto known = tags_.find(tag);
+        if (known == tags_.end())
             fail(line, "unknown " + keyword + " " + tag);
         // struct and class name the same kind of type; union and enum not.
         const std::string& was = known->second->keyword;
@@ -47,7 +47,7 @@ CDeclarationReader::TypeP CDeclarationReader::aggregateSpecifier(const std::stri
             fail(line, tag + " is a " + was + ", not a " + keyword);
         return known->second;
     }
-    if (!tag.empty() && _tags.count(tag))
+    if (!tag.empty() && tags_.count(tag))
         fail(line, keyword + " " + tag + " defined twice");
     auto type = std::make_shared<Type>();
     type->kind = Type::Struct;
@@ -61,8 +61,8 @@ CDeclarationReader::TypeP CDeclarationReader::aggregateSpecifier(const std::stri
             if (accept("virtual"))
                 fail("virtual base classes are not supported");
             const std::string name = identifier("a base class");
-            auto base = _tags.find(name);
-            if (base == _tags.end() || base->second->kind != Type::Struct || base->second->keyword == "union")
+            auto base = tags_.find(name);
+            if (base == tags_.end() || base->second->kind != Type::Struct || base->second->keyword == "union")
                 fail(line, "unknown base class " + name);
             const TypeP& b = base->second;
             // A base without data takes no room (as C++ compilers lay it out);
@@ -82,7 +82,7 @@ CDeclarationReader::TypeP CDeclarationReader::aggregateSpecifier(const std::stri
     // brace: its members may point to it.
     type->complete = false;
     if (!tag.empty())
-        _tags[tag] = type;
+        tags_[tag] = type;
     members(*type);
     finishAggregate(*type);
     return type;
@@ -94,11 +94,11 @@ void CDeclarationReader::members(Type& type)
     // Data that is not public makes a C++ class no POD.
     bool isPublic = type.keyword != "class";
     while (!accept("}")) {
-        if (isCpp() && _cursor.peek(1).kind == Token::Punct && _cursor.peek(1).text == ":" &&
-            _cursor.peek().kind == Token::Word &&
-            (_cursor.peek().text == "public" || _cursor.peek().text == "protected" ||
-             _cursor.peek().text == "private")) {
-            isPublic = _cursor.next().text == "public";
+        if (isCpp() && cursor_.peek(1).kind == Token::Punct && cursor_.peek(1).text == ":" &&
+            cursor_.peek().kind == Token::Word &&
+            (cursor_.peek().text == "public" || cursor_.peek().text == "protected" ||
+             cursor_.peek().text == "private")) {
+            isPublic = cursor_.next().text == "public";
             expect(":");
             continue;
         }
@@ -107,9 +107,9 @@ void CDeclarationReader::members(Type& type)
             TypeP t = memberBase;
             while (accept("*"))
                 t = pointerTo(t);
-            const int memberLine = _cursor.peek().line;
+            const int memberLine = cursor_.peek().line;
             std::string name;
-            if (!(_cursor.peek().kind == Token::Punct && _cursor.peek().text == ":"))
+            if (!(cursor_.peek().kind == Token::Punct && cursor_.peek().text == ":"))
                 name = identifier("a member name");
             for (const Type::Member& m : type.members)
                 if (!name.empty() && m.name == name)
@@ -153,9 +153,9 @@ void CDeclarationReader::members(Type& type)
 // unit, the member's offset the unit's first byte.
 void CDeclarationReader::bitField(Type& type, const TypeP& declared, const std::string& name, int line)
 {
-    if (_cursor.peek().kind != Token::Number)
+    if (cursor_.peek().kind != Token::Number)
         fail(line, "the width of a bit field expected");
-    const long long width = std::strtoll(_cursor.next().text.c_str(), nullptr, 0);
+    const long long width = std::strtoll(cursor_.next().text.c_str(), nullptr, 0);
     if (declared->kind != Type::Integer && declared->kind != Type::Character && declared->kind != Type::Boolean)
         fail(line, "the bit field " + (name.empty() ? std::string("without name") : name) + " needs an integer type");
     const std::uint64_t unitBits = declared->size * 8;
@@ -181,7 +181,7 @@ void CDeclarationReader::bitField(Type& type, const TypeP& declared, const std::
     type.align = std::max(type.align, declared->align);
     const std::uint64_t unit = position / unitBits * declared->size;
     auto field = std::make_shared<Type>(*declared);
-    field->index = _layout.host().records().integerType(static_cast<UBYTE4>(w), !declared->isSigned,
+    field->index = layout_.host().records().integerType(static_cast<UBYTE4>(w), !declared->isSigned,
                                                         static_cast<UBYTE1>(position - unit * 8));
     type.members.push_back({name, field, unit, static_cast<unsigned>(w), position});
 }
@@ -207,7 +207,7 @@ void CDeclarationReader::finishAggregate(Type& type)
         else
             spec.members.push_back(HostRecordStore::Member{m.name, m.type->index, static_cast<UBYTE4>(m.offset)});
     }
-    HostRecordStore& records = _layout.host().records();
+    HostRecordStore& records = layout_.host().records();
     type.index = records.classType(spec);
     type.complete = true;
     for (TYPE_INDEX pointer : type.pointersWhileIncomplete)
@@ -220,38 +220,38 @@ void CDeclarationReader::finishAggregate(Type& type)
 // enumerator a constant of the enumeration.
 CDeclarationReader::TypeP CDeclarationReader::enumSpecifier()
 {
-    const int line = _cursor.peek().line;
+    const int line = cursor_.peek().line;
     std::string tag;
-    if (_cursor.peek().kind == Token::Word)
-        tag = _cursor.next().text;
+    if (cursor_.peek().kind == Token::Word)
+        tag = cursor_.next().text;
     if (!accept("{")) {
         if (tag.empty())
             fail("an enum needs a tag or enumerators");
-        auto known = _tags.find(tag);
-        if (known == _tags.end())
+        auto known = tags_.find(tag);
+        if (known == tags_.end())
             fail(line, "unknown enum " + tag);
         if (known->second->keyword != "enum")
             fail(line, tag + " is a " + known->second->keyword + ", not an enum");
         return known->second;
     }
-    if (!tag.empty() && _tags.count(tag))
+    if (!tag.empty() && tags_.count(tag))
         fail(line, "enum " + tag + " defined twice");
     std::vector<HostRecordStore::Enumerator> enumerators;
     std::int64_t next = 0;
     bool past = false; // the previous value was the largest there is
     while (!accept("}")) {
-        const int enumeratorLine = _cursor.peek().line;
+        const int enumeratorLine = cursor_.peek().line;
         const std::string name = identifier("an enumerator");
-        if (_enumerators.count(name) || _declared.count(name) || _typedefs.count(name))
+        if (enumerators_.count(name) || declared_.count(name) || typedefs_.count(name))
             fail(enumeratorLine, name + " declared twice");
         if (accept("=")) {
             const bool negative = accept("-");
-            if (_cursor.peek().kind == Token::Word && _enumerators.count(_cursor.peek().text)) {
-                next = _enumerators.at(_cursor.next().text);
+            if (cursor_.peek().kind == Token::Word && enumerators_.count(cursor_.peek().text)) {
+                next = enumerators_.at(cursor_.next().text);
             } else {
-                if (_cursor.peek().kind != Token::Number)
+                if (cursor_.peek().kind != Token::Number)
                     fail(enumeratorLine, "the value of " + name + " expected");
-                const std::string text = _cursor.next().text;
+                const std::string text = cursor_.next().text;
                 char* end = nullptr;
                 errno = 0;
                 const unsigned long long magnitude = std::strtoull(text.c_str(), &end, 0);
@@ -264,7 +264,7 @@ CDeclarationReader::TypeP CDeclarationReader::enumSpecifier()
         } else if (past) {
             fail(enumeratorLine, "the value of " + name + " overflows");
         }
-        _enumerators[name] = next;
+        enumerators_[name] = next;
         enumerators.push_back({name, next});
         past = next == std::numeric_limits<std::int64_t>::max();
         if (!past)
@@ -297,9 +297,9 @@ CDeclarationReader::TypeP CDeclarationReader::enumSpecifier()
         type->size = 8;
     }
     type->align = static_cast<unsigned>(type->size);
-    HostRecordStore& records = _layout.host().records();
+    HostRecordStore& records = layout_.host().records();
     type->index = records.enumType(tag, TYPE_INDEX{0, code}, enumerators);
-    TestHost& host = _layout.host();
+    TestHost& host = layout_.host();
     for (const auto& e : enumerators) {
         // The constant's value as the host keeps it: a 64-bit word in its
         // own byte order. An enumerator is an int, as C types it, unless
@@ -308,9 +308,9 @@ CDeclarationReader::TypeP CDeclarationReader::enumSpecifier()
         std::vector<UBYTE1> word(sizeof value);
         std::memcpy(word.data(), &value, sizeof value);
         const bool isInt = e.value >= -0x80000000ll && e.value <= 0x7FFFFFFFll;
-        host.declare(_context, records.constant(e.name, TYPE_INDEX{0, isInt ? 130u : code}, records.bytes(word)));
+        host.declare(context_, records.constant(e.name, TYPE_INDEX{0, isInt ? 130u : code}, records.bytes(word)));
     }
     if (!tag.empty())
-        _tags[tag] = type;
+        tags_[tag] = type;
     return type;
 }

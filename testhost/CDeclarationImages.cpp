@@ -50,7 +50,7 @@ bool sameType(const CDeclarationReader::Type& a, const CDeclarationReader::Type&
 
 std::vector<std::uint8_t> CDeclarationReader::image(const Type& type, const Init* init, int line)
 {
-    std::vector<std::uint8_t> bytes(type.size, type.blankPadded ? _layout.blank() : 0);
+    std::vector<std::uint8_t> bytes(type.size, type.blankPadded ? layout_.blank() : 0);
     if (init == nullptr)
         return bytes;
     switch (type.kind) {
@@ -264,8 +264,8 @@ std::vector<std::uint8_t> CDeclarationReader::pointerImage(const Type& type, con
             fail(line, "the pointer's type does not match that of " + init.text);
         return decimalimage::binary(static_cast<std::int64_t>(local), static_cast<unsigned>(type.size));
     }
-    auto found = _declared.find(init.text);
-    if (found == _declared.end())
+    auto found = declared_.find(init.text);
+    if (found == declared_.end())
         fail(line, "unknown variable " + init.text);
     const Declared& target = *found->second;
     std::uint64_t address = target.address;

@@ -72,30 +72,30 @@ std::string lowered(std::string s)
 } // namespace
 
 CDeclarationReader::CDeclarationReader(DebuggeeLayout& layout, ProgramFile& program, LCC_Eval_Context_Info& context)
-    : _layout(layout), _program(program), _context(context)
+    : layout_(layout), program_(program), context_(context)
 {}
 
 CDeclarationReader::~CDeclarationReader()
 {
     // An aggregate that points to itself holds itself through its members:
     // let go of them so that its type is freed.
-    for (auto& [tag, type] : _tags)
+    for (auto& [tag, type] : tags_)
         type->members.clear();
 }
 
 bool CDeclarationReader::isCpp() const
 {
-    return _program.language() == "c++";
+    return program_.language() == "c++";
 }
 
 bool CDeclarationReader::isFortran() const
 {
-    return _program.language() == "fortran";
+    return program_.language() == "fortran";
 }
 
 void CDeclarationReader::fail(const std::string& what) const
 {
-    fail(_cursor.peek().line, what);
+    fail(cursor_.peek().line, what);
 }
 
 void CDeclarationReader::fail(int line, const std::string& what) const
@@ -106,7 +106,7 @@ void CDeclarationReader::fail(int line, const std::string& what) const
 std::vector<std::uint8_t> CDeclarationReader::ebcdic(const std::string& text, int line) const
 {
     try {
-        return _layout.ebcdic(text);
+        return layout_.ebcdic(text);
     } catch (const std::invalid_argument& x) {
         fail(line, x.what());
     }
@@ -114,7 +114,7 @@ std::vector<std::uint8_t> CDeclarationReader::ebcdic(const std::string& text, in
 
 void CDeclarationReader::tokenise(const std::vector<std::pair<int, std::string>>& lines)
 {
-    _cursor.tokens().clear();
+    cursor_.tokens().clear();
     int lastLine = 0;
     for (const auto& [line, text] : lines) {
         lastLine = line;
@@ -141,7 +141,7 @@ void CDeclarationReader::tokenise(const std::vector<std::pair<int, std::string>>
                     t.kind = Token::Word;
                     t.text = word;
                     i += t.text.size() + 2;
-                    _cursor.tokens().push_back(t);
+                    cursor_.tokens().push_back(t);
                     continue;
                 }
             }
@@ -209,32 +209,32 @@ void CDeclarationReader::tokenise(const std::vector<std::pair<int, std::string>>
                 if (!found)
                     fail(line, std::string("unexpected character '") + text[i] + "'");
             }
-            _cursor.tokens().push_back(t);
+            cursor_.tokens().push_back(t);
         }
     }
     Token end;
     end.line = lastLine;
-    _cursor.tokens().push_back(end);
+    cursor_.tokens().push_back(end);
 }
 
 void CDeclarationReader::read(const std::vector<std::pair<int, std::string>>& lines)
 {
     tokenise(lines);
-    while (_cursor.peek().kind != Token::End)
+    while (cursor_.peek().kind != Token::End)
         declaration();
     // A tag names its type in expressions (sizeof(struct S), casts), unless
     // a variable has the same name: the host's search would find the type
     // first and hide the variable.
-    TestHost& host = _layout.host();
-    for (const auto& [tag, type] : _tags)
-        if (_declared.count(tag) == 0 && _typedefs.count(tag) == 0)
-            host.declare(_context, host.records().typeName(tag, type->index));
+    TestHost& host = layout_.host();
+    for (const auto& [tag, type] : tags_)
+        if (declared_.count(tag) == 0 && typedefs_.count(tag) == 0)
+            host.declare(context_, host.records().typeName(tag, type->index));
 }
 
 bool CDeclarationReader::accept(const std::string& text)
 {
-    if ((_cursor.peek().kind == Token::Punct || _cursor.peek().kind == Token::Word) && _cursor.peek().text == text) {
-        _cursor.next();
+    if ((cursor_.peek().kind == Token::Punct || cursor_.peek().kind == Token::Word) && cursor_.peek().text == text) {
+        cursor_.next();
         return true;
     }
     return false;
@@ -243,16 +243,16 @@ bool CDeclarationReader::accept(const std::string& text)
 void CDeclarationReader::expect(const std::string& text)
 {
     if (!accept(text))
-        fail(_cursor.peek().kind == Token::End ? "\"" + text + "\" expected at the end of the file"
-                                               : "\"" + text + "\" expected before \"" + _cursor.peek().text + "\"");
+        fail(cursor_.peek().kind == Token::End ? "\"" + text + "\" expected at the end of the file"
+                                               : "\"" + text + "\" expected before \"" + cursor_.peek().text + "\"");
 }
 
 std::string CDeclarationReader::identifier(const char* what)
 {
-    if (_cursor.peek().kind != Token::Word)
+    if (cursor_.peek().kind != Token::Word)
         fail(std::string(what) + " expected" +
-             (_cursor.peek().kind == Token::End ? "" : " before \"" + _cursor.peek().text + "\""));
-    return _cursor.next().text;
+             (cursor_.peek().kind == Token::End ? "" : " before \"" + cursor_.peek().text + "\""));
+    return cursor_.next().text;
 }
 
 void CDeclarationReader::declaration()
@@ -270,22 +270,22 @@ void CDeclarationReader::declaration()
             TypeP t = base;
             while (accept("*"))
                 t = pointerTo(t);
-            const int line = _cursor.peek().line;
+            const int line = cursor_.peek().line;
             const std::string name = identifier("a type name");
             const std::vector<std::uint64_t> counts = dimensions(false, line);
             if (!counts.empty())
                 t = arrayOfDimensions(t, counts, line);
-            if (_typedefs.count(name) || _declared.count(name) || _enumerators.count(name))
+            if (typedefs_.count(name) || declared_.count(name) || enumerators_.count(name))
                 fail(line, name + " declared twice");
-            _typedefs[name] = t;
-            TestHost& host = _layout.host();
-            host.declare(_context, host.records().typeName(name, t->index));
+            typedefs_[name] = t;
+            TestHost& host = layout_.host();
+            host.declare(context_, host.records().typeName(name, t->index));
             if (accept(";"))
                 return;
             expect(",");
         }
     }
-    const Token& first = _cursor.peek();
+    const Token& first = cursor_.peek();
     const bool tagged = first.kind == Token::Word && (first.text == "struct" || first.text == "union" ||
                                                       first.text == "enum" || (first.text == "class" && isCpp()));
     const TypeP base = typeSpecifier();
@@ -305,7 +305,7 @@ void CDeclarationReader::declaration()
 
 CDeclarationReader::TypeP CDeclarationReader::typeSpecifier()
 {
-    const int line = _cursor.peek().line;
+    const int line = cursor_.peek().line;
     while (accept("const") || accept("volatile") || accept("static")) {
     }
     if (accept("struct"))
@@ -316,38 +316,38 @@ CDeclarationReader::TypeP CDeclarationReader::typeSpecifier()
         return aggregateSpecifier("class");
     if (accept("enum"))
         return enumSpecifier();
-    if (_cursor.peek().kind == Token::Word) {
-        auto named = _typedefs.find(_cursor.peek().text);
-        if (named != _typedefs.end()) {
-            _cursor.next();
+    if (cursor_.peek().kind == Token::Word) {
+        auto named = typedefs_.find(cursor_.peek().text);
+        if (named != typedefs_.end()) {
+            cursor_.next();
             return named->second;
         }
         // In C++ a class, struct, union or enum name is a type name.
-        auto tagged = _tags.find(_cursor.peek().text);
-        if (isCpp() && tagged != _tags.end()) {
-            _cursor.next();
+        auto tagged = tags_.find(cursor_.peek().text);
+        if (isCpp() && tagged != tags_.end()) {
+            cursor_.next();
             return tagged->second;
         }
     }
     std::string words;
     static const char* const typeWords[] = {"signed", "unsigned", "char",  "short", "int",
                                             "long",   "bool",     "_Bool", "float", "double"};
-    while (_cursor.peek().kind == Token::Word) {
+    while (cursor_.peek().kind == Token::Word) {
         bool isTypeWord = false;
         for (const char* w : typeWords)
-            if (_cursor.peek().text == w)
+            if (cursor_.peek().text == w)
                 isTypeWord = true;
         if (!isTypeWord) {
-            if (_cursor.peek().text == "const" || _cursor.peek().text == "volatile") {
-                _cursor.next();
+            if (cursor_.peek().text == "const" || cursor_.peek().text == "volatile") {
+                cursor_.next();
                 continue;
             }
             break;
         }
-        words += (words.empty() ? "" : " ") + _cursor.next().text;
+        words += (words.empty() ? "" : " ") + cursor_.next().text;
     }
     if (words.empty())
-        fail(_cursor.peek().kind == Token::End ? "a type expected" : "unknown type \"" + _cursor.peek().text + "\"");
+        fail(cursor_.peek().kind == Token::End ? "a type expected" : "unknown type \"" + cursor_.peek().text + "\"");
     return primitive(words, line);
 }
 
@@ -389,7 +389,7 @@ CDeclarationReader::TypeP CDeclarationReader::primitive(const std::string& words
         t->isSigned = isSigned;
         return t;
     };
-    const bool wide = _layout.bits() == 64;
+    const bool wide = layout_.bits() == 64;
     const int sign = nSigned + nUnsigned;
     if (sign > 1 || nShort > 1 || nInt > 1 || nChar > 1 || nLong > 2)
         fail(line, "bad type \"" + words + "\"");
@@ -438,10 +438,10 @@ CDeclarationReader::TypeP CDeclarationReader::pointerTo(const TypeP& target)
 {
     auto t = std::make_shared<Type>();
     t->kind = Type::Pointer;
-    t->size = t->align = _layout.pointerBytes();
+    t->size = t->align = layout_.pointerBytes();
     t->isSigned = false;
     t->target = target;
-    t->index = _layout.host().records().pointerType(target->index, _layout.pointerBytes());
+    t->index = layout_.host().records().pointerType(target->index, layout_.pointerBytes());
     if (target->kind == Type::Struct && !target->complete)
         target->pointersWhileIncomplete.push_back(t->index);
     return t;
@@ -451,8 +451,8 @@ std::vector<std::uint64_t> CDeclarationReader::dimensions(bool firstMayBeOpen, i
 {
     std::vector<std::uint64_t> counts;
     while (accept("[")) {
-        if (_cursor.peek().kind == Token::Number) {
-            const long long n = std::strtoll(_cursor.next().text.c_str(), nullptr, 0);
+        if (cursor_.peek().kind == Token::Number) {
+            const long long n = std::strtoll(cursor_.next().text.c_str(), nullptr, 0);
             if (n <= 0 || static_cast<std::uint64_t>(n) > programSizeLimit)
                 fail(line, "bad array size");
             counts.push_back(static_cast<std::uint64_t>(n));
@@ -491,7 +491,7 @@ CDeclarationReader::TypeP CDeclarationReader::arrayOf(const TypeP& element, std:
     t->align = element->align;
     t->target = element;
     t->count = count;
-    t->index = _layout.host().records().arrayType(element->index, static_cast<UBYTE4>(t->size));
+    t->index = layout_.host().records().arrayType(element->index, static_cast<UBYTE4>(t->size));
     return t;
 }
 
@@ -500,7 +500,7 @@ void CDeclarationReader::variable(const TypeP& base)
     TypeP type = base;
     while (accept("*"))
         type = pointerTo(type);
-    const int line = _cursor.peek().line;
+    const int line = cursor_.peek().line;
     const std::string name = identifier("a variable name");
     std::vector<std::uint64_t> counts = dimensions(true, line);
     std::unique_ptr<Init> init;
@@ -532,11 +532,11 @@ void CDeclarationReader::variable(const TypeP& base)
 
 void CDeclarationReader::define(const std::string& name, const TypeP& type, const Init* init, int line)
 {
-    if (_declared.count(name) || _typedefs.count(name) || _enumerators.count(name))
+    if (declared_.count(name) || typedefs_.count(name) || enumerators_.count(name))
         fail(line, name + " declared twice");
     if (type->kind == Type::Struct && !type->complete)
         fail(line, name + " is of an incomplete type");
-    if (type->size > programSizeLimit - _layout.used())
+    if (type->size > programSizeLimit - layout_.used())
         fail(line, tooLarge(name));
     defineImage(name, type, image(*type, init, line), line);
 }
@@ -544,36 +544,36 @@ void CDeclarationReader::define(const std::string& name, const TypeP& type, cons
 void CDeclarationReader::defineImage(const std::string& name, const TypeP& type, const std::vector<std::uint8_t>& bytes,
                                      int line)
 {
-    if (_declared.count(name) || _typedefs.count(name) || _enumerators.count(name))
+    if (declared_.count(name) || typedefs_.count(name) || enumerators_.count(name))
         fail(line, name + " declared twice");
-    const std::uint64_t offset = _layout.place(bytes, type->align);
-    TestHost& host = _layout.host();
-    _SYMBOL_ENTRY& entry = host.records().staticVariable(name, type->index, _layout.sectionNumber(), offset);
-    host.declare(_context, entry);
-    _declared[name] = std::make_shared<Declared>(Declared{type, _layout.address(offset)});
+    const std::uint64_t offset = layout_.place(bytes, type->align);
+    TestHost& host = layout_.host();
+    _SYMBOL_ENTRY& entry = host.records().staticVariable(name, type->index, layout_.sectionNumber(), offset);
+    host.declare(context_, entry);
+    declared_[name] = std::make_shared<Declared>(Declared{type, layout_.address(offset)});
     ProgramFile::Variable v;
     v.name = name;
-    v.address = _layout.address(offset);
+    v.address = layout_.address(offset);
     v.size = type->size;
     v.type = type->index;
     v.symbol = &entry;
-    _program.addVariable(v);
+    program_.addVariable(v);
 }
 
 std::unique_ptr<CDeclarationReader::Init> CDeclarationReader::initialiser()
 {
     auto init = std::make_unique<Init>();
-    init->line = _cursor.peek().line;
-    const bool fortranList = isFortran() && _cursor.peek().kind == Token::Punct && _cursor.peek().text == "[";
+    init->line = cursor_.peek().line;
+    const bool fortranList = isFortran() && cursor_.peek().kind == Token::Punct && cursor_.peek().text == "[";
     if (accept("{") || (fortranList && accept("["))) {
         const std::string close = fortranList ? "]" : "}";
-        if (_initialiserDepth >= initialiserDepthLimit)
+        if (initialiserDepth_ >= initialiserDepthLimit)
             fail(init->line, "initialiser lists nest deeper than " + std::to_string(initialiserDepthLimit));
         struct Nested {
             unsigned& depth;
             explicit Nested(unsigned& d) : depth(d) { ++depth; }
             ~Nested() { --depth; }
-        } nested(_initialiserDepth);
+        } nested(initialiserDepth_);
         init->kind = Init::List;
         if (accept(close))
             return init;
@@ -591,48 +591,48 @@ std::unique_ptr<CDeclarationReader::Init> CDeclarationReader::initialiser()
         init->text = identifier("a variable name after &");
         if (accept("[")) {
             const bool negative = accept("-");
-            if (_cursor.peek().kind != Token::Number)
+            if (cursor_.peek().kind != Token::Number)
                 fail("an index expected");
             init->indexed = true;
-            init->index = std::strtoll(_cursor.next().text.c_str(), nullptr, 0) * (negative ? -1 : 1);
+            init->index = std::strtoll(cursor_.next().text.c_str(), nullptr, 0) * (negative ? -1 : 1);
             expect("]");
         }
         return init;
     }
-    const Token& t = _cursor.peek();
+    const Token& t = cursor_.peek();
     if (t.kind == Token::Word && (t.text == "true" || t.text == "false")) {
         init->kind = Init::Bool;
-        init->text = _cursor.next().text;
+        init->text = cursor_.next().text;
         return init;
     }
     if (t.kind == Token::Word && (t.text == "NULL" || t.text == "nullptr")) {
-        _cursor.next();
+        cursor_.next();
         init->kind = Init::Null;
         return init;
     }
-    if (t.kind == Token::Word && _enumerators.count(t.text)) {
+    if (t.kind == Token::Word && enumerators_.count(t.text)) {
         init->kind = Init::Number;
-        init->text = std::to_string(_enumerators.at(_cursor.next().text));
+        init->text = std::to_string(enumerators_.at(cursor_.next().text));
         return init;
     }
     if (t.kind == Token::Word) {
         // An array's name stands for the address of its first element.
         init->kind = Init::AddressOf;
-        init->text = _cursor.next().text;
+        init->text = cursor_.next().text;
         init->indexed = true;
         return init;
     }
     if (t.kind == Token::Char) {
         init->kind = Init::Char;
         init->rawByte = t.rawByte;
-        init->text = _cursor.next().text;
+        init->text = cursor_.next().text;
         return init;
     }
     if (t.kind == Token::String) {
         init->kind = Init::String;
-        init->text = _cursor.next().text;
-        while (_cursor.peek().kind == Token::String) // adjacent strings join
-            init->text += _cursor.next().text;
+        init->text = cursor_.next().text;
+        while (cursor_.peek().kind == Token::String) // adjacent strings join
+            init->text += cursor_.next().text;
         return init;
     }
     std::string sign;
@@ -640,19 +640,19 @@ std::unique_ptr<CDeclarationReader::Init> CDeclarationReader::initialiser()
         sign = "-";
     else
         accept("+");
-    if (_cursor.peek().kind == Token::Char && !sign.empty()) {
+    if (cursor_.peek().kind == Token::Char && !sign.empty()) {
         fail("a sign before a character literal");
     }
-    if (_cursor.peek().kind == Token::Word && _enumerators.count(_cursor.peek().text)) {
-        const std::int64_t v = _enumerators.at(_cursor.next().text);
+    if (cursor_.peek().kind == Token::Word && enumerators_.count(cursor_.peek().text)) {
+        const std::int64_t v = enumerators_.at(cursor_.next().text);
         init->kind = Init::Number;
         init->text = sign.empty() ? std::to_string(v) : std::to_string(-v);
         return init;
     }
-    if (_cursor.peek().kind != Token::Number)
-        fail(_cursor.peek().kind == Token::End ? "a value expected"
-                                               : "a value expected before \"" + _cursor.peek().text + "\"");
+    if (cursor_.peek().kind != Token::Number)
+        fail(cursor_.peek().kind == Token::End ? "a value expected"
+                                               : "a value expected before \"" + cursor_.peek().text + "\"");
     init->kind = Init::Number;
-    init->text = sign + _cursor.next().text;
+    init->text = sign + cursor_.next().text;
     return init;
 }

@@ -161,18 +161,18 @@ private:
     bool isCpp() const;
     bool isFortran() const;
 
-    DebuggeeLayout& _layout;
-    ProgramFile& _program;
-    LCC_Eval_Context_Info& _context;
-    TokenCursor<Token> _cursor;
-    std::map<std::string, TypeP> _tags;
-    std::map<std::string, TypeP> _typedefs;
-    std::map<std::string, std::int64_t> _enumerators;
+    DebuggeeLayout& layout_;
+    ProgramFile& program_;
+    LCC_Eval_Context_Info& context_;
+    TokenCursor<Token> cursor_;
+    std::map<std::string, TypeP> tags_;
+    std::map<std::string, TypeP> typedefs_;
+    std::map<std::string, std::int64_t> enumerators_;
     struct Declared;
-    std::map<std::string, std::shared_ptr<Declared>> _declared;
-    unsigned _initialiserDepth = 0;
+    std::map<std::string, std::shared_ptr<Declared>> declared_;
+    unsigned initialiserDepth_ = 0;
     struct UpcState;
-    std::shared_ptr<UpcState> _upc;
+    std::shared_ptr<UpcState> upc_;
 };
 
 #endif

@@ -190,14 +190,14 @@ std::string expandPicture(const std::string& picture, int line)
 } // namespace
 
 CobolEntryReader::CobolEntryReader(DebuggeeLayout& layout, ProgramFile& program, LCC_Eval_Context_Info& context)
-    : _layout(layout), _program(program), _context(context)
+    : layout_(layout), program_(program), context_(context)
 {}
 
 CobolEntryReader::~CobolEntryReader() = default;
 
 void CobolEntryReader::fail(const std::string& what) const
 {
-    throw ProgramFileError(_cursor.peek().line, what);
+    throw ProgramFileError(cursor_.peek().line, what);
 }
 
 void CobolEntryReader::read(const std::vector<std::pair<int, std::string>>& lines)
@@ -243,7 +243,7 @@ void CobolEntryReader::read(const std::vector<std::pair<int, std::string>>& line
                 t.kind = Token::Quoted;
                 t.text = contents;
                 t.prefix = prefix;
-                _cursor.tokens().push_back(t);
+                cursor_.tokens().push_back(t);
                 continue;
             }
             const size_t b = i;
@@ -264,23 +264,23 @@ void CobolEntryReader::read(const std::vector<std::pair<int, std::string>>& line
             if (!word.empty()) {
                 t.kind = Token::Word;
                 t.text = word;
-                _cursor.tokens().push_back(t);
+                cursor_.tokens().push_back(t);
             }
             if (period) {
                 Token p;
                 p.kind = Token::Period;
                 p.line = line;
-                _cursor.tokens().push_back(p);
+                cursor_.tokens().push_back(p);
             }
         }
     }
     Token end;
     end.line = lastLine;
-    _cursor.tokens().push_back(end);
+    cursor_.tokens().push_back(end);
 
-    while (_cursor.peek().kind != Token::End)
+    while (cursor_.peek().kind != Token::End)
         entry();
-    for (const std::unique_ptr<Entry>& record : _records) {
+    for (const std::unique_ptr<Entry>& record : records_) {
         analyse(*record);
         build(*record);
     }
@@ -289,8 +289,8 @@ void CobolEntryReader::read(const std::vector<std::pair<int, std::string>>& line
 
 bool CobolEntryReader::acceptWord(const char* word)
 {
-    if (_cursor.peek().kind == Token::Word && upper(_cursor.peek().text) == word) {
-        _cursor.next();
+    if (cursor_.peek().kind == Token::Word && upper(cursor_.peek().text) == word) {
+        cursor_.next();
         return true;
     }
     return false;
@@ -298,12 +298,12 @@ bool CobolEntryReader::acceptWord(const char* word)
 
 bool CobolEntryReader::atPeriod() const
 {
-    return _cursor.peek().kind == Token::Period || _cursor.peek().kind == Token::End;
+    return cursor_.peek().kind == Token::Period || cursor_.peek().kind == Token::End;
 }
 
 void CobolEntryReader::entry()
 {
-    const Token& first = _cursor.peek();
+    const Token& first = cursor_.peek();
     if (first.kind != Token::Word)
         fail(first.kind == Token::Period ? "a period without an entry" : "a level number expected");
     const std::string head = upper(first.text);
@@ -311,11 +311,11 @@ void CobolEntryReader::entry()
         sqlLine();
         return;
     }
-    if (_cursor.peek(1).kind == Token::Word &&
-        (upper(_cursor.peek(1).text) == "DIVISION" || upper(_cursor.peek(1).text) == "SECTION")) {
+    if (cursor_.peek(1).kind == Token::Word &&
+        (upper(cursor_.peek(1).text) == "DIVISION" || upper(cursor_.peek(1).text) == "SECTION")) {
         while (!atPeriod())
-            _cursor.next();
-        _cursor.next();
+            cursor_.next();
+        cursor_.next();
         return;
     }
     if (head.empty() || head.size() > 2 || head.find_first_not_of("0123456789") != std::string::npos)
@@ -323,64 +323,64 @@ void CobolEntryReader::entry()
     auto e = std::make_unique<Entry>();
     e->line = first.line;
     e->level = std::stoi(head);
-    _cursor.next();
+    cursor_.next();
     if (!(e->level >= 1 && e->level <= 49) && e->level != 77 && e->level != 88)
         fail("level " + head + " is not 01 to 49, 77 or 88");
-    if (_cursor.peek().kind == Token::Word) {
+    if (cursor_.peek().kind == Token::Word) {
         static const char* const clauseWords[] = {"PIC", "PICTURE", "USAGE", "VALUE", "VALUES", "OCCURS", "SIGN"};
-        const std::string word = upper(_cursor.peek().text);
+        const std::string word = upper(cursor_.peek().text);
         bool isClause = false;
         for (const char* c : clauseWords)
             isClause = isClause || word == c;
         if (!isClause) {
             e->name = word == "FILLER" ? "" : word;
-            _cursor.next();
+            cursor_.next();
         }
     }
     if (e->name.empty() && (e->level == 77 || e->level == 88))
         throw ProgramFileError(e->line, "a level-" + std::to_string(e->level) + " entry needs a name");
     clauses(*e);
-    if (_cursor.peek().kind != Token::Period)
+    if (cursor_.peek().kind != Token::Period)
         fail("a period expected at the end of the entry");
-    _cursor.next();
+    cursor_.next();
 
     Entry* raw = e.get();
     if (e->level == 1 || e->level == 77) {
-        _records.push_back(std::move(e));
-        _open.assign(1, raw);
+        records_.push_back(std::move(e));
+        open_.assign(1, raw);
         return;
     }
     if (e->level == 88) {
-        if (_open.empty())
+        if (open_.empty())
             throw ProgramFileError(e->line, "a condition name without a data item");
         if (e->conditions.empty())
             throw ProgramFileError(e->line, "a condition name needs VALUE");
-        Entry* item = _open.back();
+        Entry* item = open_.back();
         e->parent = item;
         item->children.push_back(std::move(e));
         return;
     }
     // Levels 02 to 49 nest in the nearest open entry of a lower level.
-    while (!_open.empty() && (_open.back()->level >= e->level || _open.back()->level == 77))
-        _open.pop_back();
-    if (_open.empty())
+    while (!open_.empty() && (open_.back()->level >= e->level || open_.back()->level == 77))
+        open_.pop_back();
+    if (open_.empty())
         throw ProgramFileError(e->line, "level " + std::to_string(e->level) + " outside a record (start one with 01)");
-    e->parent = _open.back();
-    _open.back()->children.push_back(std::move(e));
-    _open.push_back(raw);
+    e->parent = open_.back();
+    open_.back()->children.push_back(std::move(e));
+    open_.push_back(raw);
 }
 
 void CobolEntryReader::clauses(Entry& e)
 {
     while (!atPeriod()) {
-        const Token& t = _cursor.peek();
+        const Token& t = cursor_.peek();
         if (t.kind != Token::Word)
             fail("unexpected literal");
         const std::string word = upper(t.text);
         if (e.level == 88) {
             if (word != "VALUE" && word != "VALUES")
                 fail("a condition name takes VALUE only, not \"" + t.text + "\"");
-            _cursor.next();
+            cursor_.next();
             acceptWord("IS") || acceptWord("ARE");
             do {
                 Literal low = literal("a condition value");
@@ -391,22 +391,22 @@ void CobolEntryReader::clauses(Entry& e)
             } while (!atPeriod());
             continue;
         }
-        _cursor.next();
+        cursor_.next();
         if (word == "PIC" || word == "PICTURE") {
             acceptWord("IS");
-            if (_cursor.peek().kind != Token::Word)
+            if (cursor_.peek().kind != Token::Word)
                 fail("a picture string expected");
             if (!e.picture.empty())
                 fail("PIC given twice");
-            e.picture = expandPicture(_cursor.next().text, t.line);
+            e.picture = expandPicture(cursor_.next().text, t.line);
             continue;
         }
         std::string usage = word;
         if (word == "USAGE") {
             acceptWord("IS");
-            if (_cursor.peek().kind != Token::Word)
+            if (cursor_.peek().kind != Token::Word)
                 fail("a usage expected");
-            usage = upper(_cursor.next().text);
+            usage = upper(cursor_.next().text);
         }
         static const std::pair<const char*, Entry::Usage> usages[] = {{"DISPLAY", Entry::Display},
                                                                       {"COMP", Entry::Binary},
@@ -445,9 +445,9 @@ void CobolEntryReader::clauses(Entry& e)
             std::string where = word;
             if (word == "SIGN") {
                 acceptWord("IS");
-                if (_cursor.peek().kind != Token::Word)
+                if (cursor_.peek().kind != Token::Word)
                     fail("LEADING or TRAILING expected");
-                where = upper(_cursor.next().text);
+                where = upper(cursor_.next().text);
             }
             if (where != "LEADING" && where != "TRAILING")
                 throw ProgramFileError(t.line, "LEADING or TRAILING expected");
@@ -460,21 +460,21 @@ void CobolEntryReader::clauses(Entry& e)
             continue;
         }
         if (word == "OCCURS") {
-            if (_cursor.peek().kind != Token::Word ||
-                _cursor.peek().text.find_first_not_of("0123456789") != std::string::npos ||
-                _cursor.peek().text.size() > 5)
+            if (cursor_.peek().kind != Token::Word ||
+                cursor_.peek().text.find_first_not_of("0123456789") != std::string::npos ||
+                cursor_.peek().text.size() > 5)
                 fail("OCCURS needs a count");
             if (e.occurs != 0)
                 fail("OCCURS given twice");
-            unsigned n = static_cast<unsigned>(std::stoul(_cursor.next().text));
+            unsigned n = static_cast<unsigned>(std::stoul(cursor_.next().text));
             if (acceptWord("TO")) {
                 // OCCURS min TO max [TIMES] DEPENDING ON item.
-                if (_cursor.peek().kind != Token::Word ||
-                    _cursor.peek().text.find_first_not_of("0123456789") != std::string::npos ||
-                    _cursor.peek().text.size() > 5)
+                if (cursor_.peek().kind != Token::Word ||
+                    cursor_.peek().text.find_first_not_of("0123456789") != std::string::npos ||
+                    cursor_.peek().text.size() > 5)
                     fail("OCCURS " + std::to_string(n) + " TO needs the most occurrences");
                 e.occursMin = n;
-                n = static_cast<unsigned>(std::stoul(_cursor.next().text));
+                n = static_cast<unsigned>(std::stoul(cursor_.next().text));
                 if (n < e.occursMin)
                     throw ProgramFileError(t.line, "OCCURS " + std::to_string(e.occursMin) + " TO " +
                                                        std::to_string(n) + ": the most is less than the least");
@@ -482,12 +482,12 @@ void CobolEntryReader::clauses(Entry& e)
                 if (!acceptWord("DEPENDING"))
                     fail("OCCURS " + std::to_string(e.occursMin) + " TO " + std::to_string(n) + " needs DEPENDING ON");
                 acceptWord("ON");
-                if (_cursor.peek().kind != Token::Word)
+                if (cursor_.peek().kind != Token::Word)
                     fail("DEPENDING ON needs the name of the item holding the count");
-                e.dependingOn = upper(_cursor.next().text);
+                e.dependingOn = upper(cursor_.next().text);
             } else {
                 acceptWord("TIMES");
-                if (_cursor.peek().kind == Token::Word && upper(_cursor.peek().text) == "DEPENDING")
+                if (cursor_.peek().kind == Token::Word && upper(cursor_.peek().text) == "DEPENDING")
                     fail("OCCURS DEPENDING ON is written OCCURS min TO max DEPENDING ON item");
             }
             if (n == 0)
@@ -497,13 +497,13 @@ void CobolEntryReader::clauses(Entry& e)
                 acceptWord("BY");
                 static const char* const clauseWords[] = {"PIC",    "PICTURE", "USAGE", "VALUE",
                                                           "VALUES", "OCCURS",  "SIGN"};
-                while (_cursor.peek().kind == Token::Word) {
-                    const std::string name = upper(_cursor.peek().text);
+                while (cursor_.peek().kind == Token::Word) {
+                    const std::string name = upper(cursor_.peek().text);
                     if (std::find_if(std::begin(clauseWords), std::end(clauseWords),
                                      [&](const char* w) { return name == w; }) != std::end(clauseWords))
                         break;
                     e.indexNames.push_back(name);
-                    _cursor.next();
+                    cursor_.next();
                 }
                 if (e.indexNames.empty())
                     fail("INDEXED BY needs an index name");
@@ -521,14 +521,14 @@ void CobolEntryReader::clauses(Entry& e)
 
 CobolEntryReader::Literal CobolEntryReader::literal(const char* what)
 {
-    const Token& t = _cursor.peek();
+    const Token& t = cursor_.peek();
     Literal l;
     l.line = t.line;
     if (t.kind == Token::Quoted) {
         l.kind = t.prefix == 'X' ? Literal::Hex : Literal::Text;
         l.national = t.prefix == 'N';
         l.text = t.text;
-        _cursor.next();
+        cursor_.next();
         return l;
     }
     if (t.kind != Token::Word)
@@ -548,7 +548,7 @@ CobolEntryReader::Literal CobolEntryReader::literal(const char* what)
     } else {
         fail(std::string(what) + " expected before \"" + t.text + "\"");
     }
-    _cursor.next();
+    cursor_.next();
     return l;
 }
 
@@ -587,21 +587,21 @@ bool isDecimalSqlType(std::uint32_t code)
 
 void CobolEntryReader::sqlLine()
 {
-    const int line = _cursor.peek().line;
-    _cursor.next();
+    const int line = cursor_.peek().line;
+    cursor_.next();
     auto onLine = [&] {
-        return _cursor.peek().kind != Token::End && _cursor.peek().line == line && _cursor.peek().kind != Token::Period;
+        return cursor_.peek().kind != Token::End && cursor_.peek().line == line && cursor_.peek().kind != Token::Period;
     };
     auto number = [&](const char* what) -> std::uint32_t {
-        if (!onLine() || _cursor.peek().kind != Token::Word ||
-            _cursor.peek().text.find_first_not_of("0123456789") != std::string::npos || _cursor.peek().text.size() > 9)
+        if (!onLine() || cursor_.peek().kind != Token::Word ||
+            cursor_.peek().text.find_first_not_of("0123456789") != std::string::npos || cursor_.peek().text.size() > 9)
             throw ProgramFileError(line, std::string(what) + " expected");
-        return static_cast<std::uint32_t>(std::stoul(_cursor.next().text));
+        return static_cast<std::uint32_t>(std::stoul(cursor_.next().text));
     };
     ProgramFile::SqlVariable v;
-    if (!onLine() || _cursor.peek().kind != Token::Word)
+    if (!onLine() || cursor_.peek().kind != Token::Word)
         throw ProgramFileError(line, "SQL: a host variable name expected");
-    v.name = upper(_cursor.next().text);
+    v.name = upper(cursor_.next().text);
     if (!acceptWord("TYPE"))
         throw ProgramFileError(line, "SQL " + v.name + ": TYPE expected");
     v.sqlType = number("an SQL type code");
@@ -610,8 +610,8 @@ void CobolEntryReader::sqlLine()
     const bool decimal = isDecimalSqlType(v.sqlType);
     v.length = number(decimal ? "a precision" : "a length");
     std::optional<std::uint32_t> second;
-    if (onLine() && _cursor.peek().kind == Token::Word &&
-        _cursor.peek().text.find_first_not_of("0123456789") == std::string::npos)
+    if (onLine() && cursor_.peek().kind == Token::Word &&
+        cursor_.peek().text.find_first_not_of("0123456789") == std::string::npos)
         second = number(decimal ? "a scale" : "a maximum length");
     if (decimal) {
         // LENGTH precision [scale]
@@ -636,22 +636,22 @@ void CobolEntryReader::sqlLine()
                 throw ProgramFileError(line, "CCSID above 65535");
             v.ccsid = static_cast<std::uint16_t>(ccsid);
         } else if (acceptWord("VALUE")) {
-            if (!onLine() || _cursor.peek().kind != Token::Quoted)
+            if (!onLine() || cursor_.peek().kind != Token::Quoted)
                 throw ProgramFileError(line, "SQL " + v.name + ": VALUE X'..' or a quoted text expected");
-            const Token& t = _cursor.next();
+            const Token& t = cursor_.next();
             v.bytes = t.prefix == 'X'   ? hexBytes(t.text, line)
                       : t.prefix == 'N' ? utf16(t.text, line)
-                                        : _layout.ebcdic(t.text);
+                                        : layout_.ebcdic(t.text);
             haveValue = true;
         } else {
-            throw ProgramFileError(line, "SQL " + v.name + ": unexpected \"" + _cursor.peek().text + "\"");
+            throw ProgramFileError(line, "SQL " + v.name + ": unexpected \"" + cursor_.peek().text + "\"");
         }
     }
-    if (_cursor.peek().kind == Token::Period && _cursor.peek().line == line)
-        _cursor.next();
+    if (cursor_.peek().kind == Token::Period && cursor_.peek().line == line)
+        cursor_.next();
     if (!haveValue || v.bytes.empty())
         throw ProgramFileError(line, "SQL " + v.name + ": VALUE expected");
-    if (_program.findSql(v.name) != nullptr)
+    if (program_.findSql(v.name) != nullptr)
         throw ProgramFileError(line, "SQL " + v.name + " declared twice");
     // The VALUE is the start of the storage; the rest holds zeros. A large
     // object of declared length 0 has room for its maximum length.
@@ -667,7 +667,7 @@ void CobolEntryReader::sqlLine()
     if (v.bytes.size() > size)
         throw ProgramFileError(line, "SQL " + v.name + ": VALUE is longer than its " + std::to_string(size) + " bytes");
     v.bytes.resize(static_cast<size_t>(size), 0);
-    v.storage = _layout.address(_layout.place(v.bytes, 8));
+    v.storage = layout_.address(layout_.place(v.bytes, 8));
     v.address = v.storage + header;
 
     HostRecordStore::SqlVariable record;
@@ -675,13 +675,13 @@ void CobolEntryReader::sqlLine()
     record.length = v.length;
     record.maxLength = v.maximumLength;
     record.address = v.address;
-    record.addressWidth = _layout.bits();
+    record.addressWidth = layout_.bits();
     record.elementCount = v.count;
     record.ccsid = v.ccsid;
-    _SYMBOL_ENTRY& symbol = _layout.host().records().sqlHostVariable(v.name, record);
-    _layout.host().declare(_context, symbol);
+    _SYMBOL_ENTRY& symbol = layout_.host().records().sqlHostVariable(v.name, record);
+    layout_.host().declare(context_, symbol);
     v.symbol = &symbol;
-    _program.addSqlVariable(v);
+    program_.addSqlVariable(v);
 }
 
 namespace {
@@ -700,7 +700,7 @@ size_t count(const std::string& s, char c)
 
 void CobolEntryReader::analyse(Entry& e)
 {
-    HostRecordStore& records = _layout.host().records();
+    HostRecordStore& records = layout_.host().records();
     auto bad = [&e](const std::string& what) { throw ProgramFileError(e.line, what); };
     const std::string what = e.name.empty() ? std::string("FILLER") : e.name;
     std::vector<Entry*> data;
@@ -923,7 +923,7 @@ void CobolEntryReader::analyse(Entry& e)
 // that computation once every record is placed.
 TYPE_INDEX CobolEntryReader::tableType(const Entry& e, TYPE_INDEX occurrence)
 {
-    HostRecordStore& records = _layout.host().records();
+    HostRecordStore& records = layout_.host().records();
     if (e.occurs == 0)
         return occurrence;
     return records.arrayType(occurrence, static_cast<UBYTE4>(e.size()));
@@ -957,9 +957,9 @@ void collectItems(CobolEntryReader::Entry& e, bool inTable,
 void CobolEntryReader::countTables()
 {
     std::vector<std::pair<Entry*, bool>> items; // every data item, and whether it lies in a table
-    for (const std::unique_ptr<Entry>& record : _records)
+    for (const std::unique_ptr<Entry>& record : records_)
         collectItems(*record, false, items);
-    HostRecordStore& records = _layout.host().records();
+    HostRecordStore& records = layout_.host().records();
     for (const auto& entry : items) {
         Entry* const table = entry.first;
         if (table->dependingOn.empty())
@@ -987,7 +987,7 @@ void CobolEntryReader::countTables()
         if (object->category != Entry::Numeric || object->scale != 0 || object->isSigned || (!binary && !display))
             throw ProgramFileError(table->line, what + ": the count must be an unsigned integer item, PIC 9(n) COMP "
                                                        "or PIC 9(n) of at most 9 digits");
-        const unsigned width = _layout.bits() / 8;
+        const unsigned width = layout_.bits() / 8;
         // The count, on the stack.
         dwarf::Builder size;
         if (binary) {
@@ -1134,13 +1134,13 @@ std::vector<std::uint8_t> CobolEntryReader::encode(const Entry& e, const Literal
     const bool national = e.category == Entry::NationalText || e.usage == Entry::National;
     const unsigned unit = national ? 2 : 1;
     std::vector<std::uint8_t> blank =
-        national ? std::vector<std::uint8_t>{0x00, 0x20} : std::vector<std::uint8_t>{_layout.blank()};
+        national ? std::vector<std::uint8_t>{0x00, 0x20} : std::vector<std::uint8_t>{layout_.blank()};
     std::vector<std::uint8_t> fill;
     std::vector<std::uint8_t> text;
     switch (kind) {
     case Literal::Number: return bad(what + " takes a quoted VALUE, not a number");
     case Literal::Space: fill = blank; break;
-    case Literal::Zero: fill = national ? std::vector<std::uint8_t>{0x00, 0x30} : _layout.ebcdic("0"); break;
+    case Literal::Zero: fill = national ? std::vector<std::uint8_t>{0x00, 0x30} : layout_.ebcdic("0"); break;
     case Literal::High: fill = std::vector<std::uint8_t>(unit, 0xFF); break;
     case Literal::Low: fill = std::vector<std::uint8_t>(unit, 0x00); break;
     case Literal::Hex: text = hexBytes(value->text, line); break;
@@ -1148,7 +1148,7 @@ std::vector<std::uint8_t> CobolEntryReader::encode(const Entry& e, const Literal
         if (value->national && !national)
             return bad("a national literal for the alphanumeric item " + what);
         try {
-            text = national ? utf16(value->text, line) : _layout.ebcdic(value->text);
+            text = national ? utf16(value->text, line) : layout_.ebcdic(value->text);
         } catch (const std::invalid_argument& x) {
             return bad(x.what());
         }
@@ -1184,28 +1184,28 @@ void CobolEntryReader::fillImage(const Entry& e, std::vector<std::uint8_t>& imag
 
 void CobolEntryReader::build(Entry& record)
 {
-    if (record.length > ProgramFile::sizeLimit - _layout.used())
+    if (record.length > ProgramFile::sizeLimit - layout_.used())
         throw ProgramFileError(record.line, (record.name.empty() ? std::string("FILLER") : record.name) +
                                                 " would make the program larger than " +
                                                 std::to_string(ProgramFile::sizeLimit >> 20) + " MiB");
     std::vector<std::uint8_t> image(record.length, 0);
     fillImage(record, image, 0);
-    const std::uint64_t offset = _layout.place(image, 8);
-    const std::uint64_t address = _layout.address(offset);
+    const std::uint64_t offset = layout_.place(image, 8);
+    const std::uint64_t address = layout_.address(offset);
     record.address = address;
-    TestHost& host = _layout.host();
+    TestHost& host = layout_.host();
     if (!record.name.empty()) {
-        record.symbol = &host.records().staticVariable(record.name, record.type, _layout.sectionNumber(), offset,
+        record.symbol = &host.records().staticVariable(record.name, record.type, layout_.sectionNumber(), offset,
                                                        static_cast<UBYTE1>(record.level));
         record.symbol->statics.attributeD = 1; // allocated
-        host.declare(_context, *record.symbol);
+        host.declare(context_, *record.symbol);
         ProgramFile::Variable v;
         v.name = record.name;
         v.address = address;
         v.size = record.size();
         v.type = record.type;
         v.symbol = record.symbol;
-        _program.addVariable(v);
+        program_.addVariable(v);
     }
     declare(record, record.symbol, address);
     indexNames(record);
@@ -1215,21 +1215,21 @@ void CobolEntryReader::build(Entry& record)
 // record: 4 bytes holding the byte offset of an occurrence (0, the first).
 void CobolEntryReader::indexNames(const Entry& e)
 {
-    TestHost& host = _layout.host();
+    TestHost& host = layout_.host();
     for (const std::string& name : e.indexNames) {
         const std::vector<std::uint8_t> image(4, 0);
-        const std::uint64_t offset = _layout.place(image, 4);
+        const std::uint64_t offset = layout_.place(image, 4);
         const TYPE_INDEX type = host.records().indexNameType(4, e.length);
-        _SYMBOL_ENTRY& symbol = host.records().staticVariable(name, type, _layout.sectionNumber(), offset, 1);
+        _SYMBOL_ENTRY& symbol = host.records().staticVariable(name, type, layout_.sectionNumber(), offset, 1);
         symbol.statics.attributeD = 1; // allocated
-        host.declare(_context, symbol);
+        host.declare(context_, symbol);
         ProgramFile::Variable v;
         v.name = name;
-        v.address = _layout.address(offset);
+        v.address = layout_.address(offset);
         v.size = 4;
         v.type = type;
         v.symbol = &symbol;
-        _program.addVariable(v);
+        program_.addVariable(v);
     }
     for (const std::unique_ptr<Entry>& c : e.children)
         indexNames(*c);
@@ -1237,12 +1237,12 @@ void CobolEntryReader::indexNames(const Entry& e)
 
 void CobolEntryReader::declare(Entry& e, const _SYMBOL_ENTRY* parent, std::uint64_t address)
 {
-    TestHost& host = _layout.host();
+    TestHost& host = layout_.host();
     for (const std::unique_ptr<Entry>& c : e.children) {
         if (c->isCondition()) {
             if (parent == nullptr)
                 continue;
-            host.declare(_context, host.records().qualifiedName(c->name, *parent, 88));
+            host.declare(context_, host.records().qualifiedName(c->name, *parent, 88));
             continue;
         }
         const std::uint64_t at = address + c->offset;
@@ -1250,7 +1250,7 @@ void CobolEntryReader::declare(Entry& e, const _SYMBOL_ENTRY* parent, std::uint6
         const _SYMBOL_ENTRY* own = parent;
         if (!c->name.empty() && parent != nullptr) {
             c->symbol = &host.records().qualifiedName(c->name, *parent, static_cast<UBYTE1>(c->level));
-            host.declare(_context, *c->symbol);
+            host.declare(context_, *c->symbol);
             own = c->symbol;
             ProgramFile::Variable v;
             v.name = c->name;
@@ -1259,7 +1259,7 @@ void CobolEntryReader::declare(Entry& e, const _SYMBOL_ENTRY* parent, std::uint6
             v.type = c->type;
             v.symbol = c->symbol;
             v.topLevel = false;
-            _program.addVariable(v);
+            program_.addVariable(v);
         }
         declare(*c, own, at);
     }

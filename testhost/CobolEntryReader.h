@@ -85,12 +85,12 @@ private:
     bool atPeriod() const;
     [[noreturn]] void fail(const std::string& what) const;
 
-    DebuggeeLayout& _layout;
-    ProgramFile& _program;
-    LCC_Eval_Context_Info& _context;
-    TokenCursor<Token> _cursor;
-    std::vector<std::unique_ptr<Entry>> _records;
-    std::vector<Entry*> _open; // the entries a deeper level may nest in
+    DebuggeeLayout& layout_;
+    ProgramFile& program_;
+    LCC_Eval_Context_Info& context_;
+    TokenCursor<Token> cursor_;
+    std::vector<std::unique_ptr<Entry>> records_;
+    std::vector<Entry*> open_; // the entries a deeper level may nest in
 };
 
 #endif

@@ -7,23 +7,23 @@
 #include "testhost/TestHost.h"
 
 DebuggeeLayout::DebuggeeLayout(TestHost& host, unsigned bits, std::string codePage, UBYTE4 sectionNumber)
-    : _host(host),
-      _bits(bits),
-      _codePage(std::move(codePage)),
-      _section(sectionNumber),
-      _base(sectionBase / section * sectionNumber)
+    : host_(host),
+      bits_(bits),
+      codePage_(std::move(codePage)),
+      section_(sectionNumber),
+      base_(sectionBase / section * sectionNumber)
 {
-    _host.addSection(_section, _base, bits);
+    host_.addSection(section_, base_, bits);
 }
 
 std::uint64_t DebuggeeLayout::place(const std::vector<std::uint8_t>& bytes, unsigned align)
 {
     if (align > 1)
-        _next = (_next + align - 1) / align * align;
-    const std::uint64_t offset = _next;
+        next_ = (next_ + align - 1) / align * align;
+    const std::uint64_t offset = next_;
     if (!bytes.empty())
-        _host.memory().store(address(offset), bytes);
-    _next += bytes.size();
+        host_.memory().store(address(offset), bytes);
+    next_ += bytes.size();
     return offset;
 }
 
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> DebuggeeLayout::ebcdic(const std::string& text) const
 {
     if (text.empty())
         return {};
-    const std::string page = _codePage.empty() ? _host.defaultCodePage() : _codePage;
+    const std::string page = codePage_.empty() ? host_.defaultCodePage() : codePage_;
     // The host's conversion takes 16-bit lengths: long text goes in pieces
     // that end on a whole UTF-8 character.
     constexpr size_t piece = 4096;

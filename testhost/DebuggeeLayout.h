@@ -24,29 +24,29 @@ public:
     // Places the bytes at the next offset aligned to align; returns the
     // offset in the section.
     std::uint64_t place(const std::vector<std::uint8_t>& bytes, unsigned align);
-    std::uint64_t address(std::uint64_t offset) const { return _base + offset; }
+    std::uint64_t address(std::uint64_t offset) const { return base_ + offset; }
     // The bytes placed so far, alignment included.
-    std::uint64_t used() const { return _next; }
+    std::uint64_t used() const { return next_; }
     // The section the variables lie in.
-    UBYTE4 sectionNumber() const { return _section; }
+    UBYTE4 sectionNumber() const { return section_; }
 
-    unsigned bits() const { return _bits; }
-    unsigned pointerBytes() const { return _bits / 8; }
+    unsigned bits() const { return bits_; }
+    unsigned pointerBytes() const { return bits_ / 8; }
     // UTF-8 text in the program's code page; std::invalid_argument when a
     // character has no code point there.
     std::vector<std::uint8_t> ebcdic(const std::string& text) const;
     // The code page's blank.
     std::uint8_t blank() const;
 
-    TestHost& host() { return _host; }
+    TestHost& host() { return host_; }
 
 private:
-    TestHost& _host;
-    unsigned _bits;
-    std::string _codePage;
-    UBYTE4 _section;
-    std::uint64_t _base;
-    std::uint64_t _next = 0;
+    TestHost& host_;
+    unsigned bits_;
+    std::string codePage_;
+    UBYTE4 section_;
+    std::uint64_t base_;
+    std::uint64_t next_ = 0;
 };
 
 #endif

@@ -10,32 +10,32 @@ namespace {
 
 class Reader {
 public:
-    Reader(const std::uint8_t* bytes, std::uint32_t length) : _begin(bytes), _p(bytes), _end(bytes + length) {}
-    bool atEnd() const { return _p >= _end; }
+    Reader(const std::uint8_t* bytes, std::uint32_t length) : begin_(bytes), p_(bytes), end_(bytes + length) {}
+    bool atEnd() const { return p_ >= end_; }
     // Moves by distance bytes from here; false outside the expression.
     bool jump(std::int64_t distance)
     {
-        const std::int64_t at = (_p - _begin) + distance;
-        if (at < 0 || at > _end - _begin)
+        const std::int64_t at = (p_ - begin_) + distance;
+        if (at < 0 || at > end_ - begin_)
             return false;
-        _p = _begin + at;
+        p_ = begin_ + at;
         return true;
     }
     bool fixed(unsigned size, std::uint64_t& v)
     {
-        if (std::uint64_t(_end - _p) < size)
+        if (std::uint64_t(end_ - p_) < size)
             return false;
         v = 0;
         for (unsigned i = 0; i < size; ++i)
-            v = (v << 8) | *_p++;
+            v = (v << 8) | *p_++;
         return true;
     }
     bool uleb(std::uint64_t& v)
     {
         v = 0;
         unsigned shift = 0;
-        while (_p < _end) {
-            std::uint8_t b = *_p++;
+        while (p_ < end_) {
+            std::uint8_t b = *p_++;
             if (shift < 64)
                 v |= std::uint64_t(b & 0x7f) << shift;
             shift += 7;
@@ -48,8 +48,8 @@ public:
     {
         std::uint64_t r = 0;
         unsigned shift = 0;
-        while (_p < _end) {
-            std::uint8_t b = *_p++;
+        while (p_ < end_) {
+            std::uint8_t b = *p_++;
             if (shift < 64)
                 r |= std::uint64_t(b & 0x7f) << shift;
             shift += 7;
@@ -62,12 +62,12 @@ public:
         }
         return false;
     }
-    std::uint8_t next() { return *_p++; }
+    std::uint8_t next() { return *p_++; }
 
 private:
-    const std::uint8_t* _begin;
-    const std::uint8_t* _p;
-    const std::uint8_t* _end;
+    const std::uint8_t* begin_;
+    const std::uint8_t* p_;
+    const std::uint8_t* end_;
 };
 
 std::int64_t signExtend(std::uint64_t v, unsigned size)
@@ -242,7 +242,7 @@ Result evaluate(const std::uint8_t* bytes, std::uint32_t length, const Inputs& i
 void Builder::bigEndian(std::uint64_t v, unsigned size)
 {
     for (unsigned i = 0; i < size; ++i)
-        _bytes.push_back(static_cast<std::uint8_t>(v >> (8 * (size - 1 - i))));
+        bytes_.push_back(static_cast<std::uint8_t>(v >> (8 * (size - 1 - i))));
 }
 
 void Builder::uleb(std::uint64_t v)
@@ -250,7 +250,7 @@ void Builder::uleb(std::uint64_t v)
     do {
         std::uint8_t b = v & 0x7f;
         v >>= 7;
-        _bytes.push_back(v ? (b | 0x80) : b);
+        bytes_.push_back(v ? (b | 0x80) : b);
     } while (v);
 }
 
@@ -261,105 +261,105 @@ void Builder::sleb(std::int64_t v)
         std::uint8_t b = v & 0x7f;
         v >>= 7;
         more = !((v == 0 && !(b & 0x40)) || (v == -1 && (b & 0x40)));
-        _bytes.push_back(more ? (b | 0x80) : b);
+        bytes_.push_back(more ? (b | 0x80) : b);
     }
 }
 
 Builder& Builder::addr(std::uint64_t address, unsigned size)
 {
-    _bytes.push_back(DW_OP_addr);
+    bytes_.push_back(DW_OP_addr);
     bigEndian(address, size);
     return *this;
 }
 Builder& Builder::constU(std::uint64_t value)
 {
-    _bytes.push_back(DW_OP_constu);
+    bytes_.push_back(DW_OP_constu);
     uleb(value);
     return *this;
 }
 Builder& Builder::constS(std::int64_t value)
 {
-    _bytes.push_back(DW_OP_consts);
+    bytes_.push_back(DW_OP_consts);
     sleb(value);
     return *this;
 }
 Builder& Builder::const1u(std::uint8_t v)
 {
-    _bytes.push_back(DW_OP_const1u);
+    bytes_.push_back(DW_OP_const1u);
     bigEndian(v, 1);
     return *this;
 }
 Builder& Builder::const2s(std::int16_t v)
 {
-    _bytes.push_back(DW_OP_const2s);
+    bytes_.push_back(DW_OP_const2s);
     bigEndian(static_cast<std::uint16_t>(v), 2);
     return *this;
 }
 Builder& Builder::const4u(std::uint32_t v)
 {
-    _bytes.push_back(DW_OP_const4u);
+    bytes_.push_back(DW_OP_const4u);
     bigEndian(v, 4);
     return *this;
 }
 Builder& Builder::const4s(std::int32_t v)
 {
-    _bytes.push_back(DW_OP_const4s);
+    bytes_.push_back(DW_OP_const4s);
     bigEndian(static_cast<std::uint32_t>(v), 4);
     return *this;
 }
 Builder& Builder::const8u(std::uint64_t v)
 {
-    _bytes.push_back(DW_OP_const8u);
+    bytes_.push_back(DW_OP_const8u);
     bigEndian(v, 8);
     return *this;
 }
 Builder& Builder::lit(unsigned n)
 {
-    _bytes.push_back(static_cast<std::uint8_t>(DW_OP_lit0 + (n & 31)));
+    bytes_.push_back(static_cast<std::uint8_t>(DW_OP_lit0 + (n & 31)));
     return *this;
 }
 Builder& Builder::fbreg(std::int64_t offset)
 {
-    _bytes.push_back(DW_OP_fbreg);
+    bytes_.push_back(DW_OP_fbreg);
     sleb(offset);
     return *this;
 }
 Builder& Builder::pushObjectAddress()
 {
-    _bytes.push_back(DW_OP_push_object_address);
+    bytes_.push_back(DW_OP_push_object_address);
     return *this;
 }
 Builder& Builder::plus()
 {
-    _bytes.push_back(DW_OP_plus);
+    bytes_.push_back(DW_OP_plus);
     return *this;
 }
 Builder& Builder::plusUconst(std::uint64_t value)
 {
-    _bytes.push_back(DW_OP_plus_uconst);
+    bytes_.push_back(DW_OP_plus_uconst);
     uleb(value);
     return *this;
 }
 Builder& Builder::deref()
 {
-    _bytes.push_back(DW_OP_deref);
+    bytes_.push_back(DW_OP_deref);
     return *this;
 }
 Builder& Builder::derefSize(std::uint8_t size)
 {
-    _bytes.push_back(DW_OP_deref_size);
-    _bytes.push_back(size);
+    bytes_.push_back(DW_OP_deref_size);
+    bytes_.push_back(size);
     return *this;
 }
 Builder& Builder::op(std::uint8_t code)
 {
-    _bytes.push_back(code);
+    bytes_.push_back(code);
     return *this;
 }
 
 Builder& Builder::jump(std::uint8_t code, std::int16_t distance)
 {
-    _bytes.push_back(code);
+    bytes_.push_back(code);
     bigEndian(static_cast<std::uint16_t>(distance), 2);
     return *this;
 }

@@ -86,13 +86,13 @@ public:
     Builder& op(std::uint8_t code);
     // DW_OP_bra or DW_OP_skip over the next distance bytes.
     Builder& jump(std::uint8_t code, std::int16_t distance);
-    const std::vector<std::uint8_t>& bytes() const { return _bytes; }
+    const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
 private:
     void bigEndian(std::uint64_t v, unsigned size);
     void uleb(std::uint64_t v);
     void sleb(std::int64_t v);
-    std::vector<std::uint8_t> _bytes;
+    std::vector<std::uint8_t> bytes_;
 };
 
 } // namespace dwarf

@@ -33,15 +33,15 @@ std::string lowered(std::string s)
 
 bool CDeclarationReader::startsFortranDeclaration() const
 {
-    if (_cursor.peek().kind != Token::Word)
+    if (cursor_.peek().kind != Token::Word)
         return false;
-    const std::string word = lowered(_cursor.peek().text);
+    const std::string word = lowered(cursor_.peek().text);
     if (word == "integer" || word == "real" || word == "logical" || word == "character" || word == "complex" ||
         word == "type")
         return true;
-    if (word != "double" || _cursor.peek(1).kind != Token::Word)
+    if (word != "double" || cursor_.peek(1).kind != Token::Word)
         return false;
-    const std::string second = lowered(_cursor.peek(1).text);
+    const std::string second = lowered(cursor_.peek(1).text);
     return second == "precision" || second == "complex";
 }
 
@@ -50,31 +50,31 @@ bool CDeclarationReader::startsFortranDeclaration() const
 // character*N.
 CDeclarationReader::TypeP CDeclarationReader::fortranType()
 {
-    const int line = _cursor.peek().line;
-    std::string word = lowered(_cursor.next().text);
+    const int line = cursor_.peek().line;
+    std::string word = lowered(cursor_.next().text);
     if (word == "type") {
         // type(name): a derived type defined before.
         expect("(");
         const std::string name = lowered(identifier("a derived type's name"));
         expect(")");
-        auto known = _tags.find("type " + name);
-        if (known == _tags.end())
+        auto known = tags_.find("type " + name);
+        if (known == tags_.end())
             fail(line, "unknown derived type " + name);
         return known->second;
     }
     std::uint64_t kind = 4;
     if (word == "double") {
         // double precision, double complex
-        word = lowered(_cursor.next().text) == "complex" ? "complex" : "double";
+        word = lowered(cursor_.next().text) == "complex" ? "complex" : "double";
         kind = 8;
     }
     const bool isCharacter = word == "character";
     if (isCharacter)
         kind = 1;
     auto number = [&](const char* what) {
-        if (_cursor.peek().kind != Token::Number)
+        if (cursor_.peek().kind != Token::Number)
             fail(line, std::string(what) + " expected after " + word);
-        const std::string text = _cursor.next().text;
+        const std::string text = cursor_.next().text;
         char* end = nullptr;
         errno = 0;
         const unsigned long long n = std::strtoull(text.c_str(), &end, 10);
@@ -87,7 +87,7 @@ CDeclarationReader::TypeP CDeclarationReader::fortranType()
         if (accept("*")) {
             kind = number(what);
         } else if (accept("(")) {
-            if (_cursor.peek(1).kind == Token::Punct && _cursor.peek(1).text == "=") {
+            if (cursor_.peek(1).kind == Token::Punct && cursor_.peek(1).text == "=") {
                 const std::string key = lowered(identifier(what));
                 if (key != (isCharacter ? "len" : "kind"))
                     fail(line, "\"" + key + "\" in the type of " + word);
@@ -162,7 +162,7 @@ CDeclarationReader::TypeP CDeclarationReader::fortranType()
         t->count = t->size = kind;
         t->align = 1;
         t->blankPadded = true;
-        t->index = _layout.host().records().arrayType(TYPE_INDEX{0, 132}, static_cast<UBYTE4>(kind));
+        t->index = layout_.host().records().arrayType(TYPE_INDEX{0, 132}, static_cast<UBYTE4>(kind));
         return t;
     }
     fail(line, "no " + word + " of kind " + std::to_string(kind));
@@ -172,9 +172,9 @@ CDeclarationReader::TypeP CDeclarationReader::fortranType()
 // optional; a bound is "upper" (lower 1) or "lower:upper".
 void CDeclarationReader::fortranDeclaration()
 {
-    const int line = _cursor.peek().line;
-    if (lowered(_cursor.peek().text) == "type" &&
-        !(_cursor.peek(1).kind == Token::Punct && _cursor.peek(1).text == "(")) {
+    const int line = cursor_.peek().line;
+    if (lowered(cursor_.peek().text) == "type" &&
+        !(cursor_.peek(1).kind == Token::Punct && cursor_.peek(1).text == "(")) {
         fortranDerivedType();
         return;
     }
@@ -195,7 +195,7 @@ void CDeclarationReader::fortranDeclaration()
     if (accept(":"))
         expect(":");
     for (;;) {
-        const int nameLine = _cursor.peek().line;
+        const int nameLine = cursor_.peek().line;
         const std::string name = identifier("a variable name");
         std::vector<std::pair<std::int64_t, std::uint64_t>> bounds;
         bool deferred = false;
@@ -203,7 +203,7 @@ void CDeclarationReader::fortranDeclaration()
             // (:) or (:, :): not allocated.
             if (!accept("("))
                 fail(nameLine, "an ALLOCATABLE is an array: its bounds expected after " + name);
-            if (_cursor.peek().kind == Token::Punct && _cursor.peek().text == ":") {
+            if (cursor_.peek().kind == Token::Punct && cursor_.peek().text == ":") {
                 deferred = true;
                 unsigned rank = 0;
                 do {
@@ -233,16 +233,16 @@ void CDeclarationReader::fortranDeclaration()
         if (pointer || (allocatable && deferred)) {
             if (accept(","))
                 continue;
-            if (!accept(";") && _cursor.peek().kind != Token::End && _cursor.peek().line == line)
-                fail(line, "the end of the declaration expected before \"" + _cursor.peek().text + "\"");
+            if (!accept(";") && cursor_.peek().kind != Token::End && cursor_.peek().line == line)
+                fail(line, "the end of the declaration expected before \"" + cursor_.peek().text + "\"");
             return;
         }
         if (allocatable || accept("(")) {
             auto bound = [&]() {
                 const bool negative = accept("-");
-                if (_cursor.peek().kind != Token::Number)
+                if (cursor_.peek().kind != Token::Number)
                     fail(nameLine, "a bound of " + name + " expected");
-                const std::string text = _cursor.next().text;
+                const std::string text = cursor_.next().text;
                 char* end = nullptr;
                 errno = 0;
                 const long long n = std::strtoll(text.c_str(), &end, 10);
@@ -266,10 +266,10 @@ void CDeclarationReader::fortranDeclaration()
         }
         std::unique_ptr<Init> init;
         if (accept("=")) {
-            if (base->kind == Type::Struct && lowered(_cursor.peek().text) == base->tag.substr(5) &&
-                _cursor.peek(1).kind == Token::Punct && _cursor.peek(1).text == "(") {
+            if (base->kind == Type::Struct && lowered(cursor_.peek().text) == base->tag.substr(5) &&
+                cursor_.peek(1).kind == Token::Punct && cursor_.peek(1).text == "(") {
                 // name(value, ...): the structure constructor, members in order.
-                _cursor.next();
+                cursor_.next();
                 expect("(");
                 init = std::make_unique<Init>();
                 init->kind = Init::List;
@@ -303,8 +303,8 @@ void CDeclarationReader::fortranDeclaration()
         }
         if (accept(","))
             continue;
-        if (!accept(";") && _cursor.peek().kind != Token::End && _cursor.peek().line == line)
-            fail(line, "the end of the declaration expected before \"" + _cursor.peek().text + "\"");
+        if (!accept(";") && cursor_.peek().kind != Token::End && cursor_.peek().line == line)
+            fail(line, "the end of the declaration expected before \"" + cursor_.peek().text + "\"");
         return;
     }
 }
@@ -332,7 +332,7 @@ CDeclarationReader::fortranArray(const TypeP& element,
     // array of the dimensions before it, down to the first, whose element
     // is the scalar. Each record carries its dimension's number and the
     // rank of the array it describes.
-    HostRecordStore& records = _layout.host().records();
+    HostRecordStore& records = layout_.host().records();
     TYPE_INDEX inner = element->index;
     for (size_t k = 0; k < bounds.size(); ++k) {
         HostRecordStore::FortranBlocks blocks;
@@ -361,7 +361,7 @@ void CDeclarationReader::fortranPointer(const std::string& name, const TypeP& ta
 {
     if (target->kind == Type::Array)
         fail(line, "a POINTER to an array or a CHARACTER is not read: " + name);
-    const unsigned width = _layout.pointerBytes();
+    const unsigned width = layout_.pointerBytes();
     // The variable holds the target's address; 0 when not associated.
     HostRecordStore::FortranBlocks blocks;
     blocks.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(static_cast<std::uint8_t>(width)).bytes();
@@ -370,7 +370,7 @@ void CDeclarationReader::fortranPointer(const std::string& name, const TypeP& ta
     t->kind = Type::Pointer;
     t->target = target;
     t->size = t->align = width;
-    t->index = _layout.host().records().fortranPointerType(target->index, blocks);
+    t->index = layout_.host().records().fortranPointerType(target->index, blocks);
     if (associated.empty()) {
         defineImage(name, t, std::vector<std::uint8_t>(width, 0), line);
         return;
@@ -388,7 +388,7 @@ void CDeclarationReader::fortranAllocatable(const std::string& name, const TypeP
 {
     if (bounds.size() > 1)
         fail(line, "an ALLOCATABLE of rank " + std::to_string(bounds.size()) + " is not read");
-    const unsigned width = _layout.pointerBytes();
+    const unsigned width = layout_.pointerBytes();
     // The variable holds the address of the elements; 0 when not allocated.
     HostRecordStore::FortranBlocks blocks;
     blocks.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(static_cast<std::uint8_t>(width)).bytes();
@@ -401,8 +401,8 @@ void CDeclarationReader::fortranAllocatable(const std::string& name, const TypeP
         extent = bounds[0].second;
         // The elements, laid out apart from the variable.
         const TypeP elements = fortranArray(element, bounds, line);
-        const std::uint64_t offset = _layout.place(image(*elements, init, line), elements->align);
-        word = decimalimage::binary(static_cast<std::int64_t>(_layout.address(offset)), width);
+        const std::uint64_t offset = layout_.place(image(*elements, init, line), elements->align);
+        word = decimalimage::binary(static_cast<std::int64_t>(layout_.address(offset)), width);
     }
     blocks.lowerBound = dwarf::Builder().constS(lower).bytes();
     blocks.upperBound = dwarf::Builder().constS(lower + static_cast<std::int64_t>(extent) - 1).bytes();
@@ -412,7 +412,7 @@ void CDeclarationReader::fortranAllocatable(const std::string& name, const TypeP
     t->kind = Type::Pointer;
     t->target = element;
     t->size = t->align = width;
-    t->index = _layout.host().records().fortranDescArrayType(element->index, blocks, 1);
+    t->index = layout_.host().records().fortranDescArrayType(element->index, blocks, 1);
     defineImage(name, t, word, line);
 }
 
@@ -421,28 +421,28 @@ void CDeclarationReader::fortranAllocatable(const std::string& name, const TypeP
 // structure of the same members is.
 void CDeclarationReader::fortranDerivedType()
 {
-    const int line = _cursor.next().line; // type
+    const int line = cursor_.next().line; // type
     if (accept(":"))
         expect(":");
     const std::string name = lowered(identifier("a derived type's name"));
-    if (_tags.count("type " + name))
+    if (tags_.count("type " + name))
         fail(line, "derived type " + name + " defined twice");
     auto type = std::make_shared<Type>();
     type->kind = Type::Struct;
     type->tag = "type " + name;
     type->keyword = "struct";
     for (;;) {
-        if (_cursor.peek().kind == Token::End)
+        if (cursor_.peek().kind == Token::End)
             fail(line, "end type expected for " + name);
-        if (lowered(_cursor.peek().text) == "end" && lowered(_cursor.peek(1).text) == "type") {
-            const int endLine = _cursor.next().line;
-            _cursor.next();
-            if (_cursor.peek().kind == Token::Word && _cursor.peek().line == endLine &&
-                lowered(_cursor.next().text) != name)
+        if (lowered(cursor_.peek().text) == "end" && lowered(cursor_.peek(1).text) == "type") {
+            const int endLine = cursor_.next().line;
+            cursor_.next();
+            if (cursor_.peek().kind == Token::Word && cursor_.peek().line == endLine &&
+                lowered(cursor_.next().text) != name)
                 fail(endLine, "end type of another name than " + name);
             break;
         }
-        const int memberLine = _cursor.peek().line;
+        const int memberLine = cursor_.peek().line;
         if (!startsFortranDeclaration())
             fail(memberLine, "a component of " + name + " expected");
         const TypeP base = fortranType();
@@ -457,16 +457,16 @@ void CDeclarationReader::fortranDerivedType()
             if (accept("(")) {
                 do {
                     const bool negative = accept("-");
-                    if (_cursor.peek().kind != Token::Number)
+                    if (cursor_.peek().kind != Token::Number)
                         fail(memberLine, "a bound of " + member + " expected");
                     std::int64_t lower = 1;
-                    std::int64_t upper = std::strtoll(_cursor.next().text.c_str(), nullptr, 10) * (negative ? -1 : 1);
+                    std::int64_t upper = std::strtoll(cursor_.next().text.c_str(), nullptr, 10) * (negative ? -1 : 1);
                     if (accept(":")) {
                         lower = upper;
                         const bool negativeUpper = accept("-");
-                        if (_cursor.peek().kind != Token::Number)
+                        if (cursor_.peek().kind != Token::Number)
                             fail(memberLine, "a bound of " + member + " expected");
-                        upper = std::strtoll(_cursor.next().text.c_str(), nullptr, 10) * (negativeUpper ? -1 : 1);
+                        upper = std::strtoll(cursor_.next().text.c_str(), nullptr, 10) * (negativeUpper ? -1 : 1);
                     }
                     if (upper < lower || upper - lower >= 0x10000)
                         fail(memberLine, "bad bounds of " + member);
@@ -486,6 +486,6 @@ void CDeclarationReader::fortranDerivedType()
         }
         accept(";");
     }
-    _tags["type " + name] = type;
+    tags_["type " + name] = type;
     finishAggregate(*type);
 }

@@ -14,10 +14,10 @@ HostRecordStore::conditionElement(const std::string& name, const std::vector<Con
         r.value = bytes(v.bytes);
         return r;
     };
-    std::vector<TNconditionValue>& single = _conditionValues.emplace_back();
+    std::vector<TNconditionValue>& single = conditionValues_.emplace_back();
     for (const ConditionValue& v : values)
         single.push_back(record(v));
-    std::vector<TNconditionRange>& pairs = _conditionRanges.emplace_back();
+    std::vector<TNconditionRange>& pairs = conditionRanges_.emplace_back();
     for (const auto& [low, high] : ranges)
         pairs.push_back(TNconditionRange{record(low), record(high)});
 
@@ -87,7 +87,7 @@ HostRecordStore::ConditionTable HostRecordStore::conditionTable(const std::strin
 
 TYPE_INDEX HostRecordStore::conditionQualifier(TYPE_INDEX dataType, const std::vector<Condition>& conditions)
 {
-    std::vector<TNconditionElement>& elements = _conditionElements.emplace_back();
+    std::vector<TNconditionElement>& elements = conditionElements_.emplace_back();
     for (const Condition& c : conditions)
         elements.push_back(conditionElement(c.name, c.values, c.ranges));
     _TYPE_ENTRY& names = newType(TE_CONDITION);

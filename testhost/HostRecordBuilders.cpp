@@ -111,8 +111,8 @@ const _TYPE_ENTRY* HostRecordStore::procedureDescriptor(TYPE_INDEX structure,
 {
     // The record runs on past its fixed fields, one element pointer each.
     const std::size_t size = offsetof(TNprocdescriptor, elements) + elements.size() * sizeof(const _SYMBOL_ENTRY*);
-    _blobs.push_back(std::make_unique<Blob>(size > sizeof(_TYPE_ENTRY) ? size : sizeof(_TYPE_ENTRY)));
-    unsigned char* data = _blobs.back()->data;
+    blobs_.push_back(std::make_unique<Blob>(size > sizeof(_TYPE_ENTRY) ? size : sizeof(_TYPE_ENTRY)));
+    unsigned char* data = blobs_.back()->data;
     auto* record = reinterpret_cast<_TYPE_ENTRY*>(data);
     record->procDescriptor.leaf = TE_PROC_DESCRIPTOR;
     record->procDescriptor.structureType = structure;

@@ -4,8 +4,8 @@
 
 const char* HostRecordStore::text(const std::string& s)
 {
-    _texts.push_back(s);
-    return _texts.back().c_str();
+    texts_.push_back(s);
+    return texts_.back().c_str();
 }
 
 const DwarfBlock* HostRecordStore::dwarfBlock(const std::vector<UBYTE1>& bytes)
@@ -16,42 +16,42 @@ const DwarfBlock* HostRecordStore::dwarfBlock(const std::vector<UBYTE1>& bytes)
     std::memcpy(block.data(), &head, offsetof(DwarfLocString, first));
     if (!bytes.empty())
         std::memcpy(block.data() + offsetof(DwarfLocString, first), bytes.data(), bytes.size());
-    _blocks.push_back(std::move(block));
-    return reinterpret_cast<const DwarfBlock*>(_blocks.back().data());
+    blocks_.push_back(std::move(block));
+    return reinterpret_cast<const DwarfBlock*>(blocks_.back().data());
 }
 
 const UBYTE1* HostRecordStore::bytes(const std::vector<UBYTE1>& bytes)
 {
-    _blocks.push_back(bytes);
-    _blocks.back().push_back(0); // never hand out a null pointer for an empty block
-    return _blocks.back().data();
+    blocks_.push_back(bytes);
+    blocks_.back().push_back(0); // never hand out a null pointer for an empty block
+    return blocks_.back().data();
 }
 
 _TYPE_ENTRY& HostRecordStore::newType(UBYTE4 leaf, TYPE_INDEX* index)
 {
-    _TYPE_ENTRY& e = _types.emplace_back();
+    _TYPE_ENTRY& e = types_.emplace_back();
     e.leaf = leaf;
     if (index != nullptr)
-        *index = TYPE_INDEX{kModule, static_cast<UBYTE4>(_types.size())};
+        *index = TYPE_INDEX{kModule, static_cast<UBYTE4>(types_.size())};
     return e;
 }
 
 _TYPE_ENTRY* HostRecordStore::type(TYPE_INDEX index) const
 {
-    if (index.module != kModule || index.index == 0 || index.index > _types.size())
+    if (index.module != kModule || index.index == 0 || index.index > types_.size())
         return nullptr;
-    return const_cast<_TYPE_ENTRY*>(&_types[index.index - 1]);
+    return const_cast<_TYPE_ENTRY*>(&types_[index.index - 1]);
 }
 
 void HostRecordStore::nameType(const std::string& name, TYPE_INDEX index)
 {
-    _typeNames[name] = index;
+    typeNames_[name] = index;
 }
 
 _TYPE_ENTRY* HostRecordStore::typeByName(const std::string& name) const
 {
-    auto it = _typeNames.find(name);
-    return it == _typeNames.end() ? nullptr : type(it->second);
+    auto it = typeNames_.find(name);
+    return it == typeNames_.end() ? nullptr : type(it->second);
 }
 
 TYPE_INDEX HostRecordStore::integerType(UBYTE4 bitLength, bool isUnsigned, UBYTE1 bitOffset)
@@ -339,7 +339,7 @@ TYPE_INDEX HostRecordStore::fileDescriptorType(const std::string& name)
 
 _SYMBOL_ENTRY& HostRecordStore::newSymbol(UBYTE4 kind, const std::string& name)
 {
-    _SYMBOL_ENTRY& s = _symbols.emplace_back();
+    _SYMBOL_ENTRY& s = symbols_.emplace_back();
     s.header.kind = kind;
     s.header.name = text(name);
     return s;
@@ -465,11 +465,11 @@ SYMBOL_LIST* HostRecordStore::symbolList(const std::vector<_SYMBOL_ENTRY*>& entr
 {
     // One list per set of entries: a host answering searches for ever
     // (a fuzz run) keeps as many lists as there are different answers.
-    auto known = _listsByEntries.find(entries);
-    if (known != _listsByEntries.end())
+    auto known = listsByEntries_.find(entries);
+    if (known != listsByEntries_.end())
         return known->second;
-    std::vector<_SYMBOL_ENTRY*>& list = _lists.emplace_back(entries);
+    std::vector<_SYMBOL_ENTRY*>& list = lists_.emplace_back(entries);
     list.push_back(nullptr);
-    _listsByEntries.emplace(entries, list.data());
+    listsByEntries_.emplace(entries, list.data());
     return list.data();
 }

@@ -244,8 +244,8 @@ private:
     template <class T>
     T& keep()
     {
-        _blobs.push_back(std::make_unique<Blob>(sizeof(T)));
-        return *reinterpret_cast<T*>(_blobs.back()->data);
+        blobs_.push_back(std::make_unique<Blob>(sizeof(T)));
+        return *reinterpret_cast<T*>(blobs_.back()->data);
     }
     struct Blob {
         explicit Blob(size_t n) : data(new unsigned char[n]()) {}
@@ -255,17 +255,17 @@ private:
         unsigned char* data;
     };
 
-    std::deque<std::string> _texts;
-    std::deque<std::vector<UBYTE1>> _blocks;
-    std::vector<std::unique_ptr<Blob>> _blobs;
-    std::deque<_TYPE_ENTRY> _types;
-    std::map<std::string, TYPE_INDEX> _typeNames;
-    std::deque<_SYMBOL_ENTRY> _symbols;
-    std::deque<std::vector<_SYMBOL_ENTRY*>> _lists;
-    std::map<std::vector<_SYMBOL_ENTRY*>, SYMBOL_LIST*> _listsByEntries;
-    std::deque<std::vector<TNconditionValue>> _conditionValues;
-    std::deque<std::vector<TNconditionRange>> _conditionRanges;
-    std::deque<std::vector<TNconditionElement>> _conditionElements;
+    std::deque<std::string> texts_;
+    std::deque<std::vector<UBYTE1>> blocks_;
+    std::vector<std::unique_ptr<Blob>> blobs_;
+    std::deque<_TYPE_ENTRY> types_;
+    std::map<std::string, TYPE_INDEX> typeNames_;
+    std::deque<_SYMBOL_ENTRY> symbols_;
+    std::deque<std::vector<_SYMBOL_ENTRY*>> lists_;
+    std::map<std::vector<_SYMBOL_ENTRY*>, SYMBOL_LIST*> listsByEntries_;
+    std::deque<std::vector<TNconditionValue>> conditionValues_;
+    std::deque<std::vector<TNconditionRange>> conditionRanges_;
+    std::deque<std::vector<TNconditionElement>> conditionElements_;
 };
 
 #endif

@@ -97,10 +97,10 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_debuggerVersion, format("record=%p", record)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         auto* v = static_cast<DBG_VERSION_RECORD*>(record);
         UBYTE2 version = v->version;
-        *v = h->_version;
+        *v = h->version_;
         if (v->version == 0)
             v->version = version;
         return 0;
@@ -114,9 +114,9 @@ struct HostSlots {
         if (auto r =
                 h->enter(HS_ExprGetTypeEntry, format("ctx=%s type={0x%x,%u}", ctxName(ctx).c_str(), module, index)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
-        *entry = h->_records.type(TYPE_INDEX{module, index});
+        *entry = h->records_.type(TYPE_INDEX{module, index});
         return *entry != nullptr ? 0 : 1;
     }
 
@@ -127,9 +127,9 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_ExprQueryRegisterId, format("ctx=%s name=%s", ctxName(ctx).c_str(), text(name))))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
-        for (const auto& [key, reg] : h->_registers)
+        for (const auto& [key, reg] : h->registers_)
             if (name != nullptr && strcasecmp(reg.name.c_str(), reinterpret_cast<const char*>(name)) == 0) {
                 *id = key;
                 return 0;
@@ -144,7 +144,7 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_ExprQueryRegisterInfo, format("ctx=%s id=%" PRIuPTR, ctxName(ctx).c_str(), id)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         TestHost::Register* reg = h->findRegister(id);
         if (reg == nullptr)
@@ -161,7 +161,7 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_ExprGetRegisterValue, format("ctx=%s id=%" PRIuPTR, ctxName(ctx).c_str(), id)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         TestHost::Register* reg = h->findRegister(id);
         if (reg == nullptr)
@@ -179,7 +179,7 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_ExprSetRegisterValue, format("ctx=%s id=%" PRIuPTR, ctxName(ctx).c_str(), id)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         TestHost::Register* reg = h->findRegister(id);
         if (reg == nullptr)
@@ -196,10 +196,10 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_Expr2MapSection, format("ctx=%s section=%u", ctxName(ctx).c_str(), section)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
-        auto it = h->_sections.find(section);
-        if (it == h->_sections.end())
+        auto it = h->sections_.find(section);
+        if (it == h->sections_.end())
             return 1;
         *address = it->second;
         return 0;
@@ -213,11 +213,11 @@ struct HostSlots {
         if (auto r = h->enter(HS_Expr2ReadMemory, format("ctx=%s address=%s count=%u", ctxName(ctx).c_str(),
                                                          addressText(address).c_str(), count)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         if (!validAddress(address))
             return 1;
-        *bytesRead = h->_memory.read(addressValue(address), count, buffer);
+        *bytesRead = h->memory_.read(addressValue(address), count, buffer);
         return *bytesRead == count ? 0 : 6;
     }
 
@@ -229,11 +229,11 @@ struct HostSlots {
         if (auto r = h->enter(HS_Expr2WriteMemory, format("ctx=%s address=%s count=%u", ctxName(ctx).c_str(),
                                                           addressText(address).c_str(), count)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         if (!validAddress(address))
             return 1;
-        *written = h->_memory.write(addressValue(address), count, buffer);
+        *written = h->memory_.write(addressValue(address), count, buffer);
         return (*written == 0 && count != 0) ? 6 : 0;
     }
 
@@ -244,7 +244,7 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_ExprGetContextLocationType, format("ctx=%s", ctxName(ctx).c_str())))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         *type = ctx->locationType;
         return 0;
@@ -257,7 +257,7 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_ExprGetContainingContextInfo, format("ctx=%s", ctxName(ctx).c_str())))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         *containing = ctx->container;
         *result = ctx->containingResult;
@@ -271,7 +271,7 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_ExprGetNumCallStackItems, format("ctx=%s", ctxName(ctx).c_str())))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         *count = static_cast<UBYTE2>(h->callStack(ctx).size());
         return 0;
@@ -284,7 +284,7 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_Expr2GetCallStackEntry, format("ctx=%s item=%u", ctxName(ctx).c_str(), item)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         const std::vector<CALLSTACK_ITEM2>& stack = h->callStack(ctx);
         if (item >= stack.size())
@@ -306,8 +306,8 @@ struct HostSlots {
             if (named == c->symbolsByName.end())
                 continue;
             for (_SYMBOL_ENTRY* e : named->second) {
-                auto classes = h->_searchClasses.find(e);
-                if (symbolsToSearch != 0 && classes != h->_searchClasses.end() &&
+                auto classes = h->searchClasses_.find(e);
+                if (symbolsToSearch != 0 && classes != h->searchClasses_.end() &&
                     (classes->second & symbolsToSearch) == 0)
                     continue;
                 if (sameName(e->header.name, reinterpret_cast<const char*>(name), caseSensitive))
@@ -331,7 +331,7 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_ExprSearchForSymbolEntry, searchArguments(ctx, name, kind, symbolsToSearch)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         // Slot 18's first word is the evaluator's case switch (0: ignore case).
         std::vector<_SYMBOL_ENTRY*> found = search(h, ctx, name, kind != 0 && !ignoresCase(ctx), symbolsToSearch);
@@ -348,7 +348,7 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_ExprGetBlockSymbol, format("ctx=%s", ctxName(ctx).c_str())))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         *entry = ctx->blockSymbol;
         return 0;
@@ -363,7 +363,7 @@ struct HostSlots {
                 h->enter(HS_ExprSymbolEntryWithinContext,
                          format("entry=%s ctx=%s", entry ? text(entry->header.name) : "null", ctxName(ctx).c_str())))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         for (_SYMBOL_ENTRY* e : ctx->symbols)
             if (e == entry)
@@ -378,14 +378,14 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_Expr2SearchForSymbolEntries, searchArguments(ctx, name, kind, symbolsToSearch)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         // Slot 29's first word is no case switch: the context decides.
         (void)kind;
         std::vector<_SYMBOL_ENTRY*> found = search(h, ctx, name, !ignoresCase(ctx), symbolsToSearch);
         if (found.empty())
             return 8;
-        *list = h->_records.symbolList(found);
+        *list = h->records_.symbolList(found);
         return 0;
     }
 
@@ -396,7 +396,7 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_Expr2ComputeThreadStaticBase, format("ctx=%s", ctxName(ctx).c_str())))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         *base = ctx->threadStaticBase;
         return 0;
@@ -406,7 +406,7 @@ struct HostSlots {
                              std::optional<UBYTE8> frameBase, const EE_ADDR* base)
     {
         dwarf::Inputs in;
-        in.memory = &h->_memory;
+        in.memory = &h->memory_;
         bool wide = ctx->locationType == 4;
         in.addressSize = wide ? 8 : 4;
         in.frameBase = frameBase;
@@ -415,7 +415,7 @@ struct HostSlots {
         dwarf::Result r = dwarf::evaluate(loc, length, in);
         if (!r.ok)
             return 1;
-        UBYTE4 width = h->_dwarfWidth != 0 ? h->_dwarfWidth : (wide ? 64 : 32);
+        UBYTE4 width = h->dwarfWidth_ != 0 ? h->dwarfWidth_ : (wide ? 64 : 32);
         *result = EE_ADDR{width, static_cast<UBYTE4>(r.value), static_cast<UBYTE4>(r.value >> 32)};
         return 0;
     }
@@ -430,7 +430,7 @@ struct HostSlots {
                               format("ctx=%s length=%u frame=%d base=%s", ctxName(ctx).c_str(), length, frameIndex,
                                      base ? addressText(*base).c_str() : "null")))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         std::optional<UBYTE8> frameBase;
         const std::vector<CALLSTACK_ITEM2>& stack = h->callStack(ctx);
@@ -451,7 +451,7 @@ struct HostSlots {
                 h->enter(HS_Expr2ComputeAbsDWARFaddress, format("ctx=%s length=%u base=%s", ctxName(ctx).c_str(),
                                                                 length, base ? addressText(*base).c_str() : "null")))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         // An absolute address needs no frame: a frame-relative expression
         // fails here.
@@ -465,7 +465,7 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_Expr2GetTopStackEntry, format("ctx=%s", ctxName(ctx).c_str())))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         const std::vector<CALLSTACK_ITEM2>& stack = h->callStack(ctx);
         *isTopOfStack = !stack.empty() && within(ctx, h->record(stack.front().context)) ? 1 : 0;
@@ -479,7 +479,7 @@ struct HostSlots {
             return 0;
         if (auto r = h->enter(HS_ExprGetSymbolEntries, format("ctx=%s capacity=%u", ctxName(ctx).c_str(), capacity)))
             return static_cast<UBYTE4>(*r);
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         for (UBYTE4 i = 0; i < capacity && i < ctx->symbols.size(); ++i)
             buffer[i] = ctx->symbols[i];
@@ -494,10 +494,10 @@ struct HostSlots {
         if (auto r = h->enter(HS_Expr2GetLinkAddress,
                               format("ctx=%s symbol=%s section=%u", ctxName(ctx).c_str(), text(symbol), section)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
-        auto it = h->_linkAddresses.find({text(symbol), section});
-        if (it == h->_linkAddresses.end())
+        auto it = h->linkAddresses_.find({text(symbol), section});
+        if (it == h->linkAddresses_.end())
             return 1;
         *address = it->second;
         return 0;
@@ -514,7 +514,7 @@ struct HostSlots {
                 h->enter(HS_ExprCallFunction, format("ctx=%s function=%p words=%u,%u parms=%u at %p",
                                                      ctxName(ctx).c_str(), function, first, second, parmCount, parms)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         return 0;
     }
@@ -526,7 +526,7 @@ struct HostSlots {
             return 0;
         if (auto r = h->enter(HS_ExprGetContextType2, format("ctx=%s", ctxName(ctx).c_str())))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         return ctx->kind;
     }
@@ -538,10 +538,10 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_Expr2GetKeyAddress, format("ctx=%s key=%p", ctxName(ctx).c_str(), key)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
-        auto it = h->_keys.find(key);
-        if (it == h->_keys.end())
+        auto it = h->keys_.find(key);
+        if (it == h->keys_.end())
             return 1;
         *address = it->second;
         return 0;
@@ -554,10 +554,10 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_Expr2NativeStackIndex, format("ctx=%s index=%u", ctxName(ctx).c_str(), index)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
-        auto it = h->_nativeIndex.find(index);
-        *native = it != h->_nativeIndex.end() ? it->second : index;
+        auto it = h->nativeIndex_.find(index);
+        *native = it != h->nativeIndex_.end() ? it->second : index;
         return 0;
     }
 
@@ -569,7 +569,7 @@ struct HostSlots {
         if (auto r = h->enter(HS_ExprGetContainedContexts,
                               format("ctx=%s kind=%u capacity=%u", ctxName(ctx).c_str(), kind, capacity)))
             return static_cast<UBYTE4>(*r);
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         UBYTE4 total = 0;
         for (EXPR_CTX c : ctx->contained)
@@ -590,12 +590,12 @@ struct HostSlots {
         if (auto r = h->enter(HS_ExprGetLinkName, format("ctx=%s address=%s", ctxName(ctx).c_str(),
                                                          address ? addressText(*address).c_str() : "null")))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         if (address == nullptr)
             return 1;
-        auto it = h->_linkNames.find(addressValue(*address));
-        if (it == h->_linkNames.end())
+        auto it = h->linkNames_.find(addressValue(*address));
+        if (it == h->linkNames_.end())
             return 8;
         auto out = [](const std::string& s) { return reinterpret_cast<const UBYTE1*>(s.c_str()); };
         if (first)
@@ -615,9 +615,9 @@ struct HostSlots {
         if (auto r = h->enter(HS_Expr2GetTypeByName,
                               format("ctx=%s name=%s flag=%u", ctxName(ctx).c_str(), text(name), flag)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
-        *entry = name != nullptr ? h->_records.typeByName(name) : nullptr;
+        *entry = name != nullptr ? h->records_.typeByName(name) : nullptr;
         return *entry != nullptr ? 0 : 3;
     }
 
@@ -629,10 +629,10 @@ struct HostSlots {
         if (auto r =
                 h->enter(HS_ExprGetCompilationSettingValue, format("ctx=%s setting=%u", ctxName(ctx).c_str(), setting)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
-        auto it = h->_settings.find(setting);
-        if (it == h->_settings.end() || value == nullptr)
+        auto it = h->settings_.find(setting);
+        if (it == h->settings_.end() || value == nullptr)
             return 0;
         value->value = it->second;
         return 1;
@@ -645,8 +645,8 @@ struct HostSlots {
             return 0;
         if (auto r = h->enter(HS_ExprGetPlaybackMode, ""))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
-        return h->_playback ? 1 : 0;
+        HostLock<std::recursive_mutex> model(h->modelLock_);
+        return h->playback_ ? 1 : 0;
     }
 
     static UBYTE4 pathPoint(UBYTE4* point)
@@ -656,10 +656,10 @@ struct HostSlots {
             return 0;
         if (auto r = h->enter(HS_ExprGetPathPoint, format("point=%p", static_cast<void*>(point))))
             return static_cast<UBYTE4>(*r);
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         if (point != nullptr)
-            *point = h->_pathPoint;
-        return h->_pathAnswer;
+            *point = h->pathPoint_;
+        return h->pathAnswer_;
     }
 
     static int sessionId(EXPR_CTX ctx, UBYTE4* id)
@@ -669,9 +669,9 @@ struct HostSlots {
             return 1;
         if (auto r = h->enter(HS_Expr2GetSessionId, format("ctx=%s", ctxName(ctx).c_str())))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
-        *id = h->_sessionId;
+        *id = h->sessionId_;
         return 0;
     }
 
@@ -691,10 +691,10 @@ struct HostSlots {
                                      ctxName(ctx).c_str(), sourceLength, targetLength, text(codePage), conversion,
                                      bytes.c_str())))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
-        if ((codePage == nullptr || *codePage == 0) && !h->_defaultCodePage.empty())
-            codePage = h->_defaultCodePage.c_str();
+        if ((codePage == nullptr || *codePage == 0) && !h->defaultCodePage_.empty())
+            codePage = h->defaultCodePage_.c_str();
         return codepage::convert(codePage, conversion, source, sourceLength, target, targetLength);
     }
 
@@ -705,10 +705,10 @@ struct HostSlots {
             return nullptr;
         if (h->enter(HS_ExprGetCodepage, format("ctx=%s", ctxName(ctx).c_str())))
             return nullptr; // a programmed answer means "none"
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         if (ctx->codePage.empty())
-            return h->_defaultCodePage.empty() ? nullptr : h->_defaultCodePage.c_str();
+            return h->defaultCodePage_.empty() ? nullptr : h->defaultCodePage_.c_str();
         return ctx->codePage.c_str();
     }
 
@@ -719,11 +719,11 @@ struct HostSlots {
             return nullptr;
         if (h->enter(HS_ExprGetRawDbgData, format("ctx=%s", ctxName(ctx).c_str())))
             return nullptr;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
         if (size != nullptr)
-            *size = h->_rawSize;
-        return h->_rawData;
+            *size = h->rawSize_;
+        return h->rawData_;
     }
 
     static int fileInfo(EXPR_CTX ctx, EE_ADDR address, void* buffer, UBYTE4 size)
@@ -734,10 +734,10 @@ struct HostSlots {
         if (auto r = h->enter(HS_ExprGetFileInfo, format("ctx=%s address=%s size=%u", ctxName(ctx).c_str(),
                                                          addressText(address).c_str(), size)))
             return *r;
-        HostLock<std::recursive_mutex> model(h->_modelLock);
+        HostLock<std::recursive_mutex> model(h->modelLock_);
         ctx = h->record(ctx);
-        auto it = h->_fileInfo.find(addressValue(address));
-        if (!validAddress(address) || it == h->_fileInfo.end())
+        auto it = h->fileInfo_.find(addressValue(address));
+        if (!validAddress(address) || it == h->fileInfo_.end())
             return -2;
         if (size < sizeof(FILE_INFORMATION))
             return -3;
@@ -748,47 +748,47 @@ struct HostSlots {
 
 void TestHost::fillTable()
 {
-    _table = DBG2_SERVICE_FUNCTIONS{};
-    _table.size = sizeof _table;
-    _table.debuggerVersion = &HostSlots::debuggerVersion;
-    _table.ExprGetTypeEntry = &HostSlots::getTypeEntry;
-    _table.ExprQueryRegisterId = &HostSlots::queryRegisterId;
-    _table.ExprQueryRegisterInfo = &HostSlots::queryRegisterInfo;
-    _table.ExprGetRegisterValue = &HostSlots::getRegisterValue;
-    _table.ExprSetRegisterValue = &HostSlots::setRegisterValue;
-    _table.Expr2MapSection = &HostSlots::mapSection;
-    _table.Expr2ReadMemory = &HostSlots::readMemory;
-    _table.Expr2WriteMemory = &HostSlots::writeMemory;
-    _table.ExprGetContextLocationType = &HostSlots::contextLocationType;
-    _table.ExprGetContainingContextInfo = &HostSlots::containingContext;
-    _table.ExprGetNumCallStackItems = &HostSlots::numCallStackItems;
-    _table.Expr2GetCallStackEntry = &HostSlots::callStackEntry;
-    _table.ExprSearchForSymbolEntry = &HostSlots::searchSymbol;
-    _table.ExprGetBlockSymbol = &HostSlots::blockSymbol;
-    _table.ExprSymbolEntryWithinContext = &HostSlots::symbolWithinContext;
-    _table.Expr2SearchForSymbolEntries = &HostSlots::searchSymbols;
-    _table.Expr2ComputeThreadStaticBase = &HostSlots::threadStaticBase;
-    _table.Expr2TraceEnabled = &TestHost::traceEnabledSlot;
-    _table.Expr2Trace = &TestHost::traceSlot;
-    _table.Expr2TraceWithID = &TestHost::traceWithIdSlot;
-    _table.Expr2ComputeDWARFaddress = &HostSlots::computeDwarfAddress;
-    _table.Expr2ComputeAbsDWARFaddress = &HostSlots::computeAbsDwarfAddress;
-    _table.Expr2GetTopStackEntry = &HostSlots::topStackEntry;
-    _table.ExprGetSymbolEntries = &HostSlots::symbolEntries;
-    _table.Expr2GetLinkAddress = &HostSlots::linkAddress;
-    _table.ExprCallFunction = &HostSlots::callFunction;
-    _table.ExprGetContextType2 = &HostSlots::contextType2;
-    _table.Expr2GetKeyAddress = &HostSlots::keyAddress;
-    _table.Expr2NativeStackIndex = &HostSlots::nativeStackIndex;
-    _table.ExprGetContainedContexts = &HostSlots::containedContexts;
-    _table.ExprGetLinkName = &HostSlots::linkName;
-    _table.Expr2GetTypeByName = &HostSlots::typeByName;
-    _table.ExprGetCompilationSettingValue = &HostSlots::compilationSetting;
-    _table.ExprGetPlaybackMode = &HostSlots::playbackMode;
-    _table.ExprGetPathPoint = &HostSlots::pathPoint;
-    _table.Expr2GetSessionId = &HostSlots::sessionId;
-    _table.ExprEbcdicConvert = &HostSlots::ebcdicConvert;
-    _table.ExprGetCodepage = &HostSlots::codepageName;
-    _table.ExprGetRawDbgData = &HostSlots::rawDebugData;
-    _table.ExprGetFileInfo = &HostSlots::fileInfo;
+    table_ = DBG2_SERVICE_FUNCTIONS{};
+    table_.size = sizeof table_;
+    table_.debuggerVersion = &HostSlots::debuggerVersion;
+    table_.ExprGetTypeEntry = &HostSlots::getTypeEntry;
+    table_.ExprQueryRegisterId = &HostSlots::queryRegisterId;
+    table_.ExprQueryRegisterInfo = &HostSlots::queryRegisterInfo;
+    table_.ExprGetRegisterValue = &HostSlots::getRegisterValue;
+    table_.ExprSetRegisterValue = &HostSlots::setRegisterValue;
+    table_.Expr2MapSection = &HostSlots::mapSection;
+    table_.Expr2ReadMemory = &HostSlots::readMemory;
+    table_.Expr2WriteMemory = &HostSlots::writeMemory;
+    table_.ExprGetContextLocationType = &HostSlots::contextLocationType;
+    table_.ExprGetContainingContextInfo = &HostSlots::containingContext;
+    table_.ExprGetNumCallStackItems = &HostSlots::numCallStackItems;
+    table_.Expr2GetCallStackEntry = &HostSlots::callStackEntry;
+    table_.ExprSearchForSymbolEntry = &HostSlots::searchSymbol;
+    table_.ExprGetBlockSymbol = &HostSlots::blockSymbol;
+    table_.ExprSymbolEntryWithinContext = &HostSlots::symbolWithinContext;
+    table_.Expr2SearchForSymbolEntries = &HostSlots::searchSymbols;
+    table_.Expr2ComputeThreadStaticBase = &HostSlots::threadStaticBase;
+    table_.Expr2TraceEnabled = &TestHost::traceEnabledSlot;
+    table_.Expr2Trace = &TestHost::traceSlot;
+    table_.Expr2TraceWithID = &TestHost::traceWithIdSlot;
+    table_.Expr2ComputeDWARFaddress = &HostSlots::computeDwarfAddress;
+    table_.Expr2ComputeAbsDWARFaddress = &HostSlots::computeAbsDwarfAddress;
+    table_.Expr2GetTopStackEntry = &HostSlots::topStackEntry;
+    table_.ExprGetSymbolEntries = &HostSlots::symbolEntries;
+    table_.Expr2GetLinkAddress = &HostSlots::linkAddress;
+    table_.ExprCallFunction = &HostSlots::callFunction;
+    table_.ExprGetContextType2 = &HostSlots::contextType2;
+    table_.Expr2GetKeyAddress = &HostSlots::keyAddress;
+    table_.Expr2NativeStackIndex = &HostSlots::nativeStackIndex;
+    table_.ExprGetContainedContexts = &HostSlots::containedContexts;
+    table_.ExprGetLinkName = &HostSlots::linkName;
+    table_.Expr2GetTypeByName = &HostSlots::typeByName;
+    table_.ExprGetCompilationSettingValue = &HostSlots::compilationSetting;
+    table_.ExprGetPlaybackMode = &HostSlots::playbackMode;
+    table_.ExprGetPathPoint = &HostSlots::pathPoint;
+    table_.Expr2GetSessionId = &HostSlots::sessionId;
+    table_.ExprEbcdicConvert = &HostSlots::ebcdicConvert;
+    table_.ExprGetCodepage = &HostSlots::codepageName;
+    table_.ExprGetRawDbgData = &HostSlots::rawDebugData;
+    table_.ExprGetFileInfo = &HostSlots::fileInfo;
 }

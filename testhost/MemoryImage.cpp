@@ -6,11 +6,11 @@
 
 MemoryImage::Blocks::const_iterator MemoryImage::blockOf(std::uint64_t address) const
 {
-    auto it = _blocks.upper_bound(address);
-    if (it == _blocks.begin())
-        return _blocks.end();
+    auto it = blocks_.upper_bound(address);
+    if (it == blocks_.begin())
+        return blocks_.end();
     --it;
-    return address - it->first < it->second.size() ? it : _blocks.end();
+    return address - it->first < it->second.size() ? it : blocks_.end();
 }
 
 void MemoryImage::storePiece(std::uint64_t address, const std::uint8_t* in, std::uint64_t count)
@@ -18,8 +18,8 @@ void MemoryImage::storePiece(std::uint64_t address, const std::uint8_t* in, std:
     const std::uint64_t last = address + (count - 1);
     std::uint64_t pos = address;
     for (;;) {
-        auto next = _blocks.upper_bound(pos);
-        if (next != _blocks.begin()) {
+        auto next = blocks_.upper_bound(pos);
+        if (next != blocks_.begin()) {
             auto holder = std::prev(next);
             const std::uint64_t offset = pos - holder->first;
             if (offset < holder->second.size()) {
@@ -33,14 +33,14 @@ void MemoryImage::storePiece(std::uint64_t address, const std::uint8_t* in, std:
             }
         }
         // A gap up to the next block (or the end of the bytes).
-        const std::uint64_t gapLast = next != _blocks.end() && next->first <= last ? next->first - 1 : last;
+        const std::uint64_t gapLast = next != blocks_.end() && next->first <= last ? next->first - 1 : last;
         const std::uint8_t* from = in + (pos - address);
         const std::uint64_t n = gapLast - pos + 1;
-        auto before = next != _blocks.begin() ? std::prev(next) : _blocks.end();
-        if (before != _blocks.end() && before->first + before->second.size() == pos)
+        auto before = next != blocks_.begin() ? std::prev(next) : blocks_.end();
+        if (before != blocks_.end() && before->first + before->second.size() == pos)
             before->second.insert(before->second.end(), from, from + n);
         else
-            _blocks.emplace(pos, std::vector<std::uint8_t>(from, from + n));
+            blocks_.emplace(pos, std::vector<std::uint8_t>(from, from + n));
         if (gapLast == last)
             return;
         pos = gapLast + 1;
@@ -88,19 +88,19 @@ void MemoryImage::fill(std::uint64_t address, std::uint64_t count, std::uint8_t 
 
 void MemoryImage::markUnreadable(std::uint64_t address, std::uint64_t count)
 {
-    _unreadable.push_back({address, count});
+    unreadable_.push_back({address, count});
 }
 
 void MemoryImage::markUnwritable(std::uint64_t address, std::uint64_t count)
 {
-    _unwritable.push_back({address, count});
+    unwritable_.push_back({address, count});
 }
 
 void MemoryImage::clear()
 {
-    _blocks.clear();
-    _unreadable.clear();
-    _unwritable.clear();
+    blocks_.clear();
+    unreadable_.clear();
+    unwritable_.clear();
 }
 
 bool MemoryImage::inAny(const std::vector<Range>& ranges, std::uint64_t address)
@@ -118,18 +118,18 @@ std::uint32_t MemoryImage::read(std::uint64_t address, std::uint32_t count, void
     while (done < count) {
         const std::uint64_t a = address + done;
         auto block = blockOf(a);
-        if (block == _blocks.end())
+        if (block == blocks_.end())
             break;
         const std::uint64_t offset = a - block->first;
         const std::uint64_t n = std::min<std::uint64_t>(block->second.size() - offset, count - done);
-        if (_unreadable.empty()) {
+        if (unreadable_.empty()) {
             if (out != nullptr)
                 std::memcpy(out + done, block->second.data() + offset, n);
             done += static_cast<std::uint32_t>(n);
             continue;
         }
         for (std::uint64_t i = 0; i < n; ++i) {
-            if (!_unreadable.empty() && inAny(_unreadable, a + i))
+            if (!unreadable_.empty() && inAny(unreadable_, a + i))
                 return done;
             if (out != nullptr)
                 out[done] = block->second[offset + i];
@@ -142,7 +142,7 @@ std::uint32_t MemoryImage::read(std::uint64_t address, std::uint32_t count, void
 std::uint32_t MemoryImage::write(std::uint64_t address, std::uint32_t count, const void* buffer)
 {
     std::uint32_t allowed = 0;
-    while (allowed < count && !inAny(_unwritable, address + allowed))
+    while (allowed < count && !inAny(unwritable_, address + allowed))
         ++allowed;
     if (allowed == 0)
         return 0;
@@ -162,7 +162,7 @@ std::vector<std::uint8_t> MemoryImage::bytes(std::uint64_t address, std::uint32_
     while (i < count) {
         const std::uint64_t a = address + i;
         auto block = blockOf(a);
-        if (block == _blocks.end()) {
+        if (block == blocks_.end()) {
             ++i;
             continue;
         }
@@ -184,15 +184,15 @@ std::uint64_t MemoryImage::bigEndian(std::uint64_t address, unsigned size) const
 
 bool MemoryImage::isMapped(std::uint64_t address) const
 {
-    return blockOf(address) != _blocks.end();
+    return blockOf(address) != blocks_.end();
 }
 
 bool MemoryImage::isReadable(std::uint64_t address) const
 {
-    return isMapped(address) && !inAny(_unreadable, address);
+    return isMapped(address) && !inAny(unreadable_, address);
 }
 
 bool MemoryImage::isWritable(std::uint64_t address) const
 {
-    return !inAny(_unwritable, address);
+    return !inAny(unwritable_, address);
 }

@@ -58,9 +58,9 @@ private:
     void storePiece(std::uint64_t address, const std::uint8_t* in, std::uint64_t count);
 
     // By first address; blocks never overlap.
-    Blocks _blocks;
-    std::vector<Range> _unreadable;
-    std::vector<Range> _unwritable;
+    Blocks blocks_;
+    std::vector<Range> unreadable_;
+    std::vector<Range> unwritable_;
 };
 
 #endif

@@ -10,7 +10,7 @@
 #include "testhost/DebuggeeLayout.h"
 #include "testhost/TestHost.h"
 
-ProgramFileError::ProgramFileError(int line, const std::string& what) : std::runtime_error(what), _line(line) {}
+ProgramFileError::ProgramFileError(int line, const std::string& what) : std::runtime_error(what), line_(line) {}
 
 namespace {
 
@@ -50,7 +50,7 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
         const std::string t = trimmed(line);
         if (t.empty())
             continue;
-        if (program._language.empty()) {
+        if (program.language_.empty()) {
             std::istringstream words(t);
             std::string keyword, language, rest;
             words >> keyword >> language >> rest;
@@ -62,23 +62,23 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
                 {"c", 1}, {"c++", 2}, {"cobol", 6}, {"fortran", 11}, {"upc", 15}};
             for (const auto& [name, code] : languages)
                 if (language == name) {
-                    program._language = name;
-                    program._languageCode = code;
+                    program.language_ = name;
+                    program.languageCode_ = code;
                 }
-            if (program._language.empty())
+            if (program.language_.empty())
                 throw ProgramFileError(number, "unknown language \"" + language + "\" (c, c++, cobol, fortran or upc)");
             continue;
         }
-        const bool cobol = program._language == "cobol";
-        const bool fortran = program._language == "fortran";
+        const bool cobol = program.language_ == "cobol";
+        const bool fortran = program.language_ == "fortran";
         if (cobol ? startsWith(t, "*") : (startsWith(t, "//") || startsWith(t, "#") || (fortran && startsWith(t, "!"))))
             continue;
         lines.emplace_back(number, line);
     }
-    if (program._language.empty())
+    if (program.language_.empty())
         throw ProgramFileError(number, "an empty program file: the first line is \"language c|c++|cobol|fortran\"");
 
-    const bool caseless = program._language == "cobol" || program._language == "fortran";
+    const bool caseless = program.language_ == "cobol" || program.language_ == "fortran";
     const UBYTE2 locationType = options.bits == 64 ? 4 : 0;
     LCC_Eval_Context_Info& unit = host.addContext("program", CS2_FILE);
     LCC_Eval_Context_Info& main = host.addContext("main", CS2_FUNCTION, &unit);
@@ -88,10 +88,10 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
         c->caseInsensitive = caseless;
     }
     host.addFrame(&main, 0x7FF00000, options.bits);
-    program._context = &main;
+    program.context_ = &main;
 
     DebuggeeLayout layout(host, options.bits, options.codePage, options.section);
-    if (program._language == "cobol")
+    if (program.language_ == "cobol")
         CobolEntryReader(layout, program, main).read(lines);
     else
         CDeclarationReader(layout, program, main).read(lines);
@@ -110,7 +110,7 @@ ProgramFile ProgramFile::readFile(const std::string& path, TestHost& host, const
 
 const ProgramFile::Variable* ProgramFile::find(const std::string& name) const
 {
-    for (const Variable& v : _variables)
+    for (const Variable& v : variables_)
         if (v.name == name)
             return &v;
     return nullptr;
@@ -118,7 +118,7 @@ const ProgramFile::Variable* ProgramFile::find(const std::string& name) const
 
 const ProgramFile::SqlVariable* ProgramFile::findSql(const std::string& name) const
 {
-    for (const SqlVariable& v : _sqlVariables)
+    for (const SqlVariable& v : sqlVariables_)
         if (v.name == name)
             return &v;
     return nullptr;

@@ -16,10 +16,10 @@ struct LCC_Eval_Context_Info;
 class ProgramFileError : public std::runtime_error {
 public:
     ProgramFileError(int line, const std::string& what);
-    int line() const { return _line; }
+    int line() const { return line_; }
 
 private:
-    int _line;
+    int line_;
 };
 
 // A debuggee described by a small program file and built into a simulated
@@ -87,10 +87,10 @@ public:
     static ProgramFile readFile(const std::string& path, TestHost& host, const Options& options);
 
     // "c", "c++", "cobol", "fortran" or "upc".
-    const std::string& language() const { return _language; }
+    const std::string& language() const { return language_; }
     // The host's language code of the program's expressions: 1 C, 2 C++,
     // 6 COBOL, 11 Fortran, 15 UPC.
-    int languageCode() const { return _languageCode; }
+    int languageCode() const { return languageCode_; }
     // The host's language code of an expression naming an SQL host variable.
     static constexpr int sqlLanguageCode = 18;
     // The most bytes a program's variables may take together: a
@@ -98,25 +98,25 @@ public:
     static constexpr std::uint64_t sizeLimit = 256u << 20;
 
     // The context expressions are evaluated in.
-    const LCC_Eval_Context_Info* context() const { return _context; }
+    const LCC_Eval_Context_Info* context() const { return context_; }
 
-    const std::vector<Variable>& variables() const { return _variables; }
-    const std::vector<SqlVariable>& sqlVariables() const { return _sqlVariables; }
+    const std::vector<Variable>& variables() const { return variables_; }
+    const std::vector<SqlVariable>& sqlVariables() const { return sqlVariables_; }
     // The variable (or member) of that name, or null.
     const Variable* find(const std::string& name) const;
     const SqlVariable* findSql(const std::string& name) const;
 
     // ---- for the readers ----
     ProgramFile() = default;
-    void addVariable(Variable v) { _variables.push_back(std::move(v)); }
-    void addSqlVariable(SqlVariable v) { _sqlVariables.push_back(std::move(v)); }
+    void addVariable(Variable v) { variables_.push_back(std::move(v)); }
+    void addSqlVariable(SqlVariable v) { sqlVariables_.push_back(std::move(v)); }
 
 private:
-    std::string _language;
-    int _languageCode = 1;
-    const LCC_Eval_Context_Info* _context = nullptr;
-    std::vector<Variable> _variables;
-    std::vector<SqlVariable> _sqlVariables;
+    std::string language_;
+    int languageCode_ = 1;
+    const LCC_Eval_Context_Info* context_ = nullptr;
+    std::vector<Variable> variables_;
+    std::vector<SqlVariable> sqlVariables_;
 };
 
 #endif

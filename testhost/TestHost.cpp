@@ -75,10 +75,10 @@ void** slotCell(DBG2_SERVICE_FUNCTIONS& table, int n)
 }
 } // namespace
 
-TestHost::TestHost(bool traceOn) : _traceOn(traceOn)
+TestHost::TestHost(bool traceOn) : traceOn_(traceOn)
 {
-    _unknownContext.name = "unknown";
-    _unknownContext.locationType = 0;
+    unknownContext_.name = "unknown";
+    unknownContext_.locationType = 0;
     fillTable();
 }
 
@@ -91,20 +91,20 @@ TestHost::~TestHost()
 void TestHost::clearSlot(int n)
 {
     if (n >= 1 && n <= 55)
-        *slotCell(_table, n) = nullptr;
+        *slotCell(table_, n) = nullptr;
 }
 
 void TestHost::shortenTable(int n)
 {
     for (int i = n + 1; i <= 55; ++i)
         clearSlot(i);
-    _table.size = static_cast<std::uintptr_t>(n + 1) * sizeof(void*);
+    table_.size = static_cast<std::uintptr_t>(n + 1) * sizeof(void*);
 }
 
 DBG2_SERVICE_FUNCTIONS* TestHost::activate()
 {
     installedHost = this;
-    return &_table;
+    return &table_;
 }
 
 TestHost* TestHost::current()
@@ -114,42 +114,42 @@ TestHost* TestHost::current()
 
 std::vector<UBYTE1> TestHost::memoryBytes(UBYTE8 address, UBYTE4 count)
 {
-    HostLock<std::recursive_mutex> model(_modelLock);
-    return _memory.bytes(address, count);
+    HostLock<std::recursive_mutex> model(modelLock_);
+    return memory_.bytes(address, count);
 }
 
 std::vector<TestHost::TraceLine> TestHost::lines() const
 {
-    HostLock<std::mutex> guard(_lock);
-    return _lines;
+    HostLock<std::mutex> guard(lock_);
+    return lines_;
 }
 
 std::vector<std::string> TestHost::texts() const
 {
-    HostLock<std::mutex> guard(_lock);
+    HostLock<std::mutex> guard(lock_);
     std::vector<std::string> texts;
-    texts.reserve(_lines.size());
-    for (const TraceLine& line : _lines)
+    texts.reserve(lines_.size());
+    for (const TraceLine& line : lines_)
         texts.push_back(line.text);
     return texts;
 }
 
 void TestHost::clearLines()
 {
-    HostLock<std::mutex> guard(_lock);
-    _lines.clear();
+    HostLock<std::mutex> guard(lock_);
+    lines_.clear();
 }
 
 void TestHost::capture(TraceLine line)
 {
-    HostLock<std::mutex> guard(_lock);
-    _lines.push_back(std::move(line));
+    HostLock<std::mutex> guard(lock_);
+    lines_.push_back(std::move(line));
 }
 
 bool TestHost::traced(const std::string& part) const
 {
-    HostLock<std::mutex> guard(_lock);
-    for (const TraceLine& line : _lines)
+    HostLock<std::mutex> guard(lock_);
+    for (const TraceLine& line : lines_)
         if (line.text.find(part) != std::string::npos)
             return true;
     return false;
@@ -157,33 +157,33 @@ bool TestHost::traced(const std::string& part) const
 
 void TestHost::failSlot(int n, int result, int times)
 {
-    HostLock<std::mutex> guard(_lock);
-    _program[n] = Program{result, times, false};
+    HostLock<std::mutex> guard(lock_);
+    program_[n] = Program{result, times, false};
 }
 
 void TestHost::throwFromSlot(int n, int times)
 {
-    HostLock<std::mutex> guard(_lock);
-    _program[n] = Program{0, times, true};
+    HostLock<std::mutex> guard(lock_);
+    program_[n] = Program{0, times, true};
 }
 
 void TestHost::clearProgram()
 {
-    HostLock<std::mutex> guard(_lock);
-    _program.clear();
+    HostLock<std::mutex> guard(lock_);
+    program_.clear();
 }
 
 std::vector<TestHost::Call> TestHost::calls() const
 {
-    HostLock<std::mutex> guard(_lock);
-    return _calls;
+    HostLock<std::mutex> guard(lock_);
+    return calls_;
 }
 
 std::vector<TestHost::Call> TestHost::callsTo(int n) const
 {
-    HostLock<std::mutex> guard(_lock);
+    HostLock<std::mutex> guard(lock_);
     std::vector<Call> out;
-    for (const Call& c : _calls)
+    for (const Call& c : calls_)
         if (c.slot == n)
             out.push_back(c);
     return out;
@@ -196,16 +196,16 @@ unsigned TestHost::callCount(int n) const
 
 void TestHost::clearCalls()
 {
-    HostLock<std::mutex> guard(_lock);
-    _calls.clear();
+    HostLock<std::mutex> guard(lock_);
+    calls_.clear();
 }
 
 std::optional<int> TestHost::enter(int slot, const std::string& arguments)
 {
-    HostLock<std::mutex> guard(_lock);
-    _calls.push_back(Call{slot, slot >= 0 && slot <= 55 ? slotNames[slot] : "?", arguments});
-    auto it = _program.find(slot);
-    if (it == _program.end() || it->second.remaining == 0)
+    HostLock<std::mutex> guard(lock_);
+    calls_.push_back(Call{slot, slot >= 0 && slot <= 55 ? slotNames[slot] : "?", arguments});
+    auto it = program_.find(slot);
+    if (it == program_.end() || it->second.remaining == 0)
         return std::nullopt;
     Program& p = it->second;
     if (p.remaining > 0)
@@ -218,8 +218,8 @@ std::optional<int> TestHost::enter(int slot, const std::string& arguments)
 LCC_Eval_Context_Info& TestHost::addContext(const std::string& name, CONTEXT_SCOPE2 kind,
                                             LCC_Eval_Context_Info* container)
 {
-    LCC_Eval_Context_Info& c = _contexts.emplace_back();
-    _known.insert(&c);
+    LCC_Eval_Context_Info& c = contexts_.emplace_back();
+    known_.insert(&c);
     c.name = name;
     c.kind = kind;
     c.container = container;
@@ -233,13 +233,13 @@ _SYMBOL_ENTRY& TestHost::declare(LCC_Eval_Context_Info& context, _SYMBOL_ENTRY& 
 {
     context.symbols.push_back(&entry);
     context.symbolsByName[foldedName(entry.header.name)].push_back(&entry);
-    _searchClasses[&entry] = searchClasses;
+    searchClasses_[&entry] = searchClasses;
     return entry;
 }
 
 const LCC_Eval_Context_Info* TestHost::record(const LCC_Eval_Context_Info* context) const
 {
-    return context != nullptr && _known.count(context) != 0 ? context : &_unknownContext;
+    return context != nullptr && known_.count(context) != 0 ? context : &unknownContext_;
 }
 
 namespace {
@@ -255,12 +255,12 @@ const LCC_Eval_Context_Info* outermost(const LCC_Eval_Context_Info* context)
 
 std::vector<CALLSTACK_ITEM2>& TestHost::callStack(const LCC_Eval_Context_Info* context)
 {
-    return _callStacks[outermost(record(context))];
+    return callStacks_[outermost(record(context))];
 }
 
 std::vector<CALLSTACK_ITEM2>& TestHost::callStack()
 {
-    return _contexts.empty() ? callStack(nullptr) : callStack(&_contexts.front());
+    return contexts_.empty() ? callStack(nullptr) : callStack(&contexts_.front());
 }
 
 void TestHost::addFrame(const LCC_Eval_Context_Info* context, UBYTE8 stackBase, UBYTE4 width)
@@ -273,55 +273,55 @@ void TestHost::addFrame(const LCC_Eval_Context_Info* context, UBYTE8 stackBase, 
 
 void TestHost::addSection(UBYTE4 section, UBYTE8 base, UBYTE4 width)
 {
-    _sections[section] = EE_ADDR{width, static_cast<UBYTE4>(base), static_cast<UBYTE4>(base >> 32)};
+    sections_[section] = EE_ADDR{width, static_cast<UBYTE4>(base), static_cast<UBYTE4>(base >> 32)};
 }
 
 TestHost::Register& TestHost::addRegister(const Register& r)
 {
-    return _registers[r.id] = r;
+    return registers_[r.id] = r;
 }
 
 TestHost::Register* TestHost::findRegister(UBYTEP id)
 {
-    auto it = _registers.find(id);
-    return it != _registers.end() ? &it->second : nullptr;
+    auto it = registers_.find(id);
+    return it != registers_.end() ? &it->second : nullptr;
 }
 
 void TestHost::setLinkAddress(const std::string& symbol, UBYTE4 section, EE_ADDR address)
 {
-    _linkAddresses[{symbol, section}] = address;
+    linkAddresses_[{symbol, section}] = address;
 }
 
 void TestHost::setLinkNames(UBYTE8 address, const std::string& first, const std::string& second,
                             const std::string& third)
 {
-    _linkNames[address] = LinkNames{first, second, third};
+    linkNames_[address] = LinkNames{first, second, third};
 }
 
 void TestHost::setKeyAddress(const void* key, EE_ADDR address)
 {
-    _keys[key] = address;
+    keys_[key] = address;
 }
 
 void TestHost::setNativeStackIndex(UBYTE4 index, UBYTE4 native)
 {
-    _nativeIndex[index] = native;
+    nativeIndex_[index] = native;
 }
 
 void TestHost::setFileInformation(UBYTE8 address, const FILE_INFORMATION& info)
 {
-    _fileInfo[address] = info;
+    fileInfo_[address] = info;
 }
 
 void TestHost::setCompilationSetting(COMPILATION_SETTING_TYPE setting, UBYTE1 value)
 {
-    _settings[setting] = value;
+    settings_[setting] = value;
 }
 
 int TestHost::traceEnabledSlot()
 {
     TestHost* host = installedHost;
-    return host != nullptr && host->_traceOn ? 1 : 0;
+    return host != nullptr && host->traceOn_ ? 1 : 0;
 }
 
 int TestHost::traceSlot(const char* component, const char* text)

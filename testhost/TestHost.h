@@ -144,12 +144,12 @@ public:
 
     // ---- the table ----
     // The table handed to the evaluator; change slots here before install.
-    DBG2_SERVICE_FUNCTIONS& table() { return _table; }
+    DBG2_SERVICE_FUNCTIONS& table() { return table_; }
 
     template <class Slot>
     void setSlot(Slot DBG2_SERVICE_FUNCTIONS::*slot, Slot function)
     {
-        _table.*slot = function;
+        table_.*slot = function;
     }
     // Leaves slot n null.
     void clearSlot(int n);
@@ -157,8 +157,8 @@ public:
     // word counting the size word and n slots.
     void shortenTable(int n);
 
-    void setTraceSwitch(bool on) { _traceOn = on; }
-    bool traceSwitch() const { return _traceOn; }
+    void setTraceSwitch(bool on) { traceOn_ = on; }
+    bool traceSwitch() const { return traceOn_; }
 
     // Makes this the host the slots reach; returns the table to hand to an
     // evaluator.
@@ -197,8 +197,8 @@ public:
     void clearCalls();
 
     // ---- model ----
-    HostRecordStore& records() { return _records; }
-    MemoryImage& memory() { return _memory; }
+    HostRecordStore& records() { return records_; }
+    MemoryImage& memory() { return memory_; }
     // The bytes at an address (0 where nothing is mapped), read under the
     // model lock: for a test that looks while the evaluator's threads call.
     std::vector<UBYTE1> memoryBytes(UBYTE8 address, UBYTE4 count);
@@ -216,7 +216,7 @@ public:
     // What the host answers for a null context or a handle it did not make:
     // no container, no symbols, location type 0, kind CS2_UNKNOWN, no code
     // page, no block symbol, unless a test sets otherwise.
-    LCC_Eval_Context_Info& unknownContext() { return _unknownContext; }
+    LCC_Eval_Context_Info& unknownContext() { return unknownContext_; }
     // The host's record of a context handle: its own record, or
     // unknownContext() for null and for a handle it did not make.
     const LCC_Eval_Context_Info* record(const LCC_Eval_Context_Info* context) const;
@@ -235,7 +235,7 @@ public:
     Register& addRegister(const Register& r);
     Register* findRegister(UBYTEP id);
     // The registers by id; a test may add or change one here directly.
-    std::map<UBYTEP, Register>& registers() { return _registers; }
+    std::map<UBYTEP, Register>& registers() { return registers_; }
 
     void setLinkAddress(const std::string& symbol, UBYTE4 section, EE_ADDR address);
     void setLinkNames(UBYTE8 address, const std::string& first, const std::string& second, const std::string& third);
@@ -243,26 +243,26 @@ public:
     void setNativeStackIndex(UBYTE4 index, UBYTE4 native);
     void setFileInformation(UBYTE8 address, const FILE_INFORMATION& info);
     void setCompilationSetting(COMPILATION_SETTING_TYPE setting, UBYTE1 value);
-    void setPlaybackMode(bool on) { _playback = on; }
+    void setPlaybackMode(bool on) { playback_ = on; }
     void setPathPoint(UBYTE4 value, UBYTE4 answer)
     {
-        _pathPoint = value;
-        _pathAnswer = answer;
+        pathPoint_ = value;
+        pathAnswer_ = answer;
     }
-    void setSessionId(UBYTE4 id) { _sessionId = id; }
+    void setSessionId(UBYTE4 id) { sessionId_ = id; }
     // The code page of conversions that name none and of contexts that
     // have none ("" keeps page 1047), such as a mixed DBCS page "939".
-    void setDefaultCodePage(const std::string& page) { _defaultCodePage = page; }
-    const std::string& defaultCodePage() const { return _defaultCodePage; }
+    void setDefaultCodePage(const std::string& page) { defaultCodePage_ = page; }
+    const std::string& defaultCodePage() const { return defaultCodePage_; }
     void setRawDebugData(void* data, UBYTE4 size)
     {
-        _rawData = data;
-        _rawSize = size;
+        rawData_ = data;
+        rawSize_ = size;
     }
-    void setVersion(const DBG_VERSION_RECORD& v) { _version = v; }
+    void setVersion(const DBG_VERSION_RECORD& v) { version_ = v; }
     // The width of DWARF results (0: 64 for a context of location type 4 or
     // no context, else 32).
-    void setDwarfResultWidth(UBYTE4 width) { _dwarfWidth = width; }
+    void setDwarfResultWidth(UBYTE4 width) { dwarfWidth_ = width; }
 
 private:
     friend struct HostSlots;
@@ -275,51 +275,51 @@ private:
     static int traceSlot(const char* component, const char* text);
     static int traceWithIdSlot(unsigned id, const char* component, const char* text);
 
-    DBG2_SERVICE_FUNCTIONS _table{};
-    bool _traceOn;
-    mutable std::mutex _lock;
+    DBG2_SERVICE_FUNCTIONS table_{};
+    bool traceOn_;
+    mutable std::mutex lock_;
     // Taken by every slot while it reads or changes the model, so that the
     // evaluator may call from several threads at once. Recursive: a slot's
     // helpers take it again.
-    std::recursive_mutex _modelLock;
-    std::vector<TraceLine> _lines;
+    std::recursive_mutex modelLock_;
+    std::vector<TraceLine> lines_;
 
     struct Program {
         int result = 0;
         int remaining = 0;
         bool throws = false;
     };
-    std::map<int, Program> _program;
-    std::vector<Call> _calls;
+    std::map<int, Program> program_;
+    std::vector<Call> calls_;
 
-    HostRecordStore _records;
-    MemoryImage _memory;
-    std::deque<LCC_Eval_Context_Info> _contexts;
-    std::set<const LCC_Eval_Context_Info*> _known;
-    LCC_Eval_Context_Info _unknownContext;
-    std::map<const _SYMBOL_ENTRY*, UBYTE4> _searchClasses;
+    HostRecordStore records_;
+    MemoryImage memory_;
+    std::deque<LCC_Eval_Context_Info> contexts_;
+    std::set<const LCC_Eval_Context_Info*> known_;
+    LCC_Eval_Context_Info unknownContext_;
+    std::map<const _SYMBOL_ENTRY*, UBYTE4> searchClasses_;
     // Call stacks by outermost context.
-    std::map<const LCC_Eval_Context_Info*, std::vector<CALLSTACK_ITEM2>> _callStacks;
-    std::map<UBYTE4, EE_ADDR> _sections;
-    std::map<UBYTEP, Register> _registers;
-    std::map<std::pair<std::string, UBYTE4>, EE_ADDR> _linkAddresses;
+    std::map<const LCC_Eval_Context_Info*, std::vector<CALLSTACK_ITEM2>> callStacks_;
+    std::map<UBYTE4, EE_ADDR> sections_;
+    std::map<UBYTEP, Register> registers_;
+    std::map<std::pair<std::string, UBYTE4>, EE_ADDR> linkAddresses_;
     struct LinkNames {
         std::string first, second, third;
     };
-    std::map<UBYTE8, LinkNames> _linkNames;
-    std::map<const void*, EE_ADDR> _keys;
-    std::map<UBYTE4, UBYTE4> _nativeIndex;
-    std::map<UBYTE8, FILE_INFORMATION> _fileInfo;
-    std::map<COMPILATION_SETTING_TYPE, UBYTE1> _settings;
-    bool _playback = false;
-    UBYTE4 _pathPoint = 0;
-    UBYTE4 _pathAnswer = 0;
-    UBYTE4 _sessionId = 0;
-    std::string _defaultCodePage;
-    void* _rawData = nullptr;
-    UBYTE4 _rawSize = 0;
-    DBG_VERSION_RECORD _version{};
-    UBYTE4 _dwarfWidth = 0;
+    std::map<UBYTE8, LinkNames> linkNames_;
+    std::map<const void*, EE_ADDR> keys_;
+    std::map<UBYTE4, UBYTE4> nativeIndex_;
+    std::map<UBYTE8, FILE_INFORMATION> fileInfo_;
+    std::map<COMPILATION_SETTING_TYPE, UBYTE1> settings_;
+    bool playback_ = false;
+    UBYTE4 pathPoint_ = 0;
+    UBYTE4 pathAnswer_ = 0;
+    UBYTE4 sessionId_ = 0;
+    std::string defaultCodePage_;
+    void* rawData_ = nullptr;
+    UBYTE4 rawSize_ = 0;
+    DBG_VERSION_RECORD version_{};
+    UBYTE4 dwarfWidth_ = 0;
 };
 
 #endif

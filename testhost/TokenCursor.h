@@ -9,25 +9,25 @@
 template <class Token>
 class TokenCursor {
 public:
-    std::vector<Token>& tokens() { return _tokens; }
+    std::vector<Token>& tokens() { return tokens_; }
 
     const Token& peek(std::size_t ahead = 0) const
     {
-        const std::size_t i = _at + ahead;
-        return i < _tokens.size() ? _tokens[i] : _tokens.back();
+        const std::size_t i = at_ + ahead;
+        return i < tokens_.size() ? tokens_[i] : tokens_.back();
     }
 
     const Token& next()
     {
         const Token& t = peek();
-        if (_at + 1 < _tokens.size())
-            ++_at;
+        if (at_ + 1 < tokens_.size())
+            ++at_;
         return t;
     }
 
 private:
-    std::vector<Token> _tokens;
-    std::size_t _at = 0;
+    std::vector<Token> tokens_;
+    std::size_t at_ = 0;
 };
 
 #endif

@@ -78,7 +78,7 @@ struct CDeclarationReader::UpcState {
 
 bool CDeclarationReader::isUpc() const
 {
-    return _program.language() == "upc";
+    return program_.language() == "upc";
 }
 
 void CDeclarationReader::upcThreadVariable(const std::string& name, unsigned value, int line)
@@ -96,7 +96,7 @@ void CDeclarationReader::upcThreadVariable(const std::string& name, unsigned val
 // The thread counts are settled by the first shared declaration.
 void CDeclarationReader::upcFixThreads(int line)
 {
-    UpcState& u = *_upc;
+    UpcState& u = *upc_;
     if (u.fixed)
         return;
     if (u.mythread >= u.threads)
@@ -110,21 +110,21 @@ void CDeclarationReader::upcFixThreads(int line)
 
 bool CDeclarationReader::upcDeclaration()
 {
-    if (_upc == nullptr)
-        _upc = std::make_shared<UpcState>();
-    UpcState& u = *_upc;
-    const Token& first = _cursor.peek();
+    if (upc_ == nullptr)
+        upc_ = std::make_shared<UpcState>();
+    UpcState& u = *upc_;
+    const Token& first = cursor_.peek();
     const int line = first.line;
     if (first.kind == Token::Word && (first.text == "threads" || first.text == "mythread")) {
         const bool isThreads = first.text == "threads";
-        _cursor.next();
+        cursor_.next();
         if (u.fixed)
             fail(line, std::string(isThreads ? "threads" : "mythread") + " comes before the first shared declaration");
         if ((isThreads && u.threadsGiven) || (!isThreads && u.mythreadGiven))
             fail(line, std::string(isThreads ? "threads" : "mythread") + " given twice");
-        if (_cursor.peek().kind != Token::Number)
+        if (cursor_.peek().kind != Token::Number)
             fail(line, std::string(isThreads ? "threads" : "mythread") + " needs a number");
-        const long long n = std::strtoll(_cursor.next().text.c_str(), nullptr, 10);
+        const long long n = std::strtoll(cursor_.next().text.c_str(), nullptr, 10);
         if (isThreads ? (n < 1 || n > threadLimit) : (n < 0 || n >= threadLimit))
             fail(line, isThreads ? "threads is 1 to " + std::to_string(threadLimit)
                                  : "mythread is 0 to " + std::to_string(threadLimit - 1));
@@ -142,12 +142,12 @@ bool CDeclarationReader::upcDeclaration()
     // The layout qualifier: [B], [] (all on thread 0), none (B = 1).
     std::uint64_t factor = 1;
     if (accept("[")) {
-        if (_cursor.peek().kind == Token::Number) {
-            const long long n = std::strtoll(_cursor.next().text.c_str(), nullptr, 0);
+        if (cursor_.peek().kind == Token::Number) {
+            const long long n = std::strtoll(cursor_.next().text.c_str(), nullptr, 0);
             if (n <= 0 || static_cast<std::uint64_t>(n) > programSizeLimit)
                 fail(line, "bad block factor");
             factor = static_cast<std::uint64_t>(n);
-        } else if (_cursor.peek().kind == Token::Punct && _cursor.peek().text == "]") {
+        } else if (cursor_.peek().kind == Token::Punct && cursor_.peek().text == "]") {
             factor = 0;
         } else {
             fail(line, "a block factor is a number or empty");
@@ -158,9 +158,9 @@ bool CDeclarationReader::upcDeclaration()
     if (element->kind == Type::Pointer || element->kind == Type::Array)
         fail(line, "shared data of pointers or typedef'd arrays is not supported by program files");
     upcFixThreads(line);
-    HostRecordStore& records = _layout.host().records();
+    HostRecordStore& records = layout_.host().records();
     for (;;) {
-        const int at = _cursor.peek().line;
+        const int at = cursor_.peek().line;
         if (accept("*")) {
             upcSharedPointer(element, factor, at);
         } else {
@@ -177,14 +177,14 @@ bool CDeclarationReader::upcDeclaration()
             // the stopped thread owns.
             const std::vector<std::uint8_t> global = image(*whole, init.get(), at);
             const std::uint64_t part = u.partElements(s);
-            if (element->size != 0 && part > (programSizeLimit - _layout.used()) / element->size)
+            if (element->size != 0 && part > (programSizeLimit - layout_.used()) / element->size)
                 fail(at, tooLarge(name));
             std::vector<std::uint8_t> local(part * element->size, 0);
             for (std::uint64_t i = 0; i < s.count; ++i)
                 if (u.owner(s, i) == u.mythread)
                     std::copy_n(global.begin() + static_cast<std::ptrdiff_t>(i * element->size), element->size,
                                 local.begin() + static_cast<std::ptrdiff_t>(u.localIndex(s, i) * element->size));
-            if (_declared.count(name) || _typedefs.count(name) || _enumerators.count(name))
+            if (declared_.count(name) || typedefs_.count(name) || enumerators_.count(name))
                 fail(at, name + " declared twice");
             // The host describes the variable as its type under a shared
             // qualifier with the block factor.
@@ -192,11 +192,11 @@ bool CDeclarationReader::upcDeclaration()
             TNupcshared& q = records.newType(TE_UPC_SHARED, &sharedIndex).upcshared;
             q.qualifiedType = whole->index;
             q.factor.blockFactor = s.factor;
-            const std::uint64_t offset = _layout.place(local, element->align);
-            _SYMBOL_ENTRY& entry = records.staticVariable(name, sharedIndex, _layout.sectionNumber(), offset);
-            _layout.host().declare(_context, entry);
-            s.address = _layout.address(offset);
-            _declared[name] = std::make_shared<Declared>(Declared{whole, s.address});
+            const std::uint64_t offset = layout_.place(local, element->align);
+            _SYMBOL_ENTRY& entry = records.staticVariable(name, sharedIndex, layout_.sectionNumber(), offset);
+            layout_.host().declare(context_, entry);
+            s.address = layout_.address(offset);
+            declared_[name] = std::make_shared<Declared>(Declared{whole, s.address});
             u.shared[name] = s;
             ProgramFile::Variable v;
             v.name = name;
@@ -204,7 +204,7 @@ bool CDeclarationReader::upcDeclaration()
             v.size = local.size();
             v.type = sharedIndex;
             v.symbol = &entry;
-            _program.addVariable(v);
+            program_.addVariable(v);
         }
         if (accept(";"))
             return true;
@@ -219,14 +219,14 @@ void CDeclarationReader::upcSharedPointer(const TypeP& element, std::uint64_t fa
     if (accept("*"))
         fail(line, "a pointer to a pointer to shared data is not supported by program files");
     const std::string name = identifier("a variable name");
-    if (_cursor.peek().kind == Token::Punct && _cursor.peek().text == "[")
+    if (cursor_.peek().kind == Token::Punct && cursor_.peek().text == "[")
         fail(line, "an array of pointers to shared data is not supported by program files");
     std::unique_ptr<Init> init;
     if (accept("="))
         init = initialiser();
-    if (_declared.count(name) || _typedefs.count(name) || _enumerators.count(name))
+    if (declared_.count(name) || typedefs_.count(name) || enumerators_.count(name))
         fail(line, name + " declared twice");
-    HostRecordStore& records = _layout.host().records();
+    HostRecordStore& records = layout_.host().records();
     TYPE_INDEX sharedIndex;
     TNupcshared& q = records.newType(TE_UPC_SHARED, &sharedIndex).upcshared;
     q.qualifiedType = element->index;
@@ -241,7 +241,7 @@ void CDeclarationReader::upcSharedPointer(const TypeP& element, std::uint64_t fa
     if (init != nullptr && !(init->kind == Init::Null || (init->kind == Init::Number && init->text == "0"))) {
         if (init->kind != Init::AddressOf)
             fail(line, "a pointer to shared data is initialised by &variable, &array[index], an array or 0");
-        const UpcState& u = *_upc;
+        const UpcState& u = *upc_;
         auto found = u.shared.find(init->text);
         if (found == u.shared.end())
             fail(line, init->text + " is no shared variable");
@@ -263,9 +263,9 @@ void CDeclarationReader::upcSharedPointer(const TypeP& element, std::uint64_t fa
         std::copy(t.begin(), t.end(), bytes.begin() + 8);
         std::copy(ph.begin(), ph.end(), bytes.begin() + 12);
     }
-    const std::uint64_t offset = _layout.place(bytes, 8);
-    _SYMBOL_ENTRY& entry = records.staticVariable(name, pointerIndex, _layout.sectionNumber(), offset);
-    _layout.host().declare(_context, entry);
+    const std::uint64_t offset = layout_.place(bytes, 8);
+    _SYMBOL_ENTRY& entry = records.staticVariable(name, pointerIndex, layout_.sectionNumber(), offset);
+    layout_.host().declare(context_, entry);
     auto type = std::make_shared<Type>();
     type->kind = Type::Pointer;
     type->index = pointerIndex;
@@ -273,21 +273,21 @@ void CDeclarationReader::upcSharedPointer(const TypeP& element, std::uint64_t fa
     type->align = 8;
     type->isSigned = false;
     type->target = element;
-    _declared[name] = std::make_shared<Declared>(Declared{type, _layout.address(offset)});
+    declared_[name] = std::make_shared<Declared>(Declared{type, layout_.address(offset)});
     ProgramFile::Variable v;
     v.name = name;
-    v.address = _layout.address(offset);
+    v.address = layout_.address(offset);
     v.size = sharedPointerBytes;
     v.type = pointerIndex;
     v.symbol = &entry;
-    _program.addVariable(v);
+    program_.addVariable(v);
 }
 
 const CDeclarationReader::Type* CDeclarationReader::upcLocalAddress(const Init& init, std::uint64_t& address) const
 {
-    if (_upc == nullptr)
+    if (upc_ == nullptr)
         return nullptr;
-    const UpcState& u = *_upc;
+    const UpcState& u = *upc_;
     auto found = u.shared.find(init.text);
     if (found == u.shared.end())
         return nullptr;

@@ -60,13 +60,13 @@ std::string shownText(const char* text)
 
 ExpressionRun::ExpressionRun(const EntryPoints& entries, const ProgramFile& program, TestHost& host, unsigned rep,
                              unsigned depth)
-    : _entries(entries), _program(program), _host(host), _rep(rep), _depth(depth)
+    : entries_(entries), program_(program), host_(host), rep_(rep), depth_(depth)
 {}
 
 std::string ExpressionRun::valueOf(ResultItem* result, TreeNode* node, bool& aggregate) const
 {
     UBYTE1* text = nullptr;
-    const UBYTE2 status = _entries.format(node, 0, result, &text, 65535);
+    const UBYTE2 status = entries_.format(node, 0, result, &text, 65535);
     aggregate = status == 1012;
     if ((status == 0 || status == 1012) && text != nullptr)
         return shownText(reinterpret_cast<const char*>(text));
@@ -75,16 +75,16 @@ std::string ExpressionRun::valueOf(ResultItem* result, TreeNode* node, bool& agg
 
 void ExpressionRun::addMembers(ResultItem* result, TreeNode* node, unsigned level, ExpressionOutcome& out) const
 {
-    const EntryPoints& e = _entries;
-    if (level > _depth || e.format == nullptr || e.freeNode == nullptr)
+    const EntryPoints& e = entries_;
+    if (level > depth_ || e.format == nullptr || e.freeNode == nullptr)
         return;
     // The number of elements shown of an array.
     constexpr UBYTE4 shownElements = 100;
     UBYTE4 count = 0;
     BYTE4 first = 0;
     if (e.arrayInfo != nullptr && e.arrayElement != nullptr && e.arrayInfo(result, node, &count, &first) == 0) {
-        const bool cobol = _program.languageCode() == 6;
-        const bool fortran = _program.languageCode() == 11;
+        const bool cobol = program_.languageCode() == 6;
+        const bool fortran = program_.languageCode() == 11;
         // A Fortran array walks its last dimension, whose lower bound its
         // type name shows last: "int(0:4)", "int(1:2,1:3)".
         long long lower = 1;
@@ -139,11 +139,11 @@ void ExpressionRun::addMembers(ResultItem* result, TreeNode* node, unsigned leve
 std::vector<std::vector<std::uint8_t>> ExpressionRun::snapshot() const
 {
     std::vector<std::vector<std::uint8_t>> bytes;
-    for (const ProgramFile::Variable& v : _program.variables())
+    for (const ProgramFile::Variable& v : program_.variables())
         if (v.topLevel)
-            bytes.push_back(_host.memory().bytes(v.address, v.size));
-    for (const ProgramFile::SqlVariable& v : _program.sqlVariables())
-        bytes.push_back(_host.memory().bytes(v.storage, static_cast<std::uint32_t>(v.bytes.size())));
+            bytes.push_back(host_.memory().bytes(v.address, v.size));
+    for (const ProgramFile::SqlVariable& v : program_.sqlVariables())
+        bytes.push_back(host_.memory().bytes(v.storage, static_cast<std::uint32_t>(v.bytes.size())));
     return bytes;
 }
 
@@ -151,12 +151,12 @@ ExpressionOutcome ExpressionRun::run(const std::string& expression)
 {
     ExpressionOutcome out;
     out.expression = expression;
-    const EntryPoints& e = _entries;
-    const LCC_Eval_Context_Info* context = _program.context();
+    const EntryPoints& e = entries_;
+    const LCC_Eval_Context_Info* context = program_.context();
 
     // An expression that names an SQL host variable is one of language 18.
-    int language = _program.languageCode();
-    for (const ProgramFile::SqlVariable& v : _program.sqlVariables())
+    int language = program_.languageCode();
+    for (const ProgramFile::SqlVariable& v : program_.sqlVariables())
         if (sameName(trimmed(expression), v.name, true))
             language = ProgramFile::sqlLanguageCode;
 
@@ -203,13 +203,13 @@ ExpressionOutcome ExpressionRun::run(const std::string& expression)
     }
     const std::vector<std::vector<std::uint8_t>> after = snapshot();
     size_t i = 0;
-    for (const ProgramFile::Variable& v : _program.variables())
+    for (const ProgramFile::Variable& v : program_.variables())
         if (v.topLevel) {
             if (before[i] != after[i])
                 out.changes.push_back({v.name, before[i], after[i]});
             ++i;
         }
-    for (const ProgramFile::SqlVariable& v : _program.sqlVariables()) {
+    for (const ProgramFile::SqlVariable& v : program_.sqlVariables()) {
         if (before[i] != after[i])
             out.changes.push_back({v.name, before[i], after[i]});
         ++i;
@@ -231,7 +231,7 @@ ExpressionOutcome ExpressionRun::run(const std::string& expression)
             out.root = rooted != 0 ? rooted : 10000;
         } else {
             UBYTE1* formatted = nullptr;
-            out.format = e.format(node, static_cast<UBYTE2>(_rep), result, &formatted, 65535);
+            out.format = e.format(node, static_cast<UBYTE2>(rep_), result, &formatted, 65535);
             if ((*out.format == 0 || *out.format == 1012) && formatted != nullptr)
                 out.formatted = shownText(reinterpret_cast<const char*>(formatted));
             if (*out.format == 1012 && out.evaluate && (*out.evaluate == 0 || *out.evaluate == 1020))

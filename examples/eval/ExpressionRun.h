@@ -60,11 +60,11 @@ private:
     // when it has none).
     std::string valueOf(ResultItem* result, TreeNode* node, bool& aggregate) const;
 
-    const EntryPoints& _entries;
-    const ProgramFile& _program;
-    TestHost& _host;
-    unsigned _rep;
-    unsigned _depth;
+    const EntryPoints& entries_;
+    const ProgramFile& program_;
+    TestHost& host_;
+    unsigned rep_;
+    unsigned depth_;
 };
 
 } // namespace evalhost

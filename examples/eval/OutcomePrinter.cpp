@@ -115,7 +115,7 @@ std::string indented(std::string text)
 
 void OutcomePrinter::print(const ExpressionOutcome& outcome)
 {
-    if (_tsv)
+    if (tsv_)
         printTsv(outcome);
     else
         printText(outcome);
@@ -123,37 +123,37 @@ void OutcomePrinter::print(const ExpressionOutcome& outcome)
 
 void OutcomePrinter::printText(const ExpressionOutcome& o)
 {
-    _out << o.expression << "\n";
+    out_ << o.expression << "\n";
     auto line = [this](const char* label, Step step, const std::optional<unsigned>& s) {
         if (!s)
             return;
         char head[32];
         std::snprintf(head, sizeof head, "  %-10s %5u  ", label, *s);
-        _out << head << statusMeaning(step, *s) << "\n";
+        out_ << head << statusMeaning(step, *s) << "\n";
     };
     line("build", Step::Build, o.build);
     line("validate", Step::Validate, o.validate);
     line("test", Step::Test, o.test);
     line("evaluate", Step::Evaluate, o.evaluate);
     if (o.resultName)
-        _out << "  result     \"" << *o.resultName << "\"\n";
+        out_ << "  result     \"" << *o.resultName << "\"\n";
     line("root", Step::Root, o.root);
     line("format", Step::Format, o.format);
     if (o.formatted)
-        _out << "  value      " << *o.formatted << "\n";
+        out_ << "  value      " << *o.formatted << "\n";
     for (const ExpressionOutcome::Member& m : o.members) {
-        _out << "  " << std::string(11 + 2 * (m.level - 1), ' ');
+        out_ << "  " << std::string(11 + 2 * (m.level - 1), ' ');
         if (m.name.empty())
-            _out << m.value << "\n";
+            out_ << m.value << "\n";
         else
-            _out << m.name << " = " << m.value << "\n";
+            out_ << m.name << " = " << m.value << "\n";
     }
     for (const ExpressionOutcome::Change& c : o.changes)
-        _out << "  changed    " << changeText(c, true) << "\n";
+        out_ << "  changed    " << changeText(c, true) << "\n";
     if (o.errorText)
-        _out << "  error      " << indented(*o.errorText) << "\n";
+        out_ << "  error      " << indented(*o.errorText) << "\n";
     if (!o.missing.empty())
-        _out << "  " << o.missing << ": not available in this build\n";
+        out_ << "  " << o.missing << ": not available in this build\n";
 }
 
 namespace {
@@ -181,7 +181,7 @@ void OutcomePrinter::printTsv(const ExpressionOutcome& o)
     std::string changes;
     for (const ExpressionOutcome::Change& c : o.changes)
         changes += (changes.empty() ? "" : ",") + changeText(c, false);
-    _out << field(o.expression) << '\t' << status(o.build) << '\t' << status(o.validate) << '\t' << status(o.evaluate)
+    out_ << field(o.expression) << '\t' << status(o.build) << '\t' << status(o.validate) << '\t' << status(o.evaluate)
          << '\t' << test << '\t' << (o.resultName ? field(*o.resultName) : "-") << '\t'
          << (changes.empty() ? "-" : changes) << '\t' << (o.formatted ? field(*o.formatted) : "-") << '\t'
          << errorField(o) << "\n";

@@ -14,7 +14,7 @@ namespace evalhost {
 // what did not happen).
 class OutcomePrinter {
 public:
-    OutcomePrinter(std::ostream& out, bool tsv) : _out(out), _tsv(tsv) {}
+    OutcomePrinter(std::ostream& out, bool tsv) : out_(out), tsv_(tsv) {}
 
     void print(const ExpressionOutcome& outcome);
 
@@ -22,8 +22,8 @@ private:
     void printText(const ExpressionOutcome& outcome);
     void printTsv(const ExpressionOutcome& outcome);
 
-    std::ostream& _out;
-    bool _tsv;
+    std::ostream& out_;
+    bool tsv_;
 };
 
 } // namespace evalhost

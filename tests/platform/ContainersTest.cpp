@@ -94,21 +94,21 @@ TEST(StdThread, KeyedValuesArePerThreadAndStable)
 {
     StdThread* self = StdThread::currentThread();
     EXPECT_EQ(self, StdThread::currentThread());
-    void** slot = self->_getKeyValue("EvaluationEnvironment");
+    void** slot = self->getKeyValue("EvaluationEnvironment");
     EXPECT_EQ(*slot, nullptr);
     int here = 1;
     *slot = &here;
     for (int i = 0; i < 100; ++i) // other keys do not move the slot
-        self->_getKeyValue(std::to_string(i).c_str());
-    EXPECT_EQ(slot, self->_getKeyValue("EvaluationEnvironment"));
-    EXPECT_EQ(*self->_getKeyValue("EvaluationEnvironment"), &here);
-    EXPECT_EQ(*self->_getKeyValue("other"), nullptr);
+        self->getKeyValue(std::to_string(i).c_str());
+    EXPECT_EQ(slot, self->getKeyValue("EvaluationEnvironment"));
+    EXPECT_EQ(*self->getKeyValue("EvaluationEnvironment"), &here);
+    EXPECT_EQ(*self->getKeyValue("other"), nullptr);
 
     void* seenThere = &here;
     StdThread* otherThread = nullptr;
     std::thread([&] {
         otherThread = StdThread::currentThread();
-        seenThere = *otherThread->_getKeyValue("EvaluationEnvironment");
+        seenThere = *otherThread->getKeyValue("EvaluationEnvironment");
     }).join();
     EXPECT_NE(otherThread, self);
     EXPECT_EQ(seenThere, nullptr);

@@ -18,26 +18,26 @@ using ProbeFunction = int (*)();
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, const std::string& value) : _name(name)
+    ScopedEnv(const char* name, const std::string& value) : name_(name)
     {
         if (const char* old = std::getenv(name)) {
-            _had = true;
-            _old = old;
+            had_ = true;
+            old_ = old;
         }
         setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv()
     {
-        if (_had)
-            setenv(_name, _old.c_str(), 1);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
         else
-            unsetenv(_name);
+            unsetenv(name_);
     }
 
 private:
-    const char* _name;
-    bool _had = false;
-    std::string _old;
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
 };
 
 void* load(const wchar_t* library, const wchar_t* entry)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The header-guard check: headers with the house's guards pass; one with
 # another scheme, and one with #pragma once, fail and are named; --fix gives
-# the first the house's guard.
+# the first the house's guard. A member whose name starts with an underscore
+# fails and is named with its line; the same name in a comment or a string,
+# and the C run-time's own, pass.
 #   CheckHeaderGuards.sh HEADER_GUARDS
 set -uo pipefail
 check=$1
@@ -29,4 +31,22 @@ python3 "$check" --fix "$work" > /dev/null
 rm "$work/testhost/Once.h"
 git -C "$work" add -A
 python3 "$check" "$work" > /dev/null || fail "the fixed header failed"
+cat > "$work/Engine/eval/common/tree/Named.h" <<'EOF'
+#ifndef NORVEXA_TREE_NAMED_H
+#define NORVEXA_TREE_NAMED_H
+
+// _comment is prose
+class Named {
+    const char* text_ = "_string";
+    int _id;
+};
+inline void clear() { _clearfp(); }
+
+#endif
+EOF
+git -C "$work" add -A
+out=$(python3 "$check" "$work") && fail "a member named _id passed"
+[ "$out" = "Engine/eval/common/tree/Named.h:7: the name _id starts with an underscore" ] || fail "the check printed '$out'"
+sed -i 's/int _id;/int id_;/' "$work/Engine/eval/common/tree/Named.h"
+python3 "$check" "$work" > /dev/null || fail "the renamed member failed"
 echo "ok"

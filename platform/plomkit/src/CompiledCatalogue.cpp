@@ -11,13 +11,13 @@ namespace {
 // A catalogue compiled by gencat, read through catopen and catgets.
 class CompiledCatalogue : public MessageCatalogue {
 public:
-    explicit CompiledCatalogue(nl_catd catalogue) : _catalogue(catalogue) {}
-    ~CompiledCatalogue() override { catclose(_catalogue); }
+    explicit CompiledCatalogue(nl_catd catalogue) : catalogue_(catalogue) {}
+    ~CompiledCatalogue() override { catclose(catalogue_); }
 
     bool find(int set, int id, std::string& text) override
     {
         static const char missing[] = "";
-        const char* found = catgets(_catalogue, set, id, missing);
+        const char* found = catgets(catalogue_, set, id, missing);
         if (found == missing)
             return false;
         text = found;
@@ -25,7 +25,7 @@ public:
     }
 
 private:
-    nl_catd _catalogue;
+    nl_catd catalogue_;
 };
 
 } // namespace

@@ -5,25 +5,25 @@
 
 #include "TextCodec.h"
 
-EncodedString::EncodedString() : _encoding(Encoding_Unicode) {}
+EncodedString::EncodedString() : encoding_(Encoding_Unicode) {}
 
 EncodedString::EncodedString(const char* text, Encoding encoding)
-    : _text(plomkit_detail::decode(text, text ? static_cast<unsigned>(std::strlen(text)) : 0, encoding)),
-      _encoding(encoding)
+    : text_(plomkit_detail::decode(text, text ? static_cast<unsigned>(std::strlen(text)) : 0, encoding)),
+      encoding_(encoding)
 {}
 
 EncodedString::EncodedString(const wchar_t* text)
-    : _text(text, text ? static_cast<unsigned>(std::wcslen(text)) : 0), _encoding(Encoding_Unicode)
+    : text_(text, text ? static_cast<unsigned>(std::wcslen(text)) : 0), encoding_(Encoding_Unicode)
 {}
 
 bool EncodedString::operator==(const EncodedString& other) const
 {
-    return _text == other._text;
+    return text_ == other.text_;
 }
 
 EncodedString& EncodedString::operator+=(const EncodedString& other)
 {
-    _text += other._text;
+    text_ += other.text_;
     return *this;
 }
 
@@ -40,7 +40,7 @@ EncodedString& EncodedString::number(std::uint64_t value)
         digits[n++] = static_cast<wchar_t>(L'0' + value % 10);
         value /= 10;
     } while (value != 0);
-    wchar_t* out = _text.makeBuffer(static_cast<unsigned>(n));
+    wchar_t* out = text_.makeBuffer(static_cast<unsigned>(n));
     for (int i = 0; i < n; ++i)
         out[i] = digits[n - 1 - i];
     return *this;
@@ -48,5 +48,5 @@ EncodedString& EncodedString::number(std::uint64_t value)
 
 ByteString EncodedString::asUTF8() const
 {
-    return plomkit_detail::encodeUTF8(_text.data(), _text.length());
+    return plomkit_detail::encodeUTF8(text_.data(), text_.length());
 }

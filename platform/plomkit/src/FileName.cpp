@@ -1,9 +1,9 @@
 #include <plomkit/FileName.h>
 
-FileName::FileName(const wchar_t* name) : _name(name) {}
+FileName::FileName(const wchar_t* name) : name_(name) {}
 
 std::string FileName::path() const
 {
-    ByteString bytes = _name.asUTF8();
+    ByteString bytes = name_.asUTF8();
     return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.length());
 }

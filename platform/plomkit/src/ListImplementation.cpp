@@ -7,119 +7,119 @@
 
 ListImplementation::ListImplementation(const void* items, unsigned count, void* /*pool*/, unsigned elementSize,
                                        unsigned growBy)
-    : _elementSize(elementSize ? elementSize : 1), _growBy(growBy ? growBy : 8)
+    : elementSize_(elementSize ? elementSize : 1), growBy_(growBy ? growBy : 8)
 {
     if (items != nullptr && count != 0)
         appendItems(items, count);
 }
 
 ListImplementation::ListImplementation(const ListImplementation& other)
-    : _elementSize(other._elementSize), _growBy(other._growBy)
+    : elementSize_(other.elementSize_), growBy_(other.growBy_)
 {
-    if (other._count != 0)
-        appendItems(other._items, other._count);
+    if (other.count_ != 0)
+        appendItems(other.items_, other.count_);
 }
 
 ListImplementation& ListImplementation::operator=(const ListImplementation& other)
 {
     if (this != &other) {
         deleteItems();
-        _elementSize = other._elementSize;
-        _growBy = other._growBy;
-        if (other._count != 0)
-            appendItems(other._items, other._count);
+        elementSize_ = other.elementSize_;
+        growBy_ = other.growBy_;
+        if (other.count_ != 0)
+            appendItems(other.items_, other.count_);
     }
     return *this;
 }
 
 ListImplementation::~ListImplementation()
 {
-    std::free(_items);
+    std::free(items_);
 }
 
 void ListImplementation::reserve(unsigned needed)
 {
-    if (needed <= _capacity)
+    if (needed <= capacity_)
         return;
-    if (needed < _count) // wrapped around
+    if (needed < count_) // wrapped around
         throw std::length_error("list too long");
-    unsigned capacity = _capacity;
+    unsigned capacity = capacity_;
     while (capacity < needed)
-        capacity += _growBy;
-    void* grown = std::realloc(_items, static_cast<size_t>(capacity) * _elementSize);
+        capacity += growBy_;
+    void* grown = std::realloc(items_, static_cast<size_t>(capacity) * elementSize_);
     if (grown == nullptr)
         throw std::bad_alloc();
-    _items = static_cast<unsigned char*>(grown);
-    _capacity = capacity;
+    items_ = static_cast<unsigned char*>(grown);
+    capacity_ = capacity;
 }
 
 void ListImplementation::appendItems(const void* items, unsigned count)
 {
     if (items == nullptr || count == 0)
         return;
-    if (_count + count < _count)
+    if (count_ + count < count_)
         throw std::length_error("list too long");
     // items may lie in this list's own array, which regrowth may move.
     const unsigned char* source = static_cast<const unsigned char*>(items);
-    size_t bytes = static_cast<size_t>(count) * _elementSize;
-    bool inside = _items != nullptr && source >= _items && source < _items + static_cast<size_t>(_count) * _elementSize;
-    size_t offset = inside ? static_cast<size_t>(source - _items) : 0;
-    reserve(_count + count);
+    size_t bytes = static_cast<size_t>(count) * elementSize_;
+    bool inside = items_ != nullptr && source >= items_ && source < items_ + static_cast<size_t>(count_) * elementSize_;
+    size_t offset = inside ? static_cast<size_t>(source - items_) : 0;
+    reserve(count_ + count);
     if (inside)
-        source = _items + offset;
-    std::memmove(_items + static_cast<size_t>(_count) * _elementSize, source, bytes);
-    _count += count;
+        source = items_ + offset;
+    std::memmove(items_ + static_cast<size_t>(count_) * elementSize_, source, bytes);
+    count_ += count;
 }
 
 void ListImplementation::insert_at(unsigned index, const void* item)
 {
     if (item == nullptr)
         return;
-    if (index >= _count) {
+    if (index >= count_) {
         appendItems(item, 1);
         return;
     }
     // Copy the element first: it may live in this list's array.
     unsigned char stack[64];
-    unsigned char* copy = _elementSize <= sizeof stack ? stack : static_cast<unsigned char*>(std::malloc(_elementSize));
+    unsigned char* copy = elementSize_ <= sizeof stack ? stack : static_cast<unsigned char*>(std::malloc(elementSize_));
     if (copy == nullptr)
         throw std::bad_alloc();
-    std::memcpy(copy, item, _elementSize);
+    std::memcpy(copy, item, elementSize_);
     try {
-        reserve(_count + 1);
+        reserve(count_ + 1);
     } catch (...) {
         if (copy != stack)
             std::free(copy);
         throw;
     }
-    unsigned char* at = _items + static_cast<size_t>(index) * _elementSize;
-    std::memmove(at + _elementSize, at, static_cast<size_t>(_count - index) * _elementSize);
-    std::memcpy(at, copy, _elementSize);
-    ++_count;
+    unsigned char* at = items_ + static_cast<size_t>(index) * elementSize_;
+    std::memmove(at + elementSize_, at, static_cast<size_t>(count_ - index) * elementSize_);
+    std::memcpy(at, copy, elementSize_);
+    ++count_;
     if (copy != stack)
         std::free(copy);
 }
 
 void ListImplementation::remove(unsigned index)
 {
-    if (index >= _count)
+    if (index >= count_)
         return;
-    unsigned char* at = _items + static_cast<size_t>(index) * _elementSize;
-    std::memmove(at, at + _elementSize, static_cast<size_t>(_count - index - 1) * _elementSize);
-    --_count;
+    unsigned char* at = items_ + static_cast<size_t>(index) * elementSize_;
+    std::memmove(at, at + elementSize_, static_cast<size_t>(count_ - index - 1) * elementSize_);
+    --count_;
 }
 
 void ListImplementation::deleteItems()
 {
-    std::free(_items);
-    _items = nullptr;
-    _count = 0;
-    _capacity = 0;
+    std::free(items_);
+    items_ = nullptr;
+    count_ = 0;
+    capacity_ = 0;
 }
 
 void* ListImplementation::itemAt(unsigned index) const
 {
-    if (index >= _count)
+    if (index >= count_)
         throw std::out_of_range("list index out of range");
-    return _items + static_cast<size_t>(index) * _elementSize;
+    return items_ + static_cast<size_t>(index) * elementSize_;
 }

@@ -138,7 +138,7 @@ bool MessageSourceCatalogue::read(std::istream& source)
         // A number alone is an empty message; a number given twice is an
         // error, as gencat has it.
         std::string message = end == line.size() ? std::string() : text(line, end + 1, quote);
-        if (!_messages.emplace(std::make_pair(set, static_cast<int>(id)), message).second)
+        if (!messages_.emplace(std::make_pair(set, static_cast<int>(id)), message).second)
             return false;
     }
     return true;
@@ -146,8 +146,8 @@ bool MessageSourceCatalogue::read(std::istream& source)
 
 bool MessageSourceCatalogue::find(int set, int id, std::string& text)
 {
-    auto found = _messages.find({set, id});
-    if (found == _messages.end())
+    auto found = messages_.find({set, id});
+    if (found == messages_.end())
         return false;
     text = found->second;
     return true;

@@ -36,7 +36,7 @@ public:
 private:
     std::string text(const std::string& line, size_t start, char quote) const;
 
-    std::map<std::pair<int, int>, std::string> _messages;
+    std::map<std::pair<int, int>, std::string> messages_;
 };
 
 } // namespace plomkit_detail

@@ -11,8 +11,8 @@ StdThread* StdThread::currentThread()
     return &threadOwned<Owned>([] {}).thread;
 }
 
-void** StdThread::_getKeyValue(const char* name)
+void** StdThread::getKeyValue(const char* name)
 {
     // std::map never moves its nodes, so the slot's address stays valid.
-    return &_values.try_emplace(name ? name : "", nullptr).first->second;
+    return &values_.try_emplace(name ? name : "", nullptr).first->second;
 }

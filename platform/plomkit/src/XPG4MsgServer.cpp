@@ -55,12 +55,12 @@ std::vector<std::string> catalogueDirectories(const void* caller)
 } // namespace
 
 __attribute__((noinline)) XPG4MsgServer::XPG4MsgServer(const EncodedString& locale, const char* catalogueName)
-    : _catalogue(nullptr), _name(catalogueName ? catalogueName : "")
+    : catalogue_(nullptr), name_(catalogueName ? catalogueName : "")
 {
-    if (_name.empty() || hasDirectory(_name) || _name.find("..") != std::string::npos)
+    if (name_.empty() || hasDirectory(name_) || name_.find("..") != std::string::npos)
         return;
     const void* caller = __builtin_return_address(0);
-    std::string file = _name + MessageCatalogue::fileSuffix();
+    std::string file = name_ + MessageCatalogue::fileSuffix();
 
     ByteString localeBytes = locale.asUTF8();
     std::string localeText(reinterpret_cast<const char*>(localeBytes.data()), localeBytes.length());
@@ -76,7 +76,7 @@ __attribute__((noinline)) XPG4MsgServer::XPG4MsgServer(const EncodedString& loca
         if (dir.empty())
             continue;
         for (const std::string& subdirectory : subdirectories) {
-            _catalogue = MessageCatalogue::open(dir + subdirectory + file).release();
+            catalogue_ = MessageCatalogue::open(dir + subdirectory + file).release();
             if (isOpen())
                 return;
         }
@@ -85,20 +85,20 @@ __attribute__((noinline)) XPG4MsgServer::XPG4MsgServer(const EncodedString& loca
 
 XPG4MsgServer::~XPG4MsgServer()
 {
-    delete _catalogue;
+    delete catalogue_;
 }
 
 EncodedString XPG4MsgServer::getMessage(int set, int id)
 {
     char fallback[96];
     std::snprintf(fallback, sizeof fallback, "(message %d.%d of catalogue %s is not available)", set, id,
-                  _name.c_str());
+                  name_.c_str());
     if (!isOpen())
         return EncodedString(fallback, Encoding_UTF8);
     std::string text;
     {
-        std::lock_guard<std::mutex> guard(_lock);
-        if (!_catalogue->find(set, id, text))
+        std::lock_guard<std::mutex> guard(lock_);
+        if (!catalogue_->find(set, id, text))
             text = fallback;
     }
     return EncodedString(text.c_str(), Encoding_UTF8);

@@ -327,6 +327,12 @@ TEST_P(UpcRoadTest, StoresChangeLocalElementsAndPointersAndARefusedOneNothing)
     EXPECT_EQ(bytes("pb"), imageOf(bLayout, 4));
     run({"pa = pa + 3", 1003, 0, ""});
     EXPECT_EQ(bytes("pa"), imageOf(aLayout, 12));
+    // The null pointer constant stores the null image; another number names
+    // no element: refused, the pointer unchanged.
+    run({"pa = 0", 1003, 0, "NULL"});
+    EXPECT_EQ(bytes("pa"), std::vector<std::uint8_t>(16, 0));
+    run({"pa = 5", 1003, 10000, "ZEMT0051E The pointer to shared data is not valid."});
+    EXPECT_EQ(bytes("pa"), imageOf(aLayout, 9));
 }
 
 TEST_P(UpcRoadTest, TheTreeOfASharedArrayShowsTheStoppedThreadsElements)

@@ -20,16 +20,16 @@ NORVEXA_REPLACEABLE EE_Expression* EE_ExpressionEvaluator::analyze(EE_Expression
 {
     if (services.isCobol()) {
         firstPass(expression, 1, 0);
-        trace("_numArithOps=%u", _numArithOps);
-        trace("_dmax=%u", _dmax);
-        trace("_hasFloatingPoint=%d", _hasFloatingPoint ? 1 : 0);
-        trace("_doFProunding=%d", _doFProunding ? 1 : 0);
+        trace("_numArithOps=%u", numArithOps_);
+        trace("_dmax=%u", dmax_);
+        trace("_hasFloatingPoint=%d", hasFloatingPoint_ ? 1 : 0);
+        trace("_doFProunding=%d", doFProunding_ ? 1 : 0);
     }
     if (expression.analyzed)
         return &expression;
-    _partialSubscript = nullptr;
+    partialSubscript_ = nullptr;
     EE_Expression& result = analyze(expression, LoadRootValue);
-    if (_partialSubscript != nullptr)
-        throw EE_Exception(EE_Exception::WrongNumberOfSubscripts, _partialSubscript);
+    if (partialSubscript_ != nullptr)
+        throw EE_Exception(EE_Exception::WrongNumberOfSubscripts, partialSubscript_);
     return &result;
 }

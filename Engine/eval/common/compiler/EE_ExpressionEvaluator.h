@@ -133,12 +133,12 @@ public:
     void evaluatePointerAssignOperator(EE_BinaryExpression& node, LoadContext context, int reuse);
 
     // The state of the COBOL first pass and of array sections.
-    bool hasArraySection() const { return _hasArraySection; }
-    unsigned sectionDimensions() const { return _sectionDimensions; }
-    bool hasFloatingPoint() const { return _hasFloatingPoint; }
-    bool doFProunding() const { return _doFProunding; }
-    unsigned dmax() const { return _dmax; }
-    unsigned numArithOps() const { return _numArithOps; }
+    bool hasArraySection() const { return hasArraySection_; }
+    unsigned sectionDimensions() const { return sectionDimensions_; }
+    bool hasFloatingPoint() const { return hasFloatingPoint_; }
+    bool doFProunding() const { return doFProunding_; }
+    unsigned dmax() const { return dmax_; }
+    unsigned numArithOps() const { return numArithOps_; }
 
 private:
     // A new implicit conversion of the operand to the type (not analysed).
@@ -203,15 +203,15 @@ private:
     void emitStoreConversion(EE_BinaryExpression& node, EE_Expression& receiver, const EE_TypeDescriptor& receiving);
 
     EE_DebuggerServices& services;
-    bool _hasArraySection = false;
-    unsigned _sectionDimensions = 0;
-    bool _hasFloatingPoint = false;
-    bool _doFProunding = false;
-    unsigned _dmax = 0;
-    unsigned _numArithOps = 0;
+    bool hasArraySection_ = false;
+    unsigned sectionDimensions_ = 0;
+    bool hasFloatingPoint_ = false;
+    bool doFProunding_ = false;
+    unsigned dmax_ = 0;
+    unsigned numArithOps_ = 0;
     // A Fortran array subscripted by fewer subscripts than its rank, until a
     // further subscript takes it; met anywhere else it is refused.
-    EE_Expression* _partialSubscript = nullptr;
+    EE_Expression* partialSubscript_ = nullptr;
 };
 
 #endif

@@ -221,7 +221,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
     node.right = &analyze(arithmeticConversion(*node.right, *node.left->typeDescriptor, 0), LoadValue);
     node.typeDescriptor = node.left->typeDescriptor;
 
-    if (_hasFloatingPoint) {
+    if (hasFloatingPoint_) {
         EE_TypeDescriptor* floating = services.longDoubleQuvHexTypeDescriptor();
         node.left = &convertedTo(floating, *node.left);
         node.right = &convertedTo(floating, *node.right);
@@ -278,7 +278,7 @@ void EE_ExpressionEvaluator::intermediatePrecision(EE_BinaryExpression& node)
           static_cast<int>(leftType.kind), l.digits, l.scale, l.integer, l.fraction);
     trace("RHS %d/%d %d [%d:%d] [%d:%d]", static_cast<int>(node.right->kind), static_cast<int>(rightType.kind),
           static_cast<int>(rightType.kind), r.digits, r.scale, r.integer, r.fraction);
-    const int dmax = static_cast<unsigned char>(_dmax);
+    const int dmax = static_cast<unsigned char>(dmax_);
     int ipr = 0;
     int dr = 0;
     int ir = 0;

@@ -92,7 +92,7 @@ void decayWhereTyped(EE_DebuggerServices& services, const TD& array, const EE_Ex
 void EE_ExpressionEvaluator::evaluate(EE_Expression& expression)
 {
     evaluate(expression, LoadRootValue, 0);
-    if (_hasArraySection)
+    if (hasArraySection_)
         services.pushArraySection();
 }
 
@@ -603,7 +603,7 @@ void EE_ExpressionEvaluator::evaluate(EE_ArraySectionExpression& node, LoadConte
         return;
     }
     EE_Expression& stride = present(node.stride);
-    _hasArraySection = true;
+    hasArraySection_ = true;
     const TD& integer = present(services.signedIntTypeDescriptor());
     EE_Label& describe = services.createLabel();
     EE_Label& end = services.createLabel();
@@ -642,7 +642,7 @@ void EE_ExpressionEvaluator::evaluate(EE_VectorSubscriptExpression& node, LoadCo
     services.loadParam(node.dimension);
     services.compareGreater(integer);
     services.skipIfFalseUntil(elements);
-    _hasArraySection = true;
+    hasArraySection_ = true;
     services.formatDisable();
     services.loadConstant(present(services.createIntegerLiteralValue(node.count)));
     services.loadIndex(node.dimension);

@@ -165,7 +165,7 @@ void EE_ExpressionEvaluator::evaluateArithmeticOperators(EE_BinaryExpression& no
         break;
     case BE::Remainder: services.remainder(leftType); break;
     case BE::Power:
-        services.power(leftType, _dmax);
+        services.power(leftType, dmax_);
         digits = true;
         break;
     default: refuse();
@@ -356,7 +356,7 @@ void EE_ExpressionEvaluator::emitStoreConversion(EE_BinaryExpression& node, EE_E
         services.convertToRefMod(refMod->kind == BE::RefModLength, receiving);
     else if (!services.isSameAs(sent, receiving) && !groupBytes)
         services.convertTo(receiving);
-    if (services.isCobol() && (receiving.kind == TD::HexFloat || receiving.kind == TD::HexDouble) && !_doFProunding &&
+    if (services.isCobol() && (receiving.kind == TD::HexFloat || receiving.kind == TD::HexDouble) && !doFProunding_ &&
         !groupBytes)
         services.truncateFP(receiving);
 }

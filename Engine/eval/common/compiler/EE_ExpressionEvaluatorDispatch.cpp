@@ -76,8 +76,8 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_Expression& e, LoadContext con
         throw EE_Exception(EE_Exception::InternalFailure);
     // A part of a Fortran array taken as an operand: the subscripts end
     // before its rank does.
-    if (_partialSubscript != nullptr && _partialSubscript != result)
-        throw EE_Exception(EE_Exception::WrongNumberOfSubscripts, _partialSubscript);
+    if (partialSubscript_ != nullptr && partialSubscript_ != result)
+        throw EE_Exception(EE_Exception::WrongNumberOfSubscripts, partialSubscript_);
     return *result;
 }
 
@@ -179,8 +179,8 @@ void EE_ExpressionEvaluator::countEditedReceiver(EE_Expression& receiver)
         info = typeNumericEditedInfo(item);
     else if (item != nullptr && type->kind == EE_TypeDescriptor::NationalNumericEdited)
         info = typeNationalNumericEditedInfo(item);
-    if (info != nullptr && info->scale < 0 && static_cast<unsigned>(-info->scale) > _dmax)
-        _dmax = static_cast<unsigned>(-info->scale);
+    if (info != nullptr && info->scale < 0 && static_cast<unsigned>(-info->scale) > dmax_)
+        dmax_ = static_cast<unsigned>(-info->scale);
 }
 
 void EE_ExpressionEvaluator::firstPass(EE_Expression& start, EE_bool counts, EE_bool inExponent)
@@ -210,22 +210,22 @@ void EE_ExpressionEvaluator::firstPass(EE_Expression& start, EE_bool counts, EE_
             case EE_TypeDescriptor::FixedPointBinary:
             case EE_TypeDescriptor::ZonedDecimal:
             case EE_TypeDescriptor::NationalDecimal:
-                _doFProunding = true;
+                doFProunding_ = true;
                 if (type->scale >= 0)
                     return;
-                if (counts && static_cast<unsigned>(-type->scale) > _dmax)
-                    _dmax = static_cast<unsigned>(-type->scale);
+                if (counts && static_cast<unsigned>(-type->scale) > dmax_)
+                    dmax_ = static_cast<unsigned>(-type->scale);
                 if (inExponent)
-                    _hasFloatingPoint = true;
+                    hasFloatingPoint_ = true;
                 return;
             case EE_TypeDescriptor::ExternalFloat:
             case EE_TypeDescriptor::NationalExternalFloat:
-                _doFProunding = true;
-                _hasFloatingPoint = true;
+                doFProunding_ = true;
+                hasFloatingPoint_ = true;
                 return;
             default:
                 if (type->kind >= EE_TypeDescriptor::Float && type->kind <= EE_TypeDescriptor::HexLongDouble)
-                    _hasFloatingPoint = true;
+                    hasFloatingPoint_ = true;
                 return;
             }
         }
@@ -233,40 +233,40 @@ void EE_ExpressionEvaluator::firstPass(EE_Expression& start, EE_bool counts, EE_
             EE_BinaryExpression& b = *e->asBinaryExpression();
             switch (b.kind) {
             case EE_BinaryExpression::Multiply:
-                _doFProunding = true;
+                doFProunding_ = true;
                 trace("firstPass: opMul");
                 [[fallthrough]];
             case EE_BinaryExpression::Add:
             case EE_BinaryExpression::Subtract:
                 trace("firstPass: opAdd/opSub");
-                ++_numArithOps;
-                firstPass(*b.left, _numArithOps < 2 ? counts : 1, inExponent);
-                if (_numArithOps > 1)
+                ++numArithOps_;
+                firstPass(*b.left, numArithOps_ < 2 ? counts : 1, inExponent);
+                if (numArithOps_ > 1)
                     counts = 1;
                 e = b.right;
                 continue;
             case EE_BinaryExpression::Divide:
                 trace("firstPass: opDiv");
-                ++_numArithOps;
-                firstPass(*b.left, _numArithOps < 2 ? counts : 1, inExponent);
+                ++numArithOps_;
+                firstPass(*b.left, numArithOps_ < 2 ? counts : 1, inExponent);
                 firstPass(*b.right, 0, inExponent);
-                if (inExponent && _dmax != 0)
-                    _hasFloatingPoint = true;
+                if (inExponent && dmax_ != 0)
+                    hasFloatingPoint_ = true;
                 return;
             case EE_BinaryExpression::Power: {
                 trace("firstPass: opPow");
-                _doFProunding = true;
-                ++_numArithOps;
+                doFProunding_ = true;
+                ++numArithOps_;
                 bool squared = false;
                 if (EE_LiteralExpression* literal = b.right->asLiteralExpression())
                     squared = std::strcmp(literal->value->signature().data(), "2") == 0;
-                if (_numArithOps < 2 && squared)
+                if (numArithOps_ < 2 && squared)
                     firstPass(*b.left, counts, inExponent);
                 else
                     firstPass(*b.left, 1, inExponent);
                 firstPass(*b.right, 0, 1);
-                if (inExponent && _dmax != 0)
-                    _hasFloatingPoint = true;
+                if (inExponent && dmax_ != 0)
+                    hasFloatingPoint_ = true;
                 return;
             }
             case EE_BinaryExpression::Subscript:

@@ -684,8 +684,8 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ArraySectionExpression& node, 
             throw EE_Exception(EE_Exception::UnexpectedType, &analysed);
         *part = &analyze(integralPromotion(analysed), LoadValue);
     }
-    if (node.dimension + 1 > _sectionDimensions)
-        _sectionDimensions = node.dimension + 1;
+    if (node.dimension + 1 > sectionDimensions_)
+        sectionDimensions_ = node.dimension + 1;
     return done(node, services.arraySectionTypeDescriptor());
 }
 
@@ -696,7 +696,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_VectorSubscriptExpression& nod
         if (!services.isIntegral(*p->expression->typeDescriptor))
             throw EE_Exception(EE_Exception::InternalFailure, &node);
     }
-    if (node.dimension + 1 > _sectionDimensions)
-        _sectionDimensions = node.dimension + 1;
+    if (node.dimension + 1 > sectionDimensions_)
+        sectionDimensions_ = node.dimension + 1;
     return done(node, services.arraySectionTypeDescriptor());
 }

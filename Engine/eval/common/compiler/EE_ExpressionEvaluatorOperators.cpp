@@ -741,17 +741,17 @@ EE_Expression& EE_ExpressionEvaluator::analyzeSubscriptOperator(EE_BinaryExpress
         member->implicitSubscript = 0;
     node.left = &analyze(*node.left, LoadValue);
     // A part of a Fortran array that this subscript goes on subscripting.
-    EE_Expression* const partial = _partialSubscript;
-    _partialSubscript = nullptr;
-    const bool floating = _hasFloatingPoint;
-    _hasFloatingPoint = false;
+    EE_Expression* const partial = partialSubscript_;
+    partialSubscript_ = nullptr;
+    const bool floating = hasFloatingPoint_;
+    hasFloatingPoint_ = false;
     try {
         node.right = &analyze(required(node.right), LoadValue);
     } catch (...) {
-        _hasFloatingPoint = floating;
+        hasFloatingPoint_ = floating;
         throw;
     }
-    _hasFloatingPoint = floating;
+    hasFloatingPoint_ = floating;
     if (partial != nullptr && partial != node.left)
         throw EE_Exception(EE_Exception::WrongNumberOfSubscripts, partial);
     // A CHARACTER value is no array of characters: it takes no subscript,
@@ -793,7 +793,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeSubscriptOperator(EE_BinaryExpress
             const bool text = element->next != nullptr &&
                               (element->next->kind == TD::UnsignedChar || element->next->kind == TD::Char);
             if (element->kind == TD::Array && !text)
-                _partialSubscript = &node;
+                partialSubscript_ = &node;
         }
     }
     node.typeDescriptor = element;

@@ -4,7 +4,7 @@
 #include "frontend/EE_Language.h"
 
 // One text per operator kind, reference modification and SET included.
-const char* const EE_BinaryExpression::_info[LastKind + 1] = {
+const char* const EE_BinaryExpression::info_[LastKind + 1] = {
     "||", "&&",         "!^^", "^^", "|",  "^",  "&",  "==", "/=",  ">=",  "<=", ">",      "<",
     "<<", ">>",         "+",   "-",  "*",  "/",  "%",  "**", "->*", ".*",  "()", "refmod", "refmod length",
     "//", "binary def", "=",   "*=", "/=", "%=", "+=", "-=", ">>=", "<<=", "&=", "^=",     "|=",
@@ -14,7 +14,7 @@ const char* EE_BinaryExpression::binaryExpressionSignature(Kind kind)
 {
     if (static_cast<unsigned>(kind) > LastKind)
         throw EE_Exception(EE_Exception::InternalFailure);
-    return _info[kind];
+    return info_[kind];
 }
 
 EE_String EE_BinaryExpression::signature(int detail) const

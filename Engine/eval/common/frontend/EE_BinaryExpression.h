@@ -70,7 +70,7 @@ public:
     const EE_BinaryExpression* asBinaryExpression() const override;
 
 private:
-    static const char* const _info[LastKind + 1];
+    static const char* const info_[LastKind + 1];
 };
 
 #endif

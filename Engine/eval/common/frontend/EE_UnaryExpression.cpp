@@ -3,7 +3,7 @@
 #include "frontend/EE_Exception.h"
 #include "frontend/EE_Language.h"
 
-const char* const EE_UnaryExpression::_info[LastKind + 1] = {"~",       "!",      "unary -", "unary +", "&",
+const char* const EE_UnaryExpression::info_[LastKind + 1] = {"~",       "!",      "unary -", "unary +", "&",
                                                              "unary *", "sizeof", "typeid",  "creal",   "cimag",
                                                              "pre ++",  "post++", "pre --",  "post --", "unary def"};
 
@@ -11,7 +11,7 @@ const char* EE_UnaryExpression::unaryExpressionSignature(Kind kind)
 {
     if (static_cast<unsigned>(kind) > LastKind)
         throw EE_Exception(EE_Exception::InternalFailure);
-    return _info[kind];
+    return info_[kind];
 }
 
 EE_String EE_UnaryExpression::signature(int detail) const

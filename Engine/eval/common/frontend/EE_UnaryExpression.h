@@ -39,7 +39,7 @@ public:
     const EE_UnaryExpression* asUnaryExpression() const override;
 
 private:
-    static const char* const _info[LastKind + 1];
+    static const char* const info_[LastKind + 1];
 };
 
 #endif

@@ -7,6 +7,7 @@
 #include "machine/BaseClassLocation.h"
 #include "services/DebuggeeAddress.h"
 #include "services/EvaluationEnvironment.h"
+#include "services/FatPtr.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
 #include "types/CreatedTypeItem.h"
@@ -95,6 +96,18 @@ void StackItemAddress::genConvert(const StackItem& source)
         }
     }
 
+    if (!cobol && type_.hasFlag(TypeFlags::pointerToShared) && from.hasFlag(TypeFlags::integral) &&
+        !from.hasFlag(TypeFlags::pointer)) {
+        // The one number a pointer to shared data takes is the null pointer
+        // constant: the null image. Any other number names no element.
+        if (source.asSigned() != 0)
+            throw InvalidOp(InvalidOp::RTRC_BadUPCPointer, __PRETTY_FUNCTION__, __LINE__);
+        const char null[FatPtr::imageSize] = {};
+        target_ = FatPtr(null, type_);
+        setHoldsAddress(true);
+        clearLocation();
+        return;
+    }
     if (!cobol && from.hasFlag(TypeFlags::integral) && !from.hasFlag(TypeFlags::pointer) &&
         source.size() < addressBytes()) {
         // An integer narrower than an address (an int literal in a program of

@@ -40,7 +40,7 @@ constinit thread_local void** CurrentEnvironmentRegistry::knownSlot_ = nullptr;
 // of their making, and on Windows in the order their holders were made).
 class CurrentEnvironmentRegistry::ThreadSlot {
 public:
-    ThreadSlot() : slot_(StdThread::currentThread()->_getKeyValue(currentKey))
+    ThreadSlot() : slot_(StdThread::currentThread()->getKeyValue(currentKey))
     {
         Registry& r = registry();
         std::lock_guard<std::mutex> hold(r.lock);

@@ -22,7 +22,7 @@ __attribute__((format(NORVEXA_PRINTF_FORMAT, 2, 3))) void enterLine(const char* 
 
 } // namespace
 
-EntryTrace::EntryTrace(const char* function, const char* format, ...) : _function(function)
+EntryTrace::EntryTrace(const char* function, const char* format, ...) : function_(function)
 {
     SVC::traceIndent();
     if (!*SVC::traceEnabled())
@@ -39,7 +39,7 @@ EntryTrace::EntryTrace(const char* function, const char* format, ...) : _functio
     va_end(args);
 }
 
-EntryTrace::EntryTrace(const char* function, unsigned line) : _function(function)
+EntryTrace::EntryTrace(const char* function, unsigned line) : function_(function)
 {
     SVC::traceIndent();
     if (!*SVC::traceEnabled())
@@ -58,7 +58,7 @@ EntryTrace::~EntryTrace()
     // way out: the EXIT line is lost, the indent still goes back.
     try {
         if (*SVC::traceEnabled())
-            SVC::fTrace(_function, 0, "EXIT");
+            SVC::fTrace(function_, 0, "EXIT");
     } catch (...) {
     }
     SVC::traceUndent();

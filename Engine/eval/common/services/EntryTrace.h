@@ -19,7 +19,7 @@ public:
     EntryTrace& operator=(const EntryTrace&) = delete;
 
 private:
-    const char* _function;
+    const char* function_;
 };
 
 #endif

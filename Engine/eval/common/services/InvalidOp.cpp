@@ -63,13 +63,13 @@ const char* InvalidOp::codeName(int code)
 }
 
 InvalidOp::InvalidOp(InvalidOperation code, const char* function, unsigned line)
-    : _function(function), _line(line), _code(code)
+    : function_(function), line_(line), code_(code)
 {
     trace();
 }
 
 InvalidOp::InvalidOp(InvalidOperation code, const char* function, unsigned line, const char* text)
-    : _text(text, Encoding_UTF8), _function(function), _line(line), _code(code)
+    : text_(text, Encoding_UTF8), function_(function), line_(line), code_(code)
 {
     trace();
 }
@@ -77,7 +77,7 @@ InvalidOp::InvalidOp(InvalidOperation code, const char* function, unsigned line,
 InvalidOp InvalidOp::unresolvableType(const char* function, unsigned line, const char* name)
 {
     InvalidOp error(RTRC_Other, function, line, name);
-    error._unresolvableType = true;
+    error.unresolvableType_ = true;
     return error;
 }
 
@@ -85,11 +85,11 @@ void InvalidOp::trace() const
 {
     if (!*SVC::traceEnabled())
         return;
-    ByteString text = _text.asUTF8();
+    ByteString text = text_.asUTF8();
     const char* textBytes = reinterpret_cast<const char*>(text.data());
-    if (_function == nullptr)
-        SVC::pTrace("InvalidOp %s(%d)  %s", codeName(_code), static_cast<int>(_code), textBytes);
+    if (function_ == nullptr)
+        SVC::pTrace("InvalidOp %s(%d)  %s", codeName(code_), static_cast<int>(code_), textBytes);
     else
-        SVC::pTrace("InvalidOp %s(%d) at %s(%u)  %s", codeName(_code), static_cast<int>(_code), _function, _line,
+        SVC::pTrace("InvalidOp %s(%d) at %s(%u)  %s", codeName(code_), static_cast<int>(code_), function_, line_,
                     textBytes);
 }

@@ -87,25 +87,25 @@ public:
     // said so in the error text. name, when given, is what the type belongs
     // to (a variable's name).
     static InvalidOp unresolvableType(const char* function, unsigned line, const char* name = nullptr);
-    bool isUnresolvableType() const { return _unresolvableType; }
+    bool isUnresolvableType() const { return unresolvableType_; }
     // The code the entry points answer the host by: RTRC_IncompleteSymbol
     // for a type that cannot be resolved, else the code.
-    int statusCode() const { return _unresolvableType ? RTRC_IncompleteSymbol : _code; }
+    int statusCode() const { return unresolvableType_ ? RTRC_IncompleteSymbol : code_; }
 
     // Writes the error's trace line when tracing is on.
     void trace() const;
 
-    InvalidOperation code() const { return _code; }
-    const EncodedString& text() const { return _text; }
-    const char* function() const { return _function; }
-    unsigned line() const { return _line; }
+    InvalidOperation code() const { return code_; }
+    const EncodedString& text() const { return text_; }
+    const char* function() const { return function_; }
+    unsigned line() const { return line_; }
 
 private:
-    EncodedString _text;
-    const char* _function;
-    unsigned _line;
-    InvalidOperation _code;
-    bool _unresolvableType = false;
+    EncodedString text_;
+    const char* function_;
+    unsigned line_;
+    InvalidOperation code_;
+    bool unresolvableType_ = false;
 };
 
 #endif

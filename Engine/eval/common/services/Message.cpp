@@ -12,11 +12,11 @@ Message::MessageServer* Message::MessageServer::instance()
     return server;
 }
 
-Message::Message() : _id(0), _insertCount(0), _textBuilt(true) {}
+Message::Message() : id_(0), insertCount_(0), textBuilt_(true) {}
 
-Message::Message(int id) : _id(id), _insertCount(0), _textBuilt(false) {}
+Message::Message(int id) : id_(id), insertCount_(0), textBuilt_(false) {}
 
-Message::Message(int id, const char* insert, ...) : _id(id), _insertCount(0), _textBuilt(false)
+Message::Message(int id, const char* insert, ...) : id_(id), insertCount_(0), textBuilt_(false)
 {
     va_list rest;
     va_start(rest, insert);
@@ -26,9 +26,9 @@ Message::Message(int id, const char* insert, ...) : _id(id), _insertCount(0), _t
 
 void Message::setId(int id)
 {
-    _text = EncodedString();
-    _textBuilt = false;
-    _id = id;
+    text_ = EncodedString();
+    textBuilt_ = false;
+    id_ = id;
 }
 
 void Message::setInserts(const char* first, ...)
@@ -44,27 +44,27 @@ void Message::takeInserts(const char* first, va_list rest)
     if (*SVC::traceEnabled())
         SVC::fTrace("void Message::setInserts(const char*, ...)", __LINE__, "Message=%p",
                     static_cast<const void*>(this));
-    for (EncodedString& insert : _inserts)
+    for (EncodedString& insert : inserts_)
         insert = EncodedString();
-    _insertCount = 0;
+    insertCount_ = 0;
     for (const char* text = first; text != nullptr; text = va_arg(rest, const char*)) {
-        _inserts[_insertCount++] = EncodedString(text, Encoding_Local);
-        if (_insertCount == maxInserts)
+        inserts_[insertCount_++] = EncodedString(text, Encoding_Local);
+        if (insertCount_ == maxInserts)
             break;
     }
-    _textBuilt = false;
+    textBuilt_ = false;
 }
 
 EncodedString Message::textInUnicode() const
 {
     build();
-    return _text;
+    return text_;
 }
 
 ByteString Message::textAsByteString() const
 {
     build();
-    ByteString bytes = _text.asUTF8();
+    ByteString bytes = text_.asUTF8();
     int zero = bytes.indexOf(static_cast<unsigned char>(0));
     if (zero != ByteString::notFound)
         return ByteString(bytes.data(), static_cast<unsigned>(zero));
@@ -73,10 +73,10 @@ ByteString Message::textAsByteString() const
 
 void Message::build() const
 {
-    if (_textBuilt)
+    if (textBuilt_)
         return;
-    if (_id != 0) {
-        EncodedString catalogueText = MessageServer::instance()->getMessage(1, _id);
+    if (id_ != 0) {
+        EncodedString catalogueText = MessageServer::instance()->getMessage(1, id_);
         std::wstring text(catalogueText.text(), catalogueText.length());
         auto prefix = text.find(L"$$$$");
         if (prefix != std::wstring::npos)
@@ -88,7 +88,7 @@ void Message::build() const
         std::wstring::size_type at[maxInserts];
         for (unsigned i = 0; i < maxInserts; ++i) {
             wchar_t marker[3] = {L'%', static_cast<wchar_t>(L'1' + i), 0};
-            at[i] = i < _insertCount ? text.find(marker) : std::wstring::npos;
+            at[i] = i < insertCount_ ? text.find(marker) : std::wstring::npos;
         }
         std::wstring built;
         for (std::wstring::size_type pos = 0; pos < text.size();) {
@@ -99,18 +99,18 @@ void Message::build() const
             if (which == maxInserts) {
                 built += text[pos++];
             } else {
-                built.append(_inserts[which].text(), _inserts[which].length());
+                built.append(inserts_[which].text(), inserts_[which].length());
                 pos += 2;
             }
         }
-        _text = EncodedString(built.c_str());
-    } else if (_insertCount != 0) {
-        EncodedString joined = _inserts[0];
-        for (unsigned i = 1; i < _insertCount; ++i) {
+        text_ = EncodedString(built.c_str());
+    } else if (insertCount_ != 0) {
+        EncodedString joined = inserts_[0];
+        for (unsigned i = 1; i < insertCount_; ++i) {
             joined += EncodedString(L" ");
-            joined += _inserts[i];
+            joined += inserts_[i];
         }
-        _text = joined;
+        text_ = joined;
     }
-    _textBuilt = true;
+    textBuilt_ = true;
 }

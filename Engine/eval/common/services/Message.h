@@ -56,20 +56,20 @@ public:
     // The text as UTF-8 bytes up to its first zero byte.
     ByteString textAsByteString() const;
 
-    int id() const { return _id; }
-    unsigned insertCount() const { return _insertCount; }
+    int id() const { return id_; }
+    unsigned insertCount() const { return insertCount_; }
     // Insert number i (1 to 9).
-    const EncodedString& insert(unsigned i) const { return _inserts[i - 1]; }
+    const EncodedString& insert(unsigned i) const { return inserts_[i - 1]; }
 
 private:
     void build() const;
     void takeInserts(const char* first, va_list rest);
 
-    int _id;
-    mutable EncodedString _text;
-    EncodedString _inserts[maxInserts];
-    unsigned _insertCount;
-    mutable bool _textBuilt;
+    int id_;
+    mutable EncodedString text_;
+    EncodedString inserts_[maxInserts];
+    unsigned insertCount_;
+    mutable bool textBuilt_;
 };
 
 #endif

@@ -12,21 +12,21 @@ std::atomic<std::uint64_t> nextServerId{1};
 
 } // namespace
 
-MessageServerWorkStation::MessageServerWorkStation() : _id(nextServerId++) {}
+MessageServerWorkStation::MessageServerWorkStation() : id_(nextServerId++) {}
 
 std::wstring& MessageServerWorkStation::threadLocale() const
 {
     // Keyed by the server's number, not its address, so that a server made
     // where an earlier one lived does not inherit its locales.
     auto& locales = threadOwned<std::map<std::uint64_t, std::wstring>>([] {});
-    auto [where, added] = locales.try_emplace(_id, defaultLocale);
+    auto [where, added] = locales.try_emplace(id_, defaultLocale);
     return where->second;
 }
 
 XPG4MsgServer& MessageServerWorkStation::openedServer()
 {
     const std::wstring& locale = threadLocale();
-    std::unique_ptr<XPG4MsgServer>& server = _servers[locale];
+    std::unique_ptr<XPG4MsgServer>& server = servers_[locale];
     if (server == nullptr)
         server = std::make_unique<XPG4MsgServer>(EncodedString(locale.c_str()), "rmq");
     return *server;
@@ -34,13 +34,13 @@ XPG4MsgServer& MessageServerWorkStation::openedServer()
 
 EncodedString MessageServerWorkStation::getMessage(int set, int id)
 {
-    std::lock_guard<std::mutex> guard(_lock);
+    std::lock_guard<std::mutex> guard(lock_);
     return openedServer().getMessage(set, id);
 }
 
 bool MessageServerWorkStation::catalogueFound()
 {
-    std::lock_guard<std::mutex> guard(_lock);
+    std::lock_guard<std::mutex> guard(lock_);
     return openedServer().isOpen();
 }
 
@@ -59,7 +59,7 @@ EncodedString MessageServerWorkStation::locale() const
 bool MessageServerWorkStation::hasServer() const
 {
     const std::wstring& locale = threadLocale();
-    std::lock_guard<std::mutex> guard(_lock);
-    auto found = _servers.find(locale);
-    return found != _servers.end() && found->second != nullptr;
+    std::lock_guard<std::mutex> guard(lock_);
+    auto found = servers_.find(locale);
+    return found != servers_.end() && found->second != nullptr;
 }

@@ -49,9 +49,9 @@ private:
     // called under the lock.
     XPG4MsgServer& openedServer();
 
-    const std::uint64_t _id;
-    std::map<std::wstring, std::unique_ptr<XPG4MsgServer>> _servers;
-    mutable std::mutex _lock;
+    const std::uint64_t id_;
+    std::map<std::wstring, std::unique_ptr<XPG4MsgServer>> servers_;
+    mutable std::mutex lock_;
 };
 
 #endif

@@ -69,14 +69,6 @@ const char* TreeNode::shortTypeName() const
     return dataType_.shortTypeName();
 }
 
-void TreeNode::setAttachment(void* attachment, void (*deleter)(void*))
-{
-    if (attachmentDeleter_ != nullptr && attachment_ != nullptr && attachment_ != attachment)
-        attachmentDeleter_(attachment_);
-    attachment_ = attachment;
-    attachmentDeleter_ = deleter;
-}
-
 void TreeNode::adoptSqlEntry(std::unique_ptr<SqlTypeRegistry::Registration> entry)
 {
     sqlEntry_ = std::move(entry);

@@ -11,6 +11,7 @@
 #include <plomkit/List.h>
 
 #include "HostRecords.h"
+#include "HostStatusCodes.h"
 #include "services/DebuggeeAddress.h"
 #include "services/DebuggeeLocation.h"
 #include "tree/Reference.h"
@@ -141,7 +142,7 @@ public:
                                   unsigned short*& reps, unsigned short& defaultIndex, unsigned char*& typeName,
                                   int inEvaluator, unsigned short& dataType, unsigned short& length);
     const unsigned short* QueryNodeActions() const;
-    std::uint16_t showSelfAction() const { return 10000; }
+    std::uint16_t showSelfAction() const { return statusFailure; }
     std::uint16_t watchData(const LCC_Eval_Context_Info* context, StackItem& item, EE_ADDR& address,
                             unsigned int& size) const;
     std::uint16_t calcStackItemAddress(const LCC_Eval_Context_Info* context, StackItem& item, EE_ADDR& address,
@@ -176,9 +177,6 @@ public:
     const DebuggeeLocation& location() const { return location_; }
     void setLocation(const DebuggeeLocation& location) { location_ = location; }
     void* attachment() const { return attachment_; }
-    // The attachment a root receives from the locals view; the node frees
-    // it with the deleter given.
-    void setAttachment(void* attachment, void (*deleter)(void*));
     std::uint32_t errorDetail() const { return errorDetail_; }
     // The node owns the registration of the SQL entry its type is made over.
     void adoptSqlEntry(std::unique_ptr<SqlTypeRegistry::Registration> entry);

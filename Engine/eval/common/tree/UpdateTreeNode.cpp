@@ -214,14 +214,15 @@ std::uint16_t UpdateTreeNode::update(const LCC_Eval_Context_Info* context, int r
     // one.
     home.message() = Message();
     const ByteString shown = cleanString(text);
-    std::uint16_t status = 10000;
+    std::uint16_t status = statusFailure;
     try {
         status = updateValue(context, rep, text, item);
     } catch (const InvalidOp& error) {
-        explainFailure(home, error.code() == InvalidOp::RTRC_BadContext ? 11042 : 10000, shown);
+        explainFailure(home, error.code() == InvalidOp::RTRC_BadContext ? statusUpdateNeedsAutomatic : statusFailure,
+                       shown);
         throw;
     } catch (...) {
-        explainFailure(home, 10000, shown);
+        explainFailure(home, statusFailure, shown);
         throw;
     }
     if (status == 0)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "HostStatusCodes.h"
 #include "machine/StackItem.h"
 #include "services/DebuggeeLocation.h"
 #include "services/EvaluationEnvironment.h"
@@ -59,11 +60,15 @@ void UpdateTreeNode::explainFailure(EvaluationEnvironment& home, std::uint16_t s
     const std::string node = nameInTexts();
     const std::string value(reinterpret_cast<const char*>(text.data()), text.length());
     switch (status) {
-    case 10002: home.message() = Message(messageTypeNotChangeable, node.c_str(), nullptr); break;
-    case 11040: home.message() = Message(messageValueNotStorable, value.c_str(), node.c_str(), nullptr); break;
-    case 11041: home.message() = Message(messageNotChangeable, node.c_str(), nullptr); break;
-    case 11042: home.message() = Message(messageValueOutOfContext, value.c_str(), node.c_str(), nullptr); break;
-    case 11043: home.message() = Message(messageValueHasSideEffect, value.c_str(), nullptr); break;
+    case statusNotSupported: home.message() = Message(messageTypeNotChangeable, node.c_str(), nullptr); break;
+    case statusUpdateBadValue:
+        home.message() = Message(messageValueNotStorable, value.c_str(), node.c_str(), nullptr);
+        break;
+    case statusUpdateNotUpdatable: home.message() = Message(messageNotChangeable, node.c_str(), nullptr); break;
+    case statusUpdateNeedsAutomatic:
+        home.message() = Message(messageValueOutOfContext, value.c_str(), node.c_str(), nullptr);
+        break;
+    case statusUpdateHasSideEffect: home.message() = Message(messageValueHasSideEffect, value.c_str(), nullptr); break;
     default: home.message() = Message(messageNotChanged, node.c_str(), nullptr); break;
     }
 }

@@ -9,9 +9,9 @@ ConstSymbolItem::ConstSymbolItem(const char* name, const TypeItem& enumeration, 
     pseudo_.typed.name = name;
     pseudo_.typed.type = enumeration.unsimplifiedTypeIndex();
     pseudo_.typed.u.value = &cell_;
-    _entry = &pseudo_;
-    _isConstant = true;
-    _addressState = addressCached;
-    _member.size = underlyingSize;
-    _member.flags = MemberLayout::staticMember;
+    entry_ = &pseudo_;
+    isConstant_ = true;
+    addressState_ = addressCached;
+    member_.size = underlyingSize;
+    member_.flags = MemberLayout::staticMember;
 }

@@ -10,21 +10,21 @@
 LocalSymbolItem::LocalSymbolItem(SYMBOL_ENTRY& entry, ScopeItem& scope, std::uint32_t stackBaseSelector)
     : SymbolItem(symbolEntryDisplayName(entry), scope), selector_(stackBaseSelector)
 {
-    _entry = &entry;
+    entry_ = &entry;
     // The bound form, as for every symbol: a type whose shape the program
     // fixes at run time reads it from where the symbol lives.
-    _dataType = *BoundTypeItem::getType(TypeItem(typeOfSymbol(entry)));
+    dataType_ = *BoundTypeItem::getType(TypeItem(typeOfSymbol(entry)));
 }
 
 const DebuggeeLocation& LocalSymbolItem::debuggeeAddress(int frame) const
 {
-    if (_noStorage)
+    if (noStorage_)
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
-    if (_addressState == addressCached && !_location.isNull()) {
-        _dataType.setSymbolLocation(_location);
-        return _location;
+    if (addressState_ == addressCached && !location_.isNull()) {
+        dataType_.setSymbolLocation(location_);
+        return location_;
     }
-    if (symbolEntryIncomplete(*_entry))
+    if (symbolEntryIncomplete(*entry_))
         throw InvalidOp(InvalidOp::RTRC_IncompleteSymbol, __PRETTY_FUNCTION__, __LINE__);
     EvaluationEnvironment* env = EvaluationEnvironment::currentRep();
     if (env->asLocalsRepresentation() == nullptr)
@@ -32,24 +32,24 @@ const DebuggeeLocation& LocalSymbolItem::debuggeeAddress(int frame) const
 
     if (kind_ == notClassified) {
         kind_ = beingClassified;
-        if (_entry->kind == SE_AUTOMATIC) {
+        if (entry_->kind == SE_AUTOMATIC) {
             // The frame offset counts in the context that declares the entry.
             const LCC_Eval_Context_Info* context = env->context();
             for (unsigned depth = 0; context != nullptr && depth < 4096; ++depth) {
                 if (SVC::ExprGetContextType2(context) == CS2_FILE)
                     break;
-                if (SVC::ExprSymbolEntryWithinContext(*_entry, context)) {
+                if (SVC::ExprSymbolEntryWithinContext(*entry_, context)) {
                     kind_ = frameOffset;
-                    registerOrOffset_ = static_cast<std::uint64_t>(automaticFrameOffset(*_entry));
+                    registerOrOffset_ = static_cast<std::uint64_t>(automaticFrameOffset(*entry_));
                     break;
                 }
                 const LCC_Eval_Context_Info* outer = nullptr;
                 SVC::ExprGetContainingContextInfo(context, outer);
                 context = outer;
             }
-        } else if (_entry->kind == SE_REGISTER) {
+        } else if (entry_->kind == SE_REGISTER) {
             kind_ = inRegister;
-            registerOrOffset_ = Register::id(symbolEntryRegisterName(*_entry));
+            registerOrOffset_ = Register::id(symbolEntryRegisterName(*entry_));
         } else {
             kind_ = general;
         }
@@ -59,17 +59,17 @@ const DebuggeeLocation& LocalSymbolItem::debuggeeAddress(int frame) const
     case frameOffset: {
         DebuggeeAddress base = env->currentStackBase(selector_);
         base += registerOrOffset_;
-        _location = base;
+        location_ = base;
         break;
     }
     case general: computeAddress(env->context(), frame); break;
     case inRegister:
         if (env->frameIndex() != 0)
             throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__);
-        _location = Register(static_cast<unsigned long>(registerOrOffset_));
+        location_ = Register(static_cast<unsigned long>(registerOrOffset_));
         break;
     default: throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__);
     }
-    _dataType.setSymbolLocation(_location);
-    return _location;
+    dataType_.setSymbolLocation(location_);
+    return location_;
 }

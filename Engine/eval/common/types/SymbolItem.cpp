@@ -66,21 +66,21 @@ TypeItem primitive(unsigned code)
 // ---------------------------------------------------------------------------
 // Construction
 
-SymbolItem::SymbolItem(const char* name, ScopeItem& scope) : _scope(&scope)
+SymbolItem::SymbolItem(const char* name, ScopeItem& scope) : scope_(&scope)
 {
     setName(name != nullptr ? name : "<unknown>");
 }
 
 SymbolItem::SymbolItem(const TypeItem& type, ScopeItem& scope, const char* name, bool isType)
-    : _dataType(boundForm(type)), _scope(&scope), _isType(isType)
+    : dataType_(boundForm(type)), scope_(&scope), isType_(isType)
 {
     if (name == nullptr)
-        name = _dataType.demangledTypeName();
+        name = dataType_.demangledTypeName();
     setName(name != nullptr ? name : "");
 }
 
 SymbolItem::SymbolItem(const TypeItem& type, ScopeItem& scope, const TypeItem& member)
-    : _dataType(boundForm(type)), _scope(&scope), _isMember(true)
+    : dataType_(boundForm(type)), scope_(&scope), isMember_(true)
 {
     const _TYPE_ENTRY* e = member.typeEntry();
     if (e == nullptr)
@@ -90,30 +90,30 @@ SymbolItem::SymbolItem(const TypeItem& type, ScopeItem& scope, const TypeItem& m
     case TE_BASECLASS: setName("<baseclass>"); break;
     case TE_MEMBER:
         setName(e->member.name != nullptr ? e->member.name : "");
-        _classChar = e->member.classChar;
+        classChar_ = e->member.classChar;
         break;
     default: throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }
-    _memberType = new TypeItem(member);
+    memberType_ = new TypeItem(member);
 }
 
 SymbolItem::~SymbolItem()
 {
     SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "this = 0x%" PRIxPTR, reinterpret_cast<std::uintptr_t>(this));
-    delete _memberType;
+    delete memberType_;
 }
 
 void SymbolItem::setName(const char* name)
 {
-    _name = textOf(name);
+    name_ = textOf(name);
 }
 
 void SymbolItem::initialiseFromEntry(SYMBOL_ENTRY* entry)
 {
-    _entry = entry;
+    entry_ = entry;
     const TypeItem declared(typeOfSymbol(*entry));
-    _dataType = boundForm(declared);
-    _isUpcShared = _dataType.hasFlag(TypeFlags::upcShared);
+    dataType_ = boundForm(declared);
+    isUpcShared_ = dataType_.hasFlag(TypeFlags::upcShared);
 }
 
 // ---------------------------------------------------------------------------
@@ -128,13 +128,13 @@ SymbolItem* SymbolItem::makeVarSymbol(SYMBOL_ENTRY* entry, ScopeItem& scope)
 
     std::unique_ptr<SymbolItem> symbol(new SymbolItem(symbolEntryName(*entry), scope));
     symbol->initialiseFromEntry(entry);
-    const bool bound = symbol->_dataType.boundTypeData() != nullptr;
+    const bool bound = symbol->dataType_.boundTypeData() != nullptr;
 
     // The symbol of an owner entry (codes 2 and 3) is made first; a cyclic
     // chain of owners is an error, not an endless recursion.
     const SYMBOL_ENTRY* owner = symbolEntryOwner(*entry);
     if (owner != nullptr)
-        symbol->_ownerSymbol = makeVarSymbol(const_cast<SYMBOL_ENTRY*>(owner), scope);
+        symbol->ownerSymbol_ = makeVarSymbol(const_cast<SYMBOL_ENTRY*>(owner), scope);
 
     const SymbolEntryAttributes attributes = symbolEntryAttributes(*entry);
     // The frame a frame-relative address is computed in: the environment's,
@@ -148,53 +148,53 @@ SymbolItem* SymbolItem::makeVarSymbol(SYMBOL_ENTRY* entry, ScopeItem& scope)
     // An unbound symbol's address: its location expression evaluated as an
     // absolute address, cached.
     const auto cacheAbsoluteAddress = [&] {
-        symbol->_location =
+        symbol->location_ =
             DebuggeeAddress(SVC::Expr2ComputeAbsDWARFaddress(scope.context(), symbolEntryLocation(*entry)));
-        symbol->_addressState = addressCached;
+        symbol->addressState_ = addressCached;
     };
     try {
         switch (entry->kind) {
         case SE_CONSTANT:
             // A constant has a value and no storage, in every language (a C
             // enumerator the host names as a constant too).
-            symbol->_dataType.setSymbolFlag(true);
-            symbol->_isConstant = true;
+            symbol->dataType_.setSymbolFlag(true);
+            symbol->isConstant_ = true;
             break;
         case SE_AUTOMATIC:
-            symbol->_attributeB = true;
-            symbol->_classChar = attributes.classChar;
-            symbol->_attributeA = attributes.a;
-            symbol->_attributeD = attributes.d;
+            symbol->attributeB_ = true;
+            symbol->classChar_ = attributes.classChar;
+            symbol->attributeA_ = attributes.a;
+            symbol->attributeD_ = attributes.d;
             if (bound) {
                 env->setStaticExpression(false);
                 const int frame = boundFrame();
                 DebuggeeLocation where(symbol->computeAutoAddress(scope.context(), *entry, frame));
-                symbol->_dataType.setSymbolLocation(where);
+                symbol->dataType_.setSymbolLocation(where);
             } else {
                 cacheAbsoluteAddress();
             }
             break;
         case SE_STATIC:
-            symbol->_classChar = attributes.classChar;
-            symbol->_attributeA = attributes.a;
-            symbol->_attributeB = attributes.b;
-            symbol->_attributeC = attributes.c;
-            symbol->_attributeD = attributes.d;
+            symbol->classChar_ = attributes.classChar;
+            symbol->attributeA_ = attributes.a;
+            symbol->attributeB_ = attributes.b;
+            symbol->attributeC_ = attributes.c;
+            symbol->attributeD_ = attributes.d;
             if (bound) {
-                symbol->_location = symbol->computeStaticAddress(scope.context(), *entry);
-                symbol->_dataType.setSymbolLocation(symbol->_location);
+                symbol->location_ = symbol->computeStaticAddress(scope.context(), *entry);
+                symbol->dataType_.setSymbolLocation(symbol->location_);
             }
             break;
         case SE_REGISTER:
-            symbol->_isRegister = true;
+            symbol->isRegister_ = true;
             env->setStaticExpression(false);
             break;
         case SE_DWARF_LOCATION:
             if (bound) {
                 const int frame = boundFrame();
                 DebuggeeLocation where(symbol->computeDWExprAddress(scope.context(), *entry, frame));
-                symbol->_dataType.setSymbolLocation(where);
-                if (symbol->_addressState != addressCached)
+                symbol->dataType_.setSymbolLocation(where);
+                if (symbol->addressState_ != addressCached)
                     env->setStaticExpression(false);
             } else {
                 cacheAbsoluteAddress();
@@ -203,16 +203,16 @@ SymbolItem* SymbolItem::makeVarSymbol(SYMBOL_ENTRY* entry, ScopeItem& scope)
         case SE_CONDITION_NAME:
             // The boolean primitive of a COBOL condition is built as a COBOL
             // boolean already (the type knows the language it was made in).
-            symbol->_attributeB = true;
-            symbol->_isCondition = true;
-            symbol->_classChar = 'X';
+            symbol->attributeB_ = true;
+            symbol->isCondition_ = true;
+            symbol->classChar_ = 'X';
             break;
         case SE_TYPE_NAME:
             // A name the host knows as a type: the symbol goes to the
             // scope's type names, so that a later type lookup finds it,
             // with the type the name denotes.
-            symbol->_isType = true;
-            symbol->_dataType = TypeItem(symbolEntryType(*entry));
+            symbol->isType_ = true;
+            symbol->dataType_ = TypeItem(symbolEntryType(*entry));
             env->setStaticExpression(false);
             break;
         case SE_BLOCK:
@@ -276,9 +276,9 @@ SymbolItem* SymbolItem::makeVarSymbol(const char* name, ScopeItem& scope)
     std::unique_ptr<SymbolItem> symbol(new SymbolItem(name, scope));
     try {
         const Register reg(static_cast<unsigned long>(Register::id(name)));
-        symbol->_location = reg;
-        symbol->_dataType = TypeItem(reg.datatype());
-        symbol->_addressState = addressCached;
+        symbol->location_ = reg;
+        symbol->dataType_ = TypeItem(reg.datatype());
+        symbol->addressState_ = addressCached;
         env->setStaticExpression(false);
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "%s is a register symbol : %08lx", name,
                     static_cast<unsigned long>(reg.registerId()));
@@ -301,8 +301,8 @@ SymbolItem* SymbolItem::makeVarSymbolPost(const char* name, ScopeItem& scope)
     if (std::strcmp(name, "I") != 0 && std::strcmp(name, "_Complex_I") != 0)
         return nullptr;
     std::unique_ptr<SymbolItem> symbol(new SymbolItem(name, scope));
-    symbol->_noStorage = true;
-    symbol->_dataType = primitive(140);
+    symbol->noStorage_ = true;
+    symbol->dataType_ = primitive(140);
     scope.addSymbol(*symbol);
     SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "%s is sqrt(-1)", name);
     return symbol.release();
@@ -348,7 +348,7 @@ SymbolItem* SymbolItem::makeTypeSymbolInBlock(const char* name, ScopeItem& scope
         }
     }
     std::unique_ptr<SymbolItem> symbol(new SymbolItem(type, *own, name, false));
-    symbol->_isType = true;
+    symbol->isType_ = true;
     scope.addSymbol(*symbol);
     return symbol.release();
 }
@@ -358,34 +358,34 @@ SymbolItem* SymbolItem::makeTypeSymbolInBlock(const char* name, ScopeItem& scope
 
 const void* SymbolItem::descriptor() const
 {
-    if (_entry == nullptr)
+    if (entry_ == nullptr)
         return nullptr;
-    if (_entry->kind == SE_BUILTIN_PROCEDURE)
-        return _entry;
-    return symbolEntryDescriptor(*_entry);
+    if (entry_->kind == SE_BUILTIN_PROCEDURE)
+        return entry_;
+    return symbolEntryDescriptor(*entry_);
 }
 
 std::uint8_t SymbolItem::levelNumber() const
 {
-    if (_entry != nullptr)
-        return symbolEntryLevel(*_entry);
+    if (entry_ != nullptr)
+        return symbolEntryLevel(*entry_);
     // A member found through its group's scope has no entry: its member
     // record gives the level.
-    const _TYPE_ENTRY* member = _memberType != nullptr ? _memberType->typeEntry() : nullptr;
+    const _TYPE_ENTRY* member = memberType_ != nullptr ? memberType_->typeEntry() : nullptr;
     return member != nullptr && member->leaf == TE_MEMBER ? memberLevelNumber(member->member) : 0;
 }
 
 const char* SymbolItem::mangledName() const
 {
-    if (_entry != nullptr) {
-        switch (_entry->kind) {
+    if (entry_ != nullptr) {
+        switch (entry_->kind) {
         case SE_FUNCTION:
         case SE_ENTRY_FUNCTION:
         case SE_STATIC:
         case SE_SECTION_DATA:
         case SE_THREAD_STATIC:
         case SE_MEMBER_FUNCTION:
-        case SE_NAMED35: return symbolEntryMangledName(*_entry);
+        case SE_NAMED35: return symbolEntryMangledName(*entry_);
         default: break;
         }
     }
@@ -394,12 +394,12 @@ const char* SymbolItem::mangledName() const
 
 int SymbolItem::functionType() const
 {
-    if (_entry == nullptr)
+    if (entry_ == nullptr)
         return 0;
-    switch (_entry->kind) {
+    switch (entry_->kind) {
     case SE_FUNCTION:
     case SE_ENTRY_FUNCTION: {
-        const char* plain = _entry->function.plainName;
+        const char* plain = entry_->function.plainName;
         return (plain != nullptr && std::strchr(plain, '(') != nullptr) ? 2 : 1;
     }
     case SE_MEMBER_FUNCTION: return 3;
@@ -410,14 +410,14 @@ int SymbolItem::functionType() const
 
 const TypeItem* SymbolItem::functionReturnType() const
 {
-    if (_entry == nullptr)
+    if (entry_ == nullptr)
         throw InvalidOp(InvalidOp::RTRC_InvalidSymbol, __PRETTY_FUNCTION__, __LINE__);
-    switch (_entry->kind) {
+    switch (entry_->kind) {
     case SE_FUNCTION:
     case SE_ENTRY_FUNCTION: {
-        if (!_dataType.hasFlag(TypeFlags::function))
+        if (!dataType_.hasFlag(TypeFlags::function))
             throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__);
-        const TypeItem::FunctionInfoBlock_t* info = _dataType.functionInfoBlock();
+        const TypeItem::FunctionInfoBlock_t* info = dataType_.functionInfoBlock();
         if (info == nullptr)
             throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__);
         const TypeItem* result = info->returnType;
@@ -426,7 +426,7 @@ const TypeItem* SymbolItem::functionReturnType() const
         return result;
     }
     case SE_BUILTIN_PROCEDURE: {
-        switch (_entry->builtin.resultCode) {
+        switch (entry_->builtin.resultCode) {
         case 1: return TypeItem::simpleType(t_signedShortInt);
         case 2: return TypeItem::simpleType(t_signedInt);
         case 3: return TypeItem::simpleType(t_signedLongLongInt);
@@ -489,7 +489,7 @@ const unsigned char* constantBytes(const SYMBOL_ENTRY* entry, const char* functi
 std::uint64_t SymbolItem::constantValue() const
 {
     const unsigned code = constantCode(*this);
-    const unsigned char* value = constantBytes(_entry, __PRETTY_FUNCTION__, __LINE__);
+    const unsigned char* value = constantBytes(entry_, __PRETTY_FUNCTION__, __LINE__);
     switch (code) {
     case 128: return std::uint64_t(std::int64_t(readValue<std::int8_t>(value)));
     case 129: return std::uint64_t(std::int64_t(readValue<std::int16_t>(value)));
@@ -512,7 +512,7 @@ std::uint64_t SymbolItem::constantValue() const
 
 std::int16_t SymbolItem::constantValue(char*& text) const
 {
-    const void* value = _entry != nullptr ? symbolEntryConstantValue(*_entry) : nullptr;
+    const void* value = entry_ != nullptr ? symbolEntryConstantValue(*entry_) : nullptr;
     text = static_cast<char*>(const_cast<void*>(value));
     return text != nullptr ? static_cast<std::int16_t>(std::strlen(text)) : 0;
 }
@@ -521,7 +521,7 @@ std::int16_t SymbolItem::constantValue(long double& result) const
 {
     result = 0;
     const unsigned code = constantCode(*this);
-    const unsigned char* value = constantBytes(_entry, __PRETTY_FUNCTION__, __LINE__);
+    const unsigned char* value = constantBytes(entry_, __PRETTY_FUNCTION__, __LINE__);
     switch (code) {
     case 136:
     case 196: result = readValue<float>(value); return 4;
@@ -539,7 +539,7 @@ std::int16_t SymbolItem::constantValue(long double& re, long double& im) const
     re = 0;
     im = 0;
     const unsigned code = constantCode(*this);
-    const unsigned char* value = constantBytes(_entry, __PRETTY_FUNCTION__, __LINE__);
+    const unsigned char* value = constantBytes(entry_, __PRETTY_FUNCTION__, __LINE__);
     switch (code) {
     case 140:
     case 203:

@@ -85,57 +85,57 @@ public:
     // Queries
     // ------------------------------------------------------------------
 
-    const char* name() const { return reinterpret_cast<const char*>(_name.data()); }
-    const ByteString& nameString() const { return _name; }
-    const TypeItem& dataType() const { return _dataType; }
-    TypeItem& dataType() { return _dataType; }
-    void setDataType(const TypeItem& type) { _dataType = type; }
-    ScopeItem& scope() const { return *_scope; }
-    SYMBOL_ENTRY* entry() const { return _entry; }
+    const char* name() const { return reinterpret_cast<const char*>(name_.data()); }
+    const ByteString& nameString() const { return name_; }
+    const TypeItem& dataType() const { return dataType_; }
+    TypeItem& dataType() { return dataType_; }
+    void setDataType(const TypeItem& type) { dataType_ = type; }
+    ScopeItem& scope() const { return *scope_; }
+    SYMBOL_ENTRY* entry() const { return entry_; }
     // The storage code of the entry; -1 without entry.
-    long storageCode() const { return _entry ? long(_entry->kind) : -1L; }
+    long storageCode() const { return entry_ ? long(entry_->kind) : -1L; }
     // The COBOL level number the entry gives the data item, or for a member
     // without entry its member record; 0 without one.
     std::uint8_t levelNumber() const;
-    SymbolItem* ownerSymbol() const { return _ownerSymbol; }
-    void setOwnerSymbol(SymbolItem* owner) { _ownerSymbol = owner; }
-    const TypeItem* memberType() const { return _memberType; }
-    const MemberLayout& memberLayout() const { return _member; }
-    MemberLayout& memberLayout() { return _member; }
-    const DebuggeeLocation& location() const { return _location; }
-    AddressState addressState() const { return _addressState; }
+    SymbolItem* ownerSymbol() const { return ownerSymbol_; }
+    void setOwnerSymbol(SymbolItem* owner) { ownerSymbol_ = owner; }
+    const TypeItem* memberType() const { return memberType_; }
+    const MemberLayout& memberLayout() const { return member_; }
+    MemberLayout& memberLayout() { return member_; }
+    const DebuggeeLocation& location() const { return location_; }
+    AddressState addressState() const { return addressState_; }
 
-    std::uint8_t classChar() const { return _classChar; }
-    bool isType() const { return _isType; }
-    bool isCondition() const { return _isCondition; }
-    bool isConstant() const { return _isConstant; }
-    bool isUpcShared() const { return _isUpcShared; }
-    bool isRegister() const { return _isRegister; }
-    bool noStorage() const { return _noStorage; }
-    bool isMember() const { return _isMember; }
-    bool attributeA() const { return _attributeA; }
-    bool attributeB() const { return _attributeB; }
-    bool attributeC() const { return _attributeC; }
-    bool attributeD() const { return _attributeD; }
-    void setAttributeB(bool on) { _attributeB = on; }
-    void setAttributeD(bool on) { _attributeD = on; }
+    std::uint8_t classChar() const { return classChar_; }
+    bool isType() const { return isType_; }
+    bool isCondition() const { return isCondition_; }
+    bool isConstant() const { return isConstant_; }
+    bool isUpcShared() const { return isUpcShared_; }
+    bool isRegister() const { return isRegister_; }
+    bool noStorage() const { return noStorage_; }
+    bool isMember() const { return isMember_; }
+    bool attributeA() const { return attributeA_; }
+    bool attributeB() const { return attributeB_; }
+    bool attributeC() const { return attributeC_; }
+    bool attributeD() const { return attributeD_; }
+    void setAttributeB(bool on) { attributeB_ = on; }
+    void setAttributeD(bool on) { attributeD_ = on; }
     // Marks no host field carries yet: the variable was removed by the
     // optimizer, writes to it are guarded in playback, its address is read
     // from its location. False unless set.
-    bool isOptimized() const { return _isOptimized; }
-    void setOptimized(bool on) { _isOptimized = on; }
-    bool isPlaybackGuarded() const { return _isPlaybackGuarded; }
-    void setPlaybackGuarded(bool on) { _isPlaybackGuarded = on; }
-    bool isAddressLoad() const { return _isAddressLoad; }
-    void setAddressLoad(bool on) { _isAddressLoad = on; }
+    bool isOptimized() const { return isOptimized_; }
+    void setOptimized(bool on) { isOptimized_ = on; }
+    bool isPlaybackGuarded() const { return isPlaybackGuarded_; }
+    void setPlaybackGuarded(bool on) { isPlaybackGuarded_ = on; }
+    bool isAddressLoad() const { return isAddressLoad_; }
+    void setAddressLoad(bool on) { isAddressLoad_ = on; }
 
     // Raised by qualified lookups that end on this symbol while its type is
     // an array.
-    std::uint32_t qualifiedArrayHits() const { return _qualifiedArrayHits; }
-    void addQualifiedArrayHit() { ++_qualifiedArrayHits; }
+    std::uint32_t qualifiedArrayHits() const { return qualifiedArrayHits_; }
+    void addQualifiedArrayHit() { ++qualifiedArrayHits_; }
     // Raised once for each array-typed qualifier a symbol list adds to it.
-    std::uint32_t arrayQualifiers() const { return _arrayQualifiers; }
-    void addArrayQualifier() { ++_arrayQualifiers; }
+    std::uint32_t arrayQualifiers() const { return arrayQualifiers_; }
+    void addArrayQualifier() { ++arrayQualifiers_; }
 
     // The procedure descriptor of a function symbol, or null.
     const void* descriptor() const;
@@ -181,36 +181,36 @@ protected:
     // The scope's registration of the symbol, its type from the entry.
     void initialiseFromEntry(SYMBOL_ENTRY* entry);
 
-    ByteString _name;
-    std::uint8_t _classChar = 0;
-    mutable DebuggeeLocation _location;
+    ByteString name_;
+    std::uint8_t classChar_ = 0;
+    mutable DebuggeeLocation location_;
     // Mutable: an address computation takes the type from the entry when
     // the symbol was made without one.
-    mutable TypeItem _dataType;
-    TypeItem* _memberType = nullptr;
-    MemberLayout _member;
+    mutable TypeItem dataType_;
+    TypeItem* memberType_ = nullptr;
+    MemberLayout member_;
     // Mutable: a symbol made from a type finds its entry on the first
     // request for its address.
-    mutable SYMBOL_ENTRY* _entry = nullptr;
-    ScopeItem* _scope;
-    SymbolItem* _ownerSymbol = nullptr;
-    std::uint32_t _qualifiedArrayHits = 0;
-    std::uint32_t _arrayQualifiers = 0;
-    bool _isType = false;
-    bool _isCondition = false;
-    bool _isConstant = false;
-    bool _isUpcShared = false;
-    bool _isRegister = false;
-    bool _noStorage = false;
-    bool _isMember = false;
-    bool _attributeA = false;
-    bool _attributeB = false;
-    bool _attributeC = false;
-    bool _attributeD = true;
-    bool _isOptimized = false;
-    bool _isPlaybackGuarded = false;
-    bool _isAddressLoad = false;
-    mutable AddressState _addressState = addressNotComputed;
+    mutable SYMBOL_ENTRY* entry_ = nullptr;
+    ScopeItem* scope_;
+    SymbolItem* ownerSymbol_ = nullptr;
+    std::uint32_t qualifiedArrayHits_ = 0;
+    std::uint32_t arrayQualifiers_ = 0;
+    bool isType_ = false;
+    bool isCondition_ = false;
+    bool isConstant_ = false;
+    bool isUpcShared_ = false;
+    bool isRegister_ = false;
+    bool noStorage_ = false;
+    bool isMember_ = false;
+    bool attributeA_ = false;
+    bool attributeB_ = false;
+    bool attributeC_ = false;
+    bool attributeD_ = true;
+    bool isOptimized_ = false;
+    bool isPlaybackGuarded_ = false;
+    bool isAddressLoad_ = false;
+    mutable AddressState addressState_ = addressNotComputed;
 
 private:
     void setName(const char* name);

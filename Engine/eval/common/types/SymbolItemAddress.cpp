@@ -77,29 +77,29 @@ CONTEXT_SCOPE2 SymbolItem::containingContext(const LCC_Eval_Context_Info*& conte
 
 const DebuggeeLocation& SymbolItem::debuggeeAddress(int frame) const
 {
-    if (_noStorage)
+    if (noStorage_)
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
-    if (_addressState == addressCached && _location.kind() != DebuggeeLocation::none)
-        return _location;
-    if (_entry != nullptr)
-        return computeAddress(_scope->context(), frame);
+    if (addressState_ == addressCached && location_.kind() != DebuggeeLocation::none)
+        return location_;
+    if (entry_ != nullptr)
+        return computeAddress(scope_->context(), frame);
 
     // A symbol made from a type. A member placed by a location expression
     // is where the expression says.
-    if (_member.expressionLength > 0) {
+    if (member_.expressionLength > 0) {
         const UBYTE8 initial = 0;
-        _location = DebuggeeAddress(static_cast<std::uint64_t>(
-            SVC::GetDwarfValue(_scope->context(), _member.expression(), _member.expressionLength, &initial)));
-        return _location;
+        location_ = DebuggeeAddress(static_cast<std::uint64_t>(
+            SVC::GetDwarfValue(scope_->context(), member_.expression(), member_.expressionLength, &initial)));
+        return location_;
     }
 
     // Otherwise the host is asked for the entry by name, from the scope's
     // context outward; a static member is found under its storage's name.
     const char* name = this->name();
     UBYTE4 flags = kSearchInFunction;
-    if (_isMember && (_member.flags & MemberLayout::staticMember) != 0 && _memberType != nullptr &&
-        !isEmptyIndex(*_memberType)) {
-        const _TYPE_ENTRY* record = _memberType->typeEntry();
+    if (isMember_ && (member_.flags & MemberLayout::staticMember) != 0 && memberType_ != nullptr &&
+        !isEmptyIndex(*memberType_)) {
+        const _TYPE_ENTRY* record = memberType_->typeEntry();
         const char* storage = (record != nullptr && record->leaf == TE_MEMBER && memberIsStatic(record->member))
                                   ? record->member.location.storageName
                                   : nullptr;
@@ -108,7 +108,7 @@ const DebuggeeLocation& SymbolItem::debuggeeAddress(int frame) const
         name = storage;
         flags = kSearchStaticMember;
     }
-    const LCC_Eval_Context_Info* context = _scope->context();
+    const LCC_Eval_Context_Info* context = scope_->context();
     if (context == nullptr)
         throw InvalidOp(InvalidOp::RTRC_InvalidSymbol, __PRETTY_FUNCTION__, __LINE__);
     UBYTE1* searched = reinterpret_cast<UBYTE1*>(const_cast<char*>(name));
@@ -129,72 +129,72 @@ const DebuggeeLocation& SymbolItem::debuggeeAddress(int frame) const
         if (found == nullptr)
             throw InvalidOp(InvalidOp::RTRC_InvalidSymbol, __PRETTY_FUNCTION__, __LINE__);
     }
-    _entry = found;
+    entry_ = found;
     return computeAddress(context, frame);
 }
 
 const DebuggeeLocation& SymbolItem::computeAddress(const LCC_Eval_Context_Info* context, int frame) const
 {
-    if (_noStorage)
+    if (noStorage_)
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
-    if (_addressState == addressCached && _location.kind() != DebuggeeLocation::none)
-        return _location;
-    if (_entry == nullptr)
+    if (addressState_ == addressCached && location_.kind() != DebuggeeLocation::none)
+        return location_;
+    if (entry_ == nullptr)
         throw InvalidOp(InvalidOp::RTRC_InvalidSymbol, __PRETTY_FUNCTION__, __LINE__);
-    if (symbolEntryIncomplete(*_entry))
+    if (symbolEntryIncomplete(*entry_))
         throw InvalidOp(InvalidOp::RTRC_IncompleteSymbol, __PRETTY_FUNCTION__, __LINE__);
 
     // Symbols whose type was not known when they were made take it from the
     // entry now.
     auto typeFromEntry = [this]() {
-        if (isEmptyIndex(_dataType))
-            _dataType = TypeItem(symbolEntryType(*_entry));
+        if (isEmptyIndex(dataType_))
+            dataType_ = TypeItem(symbolEntryType(*entry_));
     };
 
     DebuggeeAddress address;
-    switch (_entry->kind) {
+    switch (entry_->kind) {
     case SE_FUNCTION:
     case SE_ENTRY_FUNCTION:
     case SE_SECTION_DATA:
     case SE_MEMBER_FUNCTION:
-        address = sectionAddress(context, symbolEntrySection(*_entry), symbolEntryOffset(*_entry));
+        address = sectionAddress(context, symbolEntrySection(*entry_), symbolEntryOffset(*entry_));
         typeFromEntry();
-        _addressState = addressCached;
+        addressState_ = addressCached;
         break;
     case SE_SECTION_DATA36:
-        address = sectionAddress(context, symbolEntrySection(*_entry), symbolEntryOffset(*_entry));
-        _addressState = addressCached;
+        address = sectionAddress(context, symbolEntrySection(*entry_), symbolEntryOffset(*entry_));
+        addressState_ = addressCached;
         break;
-    case SE_COMMON_MEMBER: address = computeCommonBlockAddress(context, *_entry); break;
+    case SE_COMMON_MEMBER: address = computeCommonBlockAddress(context, *entry_); break;
     case SE_THREAD_STATIC:
         address = DebuggeeAddress(SVC::Expr2ComputeThreadStaticBase(context));
-        address += symbolEntryOffset(*_entry);
+        address += symbolEntryOffset(*entry_);
         typeFromEntry();
-        _addressState = addressRecomputed;
+        addressState_ = addressRecomputed;
         break;
-    case SE_AUTOMATIC: address = computeAutoAddress(context, *_entry, frame); break;
-    case SE_STATIC: address = computeStaticAddress(context, *_entry); break;
-    case SE_DWARF_LOCATION: address = computeDWExprAddress(context, *_entry, frame); break;
-    case SE_REGISTER: return computeRegisterAddress(context, *_entry);
+    case SE_AUTOMATIC: address = computeAutoAddress(context, *entry_, frame); break;
+    case SE_STATIC: address = computeStaticAddress(context, *entry_); break;
+    case SE_DWARF_LOCATION: address = computeDWExprAddress(context, *entry_, frame); break;
+    case SE_REGISTER: return computeRegisterAddress(context, *entry_);
     case SE_BUILTIN_PROCEDURE:
-        _location = symbolEntryBuiltinBuffer(*_entry);
-        _addressState = addressCached;
-        return _location;
+        location_ = symbolEntryBuiltinBuffer(*entry_);
+        addressState_ = addressCached;
+        return location_;
     default: throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__);
     }
 
-    if (_dataType.hasFlag(TypeFlags::upcShared)) {
+    if (dataType_.hasFlag(TypeFlags::upcShared)) {
         // Data shared between the threads of a parallel program is reached
         // through a pointer to shared data: the host's address is that of
         // each thread's part, and the first element lives on thread 0.
         EvaluationEnvironment::currentRep()->upcDebugSession();
-        _location = FatPtr::firstElement(address.addr(), _dataType);
-        _addressState = addressCached;
-        return _location;
+        location_ = FatPtr::firstElement(address.addr(), dataType_);
+        addressState_ = addressCached;
+        return location_;
     }
-    _location = address;
-    _dataType.setSymbolLocation(_location);
-    return _location;
+    location_ = address;
+    dataType_.setSymbolLocation(location_);
+    return location_;
 }
 
 DebuggeeAddress SymbolItem::computeAutoAddress(const LCC_Eval_Context_Info* context, SYMBOL_ENTRY& entry,
@@ -208,12 +208,12 @@ DebuggeeAddress SymbolItem::computeAutoAddress(const LCC_Eval_Context_Info* cont
         frame = env->frameIndex();
     if (setFrame(frame) == nullptr)
         throw InvalidOp(InvalidOp::RTRC_NotAllocated, __PRETTY_FUNCTION__, __LINE__);
-    if (isEmptyIndex(_dataType))
-        _dataType = TypeItem(symbolEntryType(entry));
+    if (isEmptyIndex(dataType_))
+        dataType_ = TypeItem(symbolEntryType(entry));
 
-    if (const char* pointerName = _dataType.typeFlags().basedPointerName()) {
+    if (const char* pointerName = dataType_.typeFlags().basedPointerName()) {
         // A based variable lives where its pointer variable points.
-        SymbolItem* pointer = makeVarSymbol(pointerName, *_scope);
+        SymbolItem* pointer = makeVarSymbol(pointerName, *scope_);
         if (pointer == nullptr)
             throw InvalidOp(InvalidOp::RTRC_NotAllocated, __PRETTY_FUNCTION__, __LINE__);
         DebuggeeLocation where(pointer->computeAddress(context, frame));
@@ -221,7 +221,7 @@ DebuggeeAddress SymbolItem::computeAutoAddress(const LCC_Eval_Context_Info* cont
         return where.address();
     }
 
-    DebuggeeAddress base = env->currentStackBase(_scope->nestingLevel());
+    DebuggeeAddress base = env->currentStackBase(scope_->nestingLevel());
     base += static_cast<std::uint64_t>(offset);
     return base;
 }
@@ -229,33 +229,33 @@ DebuggeeAddress SymbolItem::computeAutoAddress(const LCC_Eval_Context_Info* cont
 DebuggeeAddress SymbolItem::computeStaticAddress(const LCC_Eval_Context_Info* context, SYMBOL_ENTRY& entry) const
 {
     DebuggeeAddress address = sectionAddress(context, symbolEntrySection(entry), symbolEntryOffset(entry));
-    if (isEmptyIndex(_dataType))
-        _dataType = TypeItem(symbolEntryType(entry));
-    if (isCobolLanguage() && _ownerSymbol != nullptr && _ownerSymbol->dataType().hasFlag(TypeFlags::fileDescriptor)) {
+    if (isEmptyIndex(dataType_))
+        dataType_ = TypeItem(symbolEntryType(entry));
+    if (isCobolLanguage() && ownerSymbol_ != nullptr && ownerSymbol_->dataType().hasFlag(TypeFlags::fileDescriptor)) {
         // The record area of a file: readable only while the file's
         // information says so, and never reused across evaluations.
         EvaluationEnvironment* env = EvaluationEnvironment::currentRep();
-        StackItemFileDesc file(*env, _ownerSymbol->dataType());
-        file.load(_ownerSymbol->debuggeeAddress(-1));
+        StackItemFileDesc file(*env, ownerSymbol_->dataType());
+        file.load(ownerSymbol_->debuggeeAddress(-1));
         const auto* info = static_cast<const unsigned char*>(file.resultBuffer());
         if (info != nullptr && std::memcmp(info, kFileInformationMarker, sizeof kFileInformationMarker) == 0 &&
             info[24] != 1)
             throw InvalidOp(InvalidOp::RTRC_ReadMemoryFailed, __PRETTY_FUNCTION__, __LINE__);
-        if (_addressState == addressFileRecord)
+        if (addressState_ == addressFileRecord)
             throw InvalidOp(InvalidOp::RTRC_ForceRebuildExpr, __PRETTY_FUNCTION__, __LINE__);
-        _addressState = addressFileRecord;
+        addressState_ = addressFileRecord;
         return address;
     }
-    _addressState = addressCached;
+    addressState_ = addressCached;
     return address;
 }
 
 DebuggeeAddress SymbolItem::computeCommonBlockAddress(const LCC_Eval_Context_Info* context, SYMBOL_ENTRY& entry) const
 {
     DebuggeeAddress address = sectionAddress(context, symbolEntrySection(entry), symbolEntryOffset(entry));
-    if (isEmptyIndex(_dataType))
-        _dataType = TypeItem(symbolEntryType(entry));
-    _addressState = addressCached;
+    if (isEmptyIndex(dataType_))
+        dataType_ = TypeItem(symbolEntryType(entry));
+    addressState_ = addressCached;
     return address;
 }
 
@@ -268,8 +268,8 @@ const DebuggeeLocation& SymbolItem::computeRegisterAddress(const LCC_Eval_Contex
         throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__);
     if (!SVC::Expr2GetTopStackEntry(context))
         throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__);
-    _location = DebuggeeLocation(static_cast<unsigned long>(Register::id(symbolEntryRegisterName(entry))));
-    return _location;
+    location_ = DebuggeeLocation(static_cast<unsigned long>(Register::id(symbolEntryRegisterName(entry))));
+    return location_;
 }
 
 DebuggeeAddress SymbolItem::computeDWExprAddress(const LCC_Eval_Context_Info* context, SYMBOL_ENTRY& entry,
@@ -286,21 +286,21 @@ DebuggeeAddress SymbolItem::computeDWExprAddress(const LCC_Eval_Context_Info* co
         return DebuggeeAddress(SVC::Expr2ComputeDWARFaddress(callStackContext(item), location.bytes, location.length));
     };
 
-    switch (_addressState) {
+    switch (addressState_) {
     case addressRecomputed: return topFrameAddress();
     case addressCached: return DebuggeeAddress(SVC::Expr2ComputeAbsDWARFaddress(context, location));
     case addressNotComputed:
-        _addressState = addressFileRecord;
-        if (!_dataType.hasFlag(TypeFlags::fortranDescriptor)) {
+        addressState_ = addressFileRecord;
+        if (!dataType_.hasFlag(TypeFlags::fortranDescriptor)) {
             try {
                 DebuggeeAddress address(SVC::Expr2ComputeAbsDWARFaddress(context, location));
-                _addressState = addressCached;
+                addressState_ = addressCached;
                 return address;
             } catch (const InvalidOp&) {
                 if (!isCobolLanguage()) {
                     try {
                         DebuggeeAddress address = topFrameAddress();
-                        _addressState = addressRecomputed;
+                        addressState_ = addressRecomputed;
                         return address;
                     } catch (const InvalidOp&) {
                     }
@@ -327,7 +327,7 @@ DebuggeeAddress SymbolItem::computeDWExprAddress(const LCC_Eval_Context_Info* co
 const LCC_Eval_Context_Info* SymbolItem::setFrame(int frame) const
 {
     EvaluationEnvironment* env = EvaluationEnvironment::currentRep();
-    if (_entry == nullptr)
+    if (entry_ == nullptr)
         return nullptr;
     if (frame < 0 && env->frameIndex() >= 0)
         frame = env->frameIndex();
@@ -335,7 +335,7 @@ const LCC_Eval_Context_Info* SymbolItem::setFrame(int frame) const
         CALLSTACK_ITEM2 item{};
         SVC::Expr2GetCallStackEntry(env->context(), static_cast<UBYTE2>(frame), &item);
         const LCC_Eval_Context_Info* context = callStackContext(item);
-        if (context == nullptr || !entryWithinChain(*_entry, context))
+        if (context == nullptr || !entryWithinChain(*entry_, context))
             return nullptr;
         env->setEvaluationStackFrame(frame, &item);
         return context;
@@ -351,7 +351,7 @@ const LCC_Eval_Context_Info* SymbolItem::setFrame(int frame) const
         const LCC_Eval_Context_Info* context = callStackContext(item);
         if (context == nullptr)
             return nullptr;
-        if (entryWithinChain(*_entry, context)) {
+        if (entryWithinChain(*entry_, context)) {
             env->setEvaluationStackFrame(n, nullptr);
             return context;
         }
@@ -361,9 +361,9 @@ const LCC_Eval_Context_Info* SymbolItem::setFrame(int frame) const
 
 std::int64_t SymbolItem::getMemberOffset() const
 {
-    if (_member.expressionLength != 0) {
+    if (member_.expressionLength != 0) {
         const UBYTE8 initial = 0;
-        return SVC::GetDwarfValue(_scope->context(), _member.expression(), _member.expressionLength, &initial);
+        return SVC::GetDwarfValue(scope_->context(), member_.expression(), member_.expressionLength, &initial);
     }
-    return static_cast<std::int64_t>(_member.offset);
+    return static_cast<std::int64_t>(member_.offset);
 }

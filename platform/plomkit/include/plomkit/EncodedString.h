@@ -31,17 +31,17 @@ public:
     EncodedString& number(std::uint32_t value);
     EncodedString& number(std::uint64_t value);
 
-    unsigned length() const { return _text.length(); }
-    bool empty() const { return _text.empty(); }
-    Encoding encoding() const { return _encoding; }
+    unsigned length() const { return text_.length(); }
+    bool empty() const { return text_.empty(); }
+    Encoding encoding() const { return encoding_; }
     // The characters, terminated by a zero.
-    const wchar_t* text() const { return _text.data(); }
+    const wchar_t* text() const { return text_.data(); }
     // The text as UTF-8 bytes (without a terminating zero byte).
     ByteString asUTF8() const;
 
 private:
-    StringBuffer<wchar_t> _text;
-    Encoding _encoding;
+    StringBuffer<wchar_t> text_;
+    Encoding encoding_;
 };
 
 #endif

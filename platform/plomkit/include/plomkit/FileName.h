@@ -12,12 +12,12 @@ public:
     // A null name gives an empty one.
     FileName(const wchar_t* name);
 
-    const EncodedString& name() const { return _name; }
+    const EncodedString& name() const { return name_; }
     // The name as a path of the file system (UTF-8).
     std::string path() const;
 
 private:
-    EncodedString _name;
+    EncodedString name_;
 };
 
 #endif

@@ -25,20 +25,20 @@ public:
     // Frees the array; the list is empty afterwards and can be used again.
     void deleteItems();
 
-    unsigned count() const { return _count; }
-    unsigned elementSize() const { return _elementSize; }
+    unsigned count() const { return count_; }
+    unsigned elementSize() const { return elementSize_; }
     // The element array (null while the list holds none).
-    void* items() const { return _count ? _items : nullptr; }
+    void* items() const { return count_ ? items_ : nullptr; }
     void* itemAt(unsigned index) const;
 
 private:
     void reserve(unsigned needed);
 
-    unsigned char* _items = nullptr;
-    unsigned _count = 0;
-    unsigned _capacity = 0;
-    unsigned _elementSize;
-    unsigned _growBy;
+    unsigned char* items_ = nullptr;
+    unsigned count_ = 0;
+    unsigned capacity_ = 0;
+    unsigned elementSize_;
+    unsigned growBy_;
 };
 
 #endif

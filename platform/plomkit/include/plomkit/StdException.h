@@ -12,16 +12,16 @@ public:
     // Null texts are taken as empty.
     StdException(const char* function, unsigned line, const char* message, int code);
 
-    const char* what() const noexcept override { return _message.c_str(); }
-    const char* function() const noexcept { return _function.c_str(); }
-    unsigned line() const noexcept { return _line; }
-    int code() const noexcept { return _code; }
+    const char* what() const noexcept override { return message_.c_str(); }
+    const char* function() const noexcept { return function_.c_str(); }
+    unsigned line() const noexcept { return line_; }
+    int code() const noexcept { return code_; }
 
 private:
-    std::string _function;
-    std::string _message;
-    unsigned _line;
-    int _code;
+    std::string function_;
+    std::string message_;
+    unsigned line_;
+    int code_;
 };
 
 #endif

@@ -14,7 +14,7 @@ public:
 
     // The address of this thread's slot for the key name: null until written,
     // stable for the life of the thread. A null name is the empty key.
-    void** _getKeyValue(const char* name);
+    void** getKeyValue(const char* name);
 
     StdThread(const StdThread&) = delete;
     StdThread& operator=(const StdThread&) = delete;
@@ -22,7 +22,7 @@ public:
 private:
     struct Owned;
     StdThread() = default;
-    std::map<std::string, void*> _values;
+    std::map<std::string, void*> values_;
 };
 
 #endif

@@ -44,12 +44,12 @@ public:
     }
     ~StringBuffer() { release(); }
 
-    unsigned length() const { return _length; }
-    bool empty() const { return _length == 0; }
-    T* data() { return _elements; }
-    const T* data() const { return _elements; }
-    T& operator[](unsigned i) { return _elements[i]; }
-    const T& operator[](unsigned i) const { return _elements[i]; }
+    unsigned length() const { return length_; }
+    bool empty() const { return length_ == 0; }
+    T* data() { return elements_; }
+    const T* data() const { return elements_; }
+    T& operator[](unsigned i) { return elements_[i]; }
+    const T& operator[](unsigned i) const { return elements_[i]; }
 
     // Makes the buffer n elements long and returns them for writing. The
     // elements already held are kept (up to n); new ones are zero. A length
@@ -59,11 +59,11 @@ public:
         if (static_cast<size_t>(n) + 1 == 0)
             throw std::length_error("StringBuffer::makeBuffer");
         reserve(n);
-        if (n > _length)
-            std::fill(_elements + _length, _elements + n, T(0));
-        _length = n;
-        _elements[n] = T(0);
-        return _elements;
+        if (n > length_)
+            std::fill(elements_ + length_, elements_ + n, T(0));
+        length_ = n;
+        elements_[n] = T(0);
+        return elements_;
     }
 
     StringBuffer& operator+=(const StringBuffer& other)
@@ -84,14 +84,14 @@ public:
 
     bool operator==(const StringBuffer& other) const
     {
-        return _length == other._length && std::equal(_elements, _elements + _length, other._elements);
+        return length_ == other.length_ && std::equal(elements_, elements_ + length_, other.elements_);
     }
 
     // Position of the first element equal to c at or after start.
     int indexOf(T c, unsigned start = 0) const
     {
         for (unsigned i = start; i < length(); ++i)
-            if (_elements[i] == c)
+            if (elements_[i] == c)
                 return static_cast<int>(i);
         return notFound;
     }
@@ -104,7 +104,7 @@ public:
         if (start > length() || n > length() - start)
             return notFound;
         for (unsigned i = start; i + n <= length(); ++i)
-            if (std::equal(s._elements, s._elements + n, _elements + i))
+            if (std::equal(s.elements_, s.elements_ + n, elements_ + i))
                 return static_cast<int>(i);
         return notFound;
     }
@@ -117,7 +117,7 @@ public:
             return notFound;
         unsigned i = start < length() ? start : length() - 1;
         for (;;) {
-            if (_elements[i] == c)
+            if (elements_[i] == c)
                 return static_cast<int>(i);
             if (i == 0)
                 return notFound;
@@ -140,14 +140,14 @@ public:
         unsigned start = 0;
         int at;
         while (done < count && (at = indexOf(pattern, start)) != notFound) {
-            out.append(_elements + start, static_cast<unsigned>(at) - start);
+            out.append(elements_ + start, static_cast<unsigned>(at) - start);
             out.append(replacement.data(), replacement.length());
             start = static_cast<unsigned>(at) + fromLength;
             ++done;
         }
         if (done == 0)
             return 0;
-        out.append(_elements + start, _length - start);
+        out.append(elements_ + start, length_ - start);
         *this = std::move(out);
         return done;
     }
@@ -166,70 +166,70 @@ private:
     // kept.
     void reserve(unsigned n)
     {
-        if (n <= _capacity)
+        if (n <= capacity_)
             return;
         // Grown geometrically, so that appending one element at a time
         // stays linear.
         const size_t wanted = std::max<size_t>(
-            {static_cast<size_t>(n), std::min<size_t>(static_cast<size_t>(_capacity) * 2, 0xFFFFFFFEu), 15});
+            {static_cast<size_t>(n), std::min<size_t>(static_cast<size_t>(capacity_) * 2, 0xFFFFFFFEu), 15});
         T* grown = new T[wanted + 1];
-        std::copy(_elements, _elements + _length + 1, grown);
-        const unsigned held = _length;
+        std::copy(elements_, elements_ + length_ + 1, grown);
+        const unsigned held = length_;
         release();
-        _elements = grown;
-        _capacity = static_cast<unsigned>(wanted);
-        _length = held;
+        elements_ = grown;
+        capacity_ = static_cast<unsigned>(wanted);
+        length_ = held;
     }
     void assign(const T* data, unsigned n)
     {
         reserve(n);
-        std::copy(data, data + n, _elements);
-        _length = n;
-        _elements[n] = T(0);
+        std::copy(data, data + n, elements_);
+        length_ = n;
+        elements_[n] = T(0);
     }
     void append(const T* data, unsigned n)
     {
         if (n == 0)
             return;
-        if (static_cast<size_t>(_length) + n + 1 > 0xFFFFFFFFu)
+        if (static_cast<size_t>(length_) + n + 1 > 0xFFFFFFFFu)
             throw std::length_error("StringBuffer");
         // data may lie inside this buffer: copy it before growing.
-        if (_length + n > _capacity && data >= _elements && data <= _elements + _length) {
+        if (length_ + n > capacity_ && data >= elements_ && data <= elements_ + length_) {
             StringBuffer copy(data, n);
             append(copy.data(), n);
             return;
         }
-        reserve(_length + n);
-        std::copy(data, data + n, _elements + _length);
-        _length += n;
-        _elements[_length] = T(0);
+        reserve(length_ + n);
+        std::copy(data, data + n, elements_ + length_);
+        length_ += n;
+        elements_[length_] = T(0);
     }
     // Frees what lies outside the buffer, leaving it empty and inline.
     void release() noexcept
     {
-        if (_elements != _inlineElements)
-            delete[] _elements;
-        _elements = _inlineElements;
-        _capacity = inlineCapacity;
-        _length = 0;
-        _inlineElements[0] = T(0);
+        if (elements_ != inlineElements_)
+            delete[] elements_;
+        elements_ = inlineElements_;
+        capacity_ = inlineCapacity;
+        length_ = 0;
+        inlineElements_[0] = T(0);
     }
     // Takes other's elements, leaving other empty.
     void take(StringBuffer& other) noexcept
     {
-        if (other._elements == other._inlineElements) {
-            std::copy(other._inlineElements, other._inlineElements + other._length + 1, _inlineElements);
-            _elements = _inlineElements;
-            _capacity = inlineCapacity;
+        if (other.elements_ == other.inlineElements_) {
+            std::copy(other.inlineElements_, other.inlineElements_ + other.length_ + 1, inlineElements_);
+            elements_ = inlineElements_;
+            capacity_ = inlineCapacity;
         } else {
-            _elements = other._elements;
-            _capacity = other._capacity;
+            elements_ = other.elements_;
+            capacity_ = other.capacity_;
         }
-        _length = other._length;
-        other._elements = other._inlineElements;
-        other._capacity = inlineCapacity;
-        other._length = 0;
-        other._inlineElements[0] = T(0);
+        length_ = other.length_;
+        other.elements_ = other.inlineElements_;
+        other.capacity_ = inlineCapacity;
+        other.length_ = 0;
+        other.inlineElements_[0] = T(0);
     }
 
     // An empty buffer holds only its terminator, in place, and allocates
@@ -237,10 +237,10 @@ private:
     // they are when the buffer is moved (callers keep pointers into them).
     // One zero element always follows the last one.
     static constexpr unsigned inlineCapacity = 0;
-    T* _elements = _inlineElements;
-    unsigned _length = 0;
-    unsigned _capacity = inlineCapacity;
-    T _inlineElements[inlineCapacity + 1] = {};
+    T* elements_ = inlineElements_;
+    unsigned length_ = 0;
+    unsigned capacity_ = inlineCapacity;
+    T inlineElements_[inlineCapacity + 1] = {};
 };
 
 #endif

@@ -34,12 +34,12 @@ public:
     virtual EncodedString getMessage(int set, int id);
 
     // Whether a catalogue file was found and opened.
-    bool isOpen() const { return _catalogue != nullptr; }
+    bool isOpen() const { return catalogue_ != nullptr; }
 
 private:
-    plomkit_detail::MessageCatalogue* _catalogue;
-    std::string _name;
-    std::mutex _lock; // the catalogue may be read from several threads
+    plomkit_detail::MessageCatalogue* catalogue_;
+    std::string name_;
+    std::mutex lock_; // the catalogue may be read from several threads
 };
 
 #endif

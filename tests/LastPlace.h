@@ -19,6 +19,19 @@
 #include <cmath>
 #include <limits>
 
+// The neighbour of v one unit in the last place of its format upwards (up)
+// or downwards: nextafter never skips a representable value. A zero of
+// either sign steps to the smallest subnormal of the direction's sign
+// itself, since the 64-bit Windows runtime's nextafterl steps a negative
+// zero upwards to the negative smallest subnormal.
+template <class Real>
+Real oneUnitFrom(Real v, bool up)
+{
+    if (v == 0)
+        return up ? std::numeric_limits<Real>::denorm_min() : -std::numeric_limits<Real>::denorm_min();
+    return std::nextafter(v, up ? std::numeric_limits<Real>::infinity() : -std::numeric_limits<Real>::infinity());
+}
+
 template <class Real>
 bool withinOneUnit(Real got, Real expected)
 {
@@ -28,10 +41,7 @@ bool withinOneUnit(Real got, Real expected)
         return got == expected;
     if (got == expected)
         return std::signbit(got) == std::signbit(expected);
-    // One step towards either infinity from the expectation, within its
-    // format: nextafter never skips a representable value.
-    return got == std::nextafter(expected, std::numeric_limits<Real>::infinity()) ||
-           got == std::nextafter(expected, -std::numeric_limits<Real>::infinity());
+    return got == oneUnitFrom(expected, true) || got == oneUnitFrom(expected, false);
 }
 
 #endif

@@ -157,10 +157,10 @@ TEST_F(FloatOracleTest, RealOperationsAndStoredBytes)
     for (const auto& row : rows) {
         const std::string& op = row[1];
 #if defined(_WIN32)
-        // The Windows runtime computes powl its own way: a twelfth of the
-        // table's powers come out two or more units in the last place away
-        // there (some by thousands), beyond the one unit a processor
-        // accounts for.
+        // The Windows runtime computes powl and pow its own way: 77 of the
+        // table's 900 powers come out two or more units in the last place
+        // away there (up to 2,656 units), beyond the one unit a processor
+        // accounts for, so the powers are left to the other platforms.
         if (op == "pow")
             continue;
 #endif
@@ -230,12 +230,12 @@ TEST_F(FloatOracleTest, PowersMatchWithinOneUnitInTheLastPlaceAndNoFurther)
             if (a >= 0) {
                 long double v = got;
                 for (int i = 0; i < std::abs(units); ++i)
-                    v = std::nextafter(v, units > 0 ? HUGE_VALL : -HUGE_VALL);
+                    v = oneUnitFrom(v, units > 0);
                 return v;
             }
             double v = static_cast<double>(got);
             for (int i = 0; i < std::abs(units); ++i)
-                v = std::nextafter(v, units > 0 ? HUGE_VAL : -HUGE_VAL);
+                v = oneUnitFrom(v, units > 0);
             return static_cast<long double>(v);
         };
         const std::string where = row[2] + " ** " + row[3];
@@ -276,6 +276,17 @@ TEST(LastPlaceTest, OneUnitAtTheEdgesOfTheFormats)
     };
     for (const auto& c : cases)
         EXPECT_EQ(withinOneUnit(c.got, c.expected), c.matches) << std::hexfloat << c.got << " against " << c.expected;
+    // A zero of either sign steps to the smallest subnormal of the
+    // direction, on every runtime.
+    for (const long double zero : {0.0L, -0.0L}) {
+        EXPECT_EQ(oneUnitFrom(zero, true), tiny) << std::signbit(zero);
+        EXPECT_EQ(oneUnitFrom(oneUnitFrom(zero, true), true), 2 * tiny) << std::signbit(zero);
+        EXPECT_EQ(oneUnitFrom(zero, false), -tiny) << std::signbit(zero);
+        EXPECT_TRUE(withinOneUnit(tiny, zero)) << std::signbit(zero);
+        EXPECT_TRUE(withinOneUnit(-tiny, zero)) << std::signbit(zero);
+        EXPECT_FALSE(withinOneUnit(2 * tiny, zero)) << std::signbit(zero);
+    }
+    EXPECT_EQ(oneUnitFrom(-0.0, true), std::numeric_limits<double>::denorm_min());
     // A double's unit is a double's, not a long double's.
     EXPECT_TRUE(withinOneUnit(1.0 + std::numeric_limits<double>::epsilon(), 1.0));
     EXPECT_FALSE(withinOneUnit(1.0 + 2 * std::numeric_limits<double>::epsilon(), 1.0));

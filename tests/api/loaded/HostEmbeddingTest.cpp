@@ -3,6 +3,9 @@
 // one taken; either free function releases either kind of result; a node's
 // expression after the default format; the names of the program's types;
 // and a value update that shows the stored value and, refused, says why.
+// Where the library exports main alone (Windows) the entry points a host
+// reaches by name only are null: the checks that need one are left out
+// there, and results and nodes are not released.
 
 #include <memory>
 #include <string>
@@ -108,15 +111,21 @@ protected:
         std::string buffer = text;
         return dbg.update(program.context(), result, node, 0, reinterpret_cast<UBYTE1*>(buffer.data()));
     }
-    std::string errorText() const { return textOf(dbg.errorText(rep, locale)); }
+    std::string errorText() const
+    {
+        return dbg.errorText != nullptr ? textOf(dbg.errorText(rep, locale)) : "<error text reached by name only>";
+    }
 
     void freeExpression()
     {
-        for (UpdateTreeNode* node : nodes)
-            dbg.freeNode(node);
+        if (dbg.freeNode != nullptr)
+            for (UpdateTreeNode* node : nodes)
+                dbg.freeNode(node);
         nodes.clear();
-        dbg.freeResult(result);
-        dbg.freeTypeResult(typeResult);
+        if (dbg.freeResult != nullptr)
+            dbg.freeResult(result);
+        if (dbg.freeTypeResult != nullptr)
+            dbg.freeTypeResult(typeResult);
         dbg.freeRep(rep);
         rep = nullptr;
         result = typeResult = nullptr;
@@ -178,8 +187,10 @@ TEST_F(HostEmbedding, ATableWithoutARequiredServiceIsRefusedAndTheNextGoodOneTak
         StackItem* value = nullptr;
         UBYTE1* resultName = nullptr;
         EXPECT_EQ(entries.evaluate(r, p.context(), &value, &resultName), 0);
-        entries.freeResult(value);
-        entries.freeTypeResult(type);
+        if (entries.freeResult != nullptr)
+            entries.freeResult(value);
+        if (entries.freeTypeResult != nullptr)
+            entries.freeTypeResult(type);
         entries.freeRep(r);
     }
 }
@@ -189,6 +200,8 @@ TEST_F(HostEmbedding, ATableWithoutARequiredServiceIsRefusedAndTheNextGoodOneTak
 
 TEST_F(HostEmbedding, EitherFreeFunctionReleasesEitherKindOfResult)
 {
+    if (dbg.freeResult == nullptr || dbg.freeTypeResult == nullptr)
+        GTEST_SKIP() << "the free functions are reached by name only";
     struct Case {
         const char* what;
         bool freeTheTypeResult; // else the evaluation's result
@@ -261,6 +274,8 @@ TEST_F(HostEmbedding, AnEvaluationWithoutAValidationSaysWhy)
 
 TEST_F(HostEmbedding, ChildrenHaveExpressionsAfterTheDefaultFormat)
 {
+    if (evaluator.symbol("DbgBuildNodeExpression") == nullptr)
+        GTEST_SKIP() << "DbgBuildNodeExpression is reached by name only";
     auto nodeExpression = evaluator.entry<UBYTE1* (*)(UpdateTreeNode*)>("DbgBuildNodeExpression");
     struct Case {
         const char* program;
@@ -288,6 +303,8 @@ TEST_F(HostEmbedding, ChildrenHaveExpressionsAfterTheDefaultFormat)
 
 TEST_F(HostEmbedding, TypeFullNamesNameTheProgramsTypes)
 {
+    if (evaluator.symbol("DbgBuildTypeFullName") == nullptr || evaluator.symbol("DbgQueryClassInfo") == nullptr)
+        GTEST_SKIP() << "DbgBuildTypeFullName and DbgQueryClassInfo are reached by name only";
     auto typeName = evaluator.entry<UBYTE1* (*)(const LCC_Eval_Context_Info*, TYPE_INDEX)>("DbgBuildTypeFullName");
     auto classInfo = evaluator.entry<UBYTE2 (*)(StackItem*, UpdateTreeNode*, UBYTE4*, UBYTE4*,
                                                 const LCC_Eval_Context_Info**, TYPE_INDEX*)>("DbgQueryClassInfo");
@@ -393,7 +410,9 @@ TEST_F(HostEmbedding, ARefusedUpdateSaysWhy)
         format(top, 4);
         const std::vector<UBYTE1> before = host->memoryBytes(0x10000, 16);
         EXPECT_EQ(update(node, c.value), c.status);
-        EXPECT_NE(errorText().find(c.reason), std::string::npos) << errorText();
+        if (dbg.errorText != nullptr) {
+            EXPECT_NE(errorText().find(c.reason), std::string::npos) << errorText();
+        }
         EXPECT_EQ(host->memoryBytes(0x10000, 16), before);
     }
 }

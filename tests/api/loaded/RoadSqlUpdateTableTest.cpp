@@ -303,9 +303,18 @@ const Row rows[] = {
 std::vector<RoadCase> cases()
 {
     std::vector<RoadCase> out;
-    for (const Row& row : rows)
+    for (const Row& row : rows) {
+#if defined(_WIN32)
+        // The Windows test host converts no DBCS page: the graphic text
+        // stored through page 939 is left to the other platforms (its
+        // refusals of single-byte text run).
+        UBYTE8 offset = 0;
+        if (named(row.variable, offset).ccsid == 939 && row.status == 0)
+            continue;
+#endif
         out.push_back(RoadCase{"SQL update", RoadLanguage::sql, sqlProgram, row.variable, 0, -1, nullptr, 0,
                                row.variable, updates(row)});
+    }
     return out;
 }
 

@@ -10,6 +10,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -91,6 +92,23 @@ protected:
             evaluator.terminate();
     }
 
+    // Releases what a road made. Where results and nodes are released by
+    // name only (the Windows table releases representations alone), the
+    // host lets them be.
+    void release(std::initializer_list<UpdateTreeNode*> nodes, StackItem* result, StackItem* type,
+                 ExpressionRepresentation* rep)
+    {
+        if (dbg.freeNode != nullptr)
+            for (UpdateTreeNode* node : nodes)
+                dbg.freeNode(node);
+        if (dbg.freeResult != nullptr)
+            dbg.freeResult(result);
+        if (dbg.freeTypeResult != nullptr)
+            dbg.freeTypeResult(type);
+        if (rep != nullptr)
+            dbg.freeRep(rep);
+    }
+
     void fresh()
     {
         if (host != nullptr)
@@ -131,7 +149,7 @@ protected:
                 UBYTE1* value = nullptr;
                 EXPECT_EQ(dbg.format(node, representation, result, &value, 256), 0);
                 shown = value != nullptr ? reinterpret_cast<const char*>(value) : "<null>";
-                dbg.freeNode(node);
+                release({node}, nullptr, nullptr, nullptr);
             }
         }
         if (shown.empty() && dbg.errorText != nullptr) {
@@ -143,9 +161,7 @@ protected:
                               shown.compare(shown.size() - r.value.size(), r.value.size(), r.value) == 0;
             EXPECT_TRUE(ends) << "shown: " << shown << "\nexpected the end: " << r.value;
         }
-        dbg.freeResult(result);
-        dbg.freeTypeResult(type);
-        dbg.freeRep(rep);
+        release({}, result, type, rep);
     }
 
     // The shown form of a pointer to element i of an array.
@@ -370,12 +386,9 @@ TEST_P(UpcRoadTest, TheTreeOfASharedArrayShowsTheStoppedThreadsElements)
                 EXPECT_EQ(shown, std::to_string(base + static_cast<int>(i))) << i;
             else
                 EXPECT_EQ(shown, "ZEMT0047E The value cannot be read from storage.") << i;
-            dbg.freeNode(element);
+            release({element}, nullptr, nullptr, nullptr);
         }
-        dbg.freeNode(root);
-        dbg.freeResult(result);
-        dbg.freeTypeResult(type);
-        dbg.freeRep(rep);
+        release({root}, result, type, rep);
     }
 }
 
@@ -409,18 +422,15 @@ TEST_P(UpcRoadTest, AnElementOfTheTreeIsChangedOnlyOnTheStoppedThread)
     char one[] = "1";
     EXPECT_NE(dbg.update(file.context(), result, remote, 2, reinterpret_cast<UBYTE1*>(one)), 0);
     EXPECT_EQ(host->memory().bytes(start, 0x100), before);
-    dbg.freeNode(remote);
-    dbg.freeNode(local);
-    dbg.freeNode(root);
-    dbg.freeResult(result);
-    dbg.freeTypeResult(type);
-    dbg.freeRep(rep);
+    release({remote, local, root}, result, type, rep);
 }
 
 TEST_P(UpcRoadTest, SharedTypesAreNamedWithTheirBlockFactors)
 {
     using QueryResultType = UBYTE2 (*)(StackItem*, UpdateTreeNode*, UBYTE2*, UBYTE2**, UBYTE2**, UBYTE2*, UBYTE1**);
-    const auto query = evaluator.entry<QueryResultType>("DbgQueryResultType");
+    // Word 11 of main's table, as a host takes it.
+    const auto query = reinterpret_cast<QueryResultType>(evaluator.word(11));
+    ASSERT_NE(query, nullptr);
     const struct {
         const char* text;
         const char* name;
@@ -451,10 +461,7 @@ TEST_P(UpcRoadTest, SharedTypesAreNamedWithTheirBlockFactors)
         UBYTE1* typeName = nullptr;
         ASSERT_EQ(query(result, root, &count, &reps, &kinds, &defaultRep, &typeName), 0);
         EXPECT_STREQ(reinterpret_cast<const char*>(typeName), c.name);
-        dbg.freeNode(root);
-        dbg.freeResult(result);
-        dbg.freeTypeResult(type);
-        dbg.freeRep(rep);
+        release({root}, result, type, rep);
     }
 }
 

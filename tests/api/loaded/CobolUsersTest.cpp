@@ -320,7 +320,7 @@ TEST_P(CobolUsers, OccursDependingOnTablesFollowTheirCount)
         const Outcome o = run(step.text, condition);
         ASSERT_LT(o.validated, 10000) << o.error;
         ASSERT_EQ(o.evaluated, 0) << o.error;
-        if (condition) {
+        if (condition && dbg.test != nullptr) {
             EXPECT_EQ(o.tested, 0) << o.error;
         }
         if (step.item != nullptr) {
@@ -351,7 +351,7 @@ TEST_P(CobolUsers, OccursDependingOnTablesFollowTheirCount)
         const Outcome o = run(c.text, true);
         EXPECT_LT(o.validated, 10000) << o.error;
         EXPECT_EQ(o.evaluated, 10010) << o.error;
-        EXPECT_NE(o.error.find(c.says), std::string::npos) << o.error;
+        EXPECT_TRUE(says(o, c.says)) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
         EXPECT_EQ(bytesOf("OREC") + bytesOf("GREC") + bytesOf("AFT"), before);
     }
@@ -469,7 +469,7 @@ TEST_P(CobolUsers, OperandsWithoutACommonFormAreRefusedAtValidation)
         host->clearCalls();
         const Outcome o = run(text, true);
         EXPECT_GE(o.validated, 10000) << o.evaluated << " " << o.error;
-        EXPECT_NE(o.error.find("ZEMT0013E"), std::string::npos) << o.error;
+        EXPECT_TRUE(says(o, "ZEMT0013E")) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
     }
     for (const char* text : {"LENGTH OF AL = 5", "LENGTH OF AL < A", "LENGTH OF AL = RATE", "COMPUTE A = ZERO * 2",

@@ -91,4 +91,24 @@ TEST_F(MessageLocaleTest, LocaleIsPerThreadAndPerServer)
     EXPECT_TRUE(one.hasServer()) << "the same locale keeps the open catalogue";
 }
 
+TEST(MessageCatalogueLookup, ALocaleWhoseCatalogueWasMissingIsLookedForAgain)
+{
+    // en_US read while the catalogue directory holds no catalogue for it
+    // reads stand-ins; once the directory is the usual one again, the same
+    // server reads en_US's own texts instead of keeping the stand-in.
+    MessageServerWorkStation server;
+    {
+        ScratchCatalogues scratch{{{"xa", "$set 1\n4 $$$$0004E Teilung durch Null (%1).\n"}}};
+        if (!scratch.compiled())
+            GTEST_SKIP() << "gencat is not available";
+        EXPECT_FALSE(server.catalogueFound());
+        EXPECT_FALSE(server.hasServer());
+    }
+    ASSERT_TRUE(server.catalogueFound());
+    EXPECT_TRUE(server.hasServer());
+    const ByteString read = server.getMessage(1, 4).asUTF8();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(read.data()), read.length()),
+              "$$$$0004S The data name %1 is not defined in the program.");
+}
+
 } // namespace

@@ -245,4 +245,24 @@ TEST_F(TypeNamesTest, SmallHelpers)
     }
 }
 
+TEST_F(TypeNamesTest, ASharedTypeNamedBeforeItIsSimplifiedIsNamedOnce)
+{
+    // The trace names types while they are made; a name had before the
+    // shared qualifier is looked through already ends in the shared suffix,
+    // and the look-through must not add it again.
+    TYPE_INDEX q;
+    TNupcshared& u = records().newType(TE_UPC_SHARED, &q).upcshared;
+    u.qualifiedType = TYPE_INDEX{0, 130};
+    u.factor.blockFactor = 2;
+    const TypeItem* plain = CreatedTypeItem::findOrCreateType(TYPE_INDEX{0, 130}, nullptr);
+    const TypeItem* shared = CreatedTypeItem::findOrCreateType(q, plain);
+    const TypeItem* element = CreatedTypeItem::findOrCreateType(q, shared);
+    for (const TypeItem* t : {shared, element}) {
+        EXPECT_STREQ(t->demangledTypeName(), "int shared [2] ");
+        TypeItem copy(*t);
+        EXPECT_STREQ(copy.demangledTypeName(), "int shared [2] ");
+        EXPECT_STREQ(t->demangledTypeName(), "int shared [2] ");
+    }
+}
+
 } // namespace

@@ -349,6 +349,18 @@ TEST_P(UpcRoadTest, StoresChangeLocalElementsAndPointersAndARefusedOneNothing)
     EXPECT_EQ(bytes("pa"), std::vector<std::uint8_t>(16, 0));
     run({"pa = 5", 1003, 10000, "ZEMT0051E The pointer to shared data is not valid."});
     EXPECT_EQ(bytes("pa"), imageOf(aLayout, 9));
+    // A private pointer knows no thread or phase: it never becomes a pointer
+    // to shared data. Refused when validated, naming it; nothing written.
+    const Row privates[] = {
+        {"pa = mine", 11000, 0, "ZEMT0012E The type of mine cannot be used here."},
+        {"pb = mb", 11000, 0, "ZEMT0012E The type of mb cannot be used here."},
+        {"pa = &mine[1]", 11000, 0, "ZEMT0012E The type of &mine[1] cannot be used here."},
+    };
+    for (const Row& r : privates) {
+        run(r);
+        EXPECT_EQ(bytes("pa"), imageOf(aLayout, 9)) << r.text;
+        EXPECT_EQ(bytes("pb"), imageOf(bLayout, 0)) << r.text;
+    }
 }
 
 TEST_P(UpcRoadTest, TheTreeOfASharedArrayShowsTheStoppedThreadsElements)

@@ -580,6 +580,10 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         if ((isPointerKind(receiving->kind) && services.isFloatingPoint(sent)) ||
             (services.isFloatingPoint(*receiving) && isPointerKind(sent.kind)))
             throw EE_Exception(EE_Exception::UnexpectedType, node.right);
+        // A private pointer (the thread's own address space) never becomes
+        // a pointer to shared data: it knows no thread or phase.
+        if (services.isPointerToShared(*receiving) && isPointerKind(sent.kind) && !services.isPointerToShared(sent))
+            throw EE_Exception(EE_Exception::UnexpectedType, node.right);
     }
     const bool promote = !cobol || receiving->kind != TD::Class;
     if (promote && services.isArithmetic(*node.right->typeDescriptor))

@@ -145,6 +145,12 @@ unsigned EE_OstrelServices::cachedSize(unsigned& cache, EE_TypeDescriptor* type)
     return cache;
 }
 
+bool EE_OstrelServices::isPointerToShared(const EE_TypeDescriptor& type) const
+{
+    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(type);
+    return item != nullptr && item->hasFlag(TypeFlags::pointerToShared);
+}
+
 unsigned EE_OstrelServices::sizeOfInt()
 {
     return cachedSize(sizeOfIntCache, signedIntTypeDescriptor());

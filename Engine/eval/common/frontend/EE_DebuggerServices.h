@@ -120,6 +120,9 @@ public:
     // than int's, unsigned int for an unsigned field as wide as int, else its
     // declared width's integer); null when the type is no bit field.
     virtual EE_TypeDescriptor* bitFieldPromotion(const EE_TypeDescriptor&) { return nullptr; }
+    // Whether the type is a pointer to data shared between the threads of a
+    // parallel program (false in a language without shared data).
+    virtual bool isPointerToShared(const EE_TypeDescriptor&) const { return false; }
     virtual unsigned sizeOfInt() = 0;
     virtual unsigned sizeOfLongInt() = 0;
     // True and the size in bytes, or false when the size is not known.

@@ -27,7 +27,9 @@ XPG4MsgServer& MessageServerWorkStation::openedServer()
 {
     const std::wstring& locale = threadLocale();
     std::unique_ptr<XPG4MsgServer>& server = servers_[locale];
-    if (server == nullptr)
+    // A reader that found no catalogue is not kept: the catalogue may be
+    // there by the next message (its directory set or installed since).
+    if (server == nullptr || !server->isOpen())
         server = std::make_unique<XPG4MsgServer>(EncodedString(locale.c_str()), "rmq");
     return *server;
 }
@@ -61,5 +63,5 @@ bool MessageServerWorkStation::hasServer() const
     const std::wstring& locale = threadLocale();
     std::lock_guard<std::mutex> guard(lock_);
     auto found = servers_.find(locale);
-    return found != servers_.end() && found->second != nullptr;
+    return found != servers_.end() && found->second != nullptr && found->second->isOpen();
 }

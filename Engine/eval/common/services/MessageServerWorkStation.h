@@ -19,8 +19,11 @@
 // different users at once, and one request's locale must not change the
 // texts another thread is building. A thread that never set one reads
 // "en_US". The catalogues are opened once per locale and kept for the
-// server's life (a handful at most, one per locale in use); a lock keeps two
-// threads from opening or reading one at the same time.
+// server's life (a handful at most, one per locale in use); a locale whose
+// catalogue was not found is looked for again when next read, so a
+// catalogue directory that was wrong or gone for a while leaves no stand-in
+// texts behind. A lock keeps two threads from opening or reading one at the
+// same time.
 class MessageServerWorkStation : public Message::MessageServer {
 public:
     MessageServerWorkStation();

@@ -305,6 +305,12 @@ bool TypeItem::lookThrough()
     unsigned tagCount = 0;
     bool fromTag = false;
     bool wcharSeen = false;
+    // A name had before the walk was made for the whole type and already
+    // ends in its shared suffix (a trace or a copy may name a type before it
+    // is simplified); only a name the walk takes on (a typedef's, a tag's, the
+    // qualified type's) still wants the suffix of a shared qualifier met
+    // after it.
+    bool nameIsWhole = nameValid;
     try {
         flags.set(*this);
         const _TYPE_ENTRY* e = typeEntry();
@@ -324,6 +330,7 @@ bool TypeItem::lookThrough()
                 const char* text = e->namedtag.name;
                 if (text != nullptr && *text != '\0' && !nameValid) {
                     setNameText(text);
+                    nameIsWhole = false;
                     fromTag = true;
                     nameValid = true;
                 }
@@ -338,6 +345,7 @@ bool TypeItem::lookThrough()
                 if (text != nullptr && *text != '\0') {
                     setNameText(text);
                     nameValid = true;
+                    nameIsWhole = false;
                     fromTag = false;
                     if (!wcharSeen && std::strcmp(text, "wchar_t") == 0)
                         wcharSeen = true;
@@ -358,7 +366,7 @@ bool TypeItem::lookThrough()
                     goOn = false;
                     break;
                 }
-                if (nameValid)
+                if (nameValid && !nameIsWhole)
                     appendSharedSuffix(sharedBlockElements());
                 fromTag = false;
                 break;

@@ -1,7 +1,8 @@
 """What the generators of the tests' tables share when GnuCOBOL is their
 oracle: a COBOL program compiled by cobc and run, the hexadecimal
 floating-point image of a number (the debuggee's COMP-1 and COMP-2), and
-the mainframe image of a record GnuCOBOL holds.
+the mainframe image of a record GnuCOBOL holds, and the program that
+answers one table row about such a record.
 
 A generator in tests/<area>/gen/ imports it after
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
@@ -89,3 +90,30 @@ def mainframe_image(raw, layout, ebcdic):
     if at != len(raw):
         sys.exit(f"the record has {len(raw)} bytes, the layout {at}")
     return out
+
+
+def row_program(record, setup, kind, text):
+    """The program that answers one row about the record (its lines, the
+    01 REC group first): the setup statements run, then a condition
+    displays T or F, or a statement runs and the record is displayed in
+    hexadecimal."""
+    out = ["       IDENTIFICATION DIVISION.", "       PROGRAM-ID. ROW.", "       DATA DIVISION.",
+           "       WORKING-STORAGE SECTION."]
+    out += record
+    out += ["       01 I PIC 9(4) COMP.", "       01 N PIC 9(4) COMP.", "       01 HX PIC X(16) VALUE '0123456789ABCDEF'.",
+            "       01 OUTL PIC X(512).", "       PROCEDURE DIVISION."]
+    out += [f"           {statement}" for statement in setup]
+    if kind == "cond":
+        out += [f"           IF {text}", "              DISPLAY 'T'", "           ELSE", "              DISPLAY 'F'",
+                "           END-IF"]
+    else:
+        out += [f"           {text}"]
+        out += ["           MOVE SPACES TO OUTL",
+                "           PERFORM VARYING I FROM 1 BY 1 UNTIL I > LENGTH OF REC",
+                "              COMPUTE N = FUNCTION ORD(REC(I:1)) - 1",
+                "              MOVE HX(N / 16 + 1:1) TO OUTL(2 * I - 1:1)",
+                "              MOVE HX(FUNCTION MOD(N, 16) + 1:1) TO OUTL(2 * I:1)",
+                "           END-PERFORM",
+                "           DISPLAY FUNCTION TRIM(OUTL)"]
+    out += ["           STOP RUN."]
+    return "\n".join(out) + "\n"

@@ -22,7 +22,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
-from cobol_oracle import mainframe_image, run_cobol  # noqa: E402
+from cobol_oracle import mainframe_image, row_program, run_cobol  # noqa: E402
 
 # name, clause, kind, length: kind says how the bytes become the
 # mainframe's: X text, Z zoned (unsigned), ZS zoned signed trailing, P
@@ -127,28 +127,11 @@ def offset_of(name):
 
 
 def program(kind, text, preset):
-    out = ["       IDENTIFICATION DIVISION.", "       PROGRAM-ID. ROW.", "       DATA DIVISION.",
-           "       WORKING-STORAGE SECTION."]
-    out += record_lines()
-    out += ["       01 I PIC 9(4) COMP.", "       01 N PIC 9(4) COMP.", "       01 HX PIC X(16) VALUE '0123456789ABCDEF'.",
-            "       01 OUTL PIC X(512).", "       PROCEDURE DIVISION."]
+    statements = []
     if preset:
         at, length = offset_of(preset[0])
-        out += [f"           MOVE X'{compiler_image(preset[0], preset[1])}' TO REC({at + 1}:{length})"]
-    if kind == "cond":
-        out += [f"           IF {text}", "              DISPLAY 'T'", "           ELSE", "              DISPLAY 'F'",
-                "           END-IF"]
-    else:
-        out += [f"           {text}"]
-        out += ["           MOVE SPACES TO OUTL",
-                "           PERFORM VARYING I FROM 1 BY 1 UNTIL I > LENGTH OF REC",
-                "              COMPUTE N = FUNCTION ORD(REC(I:1)) - 1",
-                "              MOVE HX(N / 16 + 1:1) TO OUTL(2 * I - 1:1)",
-                "              MOVE HX(FUNCTION MOD(N, 16) + 1:1) TO OUTL(2 * I:1)",
-                "           END-PERFORM",
-                "           DISPLAY FUNCTION TRIM(OUTL)"]
-    out += ["           STOP RUN."]
-    return "\n".join(out) + "\n"
+        statements.append(f"MOVE X'{compiler_image(preset[0], preset[1])}' TO REC({at + 1}:{length})")
+    return row_program(record_lines(), statements, kind, text)
 
 
 def run(kind, text, preset, work):

@@ -1,11 +1,14 @@
 """What the generators of the tests' tables share when GnuCOBOL is their
-oracle: a COBOL program compiled by cobc and run, and the hexadecimal
-floating-point image of a number (the debuggee's COMP-1 and COMP-2).
+oracle: a COBOL program compiled by cobc and run, the hexadecimal
+floating-point image of a number (the debuggee's COMP-1 and COMP-2), and
+the mainframe image of a record GnuCOBOL holds, and the program that
+answers one table row about such a record.
 
 A generator in tests/<area>/gen/ imports it after
     sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
 """
 import os
+import struct
 import subprocess
 import sys
 from fractions import Fraction
@@ -49,3 +52,68 @@ def hfp(x, size):
     if scaled.denominator != 1:
         return None
     return bytes([sign | (e + 64)]) + int(scaled).to_bytes(size - 1, "big")
+
+
+def ibm_hex(value, length):
+    """The IBM hexadecimal floating-point image of an exactly representable value."""
+    image = hfp(value, length)
+    if image is None:
+        sys.exit(f"{value} is not exact in {length}-byte hexadecimal floating point")
+    return image
+
+
+def mainframe_image(raw, layout, ebcdic):
+    """The image a mainframe compiler gives the record whose bytes under
+    GnuCOBOL are raw. layout holds each item's (kind, length): X text (made
+    EBCDIC in the codec ebcdic), Z and ZS zoned digits (ZS signed), P and B
+    kept as they are, F8 and F4 binary floating point made hexadecimal."""
+    out = b""
+    at = 0
+    for kind, length in layout:
+        piece = raw[at:at + length]
+        at += length
+        if kind == "X":
+            out += piece.decode("ascii").encode(ebcdic)
+        elif kind in ("Z", "ZS"):
+            digits = [b & 0x0F for b in piece]
+            negative = kind == "ZS" and (piece[-1] & 0xF0) == 0x70
+            zoned = bytes(0xF0 | d for d in digits)
+            if kind == "ZS":
+                zoned = zoned[:-1] + bytes([(0xD0 if negative else 0xC0) | digits[-1]])
+            out += zoned
+        elif kind in ("P", "B"):
+            out += piece
+        elif kind == "F8":
+            out += ibm_hex(struct.unpack("<d", piece)[0], 8)
+        elif kind == "F4":
+            out += ibm_hex(struct.unpack("<f", piece)[0], 4)
+    if at != len(raw):
+        sys.exit(f"the record has {len(raw)} bytes, the layout {at}")
+    return out
+
+
+def row_program(record, setup, kind, text):
+    """The program that answers one row about the record (its lines, the
+    01 REC group first): the setup statements run, then a condition
+    displays T or F, or a statement runs and the record is displayed in
+    hexadecimal."""
+    out = ["       IDENTIFICATION DIVISION.", "       PROGRAM-ID. ROW.", "       DATA DIVISION.",
+           "       WORKING-STORAGE SECTION."]
+    out += record
+    out += ["       01 I PIC 9(4) COMP.", "       01 N PIC 9(4) COMP.", "       01 HX PIC X(16) VALUE '0123456789ABCDEF'.",
+            "       01 OUTL PIC X(512).", "       PROCEDURE DIVISION."]
+    out += [f"           {statement}" for statement in setup]
+    if kind == "cond":
+        out += [f"           IF {text}", "              DISPLAY 'T'", "           ELSE", "              DISPLAY 'F'",
+                "           END-IF"]
+    else:
+        out += [f"           {text}"]
+        out += ["           MOVE SPACES TO OUTL",
+                "           PERFORM VARYING I FROM 1 BY 1 UNTIL I > LENGTH OF REC",
+                "              COMPUTE N = FUNCTION ORD(REC(I:1)) - 1",
+                "              MOVE HX(N / 16 + 1:1) TO OUTL(2 * I - 1:1)",
+                "              MOVE HX(FUNCTION MOD(N, 16) + 1:1) TO OUTL(2 * I:1)",
+                "           END-PERFORM",
+                "           DISPLAY FUNCTION TRIM(OUTL)"]
+    out += ["           STOP RUN."]
+    return "\n".join(out) + "\n"

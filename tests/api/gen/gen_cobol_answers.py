@@ -18,12 +18,11 @@ put into the record before the row runs (a value no VALUE clause gives,
 such as a negative zero).
 """
 import os
-import struct
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
-from cobol_oracle import hfp, run_cobol  # noqa: E402
+from cobol_oracle import mainframe_image, row_program, run_cobol  # noqa: E402
 
 # name, clause, kind, length: kind says how the bytes become the
 # mainframe's: X text, Z zoned (unsigned), ZS zoned signed trailing, P
@@ -105,6 +104,8 @@ ROWS = [
 ]
 
 EBCDIC = "cp037"  # the letters, digits and blank of code page 1047 are these
+# Each item of the record as the image takes it: its kind and length.
+LAYOUT = [(kind, length) for _, _, kind, length in RECORD]
 
 
 def record_lines(indent="       "):
@@ -126,40 +127,15 @@ def offset_of(name):
 
 
 def program(kind, text, preset):
-    out = ["       IDENTIFICATION DIVISION.", "       PROGRAM-ID. ROW.", "       DATA DIVISION.",
-           "       WORKING-STORAGE SECTION."]
-    out += record_lines()
-    out += ["       01 I PIC 9(4) COMP.", "       01 N PIC 9(4) COMP.", "       01 HX PIC X(16) VALUE '0123456789ABCDEF'.",
-            "       01 OUTL PIC X(512).", "       PROCEDURE DIVISION."]
+    statements = []
     if preset:
         at, length = offset_of(preset[0])
-        out += [f"           MOVE X'{compiler_image(preset[0], preset[1])}' TO REC({at + 1}:{length})"]
-    if kind == "cond":
-        out += [f"           IF {text}", "              DISPLAY 'T'", "           ELSE", "              DISPLAY 'F'",
-                "           END-IF"]
-    else:
-        out += [f"           {text}"]
-        out += ["           MOVE SPACES TO OUTL",
-                "           PERFORM VARYING I FROM 1 BY 1 UNTIL I > LENGTH OF REC",
-                "              COMPUTE N = FUNCTION ORD(REC(I:1)) - 1",
-                "              MOVE HX(N / 16 + 1:1) TO OUTL(2 * I - 1:1)",
-                "              MOVE HX(FUNCTION MOD(N, 16) + 1:1) TO OUTL(2 * I:1)",
-                "           END-PERFORM",
-                "           DISPLAY FUNCTION TRIM(OUTL)"]
-    out += ["           STOP RUN."]
-    return "\n".join(out) + "\n"
+        statements.append(f"MOVE X'{compiler_image(preset[0], preset[1])}' TO REC({at + 1}:{length})")
+    return row_program(record_lines(), statements, kind, text)
 
 
 def run(kind, text, preset, work):
     return run_cobol(program(kind, text, preset), work, name="row").strip()
-
-
-def ibm_hex(value, length):
-    """The IBM hexadecimal floating-point image of an exactly representable value."""
-    image = hfp(value, length)
-    if image is None:
-        sys.exit(f"{value} is not exact in {length}-byte hexadecimal floating point")
-    return image
 
 
 def compiler_image(name, image):
@@ -176,32 +152,6 @@ def compiler_image(name, image):
     sys.exit(f"no preset for {name}")
 
 
-def mainframe_image(raw):
-    out = b""
-    at = 0
-    for name, _, kind, length in RECORD:
-        piece = raw[at:at + length]
-        at += length
-        if kind == "X":
-            out += piece.decode("ascii").encode(EBCDIC)
-        elif kind in ("Z", "ZS"):
-            digits = [b & 0x0F for b in piece]
-            negative = kind == "ZS" and (piece[-1] & 0xF0) == 0x70
-            zoned = bytes(0xF0 | d for d in digits)
-            if kind == "ZS":
-                zoned = zoned[:-1] + bytes([(0xD0 if negative else 0xC0) | digits[-1]])
-            out += zoned
-        elif kind in ("P", "B"):
-            out += piece
-        elif kind == "F8":
-            out += ibm_hex(struct.unpack("<d", piece)[0], 8)
-        elif kind == "F4":
-            out += ibm_hex(struct.unpack("<f", piece)[0], 4)
-    if at != len(raw):
-        sys.exit(f"the record has {len(raw)} bytes, the layout {at}")
-    return out
-
-
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     target = os.path.join(here, "..", "data", "cobol_answers.txt")
@@ -212,7 +162,7 @@ def main():
             preset = more[0] if more else None
             answer = run(kind, text, preset, work)
             if kind == "stmt":
-                answer = mainframe_image(bytes.fromhex(answer)).hex().upper()
+                answer = mainframe_image(bytes.fromhex(answer), LAYOUT, EBCDIC).hex().upper()
             elif answer not in ("T", "F"):
                 sys.exit(f"{text}: {answer}")
             where = f"{offset_of(preset[0])[0]}:{preset[1]}" if preset else ""

@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int languageCobol = 6;
-constexpr UBYTE2 storesAValue = 1003;
 
 using statementtable::dataFile;
 using statementtable::hex;
@@ -53,23 +52,9 @@ TEST_P(CobolMoveTable, StatementsAndConditionsAnswerAsGnuCobol)
         SCOPED_TRACE("line " + std::to_string(r.line) + ": " + r.text);
         restore();
         if (r.kind == 'S') {
-            const auto [validated, evaluated] = run(r.text);
-            EXPECT_EQ(validated, storesAValue);
-            EXPECT_EQ(evaluated, 0);
-            EXPECT_EQ(differences(storage(), expected(r)), "");
+            checkStatement(r);
         } else {
-            ExpressionRepresentation* rep = build(r.text);
-            if (rep == nullptr)
-                continue;
-            StackItem* typeResult = nullptr;
-            EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 0);
-            if (dbg.test != nullptr) {
-                EXPECT_EQ(dbg.test(rep, program.context()), r.truth ? 0 : 10000);
-            }
-            if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
-                dbg.freeTypeResult(typeResult);
-            dbg.freeRep(rep);
-            EXPECT_EQ(differences(storage(), initial), "");
+            checkCondition(r);
         }
     }
 }

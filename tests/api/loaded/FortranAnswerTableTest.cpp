@@ -30,7 +30,6 @@
 namespace {
 
 constexpr int languageFortran = 11;
-constexpr UBYTE2 storesAValue = 1003;
 
 using statementtable::dataFile;
 using statementtable::hex;
@@ -60,24 +59,11 @@ TEST_P(FortranAnswerTable, StatementsConditionsAndRefusalsAnswerAsGfortran)
         restore();
         host->clearCalls();
         if (r.kind == 'S') {
-            const auto [validated, evaluated] = run(r.text);
-            EXPECT_EQ(validated, storesAValue);
-            EXPECT_EQ(evaluated, 0);
-            EXPECT_EQ(differences(storage(), expected(r)), "");
+            checkStatement(r);
             ++checked[0];
         } else if (r.kind == 'C') {
-            ExpressionRepresentation* rep = build(r.text);
-            if (rep == nullptr)
+            if (!checkCondition(r))
                 continue;
-            StackItem* typeResult = nullptr;
-            EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 0);
-            if (dbg.test != nullptr) {
-                EXPECT_EQ(dbg.test(rep, program.context()), r.truth ? 0 : 10000);
-            }
-            if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
-                dbg.freeTypeResult(typeResult);
-            dbg.freeRep(rep);
-            EXPECT_EQ(differences(storage(), initial), "");
             ++checked[1];
         } else {
             // Refused when it is read or at validation: never evaluated.

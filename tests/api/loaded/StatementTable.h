@@ -90,6 +90,9 @@ inline std::vector<Row> readTable(const std::string& file)
 
 class StatementTable : public ::testing::TestWithParam<unsigned> {
 protected:
+    // What validation answers for a statement that stores a value.
+    static constexpr UBYTE2 storesAValue = 1003;
+
     // The program file, the language its texts are built in, and the
     // compiler that gave the table's answers (named where bytes differ).
     StatementTable(const char* programFile, int language, const char* compiler)
@@ -155,6 +158,35 @@ protected:
             dbg.freeTypeResult(typeResult);
         dbg.freeRep(rep);
         return {validated, evaluated};
+    }
+
+    // Runs a statement row: it validates as a store, evaluates, and leaves
+    // the row's bytes in storage.
+    void checkStatement(const Row& r)
+    {
+        const auto [validated, evaluated] = run(r.text);
+        EXPECT_EQ(validated, storesAValue);
+        EXPECT_EQ(evaluated, 0);
+        EXPECT_EQ(differences(storage(), expected(r)), "");
+    }
+
+    // Runs a condition row: it validates, tests as the row's truth, and
+    // changes nothing. False when the text could not be built.
+    bool checkCondition(const Row& r)
+    {
+        ExpressionRepresentation* rep = build(r.text);
+        if (rep == nullptr)
+            return false;
+        StackItem* typeResult = nullptr;
+        EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 0);
+        if (dbg.test != nullptr) {
+            EXPECT_EQ(dbg.test(rep, program.context()), r.truth ? 0 : 10000);
+        }
+        if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
+            dbg.freeTypeResult(typeResult);
+        dbg.freeRep(rep);
+        EXPECT_EQ(differences(storage(), initial), "");
+        return true;
     }
 
     // The expected storage of a row: its items' bytes over the initial

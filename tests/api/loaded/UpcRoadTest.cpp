@@ -120,6 +120,28 @@ protected:
         file = ProgramFile::read(program, *host, options);
     }
 
+    // What the road to a value's tree made; released by release().
+    struct Tree {
+        ExpressionRepresentation* rep = nullptr;
+        StackItem* type = nullptr;
+        StackItem* result = nullptr;
+        UpdateTreeNode* root = nullptr;
+    };
+
+    // Starts a fresh debuggee and takes text along the road to the root of
+    // its value's tree: built, valid, evaluated.
+    void openTree(const char* text, Tree& tree)
+    {
+        fresh();
+        std::string buffer = text;
+        ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), file.context(), upcLanguage, 0, &tree.rep),
+                  0);
+        ASSERT_EQ(dbg.validate(tree.rep, file.context(), &tree.type), 0);
+        UBYTE1* name = nullptr;
+        ASSERT_EQ(dbg.evaluate(tree.rep, file.context(), &tree.result, &name), 0);
+        ASSERT_EQ(dbg.rootNode(tree.result, &tree.root), 0);
+    }
+
     std::vector<std::uint8_t> bytes(const char* name)
     {
         const ProgramFile::Variable* v = file.find(name);
@@ -367,17 +389,9 @@ TEST_P(UpcRoadTest, TheTreeOfASharedArrayShowsTheStoppedThreadsElements)
 {
     for (const Layout& l : {aLayout, bLayout, cLayout}) {
         SCOPED_TRACE(l.name);
-        fresh();
-        std::string text = l.name;
-        ExpressionRepresentation* rep = nullptr;
-        ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(text.data()), file.context(), upcLanguage, 0, &rep), 0);
-        StackItem* type = nullptr;
-        ASSERT_EQ(dbg.validate(rep, file.context(), &type), 0);
-        StackItem* result = nullptr;
-        UBYTE1* name = nullptr;
-        ASSERT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
-        UpdateTreeNode* root = nullptr;
-        ASSERT_EQ(dbg.rootNode(result, &root), 0);
+        Tree tree;
+        ASSERT_NO_FATAL_FAILURE(openTree(l.name, tree));
+        auto& [rep, type, result, root] = tree;
         UBYTE1* whole = nullptr;
         EXPECT_EQ(dbg.format(root, 0, result, &whole, 256), 1012);
         UBYTE4 count = 0;
@@ -406,17 +420,9 @@ TEST_P(UpcRoadTest, TheTreeOfASharedArrayShowsTheStoppedThreadsElements)
 
 TEST_P(UpcRoadTest, AnElementOfTheTreeIsChangedOnlyOnTheStoppedThread)
 {
-    fresh();
-    std::string text = "a";
-    ExpressionRepresentation* rep = nullptr;
-    ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(text.data()), file.context(), upcLanguage, 0, &rep), 0);
-    StackItem* type = nullptr;
-    ASSERT_EQ(dbg.validate(rep, file.context(), &type), 0);
-    StackItem* result = nullptr;
-    UBYTE1* name = nullptr;
-    ASSERT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
-    UpdateTreeNode* root = nullptr;
-    ASSERT_EQ(dbg.rootNode(result, &root), 0);
+    Tree tree;
+    ASSERT_NO_FATAL_FAILURE(openTree("a", tree));
+    auto& [rep, type, result, root] = tree;
     UBYTE1* whole = nullptr;
     EXPECT_EQ(dbg.format(root, 0, result, &whole, 256), 1012);
     const std::uint64_t start = file.find("THREADS")->address;
@@ -456,17 +462,9 @@ TEST_P(UpcRoadTest, SharedTypesAreNamedWithTheirBlockFactors)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        fresh();
-        std::string text = c.text;
-        ExpressionRepresentation* rep = nullptr;
-        ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(text.data()), file.context(), upcLanguage, 0, &rep), 0);
-        StackItem* type = nullptr;
-        ASSERT_EQ(dbg.validate(rep, file.context(), &type), 0);
-        StackItem* result = nullptr;
-        UBYTE1* name = nullptr;
-        ASSERT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
-        UpdateTreeNode* root = nullptr;
-        ASSERT_EQ(dbg.rootNode(result, &root), 0);
+        Tree tree;
+        ASSERT_NO_FATAL_FAILURE(openTree(c.text, tree));
+        auto& [rep, type, result, root] = tree;
         UBYTE2 count = 0, defaultRep = 0;
         UBYTE2* reps = nullptr;
         UBYTE2* kinds = nullptr;

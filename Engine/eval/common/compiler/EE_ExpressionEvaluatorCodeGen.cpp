@@ -465,9 +465,11 @@ void EE_ExpressionEvaluator::emitStep(EE_UnaryExpression& node, const EE_TypeDes
             services.addressSubtract(pointee);
         return;
     }
-    if (operandType.kind == TD::Enumeration) {
+    const bool isEnumeration = operandType.kind == TD::Enumeration;
+    if (isEnumeration || (operandType.kind == TD::Bool && !services.isCobol())) {
         // An enumeration steps as the int it promotes to and takes the
-        // result back (C's col++).
+        // result back (C's col++); a bool steps in int and holds 0 or 1:
+        // the result compared with 0.
         const TD& integer = present(services.signedIntTypeDescriptor());
         services.convertTo(integer);
         services.loadOneLiteral(integer);
@@ -476,21 +478,10 @@ void EE_ExpressionEvaluator::emitStep(EE_UnaryExpression& node, const EE_TypeDes
             services.add(integer);
         else
             services.subtract(integer);
-        services.convertTo(type);
-        return;
-    }
-    if (operandType.kind == TD::Bool && !services.isCobol()) {
-        // A bool steps in int and holds 0 or 1: the result compared with 0.
-        const TD& integer = present(services.signedIntTypeDescriptor());
-        services.convertTo(integer);
-        services.loadOneLiteral(integer);
-        services.convertTo(integer);
-        if (up)
-            services.add(integer);
-        else
-            services.subtract(integer);
-        services.loadZeroLiteral(integer);
-        services.compareNotEqual(integer);
+        if (!isEnumeration) {
+            services.loadZeroLiteral(integer);
+            services.compareNotEqual(integer);
+        }
         services.convertTo(type);
         return;
     }

@@ -73,31 +73,30 @@ long long EE_ExpressionEvaluator::fortranText(EE_Expression& operand)
         return static_cast<long long>(value->text.length());
     }
     TD* type = e.typeDescriptor;
+    // A named CHARACTER variable or component is the whole declared item,
+    // not the address of its first character; false when it is none.
+    auto takeDeclared = [&](EE_Name* name) {
+        if (name == nullptr || name->declaration == nullptr)
+            return false;
+        TD* declared = name->declaration->setTypeDescriptor();
+        if (!isCharacterArray(declared))
+            return false;
+        type = declared;
+        e.typeDescriptor = declared;
+        if (&e != &operand)
+            operand.typeDescriptor = declared;
+        return true;
+    };
     if (type != nullptr && type->kind == TD::AlphanumericString && e.analyzed) {
         // Already a text value (a CHARACTER in parentheses, a conditional
         // whose branches are texts).
     } else if (EE_NameExpression* named = e.asNameExpression()) {
-        if (named->name == nullptr || named->name->declaration == nullptr)
+        if (!takeDeclared(named->name))
             return -1;
-        TD* declared = named->name->declaration->setTypeDescriptor();
-        if (!isCharacterArray(declared))
-            return -1;
-        // The whole variable, not the address of its first character.
-        type = declared;
-        e.typeDescriptor = declared;
-        if (&e != &operand)
-            operand.typeDescriptor = declared;
     } else if (EE_MemberExpression* member = e.asMemberExpression()) {
         // A CHARACTER component of a derived type.
-        if (member->member == nullptr || member->member->declaration == nullptr)
+        if (!takeDeclared(member->member))
             return -1;
-        TD* declared = member->member->declaration->setTypeDescriptor();
-        if (!isCharacterArray(declared))
-            return -1;
-        type = declared;
-        e.typeDescriptor = declared;
-        if (&e != &operand)
-            operand.typeDescriptor = declared;
     } else if (EE_BinaryExpression* binary = e.asBinaryExpression()) {
         if (binary->kind != BE::Subscript || !isCharacterArray(type))
             return -1;

@@ -20,17 +20,36 @@ bool isTraceEnabled()
     return *SVC::traceEnabled();
 }
 
-void trace(const char* format, ...)
+namespace {
+
+__attribute__((format(NORVEXA_PRINTF_FORMAT, 1, 0))) void traceArguments(const char* format, va_list args)
 {
     if (!*SVC::traceEnabled() || format == nullptr)
         return;
     thread_local char buffer[8192];
-    va_list args;
-    va_start(args, format);
     std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
     SVC::pTrace("%s", buffer);
 }
+
+} // namespace
+
+void traceLine(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    traceArguments(format, args);
+    va_end(args);
+}
+
+#if !defined(__GNUC__) || defined(__clang__)
+void trace(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    traceArguments(format, args);
+    va_end(args);
+}
+#endif
 
 unsigned char alternateCharacterSet()
 {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "services/SVC.h"
 #include "types/ClassDescriptor.h"
 #include "types/SymbolItem.h"
 #include "types/TypeItem.h"
@@ -212,7 +213,22 @@ bool isTemplateName(const char* name, const ScopeItem* scope);
 bool isTraceEnabled();
 // Formats into the calling thread's 8,192-byte buffer (cut when longer) and
 // hands the line to the host trace; only while tracing is on.
+void traceLine(const char* format, ...) __attribute__((format(NORVEXA_PRINTF_FORMAT, 1, 2)));
+// traceLine, with the switch tested in the caller where the compiler can
+// forward the arguments (a line not traced costs no variadic call).
+#if defined(__GNUC__) && !defined(__clang__)
+__attribute__((always_inline, format(NORVEXA_PRINTF_FORMAT, 1, 2))) inline void trace(const char* format, ...)
+{
+    if (!SVC::tracing())
+        return;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    traceLine(format, __builtin_va_arg_pack());
+#pragma GCC diagnostic pop
+}
+#else
 void trace(const char* format, ...) __attribute__((format(NORVEXA_PRINTF_FORMAT, 1, 2)));
+#endif
 // The current environment's alternate-character-set byte.
 unsigned char alternateCharacterSet();
 // The UTF-8 form of a code point (at most 6 bytes); answers the byte count,

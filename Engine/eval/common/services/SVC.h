@@ -59,8 +59,27 @@ public:
     // ------------------------------------------------------------------
 
     // "<function up to its first '('>(<line>): <message>", component
-    // "DOREDOZ2".
+    // "DOREDOZ2". Where the compiler can forward the arguments, the test of
+    // the switch is made in the caller, so that a line not traced costs no
+    // variadic call.
+#if defined(__GNUC__) && !defined(__clang__)
+    __attribute__((always_inline, format(NORVEXA_PRINTF_FORMAT, 3, 4))) static inline int
+    fTrace(const char* function, unsigned line, const char* format, ...)
+    {
+        // The caller's arguments are checked against its format at its call.
+        if (!tracing())
+            return 0;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        return fTraceLine(function, line, format, __builtin_va_arg_pack());
+#pragma GCC diagnostic pop
+    }
+#else
     static int fTrace(const char* function, unsigned line, const char* format, ...)
+        __attribute__((format(NORVEXA_PRINTF_FORMAT, 3, 4)));
+#endif
+    // fTrace's line, whether or not tracing is on.
+    static int fTraceLine(const char* function, unsigned line, const char* format, ...)
         __attribute__((format(NORVEXA_PRINTF_FORMAT, 3, 4)));
     // "<message>", component "DOREDOZ2".
     static int pTrace(const char* format, ...) __attribute__((format(NORVEXA_PRINTF_FORMAT, 1, 2)));

@@ -109,22 +109,45 @@ void SVC::traceUndent()
     traceIndentColumns -= traceIndentColumns < 2 ? traceIndentColumns : 2;
 }
 
-int SVC::fTrace(const char* function, unsigned line, const char* format, ...)
+namespace {
+
+__attribute__((format(NORVEXA_PRINTF_FORMAT, 3, 0))) int functionLine(const char* function, unsigned line,
+                                                                      const char* format, va_list args)
 {
-    if (!SVCState::tracing())
-        return 0;
     unsigned used = formatIndent();
     if (function != nullptr) {
         const char* paren = std::strchr(function, '(');
         used = appendText(used, function, paren ? static_cast<size_t>(paren - function) : std::strlen(function));
     }
     used = appendNumber(used, true, static_cast<long long>(line), "): ");
+    return finishLine(used, format, args, traceComponent);
+}
+
+} // namespace
+
+int SVC::fTraceLine(const char* function, unsigned line, const char* format, ...)
+{
+    if (!SVCState::tracing())
+        return 0;
     va_list args;
     va_start(args, format);
-    int length = finishLine(used, format, args, traceComponent);
+    int length = functionLine(function, line, format, args);
     va_end(args);
     return length;
 }
+
+#if !defined(__GNUC__) || defined(__clang__)
+int SVC::fTrace(const char* function, unsigned line, const char* format, ...)
+{
+    if (!SVCState::tracing())
+        return 0;
+    va_list args;
+    va_start(args, format);
+    int length = functionLine(function, line, format, args);
+    va_end(args);
+    return length;
+}
+#endif
 
 int SVC::pTrace(const char* format, ...)
 {

@@ -32,6 +32,13 @@ ScopeItem::ScopeType scopeTypeOfContextKind(CONTEXT_SCOPE2 kind)
     }
 }
 
+// A scope's name for a trace line: built only while tracing, since the
+// name is text nothing else reads.
+const char* traceName(const ScopeItem& scope)
+{
+    return SVC::tracing() ? scope.name() : "";
+}
+
 UBYTE1* hostName(const char* name)
 {
     return reinterpret_cast<UBYTE1*>(const_cast<char*>(name));
@@ -142,7 +149,7 @@ ScopeItem::ScopeItem(const LCC_Eval_Context_Info* context, SYMBOL_ENTRY& blockEn
             thisSymbol_ = parent.findVariable("this", 1);
             if (thisSymbol_ == nullptr)
                 SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "failed to find the \"this\" pointer for scope %s",
-                            parent.name());
+                            traceName(parent));
         }
         break;
     }
@@ -193,33 +200,33 @@ SymbolItem* ScopeItem::findVariable(const char* name, int create) const
 {
     if (name == nullptr)
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    EntryTrace trace("ScopeItem::findVariable", "ScopeName = %s, Varname = %s, create = %d", this->name(), name,
+    EntryTrace trace("ScopeItem::findVariable", "ScopeName = %s, Varname = %s, create = %d", traceName(*this), name,
                      create);
     if (thisSymbol_ != nullptr && std::strcmp(name, "this") == 0) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Variable %s found.  It was previously created in scope %s", name,
-                    this->name());
+                    traceName(*this));
         return thisSymbol_;
     }
     for (unsigned i = variables_.count(); i > 0; --i) {
         SymbolItem* s = variables_[i - 1];
         if (std::strcmp(s->name(), name) == 0) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Variable %s found.  It was previously created in scope %s",
-                        name, this->name());
+                        name, traceName(*this));
             return s;
         }
     }
     SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Variable %s was not previously created in scope %s.Is Create=%d", name,
-                this->name(), create);
+                traceName(*this), create);
     if (create == 0)
         return nullptr;
     SymbolItem* made = SymbolItem::makeVarSymbol(name, const_cast<ScopeItem&>(*this));
     if (made == nullptr) {
-        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Variable %s does not exist in scope %s", name, this->name());
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Variable %s does not exist in scope %s", name, traceName(*this));
         return nullptr;
     }
     if (made->isType()) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Name %s exists in scope %s, but is a type name", name,
-                    this->name());
+                    traceName(*this));
         return nullptr;
     }
     return made;
@@ -229,26 +236,28 @@ SymbolItem* ScopeItem::findType(const char* name, int create) const
 {
     if (name == nullptr)
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    EntryTrace trace("ScopeItem::findType", "ScopeName = %s, typename = %s, create = %d", this->name(), name, create);
+    EntryTrace trace("ScopeItem::findType", "ScopeName = %s, typename = %s, create = %d", traceName(*this), name,
+                     create);
     for (unsigned i = types_.count(); i > 0; --i) {
         SymbolItem* s = types_[i - 1];
         if (std::strcmp(s->name(), name) == 0) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Type %s found.  It was previously created in scope %s", name,
-                        this->name());
+                        traceName(*this));
             return s;
         }
     }
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Type %s was not previously created in scope %s", name, this->name());
+    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Type %s was not previously created in scope %s", name,
+                traceName(*this));
     if (create == 0)
         return nullptr;
     SymbolItem* made = SymbolItem::makeTypeSymbol(name, const_cast<ScopeItem&>(*this));
     if (made == nullptr) {
-        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Type %s does not exist in scope %s", name, this->name());
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Type %s does not exist in scope %s", name, traceName(*this));
         return nullptr;
     }
     if (!made->isType()) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Name %s exists in scope %s, but is a variable name", name,
-                    this->name());
+                    traceName(*this));
         return nullptr;
     }
     return made;
@@ -323,18 +332,19 @@ ScopeItem* ScopeItem::container() const
         TypeItem classType(TYPE_INDEX(entry->memberfunction.classType));
         const _TYPE_ENTRY* c = classType.typeEntry();
         const char* className = c != nullptr ? typeEntryName(*c) : nullptr;
-        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Scope %s is a member function of class %s", name(),
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Scope %s is a member function of class %s", traceName(*this),
                     c == nullptr ? "<UNKNOWN>" : (className != nullptr ? className : ""));
         ScopeItem* enclosing = enclosingScope(containingContextOf(context_), *self);
         container_ = ClassScopeItem::getClassScope(classType, enclosing, false);
         break;
     }
-    default: SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Scope %s has no container", name()); break;
+    default: SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Scope %s has no container", traceName(*this)); break;
     }
     if (container_ != nullptr)
-        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Scope %s is contained by scope %s", name(), container_->name());
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Scope %s is contained by scope %s", traceName(*this),
+                    traceName(*container_));
     else
-        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Scope %s is not contained by any scope", name());
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Scope %s is not contained by any scope", traceName(*this));
     return container_;
 }
 

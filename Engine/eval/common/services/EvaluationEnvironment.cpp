@@ -115,31 +115,40 @@ void EvaluationEnvironment::reset()
 void EvaluationEnvironment::deleteProducts()
 {
     wcharType_ = nullptr;
-
-    // The list is detached before any scope is deleted: a scope unregisters
-    // from this environment when it dies, and scopes made or deleted by the
-    // destructors must not disturb the walk.
-    List<ScopeItem*> scopes(scopes_);
-    scopes_.deleteItems();
-    listedScopes_.clear();
-    classScopes_.clear();
-    classScopeKeys_.clear();
     fileScope_ = nullptr;
     blockScope_ = nullptr;
-    for (unsigned i = scopes.count(); i > 0; --i) {
-        ScopeItem* scope = scopes[i - 1];
-        scope->environment_ = nullptr;
-        delete scope;
+
+    // An environment is reset before each validation and again when it is
+    // destroyed, mostly with nothing made since: each kind of product is
+    // walked only when there is one.
+    if (scopes_.count() != 0 || !listedScopes_.empty() || !classScopes_.empty()) {
+        // The list is detached before any scope is deleted: a scope
+        // unregisters from this environment when it dies, and scopes made or
+        // deleted by the destructors must not disturb the walk.
+        List<ScopeItem*> scopes(scopes_);
+        scopes_.deleteItems();
+        listedScopes_.clear();
+        classScopes_.clear();
+        classScopeKeys_.clear();
+        for (unsigned i = scopes.count(); i > 0; --i) {
+            ScopeItem* scope = scopes[i - 1];
+            scope->environment_ = nullptr;
+            delete scope;
+        }
+        scopes.deleteItems();
     }
-    scopes.deleteItems();
 
-    List<OpenMpEnv*> openMp(openMpEnvs_);
-    openMpEnvs_.deleteItems();
-    deleteNewestFirst(openMp);
+    if (openMpEnvs_.count() != 0) {
+        List<OpenMpEnv*> openMp(openMpEnvs_);
+        openMpEnvs_.deleteItems();
+        deleteNewestFirst(openMp);
+    }
 
-    List<TemplateItem*> templates(templates_);
-    templates_.deleteItems();
-    deleteNewestFirst(templates);
+    if (templates_.count() != 0) {
+        List<TemplateItem*> templates(templates_);
+        templates_.deleteItems();
+        deleteNewestFirst(templates);
+    }
 
     List<CreatedTypeItem*> created(createdTypes_);
     createdTypes_.deleteItems();
@@ -237,15 +246,37 @@ void EvaluationEnvironment::clearOpenMpEnvs()
 // ---------------------------------------------------------------------------
 // Owned products
 
+bool EvaluationEnvironment::isListed(const ScopeItem& scope) const
+{
+    if (!listedScopes_.empty())
+        return listedScopes_.count(&scope) != 0;
+    for (unsigned i = scopes_.count(); i > 0; --i)
+        if (scopes_[i - 1] == &scope)
+            return true;
+    return false;
+}
+
 void EvaluationEnvironment::addScope(ScopeItem& scope)
 {
-    if (!listedScopes_.insert(&scope).second)
+    if (isListed(scope))
         return;
-    try {
-        scopes_.append(&scope);
-    } catch (...) {
-        listedScopes_.erase(&scope);
-        throw;
+    scopes_.append(&scope);
+    // A request mostly makes a few scopes, which the list itself answers
+    // for; beyond them the set answers whether one is listed. The set is
+    // only a shortcut: a set that could not be built is dropped.
+    if (!listedScopes_.empty() || scopes_.count() > linearScopeCount) {
+        try {
+            if (listedScopes_.empty()) {
+                for (unsigned i = 0; i < scopes_.count(); ++i)
+                    listedScopes_.insert(scopes_[i]);
+            } else {
+                listedScopes_.insert(&scope);
+            }
+        } catch (...) {
+            listedScopes_.clear();
+            scopes_.remove(scopes_.count() - 1);
+            throw;
+        }
     }
     if (scope.scopeType() == ScopeItem::file)
         fileScope_ = &scope;
@@ -254,7 +285,8 @@ void EvaluationEnvironment::addScope(ScopeItem& scope)
 void EvaluationEnvironment::removeScope(ScopeItem& scope) noexcept
 {
     // Scopes mostly die newest first: the walk from the end is short.
-    for (unsigned i = listedScopes_.erase(&scope) != 0 ? scopes_.count() : 0; i > 0; --i) {
+    const bool listed = listedScopes_.empty() || listedScopes_.erase(&scope) != 0;
+    for (unsigned i = listed ? scopes_.count() : 0; i > 0; --i) {
         if (scopes_[i - 1] == &scope) {
             scopes_.remove(i - 1);
             scope.environment_ = nullptr;

@@ -187,6 +187,10 @@ public:
 private:
     [[noreturn]] static void noCurrentEnvironment();
     void deleteProducts();
+    bool isListed(const ScopeItem& scope) const;
+
+    // Up to this many scopes, whether one is listed is read from the list.
+    static constexpr unsigned linearScopeCount = 8;
 
     Message message_;
     std::unique_ptr<TypeCache> typeCache_;
@@ -195,7 +199,8 @@ private:
     List<CreatedTypeItem*> createdTypes_;
     std::unique_ptr<CreatedTypeIndex> createdIndex_;
     List<ScopeItem*> scopes_;
-    // The same scopes, for a constant-time test of whether one is listed.
+    // The same scopes, for a constant-time test of whether one is listed,
+    // once there are more than linearScopeCount (empty before).
     std::unordered_set<const ScopeItem*> listedScopes_;
     std::unordered_map<std::uint64_t, std::vector<ScopeItem*>> classScopes_;
     std::unordered_map<const ScopeItem*, std::uint64_t> classScopeKeys_;

@@ -24,6 +24,10 @@ struct Handles {
     // Nodes of results taken back, kept for the next result handed out, so
     // that a warm evaluation and its release allocate nothing.
     std::vector<std::unordered_set<const StackItem*>::node_type> spareResults;
+    // The same for the representations: a new expression and its release
+    // reuse the nodes of the one released before.
+    std::unordered_set<const EvaluationEnvironment*>::node_type spareEnvironment;
+    std::unordered_set<const ExpressionRepresentation*>::node_type spareExpression;
     // The references the host holds, by node.
     std::unordered_map<const UpdateTreeNode*, unsigned long> nodes;
 };
@@ -91,15 +95,33 @@ void forgetValidationResult(const StackItem& typeResult)
 void LiveRepresentations::add(ExpressionRepresentation& rep)
 {
     std::lock_guard<std::mutex> guard(lock);
-    handles().environments.insert(&rep);
-    handles().expressions.insert(&rep);
+    Handles& h = handles();
+    if (!h.spareEnvironment.empty()) {
+        h.spareEnvironment.value() = &rep;
+        h.environments.insert(std::move(h.spareEnvironment));
+        h.spareEnvironment = {};
+    } else {
+        h.environments.insert(&rep);
+    }
+    if (!h.spareExpression.empty()) {
+        h.spareExpression.value() = &rep;
+        h.expressions.insert(std::move(h.spareExpression));
+        h.spareExpression = {};
+    } else {
+        h.expressions.insert(&rep);
+    }
 }
 
 void LiveRepresentations::remove(ExpressionRepresentation& rep)
 {
     std::lock_guard<std::mutex> guard(lock);
-    handles().environments.erase(&rep);
-    handles().expressions.erase(&rep);
+    Handles& h = handles();
+    auto environment = h.environments.extract(&rep);
+    if (!environment.empty() && h.spareEnvironment.empty())
+        h.spareEnvironment = std::move(environment);
+    auto expression = h.expressions.extract(&rep);
+    if (!expression.empty() && h.spareExpression.empty())
+        h.spareExpression = std::move(expression);
 }
 
 void LiveRepresentations::addView(LocalsRepresentation& view)

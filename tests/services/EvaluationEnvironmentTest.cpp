@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,43 @@ TEST(EvaluationEnvironment, ScopesAreListedOnceAndUnregisterFromTheirOwner)
         env.makeCurrent(nullptr);
         new ScopeItem(fakeContext(7), ScopeItem::block);
         other.makeCurrent(nullptr);
+    }).join();
+}
+
+// Past a handful of scopes the environment answers from a set beside its
+// list: every scope is still listed once, each one deleted in any order
+// unregisters, and one made after the deletions is listed again.
+TEST(EvaluationEnvironment, ManyScopesAreListedOnceAndUnregisterInAnyOrder)
+{
+    std::thread([] {
+        ExpressionRepresentation env(2, nullptr);
+        env.makeCurrent(fakeContext(7));
+        std::vector<ScopeItem*> made;
+        for (int i = 0; i < 20; ++i) {
+            made.push_back(new ScopeItem(fakeContext(7), ScopeItem::block));
+            ASSERT_EQ(env.scopes().count(), made.size());
+        }
+        for (ScopeItem* scope : made)
+            env.addScope(*scope);
+        EXPECT_EQ(env.scopes().count(), 20u);
+
+        // Every other one first, then the rest from the oldest.
+        for (size_t i = 1; i < made.size(); i += 2)
+            delete made[i];
+        EXPECT_EQ(env.scopes().count(), 10u);
+        for (size_t i = 0; i < made.size(); i += 2) {
+            EXPECT_EQ(env.scopes()[0], made[i]);
+            delete made[i];
+        }
+        EXPECT_EQ(env.scopes().count(), 0u);
+
+        auto* again = new ScopeItem(fakeContext(8), ScopeItem::file);
+        env.addScope(*again);
+        EXPECT_EQ(env.scopes().count(), 1u);
+        EXPECT_EQ(env.environmentFileScope(), again);
+        env.reset();
+        EXPECT_EQ(env.scopes().count(), 0u);
+        EXPECT_EQ(env.environmentFileScope(), nullptr);
     }).join();
 }
 

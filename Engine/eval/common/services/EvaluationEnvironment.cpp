@@ -150,10 +150,14 @@ void EvaluationEnvironment::deleteProducts()
         deleteNewestFirst(templates);
     }
 
-    List<CreatedTypeItem*> created(createdTypes_);
-    createdTypes_.deleteItems();
-    createdIndex_->clear();
-    deleteNewestFirst(created);
+    if (createdTypes_.count() != 0) {
+        List<CreatedTypeItem*> created(createdTypes_);
+        createdTypes_.deleteItems();
+        createdIndex_->clear();
+        deleteNewestFirst(created);
+    } else {
+        createdIndex_->clear();
+    }
 }
 
 // ---------------------------------------------------------------------------

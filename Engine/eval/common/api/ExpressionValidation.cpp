@@ -284,7 +284,7 @@ UBYTE2 validate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* cont
         return validateSqlVariable(rep, context, out);
 
     RuntimeStack& stack = rep.runtimeStack();
-    const ByteString text = rep.expression(nullptr);
+    const ByteString& text = rep.text();
     const char* chars = reinterpret_cast<const char*>(text.data());
     stack.popAll();
     stack.setSkipState(RuntimeStack::dryRun);

@@ -4,6 +4,7 @@
 
 #include "machine/RuntimeStack.h"
 #include "services/EvaluationEnvironment.h"
+#include "services/ExpressionRepresentation.h"
 #include "services/InvalidOp.h"
 #include "tree/RootTreeNode.h"
 
@@ -65,7 +66,11 @@ void StackItem::takeRegisterMarks(const StackItem& other)
 RootTreeNode* StackItem::getTreeRoot()
 {
     if (treeRoot_ == nullptr) {
-        const ByteString text = environment_.expression(this);
+        // An expression's text is read where it is kept; another
+        // environment makes its text.
+        ByteString made;
+        const ExpressionRepresentation* rep = environment_.asExprRepresentation();
+        const ByteString& text = rep != nullptr ? rep->text() : (made = environment_.expression(this));
         auto* root = new RootTreeNode(type_, environment_, reinterpret_cast<const char*>(text.data()));
         root->addReference();
         treeRoot_ = root;

@@ -39,8 +39,9 @@ ClassScopeItem* ClassScopeItem::getClassScope(const TypeItem& type, ScopeItem* o
     TypeItem aggregate(type);
     const _TYPE_ENTRY* e = aggregate.typeEntry();
     if (e == nullptr) {
-        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Cannot find type entry for type %s",
-                    textOrEmpty(aggregate.format()));
+        if (SVC::tracing())
+            SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Cannot find type entry for type %s",
+                        textOrEmpty(aggregate.format()));
         return nullptr;
     }
     if (e->leaf == TE_REFERENCE) {
@@ -184,11 +185,13 @@ ScopeItem* ClassScopeItem::container() const
     // A nested class lives in the scope of its enclosing class, where only
     // the enclosing class's static members are visible.
     TypeItem enclosing(TYPE_INDEX(e->klass.enclosingClass));
-    // The type's trace text lives until the next one is made: keep copies.
-    const std::string scopeName = name();
-    const std::string enclosingName = textOrEmpty(enclosing.format());
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Scope %s is a member function of class %s", scopeName.c_str(),
-                enclosingName.c_str());
+    if (SVC::tracing()) {
+        // The type's trace text lives until the next one is made: keep copies.
+        const std::string scopeName = name();
+        const std::string enclosingName = textOrEmpty(enclosing.format());
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Scope %s is a member function of class %s", scopeName.c_str(),
+                    enclosingName.c_str());
+    }
     if (enclosing.typeEntry() != nullptr && !enclosing.isClassOrStruct())
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     ClassScopeItem* outer = getClassScope(enclosing, &owner_, false);
@@ -230,8 +233,9 @@ void ClassScopeItem::buildClassMembers()
 
 void ClassScopeItem::readClassMembers()
 {
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Begin.    this = %" PRIxPTR ".  class name = %s",
-                reinterpret_cast<std::uintptr_t>(this), textOrEmpty(classType_.format()));
+    if (SVC::tracing())
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Begin.    this = %" PRIxPTR ".  class name = %s",
+                    reinterpret_cast<std::uintptr_t>(this), textOrEmpty(classType_.format()));
     const _TYPE_ENTRY* record = classType_.typeEntry();
     if (record != nullptr && record->leaf == TE_REFERENCE) {
         TypeItem referent(TYPE_INDEX(record->reference.referent));
@@ -588,7 +592,8 @@ List<const char*> ClassScopeItem::namespaceNames() const
     if (type_ != classScope)
         return names;
     // A copy: the type's trace text lives only until the next one is made.
-    const std::string classText = textOrEmpty(classType_.format());
+    // Only the trace reads it.
+    const std::string classText = SVC::tracing() ? textOrEmpty(classType_.format()) : std::string();
     const char* className = classText.c_str();
     SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Begin.    this = %" PRIxPTR ".  class name = %s",
                 reinterpret_cast<std::uintptr_t>(this), className);

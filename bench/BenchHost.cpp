@@ -31,8 +31,8 @@ ExpressionRepresentation& BenchHost::representation()
     return *rep_;
 }
 
-extern "C" __attribute__((noinline)) int norvexa_new_expression(const char* text,
-                                                                const LCC_Eval_Context_Info* context, UBYTE4 language)
+extern "C" __attribute__((noinline)) int norvexa_new_expression(const char* text, const LCC_Eval_Context_Info* context,
+                                                                UBYTE4 language)
 {
     ExpressionRepresentation* rep = nullptr;
     StackItem* type = nullptr;

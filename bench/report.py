@@ -321,14 +321,14 @@ def main(path, instructions_path=None):
             goal = "under %g us: %s" % (limit / 1000, verdict(t < limit))
         print("%-40s %14.1f %s  %s" % (name, t, ratio, goal))
     for goal in GOALS:
-        kind, pattern, limit = goal[:3]
+        kind, pattern, limit = (tuple(goal) + (None, None))[:3]
         if kind == "time" and pattern not in medians:
             print("%-40s %14s %10s  under %g us: not measured" % (pattern, "-", "", limit / 1000))
 
     print()
     print("%-40s %14s  %s" % ("derived figure", "value", "goal"))
     for goal in GOALS:
-        kind, pattern, limit = goal[:3]
+        kind, pattern, limit = (tuple(goal) + (None, None))[:3]
         if kind == "libcob":
             rows = [n for n in sorted(medians) if re.search(pattern, n)]
             for name in rows:

@@ -245,7 +245,7 @@ def print_instruction_goals(instructions):
                     g = p / per[smallest]
                     goals.append("%.2fx that at %d, at most %gx: %s" % (g, smallest, growth, verdict(g <= growth)))
                 elif limit is None:
-                    goals.append("the measure of the growth")
+                    goals.append("the base of the growth")
                 print("%-48s %12.0f  %s" % (label, p, "; ".join(goals)))
 
 

@@ -12,7 +12,8 @@ Ours: the build's norvexa_replay_count --time on the same variables in the
 benchmarks' simulated host, a new expression whole (build, validation,
 first evaluation, release) and a warm replay (an evaluation of a validated
 expression and the release of its result). Each figure is the median of
-several timed rounds, wall clock. Goals: a new expression at least 3 times
+three passes over the rows, gdb's and ours in turn, each pass's figure the
+median of several timed rounds (wall clock). Goals: a new expression at least 3 times
 faster than gdb's parse_and_eval on every row, a warm replay at least 10
 times. Where gdb or gcc is missing, or gdb cannot stop the program, it
 says so and exits 0.
@@ -34,6 +35,7 @@ ROWS = [
     ("a", "a", "c"),
     ("x.m...m.v, %d levels" % CHAIN_LEVELS, CHAIN, "chain:%d" % CHAIN_LEVELS),
 ]
+PASSES = 3
 NEW_GOAL = 3
 WARM_GOAL = 10
 
@@ -60,12 +62,16 @@ int main(void)
     return text
 
 
-def gdb_times(scratch):
+def compiled(scratch):
     source = os.path.join(scratch, "road.c")
     program = os.path.join(scratch, "road")
     with open(source, "w") as f:
         f.write(c_program())
     subprocess.run(["gcc", "-g", "-O0", "-o", program, source], check=True)
+    return program
+
+
+def gdb_times(scratch, program):
     out = os.path.join(scratch, "gdb.json")
     env = dict(os.environ, NORVEXA_GDB_ROWS=json.dumps([row[1] for row in ROWS]), NORVEXA_GDB_OUT=out)
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "gdb_parse_and_eval.py")
@@ -88,6 +94,10 @@ def our_time(build, text, program, cold):
     return float(done.stdout.strip())
 
 
+def median(figures):
+    return sorted(figures)[len(figures) // 2]
+
+
 def verdict(met):
     return "met" if met else "not met"
 
@@ -97,17 +107,24 @@ def main(build):
         if shutil.which(tool) is None:
             print("side by side with gdb: skipped, %s is not installed" % tool)
             return 0
+    # Passes of every row, gdb's and ours in turn, so that a change of
+    # the machine's load falls on both; each figure the median of its passes.
+    passes = {text: ([], [], []) for _, text, _ in ROWS}
     with tempfile.TemporaryDirectory() as scratch:
-        theirs = gdb_times(scratch)
-    if theirs is None:
-        print("side by side with gdb: skipped, gdb could not stop the program")
-        return 0
+        program = compiled(scratch)
+        for _ in range(PASSES):
+            theirs = gdb_times(scratch, program)
+            if theirs is None:
+                print("side by side with gdb: skipped, gdb could not stop the program")
+                return 0
+            for _, text, ours in ROWS:
+                passes[text][0].append(theirs[text])
+                passes[text][1].append(our_time(build, text, ours, True))
+                passes[text][2].append(our_time(build, text, ours, False))
     print("%-24s %10s %10s %8s %-13s %9s %9s  %s"
           % ("row (ns, medians)", "gdb", "new expr", "gdb/new", "goal", "warm", "gdb/warm", "goal"))
-    for label, text, program in ROWS:
-        g = theirs[text]
-        new = our_time(build, text, program, True)
-        warm = our_time(build, text, program, False)
+    for label, text, _ in ROWS:
+        g, new, warm = (median(figures) for figures in passes[text])
         print("%-24s %10.0f %10.0f %8.2f %-13s %9.0f %9.1f  %s"
               % (label, g, new, g / new, ">=%d: %s" % (NEW_GOAL, verdict(g / new >= NEW_GOAL)), warm, g / warm,
                  ">=%d: %s" % (WARM_GOAL, verdict(g / warm >= WARM_GOAL))))

@@ -1,8 +1,10 @@
 // A warm replay allocates nothing: once an expression has been validated and
 // evaluated, evaluating it again (the byte code replayed, the result handed
-// out and released) makes no heap allocation in the evaluator. The host's
-// memory reads and searches answer quietly (testhost/QuietSlots), so that
-// every operator new counted here is the evaluator's.
+// out and released) makes no heap allocation in the evaluator, in C and in
+// COBOL (conditions, arithmetic on packed, zoned and binary items, COMPUTE
+// and MOVE). Formatting a scalar result's root node allocates at most once.
+// The host's memory reads and searches answer quietly (testhost/QuietSlots),
+// so that every operator new counted here is the evaluator's.
 
 #include <atomic>
 #include <cstdint>
@@ -10,11 +12,13 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "api/ExpressionEntryPoints.h"
 #include "api/PluginEntryPoints.h"
+#include "api/TreeNodeEntryPoints.h"
 #include "machine/StackItem.h"
 #include "testhost/ProgramFile.h"
 #include "testhost/QuietSlots.h"
@@ -42,7 +46,7 @@ void* replacedAllocate(std::size_t size)
 
 namespace {
 
-const char* const program = R"(language c
+const char* const cProgram = R"(language c
 int a = 3;
 int b = 4;
 int i = 2;
@@ -50,15 +54,44 @@ struct holder { int arr[4]; int x; } s = {{1, 2, 3, 4}, 5};
 struct holder *p = &s;
 )";
 
+// Packed (COMP-3), zoned (DISPLAY, signed and not) and binary (COMP) items.
+const char* const cobolProgram = R"(language cobol
+       01 GRP.
+          05 FLD       PIC S9(3)V99 VALUE 12.5.
+          05 CNT       PIC 9(4) COMP VALUE 7.
+       77 PRICE        PIC S9(5)V99 COMP-3 VALUE 19.99.
+       77 QTY          PIC S9(3) COMP-3 VALUE 3.
+       77 TAX          PIC S9(3)V99 COMP-3 VALUE 1.25.
+       77 TOTAL        PIC S9(7)V99 COMP-3 VALUE 0.
+       77 ZQ           PIC 9(3) VALUE 5.
+       77 ZT           PIC S9(5)V9 VALUE 0.
+       77 BIN          PIC S9(3)V99 COMP VALUE -1.25.
+       77 BT           PIC S9(7) COMP VALUE 0.
+)";
+
+bool sanitized()
+{
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NORVEXA_REPLAY_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(NORVEXA_REPLAY_SANITIZED)
+    return true;
+#else
+    return false;
+#endif
+}
+
 class WarmReplay : public TestHostFixture {
 protected:
-    WarmReplay() : TestHostFixture(false) {}
+    explicit WarmReplay(const char* text = cProgram) : TestHostFixture(false), programText(text) {}
 
     void SetUp() override
     {
         makeQuiet(host);
         TestHostFixture::SetUp();
-        programFile = std::make_unique<ProgramFile>(ProgramFile::read(program, host, ProgramFile::Options{}));
+        programFile = std::make_unique<ProgramFile>(ProgramFile::read(programText, host, ProgramFile::Options{}));
         ASSERT_EQ(DbgInitialize(&host.table()), 1);
     }
 
@@ -68,9 +101,49 @@ protected:
         TestHostFixture::TearDown();
     }
 
+    // What one evaluation gave: its value as a signed integer and its root
+    // node's text in the default representation.
+    struct Outcome {
+        std::int64_t value = -1;
+        std::string shown;
+    };
+
+    // The text of a result's root node in representation rep; with
+    // `allocated`, the allocations of that formatting after a first one.
+    static std::string shownText(StackItem* result, UBYTE2 rep = 0, unsigned long* allocated = nullptr)
+    {
+        UpdateTreeNode* node = nullptr;
+        allocations = 0;
+        counting = true;
+        if (result == nullptr || DbgBuildRootNodeInfo(result, &node) != 0 || node == nullptr)
+            return "<no node>";
+        counting = false;
+        if (allocated) printf("build root %lu\n", allocations.load());
+        UBYTE1* text = nullptr;
+        allocations = 0;
+        counting = true;
+        UBYTE2 status = DbgFormatTreeValue2a(node, rep, result, &text, 65535);
+        counting = false;
+        if (allocated) printf("first format %lu\n", allocations.load());
+        if (allocated != nullptr) {
+            allocations = 0;
+            counting = true;
+            status = DbgFormatTreeValue2a(node, rep, result, &text, 65535);
+            counting = false;
+            *allocated = allocations;
+        }
+        std::string shown = status == 0 && text != nullptr ? reinterpret_cast<const char*>(text) : "<status>";
+        allocations = 0;
+        counting = true;
+        DbgFreeTreeNodeInfo(node);
+        counting = false;
+        if (allocated) printf("free %lu\n", allocations.load());
+        return shown;
+    }
+
     // The allocations of one evaluation of a validated representation,
-    // after `warm` evaluations; its value in value.
-    unsigned long allocationsOfReplay(const std::string& text, std::int64_t& value, int warm = 2)
+    // after `warm` evaluations; what it gave in outcome.
+    unsigned long allocationsOfReplay(const std::string& text, Outcome& outcome, int warm = 2)
     {
         std::string buffer = text;
         ExpressionRepresentation* rep = nullptr;
@@ -87,10 +160,12 @@ protected:
             allocations = 0;
             counting = run == warm;
             const UBYTE2 status = DbgEvaluateExpr(rep, programFile->context(), &result, &name);
-            value = result != nullptr ? result->asSigned() : -1;
-            DbgFreeEvalResultInfo(result);
             counting = false;
             counted = allocations;
+            outcome.value = result != nullptr ? result->asSigned() : -1;
+            if (run == warm)
+                outcome.shown = shownText(result);
+            DbgFreeEvalResultInfo(result);
             EXPECT_EQ(status, 0) << text;
         }
         DbgFreeTypeResultInfo(type);
@@ -98,7 +173,28 @@ protected:
         return counted;
     }
 
+    // The result of a text evaluated once, for the caller to release.
+    StackItem* evaluated(const std::string& text, ExpressionRepresentation*& rep, StackItem*& type)
+    {
+        std::string buffer = text;
+        EXPECT_EQ(DbgBuildExprIntRep(reinterpret_cast<unsigned char*>(buffer.data()), programFile->context(),
+                                     static_cast<UBYTE4>(programFile->languageCode()), 0, &rep),
+                  0)
+            << text;
+        EXPECT_LT(DbgValidateExpr(rep, programFile->context(), &type), 10000) << text;
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        EXPECT_EQ(DbgEvaluateExpr(rep, programFile->context(), &result, &name), 0) << text;
+        return result;
+    }
+
+    const char* programText;
     std::unique_ptr<ProgramFile> programFile;
+};
+
+class WarmCobolReplay : public WarmReplay {
+protected:
+    WarmCobolReplay() : WarmReplay(cobolProgram) {}
 };
 
 TEST_F(WarmReplay, AllocatesNothing)
@@ -111,19 +207,116 @@ TEST_F(WarmReplay, AllocatesNothing)
         {"1 + 2", 3},
         {"a + b", 7},
         {"s.arr[i] * 2 + p->x", 11},
+        {"b * i + a", 11},
     };
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define NORVEXA_REPLAY_SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__) || defined(NORVEXA_REPLAY_SANITIZED)
-    GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
-#endif
+    if (sanitized())
+        GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
     for (const Case& c : cases) {
-        std::int64_t value = 0;
-        EXPECT_EQ(allocationsOfReplay(c.text, value), 0u) << c.text;
-        EXPECT_EQ(value, c.value) << c.text;
+        Outcome outcome;
+        EXPECT_EQ(allocationsOfReplay(c.text, outcome), 0u) << c.text;
+        EXPECT_EQ(outcome.value, c.value) << c.text;
+    }
+}
+
+// A store replayed stores again: the third run of `a = b * i + a` stores
+// 8 + 11 + 11 + 3.
+TEST_F(WarmReplay, AStoreAllocatesNothing)
+{
+    if (sanitized())
+        GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
+    Outcome outcome;
+    EXPECT_EQ(allocationsOfReplay("a = b * i + a", outcome), 0u);
+    EXPECT_EQ(outcome.value, 35);
+}
+
+// Each replay is of a fresh representation over the program as it stands:
+// a store's case shows the value its third run stores.
+TEST_F(WarmCobolReplay, AllocatesNothing)
+{
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        // Conditions over packed, zoned and binary items and literals.
+        {"QTY > 2", "TRUE"},
+        {"PRICE = TAX", "FALSE"},
+        {"FLD OF GRP < PRICE", "TRUE"},
+        {"CNT OF GRP = 7", "TRUE"},
+        {"BIN < 0 AND ZQ >= 5", "TRUE"},
+        // Arithmetic on packed items.
+        {"QTY + QTY", "+00006"},
+        {"PRICE * QTY + TAX", "+0000061.22"},
+        {"PRICE - TAX / 5", "+0000019.7400000000000000000000000000000"},
+        {"- PRICE", "-0019.99"},
+        // On zoned and binary items, and mixed.
+        {"FLD OF GRP * 3 + 1", "+0000038.50"},
+        {"ZQ + ZQ", "0010"},
+        {"CNT OF GRP * 2 - 1", "13"},
+        {"BIN * 4 + FLD OF GRP", "+00007.50"},
+        {"PRICE + ZQ * BIN", "+00013.7400"},
+        // COMPUTE and MOVE stores into packed, zoned and binary items.
+        {"COMPUTE TOTAL = PRICE * QTY + TAX", "+0000061.22"},
+        {"MOVE PRICE TO TOTAL", "+0000019.99"},
+        {"COMPUTE ZT = FLD OF GRP * 2", "+0025.0"},
+        {"MOVE QTY TO BT", "3"},
+        {"COMPUTE BT = BT + CNT OF GRP", "21"},
+    };
+    if (sanitized())
+        GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
+    for (const Case& c : cases) {
+        Outcome outcome;
+        EXPECT_EQ(allocationsOfReplay(c.text, outcome), 0u) << c.text;
+        EXPECT_EQ(outcome.shown, c.shown) << c.text;
+    }
+}
+
+// Formatting a scalar result's root node again keeps its text in the node:
+// at most one allocation, in each representation the tests ask for.
+TEST_F(WarmReplay, FormattingAScalarNodeAllocatesAtMostOnce)
+{
+    struct Case {
+        const char* text;
+        UBYTE2 rep;
+        const char* shown;
+    };
+    const Case cases[] = {{"a", 0, "3"}, {"a + b", 1, "0x00000007"}, {"s.arr[i] * 2", 0, "6"}};
+    if (sanitized())
+        GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
+    for (const Case& c : cases) {
+        ExpressionRepresentation* rep = nullptr;
+        StackItem* type = nullptr;
+        StackItem* result = evaluated(c.text, rep, type);
+        unsigned long allocated = 0;
+        EXPECT_EQ(shownText(result, c.rep, &allocated), c.shown) << c.text;
+        EXPECT_LE(allocated, 1u) << c.text;
+        DbgFreeEvalResultInfo(result);
+        DbgFreeTypeResultInfo(type);
+        DbgFreeExprIntRep(rep);
+    }
+}
+
+TEST_F(WarmCobolReplay, FormattingAScalarNodeAllocatesAtMostOnce)
+{
+    struct Case {
+        const char* text;
+        UBYTE2 rep;
+        const char* shown;
+    };
+    const Case cases[] = {{"PRICE", 0, "+00019.99"}, {"FLD OF GRP", 0, "+012.50"}, {"CNT OF GRP", 0, "7"},
+                          {"QTY + QTY", 0, "+00006"}};
+    if (sanitized())
+        GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
+    for (const Case& c : cases) {
+        ExpressionRepresentation* rep = nullptr;
+        StackItem* type = nullptr;
+        StackItem* result = evaluated(c.text, rep, type);
+        unsigned long allocated = 0;
+        EXPECT_EQ(shownText(result, c.rep, &allocated), c.shown) << c.text;
+        EXPECT_LE(allocated, 1u) << c.text;
+        DbgFreeEvalResultInfo(result);
+        DbgFreeTypeResultInfo(type);
+        DbgFreeExprIntRep(rep);
     }
 }
 

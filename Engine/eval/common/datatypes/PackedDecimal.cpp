@@ -18,8 +18,7 @@
 #include <cstring>
 #include <vector>
 
-using dataitem::atLeast;
-using dataitem::copyOf;
+using Bytes = PackedDecimal::Bytes;
 using dataitem::refuse;
 
 namespace {
@@ -42,7 +41,7 @@ void limitDigits(PackedDecimal::Effective& e, int m)
         dtConvertPackedDecimal(e.bytes.data(), e.precision, e.decimals, kOperandDigits, m, e.isSigned, nullptr);
     if (r == nullptr)
         return;
-    e.bytes = copyOf(r, packedBytes(kOperandDigits));
+    e.bytes = Bytes(r, packedBytes(kOperandDigits));
     e.precision = kOperandDigits;
     e.decimals = m;
 }
@@ -90,7 +89,7 @@ PackedDecimal::PackedDecimal(const TypeItem& type)
     bytes_.makeBuffer(record_.byteLength);
 }
 
-PackedDecimal::PackedDecimal(const TNpacked_decimal& record, const ByteString& bytes) : bytes_(bytes), record_(record)
+PackedDecimal::PackedDecimal(const TNpacked_decimal& record, const Bytes& bytes) : bytes_(bytes), record_(record)
 {}
 
 PackedDecimal::PackedDecimal(const void* bytes, const TNpacked_decimal& record)
@@ -115,7 +114,7 @@ PackedDecimal::PackedDecimal(const char* literal)
         p = s;
     }
     record_ = resultRecord(p, s);
-    bytes_ = copyOf(bytes, packedBytes(p));
+    bytes_ = Bytes(bytes, packedBytes(p));
 }
 
 PackedDecimal::PackedDecimal(const char* text, const TypeItem& type) : PackedDecimal(type)
@@ -156,7 +155,7 @@ PackedDecimal::PackedDecimal(long long value)
     uint32_t s = 0;
     const unsigned char* r = dtConvertLonglong2PackedDecimal(value, &p, &s);
     record_ = resultRecord(static_cast<int>(p), 0);
-    bytes_ = copyOf(r, packedBytes(static_cast<int>(p)));
+    bytes_ = Bytes(r, packedBytes(static_cast<int>(p)));
 }
 
 PackedDecimal::PackedDecimal(unsigned long long value)
@@ -165,14 +164,14 @@ PackedDecimal::PackedDecimal(unsigned long long value)
     uint32_t s = 0;
     const unsigned char* r = dtConvertUnLonglong2PackedDecimal(value, &p, &s);
     record_ = resultRecord(static_cast<int>(p), 0);
-    bytes_ = copyOf(r, packedBytes(static_cast<int>(p)));
+    bytes_ = Bytes(r, packedBytes(static_cast<int>(p)));
 }
 
 PackedDecimal::PackedDecimal(const TNpacked_decimal& record, long double value) : record_(record)
 {
     // The value goes into the effective digits and decimals of the record;
     // P positions are then dropped again, as a MOVE does.
-    PackedDecimal shape(record_, ByteString());
+    PackedDecimal shape(record_, Bytes());
     Effective target = shape.effective();
     const unsigned char* r = dtConvertLongDouble2PackedDecimal(value, target.precision, target.decimals);
     if (r == nullptr)
@@ -187,7 +186,7 @@ PackedDecimal::PackedDecimal(const TNpacked_decimal& record, long double value) 
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }
-    bytes_ = ByteString(copyOf(r, packedBytes(p)), 0, record_.byteLength, 0);
+    bytes_ = Bytes(r, packedBytes(p), record_.byteLength, 0);
 }
 
 PackedDecimal::PackedDecimal(const ZonedDecimal& source)
@@ -195,28 +194,28 @@ PackedDecimal::PackedDecimal(const ZonedDecimal& source)
     const TNzoned_decimal& z = source.record();
     const int p = z.precision;
     const int need = p + ((z.signKind == 4 || z.signKind == 5) ? 1 : 0);
-    ByteString in = atLeast(source.bytes(), static_cast<unsigned>(need));
+    auto in = source.bytes().atLeast(static_cast<unsigned>(need));
     const unsigned char* r =
         dtConvertZonedDecimal2PackedDecimal(in.data(), p, 0, source.isSigned(), static_cast<int>(z.signKind));
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     record_ = resultRecord(p, z.decimalPlaces);
     record_.scale = z.scale;
-    bytes_ = copyOf(r, packedBytes(p));
+    bytes_ = Bytes(r, packedBytes(p));
 }
 
 PackedDecimal::PackedDecimal(const NationalDecimal& source)
 {
     const TNnational_decimal& n = source.record();
     const int p = n.precision;
-    ByteString in = atLeast(source.bytes(), static_cast<unsigned>(2 * p + 2));
+    ByteString in = dataitem::atLeast(source.bytes(), static_cast<unsigned>(2 * p + 2));
     const unsigned char* r = dtConvertNationalDecimal2PackedDecimal(in.data(), p, n.decimalPlaces, source.isSigned(),
                                                                     source.routineSignKind());
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     record_ = resultRecord(p, n.decimalPlaces);
     record_.scale = n.scale;
-    bytes_ = copyOf(r, packedBytes(p));
+    bytes_ = Bytes(r, packedBytes(p));
 }
 
 PackedDecimal::PackedDecimal(const FixedPointBinary& source)
@@ -229,14 +228,14 @@ PackedDecimal::PackedDecimal(const FixedPointBinary& source)
     record_.scale = b.scale;
     if (p == 0) {
         // A binary item of no storage length has no digits: a plain zero.
-        bytes_ = ByteString(reinterpret_cast<const unsigned char*>("\x0C"), 1);
+        bytes_ = Bytes(reinterpret_cast<const unsigned char*>("\x0C"), 1);
         return;
     }
     const unsigned char* r =
         dtConvertFixedPointBinary2PackedDecimal(static_cast<long long>(source.value()), p, decimals, source.isSigned());
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    bytes_ = copyOf(r, packedBytes(p));
+    bytes_ = Bytes(r, packedBytes(p));
 }
 
 PackedDecimal::Effective PackedDecimal::effective() const
@@ -244,18 +243,18 @@ PackedDecimal::Effective PackedDecimal::effective() const
     const int p = record_.precision;
     const int t = record_.scale;
     const int sgn = isSigned() ? 1 : 0;
-    ByteString in = atLeast(bytes_, packedBytes(p));
+    Bytes in = bytes_.atLeast(packedBytes(p));
     if (t > 0) {
         const unsigned char* r = dtScalePackedDecimal1(in.data(), p, sgn, t);
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-        return {copyOf(r, packedBytes(p + t)), p + t, record_.decimalPlaces, sgn};
+        return {Bytes(r, packedBytes(p + t)), p + t, record_.decimalPlaces, sgn};
     }
     if (-t > p) {
         const unsigned char* r = dtScalePackedDecimal1(in.data(), p, sgn, p + t);
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-        return {copyOf(r, packedBytes(-t)), -t, -t, sgn};
+        return {Bytes(r, packedBytes(-t)), -t, -t, sgn};
     }
     return {in, p, record_.decimalPlaces, sgn};
 }
@@ -347,7 +346,7 @@ PackedDecimal PackedDecimal::operator-() const
     if (!copy.isSigned())
         copy.record_.flags |= TN_DecimalSigned;
     const int p = copy.record_.precision;
-    copy.bytes_ = atLeast(copy.bytes_, packedBytes(p));
+    copy.bytes_ = copy.bytes_.atLeast(packedBytes(p));
     dtNegatePackedDecimal(copy.bytes_.data(), p);
     return copy;
 }
@@ -404,7 +403,7 @@ PackedDecimal sumOrDifference(AddRoutine routine, const PackedDecimal& x, const 
                                      b.decimals, b.isSigned, pr, sr);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, function, line);
-    return PackedDecimal(PackedDecimal::resultRecord(pr, sr), copyOf(r, packedBytes(pr)));
+    return PackedDecimal(PackedDecimal::resultRecord(pr, sr), Bytes(r, packedBytes(pr)));
 }
 
 } // namespace
@@ -429,7 +428,7 @@ PackedDecimal& PackedDecimal::operator*=(const PackedDecimal& other)
                                                      b.bytes.data(), b.precision, b.decimals, b.isSigned, pr);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    bytes_ = copyOf(r, packedBytes(pr));
+    bytes_ = Bytes(r, packedBytes(pr));
     record_ = resultRecord(pr, sr);
     return *this;
 }
@@ -445,7 +444,7 @@ PackedDecimal& PackedDecimal::operator/=(const PackedDecimal& other)
                                                    b.precision, b.decimals, b.isSigned, pr, sr);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
-    bytes_ = copyOf(r, packedBytes(pr));
+    bytes_ = Bytes(r, packedBytes(pr));
     record_ = resultRecord(pr, sr);
     return *this;
 }
@@ -460,7 +459,7 @@ PackedDecimal& PackedDecimal::power(const PackedDecimal& exponent, unsigned int 
                                                   b.precision, b.decimals, b.isSigned, pr, sr);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
-    bytes_ = copyOf(r, packedBytes(pr));
+    bytes_ = Bytes(r, packedBytes(pr));
     record_ = resultRecord(pr, sr);
     return *this;
 }
@@ -468,7 +467,7 @@ PackedDecimal& PackedDecimal::power(const PackedDecimal& exponent, unsigned int 
 PackedDecimal& PackedDecimal::convert(const PackedDecimal& source)
 {
     Effective src = source.effective();
-    PackedDecimal shape(record_, ByteString());
+    PackedDecimal shape(record_, Bytes());
     Effective target = shape.effective();
     const unsigned char* r = dtConvertPackedDecimal(src.bytes.data(), src.precision, src.decimals, target.precision,
                                                     target.decimals, isSigned(), nullptr);
@@ -491,6 +490,6 @@ PackedDecimal& PackedDecimal::convert(const PackedDecimal& source)
         zero = moved[i] == 0;
     if (t > 0 && isSigned() && zero && (sign == 0x0Bu || sign == 0x0Du))
         moved[n - 1] = 0x0C;
-    bytes_ = ByteString(copyOf(moved.data(), n), 0, record_.byteLength, 0);
+    bytes_ = Bytes(moved.data(), n, record_.byteLength, 0);
     return *this;
 }

@@ -3,6 +3,7 @@
 
 #include "HostRecords.h"
 #include "datatypes/DataError.h"
+#include "datatypes/InlineBytes.h"
 
 #include <plomkit/ByteString.h>
 
@@ -27,8 +28,12 @@ class DecimalFloat;
 // computed with or moved.
 class PackedDecimal {
 public:
+    // The digits of any picture (up to 72) and of every intermediate result
+    // of two 31-digit operands fit in place.
+    using Bytes = InlineBytes<40>;
+
     explicit PackedDecimal(const TypeItem& type);
-    PackedDecimal(const TNpacked_decimal& record, const ByteString& bytes);
+    PackedDecimal(const TNpacked_decimal& record, const Bytes& bytes);
     PackedDecimal(const void* bytes, const TNpacked_decimal& record);
     PackedDecimal(const PackedDecimal&) = default;
     PackedDecimal& operator=(const PackedDecimal&) = default;
@@ -81,13 +86,13 @@ public:
     // COBOL MOVE of source into this item's picture; this record is kept.
     PackedDecimal& convert(const PackedDecimal& source);
 
-    const ByteString& bytes() const { return bytes_; }
+    const Bytes& bytes() const { return bytes_; }
     const TNpacked_decimal& record() const { return record_; }
     bool isSigned() const { return (record_.flags & TN_DecimalSigned) != 0; }
 
     // The value with every digit spelt out: its bytes, digits and decimals.
     struct Effective {
-        ByteString bytes;
+        Bytes bytes;
         int precision;
         int decimals;
         int isSigned;
@@ -95,7 +100,7 @@ public:
     Effective effective() const;
 
 private:
-    ByteString bytes_;
+    Bytes bytes_;
     TNpacked_decimal record_;
 };
 

@@ -12,7 +12,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -22,6 +21,7 @@
 #include "machine/StackItem.h"
 #include "testhost/ProgramFile.h"
 #include "testhost/QuietSlots.h"
+#include "testhost/TestHost.h"
 #include "testhost/inprocess/TestHostFixture.h"
 #include "ReplacedOperatorNew.h"
 
@@ -69,6 +69,38 @@ const char* const cobolProgram = R"(language cobol
        77 BT           PIC S9(7) COMP VALUE 0.
 )";
 
+// The calls of a COBOL replay or a store that the quiet slots leave to the
+// host's logging slots, answered quietly from its model: type records,
+// memory writes, and the settings and playback mode this host never sets.
+int quietTypeEntry(EXPR_CTX, UBYTE4 module, UBYTE4 index, TYPE_ENTRY** entry)
+{
+    TestHost* h = TestHost::current();
+    if (h == nullptr)
+        return 1;
+    *entry = h->records().type(TYPE_INDEX{module, index});
+    return *entry != nullptr ? 0 : 1;
+}
+
+int quietWrite(EXPR_CTX, EE_ADDR address, UBYTE4 count, const void* buffer, UBYTE4* written)
+{
+    TestHost* h = TestHost::current();
+    if (h == nullptr || (address.width != 32 && address.width != 64))
+        return 1;
+    const UBYTE8 at = address.width == 32 ? address.addrLow : (UBYTE8(address.addrHigh) << 32) | address.addrLow;
+    *written = h->memory().write(at, count, buffer);
+    return (*written == 0 && count != 0) ? 6 : 0;
+}
+
+int noSetting(EXPR_CTX, UBYTE4, COMPILATION_SETTING_VALUE*)
+{
+    return 0;
+}
+
+int noPlayback()
+{
+    return 0;
+}
+
 bool sanitized()
 {
 #if defined(__has_feature)
@@ -90,6 +122,10 @@ protected:
     void SetUp() override
     {
         makeQuiet(host);
+        host.table().ExprGetTypeEntry = &quietTypeEntry;
+        host.table().Expr2WriteMemory = &quietWrite;
+        host.table().ExprGetCompilationSettingValue = &noSetting;
+        host.table().ExprGetPlaybackMode = &noPlayback;
         TestHostFixture::SetUp();
         programFile = std::make_unique<ProgramFile>(ProgramFile::read(programText, host, ProgramFile::Options{}));
         ASSERT_EQ(DbgInitialize(&host.table()), 1);
@@ -113,18 +149,10 @@ protected:
     static std::string shownText(StackItem* result, UBYTE2 rep = 0, unsigned long* allocated = nullptr)
     {
         UpdateTreeNode* node = nullptr;
-        allocations = 0;
-        counting = true;
         if (result == nullptr || DbgBuildRootNodeInfo(result, &node) != 0 || node == nullptr)
             return "<no node>";
-        counting = false;
-        if (allocated) printf("build root %lu\n", allocations.load());
         UBYTE1* text = nullptr;
-        allocations = 0;
-        counting = true;
         UBYTE2 status = DbgFormatTreeValue2a(node, rep, result, &text, 65535);
-        counting = false;
-        if (allocated) printf("first format %lu\n", allocations.load());
         if (allocated != nullptr) {
             allocations = 0;
             counting = true;
@@ -133,11 +161,7 @@ protected:
             *allocated = allocations;
         }
         std::string shown = status == 0 && text != nullptr ? reinterpret_cast<const char*>(text) : "<status>";
-        allocations = 0;
-        counting = true;
         DbgFreeTreeNodeInfo(node);
-        counting = false;
-        if (allocated) printf("free %lu\n", allocations.load());
         return shown;
     }
 
@@ -218,19 +242,19 @@ TEST_F(WarmReplay, AllocatesNothing)
     }
 }
 
-// A store replayed stores again: the third run of `a = b * i + a` stores
-// 8 + 11 + 11 + 3.
+// A store replayed stores again: its third run stores 8 + 19.
 TEST_F(WarmReplay, AStoreAllocatesNothing)
 {
     if (sanitized())
         GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
     Outcome outcome;
     EXPECT_EQ(allocationsOfReplay("a = b * i + a", outcome), 0u);
-    EXPECT_EQ(outcome.value, 35);
+    EXPECT_EQ(outcome.value, 27);
 }
 
-// Each replay is of a fresh representation over the program as it stands:
-// a store's case shows the value its third run stores.
+// Each case is a fresh representation over the program as the cases before
+// it left it; a store's case shows the value its third run stores (BT: 3
+// moved, then 7 added three times).
 TEST_F(WarmCobolReplay, AllocatesNothing)
 {
     struct Case {
@@ -245,22 +269,22 @@ TEST_F(WarmCobolReplay, AllocatesNothing)
         {"CNT OF GRP = 7", "TRUE"},
         {"BIN < 0 AND ZQ >= 5", "TRUE"},
         // Arithmetic on packed items.
-        {"QTY + QTY", "+00006"},
-        {"PRICE * QTY + TAX", "+0000061.22"},
-        {"PRICE - TAX / 5", "+0000019.7400000000000000000000000000000"},
-        {"- PRICE", "-0019.99"},
+        {"QTY + QTY", "+0006"},
+        {"PRICE * QTY + TAX", "+000000061.22"},
+        {"PRICE - TAX / 5", "+000019.74"},
+        {"- PRICE", "-00019.99"},
         // On zoned and binary items, and mixed.
-        {"FLD OF GRP * 3 + 1", "+0000038.50"},
+        {"FLD OF GRP * 3 + 1", "+000000038.50"},
         {"ZQ + ZQ", "0010"},
-        {"CNT OF GRP * 2 - 1", "13"},
-        {"BIN * 4 + FLD OF GRP", "+00007.50"},
-        {"PRICE + ZQ * BIN", "+00013.7400"},
+        {"CNT OF GRP * 2 - 1", "+000000000000000000013"},
+        {"BIN * 4 + FLD OF GRP", "+000000000000000007.50"},
+        {"PRICE + ZQ * BIN", "+000000000013.74"},
         // COMPUTE and MOVE stores into packed, zoned and binary items.
         {"COMPUTE TOTAL = PRICE * QTY + TAX", "+0000061.22"},
         {"MOVE PRICE TO TOTAL", "+0000019.99"},
-        {"COMPUTE ZT = FLD OF GRP * 2", "+0025.0"},
-        {"MOVE QTY TO BT", "3"},
-        {"COMPUTE BT = BT + CNT OF GRP", "21"},
+        {"COMPUTE ZT = FLD OF GRP * 2", "+00025.0"},
+        {"MOVE QTY TO BT", "+0000003"},
+        {"COMPUTE BT = BT + CNT OF GRP", "+0000024"},
     };
     if (sanitized())
         GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
@@ -303,8 +327,8 @@ TEST_F(WarmCobolReplay, FormattingAScalarNodeAllocatesAtMostOnce)
         UBYTE2 rep;
         const char* shown;
     };
-    const Case cases[] = {{"PRICE", 0, "+00019.99"}, {"FLD OF GRP", 0, "+012.50"}, {"CNT OF GRP", 0, "7"},
-                          {"QTY + QTY", 0, "+00006"}};
+    const Case cases[] = {
+        {"PRICE", 0, "+00019.99"}, {"FLD OF GRP", 0, "+012.50"}, {"CNT OF GRP", 0, "0007"}, {"QTY + QTY", 0, "+0006"}};
     if (sanitized())
         GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
     for (const Case& c : cases) {

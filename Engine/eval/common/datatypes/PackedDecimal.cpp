@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
 using Bytes = PackedDecimal::Bytes;
 using dataitem::refuse;
@@ -89,8 +88,7 @@ PackedDecimal::PackedDecimal(const TypeItem& type)
     bytes_.makeBuffer(record_.byteLength);
 }
 
-PackedDecimal::PackedDecimal(const TNpacked_decimal& record, const Bytes& bytes) : bytes_(bytes), record_(record)
-{}
+PackedDecimal::PackedDecimal(const TNpacked_decimal& record, const Bytes& bytes) : bytes_(bytes), record_(record) {}
 
 PackedDecimal::PackedDecimal(const void* bytes, const TNpacked_decimal& record)
     : bytes_(static_cast<const unsigned char*>(bytes), record.byteLength), record_(record)
@@ -481,7 +479,7 @@ PackedDecimal& PackedDecimal::convert(const PackedDecimal& source)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }
     const unsigned n = packedBytes(p);
-    std::vector<unsigned char> moved(r, r + n);
+    Bytes moved(r, n);
     // A MOVE that cuts every digit away leaves a positive zero (-7.25 into
     // S9(3)PP is +0).
     const unsigned sign = moved[n - 1] & 0x0Fu;

@@ -73,8 +73,7 @@ void zeroAsPositive(ZonedDecimal::Effective& e)
     for (unsigned i = 0; i < n; ++i)
         if ((e.bytes[first + i] & 0x0F) != 0)
             return;
-    std::vector<unsigned char> zeros(n, 0xF0);
-    e.bytes = Bytes(zeros.data(), n);
+    e.bytes = Bytes(nullptr, 0, n, 0xF0);
     e.kind = 0;
 }
 

@@ -1,7 +1,7 @@
 #include "machine/StackItemDecimalNumber.h"
 
+#include <cstring>
 #include <type_traits>
-#include <vector>
 
 #include "datatypes/AlphaNumericEdited.h"
 #include "datatypes/DecimalFloat.h"
@@ -115,11 +115,13 @@ void StackItemDecimalNumber<Value>::load(const DebuggeeLocation& where)
     const Record* record = recordOf<Value>(type_);
     if (record == nullptr || record->byteLength == 0)
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    std::vector<unsigned char> buffer(record->byteLength, 0xFF);
-    ReadDebuggeeData(buffer.data(), buffer.size(), where);
+    // A record's byte length is one byte: the read fits on the stack.
+    unsigned char buffer[256];
+    std::memset(buffer, 0xFF, record->byteLength);
+    ReadDebuggeeData(buffer, record->byteLength, where);
     SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "[%d,%d,%d]", int(record->precision), int(record->scale),
                 int(record->decimalPlaces));
-    value_ = Value(buffer.data(), *record);
+    value_ = Value(buffer, *record);
     location_ = where;
     setHasValue(true);
 }

@@ -6,6 +6,7 @@
 // The host's memory reads and searches answer quietly (testhost/QuietSlots),
 // so that every operator new counted here is the evaluator's.
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -145,21 +146,25 @@ protected:
     };
 
     // The text of a result's root node in representation rep; with
-    // `allocated`, the allocations of that formatting after a first one.
+    // `allocated`, the most allocations of its first and its second
+    // formatting.
     static std::string shownText(StackItem* result, UBYTE2 rep = 0, unsigned long* allocated = nullptr)
     {
         UpdateTreeNode* node = nullptr;
         if (result == nullptr || DbgBuildRootNodeInfo(result, &node) != 0 || node == nullptr)
             return "<no node>";
         UBYTE1* text = nullptr;
-        UBYTE2 status = DbgFormatTreeValue2a(node, rep, result, &text, 65535);
-        if (allocated != nullptr) {
+        UBYTE2 status = 0;
+        unsigned long most = 0;
+        for (int time = 0; time < 2; ++time) {
             allocations = 0;
-            counting = true;
+            counting = allocated != nullptr;
             status = DbgFormatTreeValue2a(node, rep, result, &text, 65535);
             counting = false;
-            *allocated = allocations;
+            most = std::max<unsigned long>(most, allocations);
         }
+        if (allocated != nullptr)
+            *allocated = most;
         std::string shown = status == 0 && text != nullptr ? reinterpret_cast<const char*>(text) : "<status>";
         DbgFreeTreeNodeInfo(node);
         return shown;
@@ -210,6 +215,18 @@ protected:
         UBYTE1* name = nullptr;
         EXPECT_EQ(DbgEvaluateExpr(rep, programFile->context(), &result, &name), 0) << text;
         return result;
+    }
+
+    // Evaluates text and formats its root once, uncounted.
+    void formatOnce(const std::string& text)
+    {
+        ExpressionRepresentation* rep = nullptr;
+        StackItem* type = nullptr;
+        StackItem* result = evaluated(text, rep, type);
+        shownText(result);
+        DbgFreeEvalResultInfo(result);
+        DbgFreeTypeResultInfo(type);
+        DbgFreeExprIntRep(rep);
     }
 
     const char* programText;
@@ -295,8 +312,9 @@ TEST_F(WarmCobolReplay, AllocatesNothing)
     }
 }
 
-// Formatting a scalar result's root node again keeps its text in the node:
-// at most one allocation, in each representation the tests ask for.
+// Formatting a scalar result's root node (the first time and again) makes at
+// most one allocation, the node's text, in each representation the cases
+// ask for. One root formatted first makes what a process makes once.
 TEST_F(WarmReplay, FormattingAScalarNodeAllocatesAtMostOnce)
 {
     struct Case {
@@ -307,6 +325,7 @@ TEST_F(WarmReplay, FormattingAScalarNodeAllocatesAtMostOnce)
     const Case cases[] = {{"a", 0, "3"}, {"a + b", 1, "0x00000007"}, {"s.arr[i] * 2", 0, "6"}};
     if (sanitized())
         GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
+    formatOnce("b");
     for (const Case& c : cases) {
         ExpressionRepresentation* rep = nullptr;
         StackItem* type = nullptr;

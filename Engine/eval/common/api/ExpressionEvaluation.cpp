@@ -104,11 +104,13 @@ bool sameName(const TypeItem& result, const TypeItem& validated, const TextCopy&
 {
     const TYPE_INDEX& r = result.unsimplifiedTypeIndex();
     const TYPE_INDEX& v = validated.unsimplifiedTypeIndex();
-    const bool builtin =
-        r.module == 0 && !result.hasFlag(TypeFlags::upcShared) && !validated.hasFlag(TypeFlags::upcShared);
     if (r.module == v.module && r.index == v.index && result.boundTypeData() == nullptr &&
-        validated.boundTypeData() == nullptr && (builtin || result.isCreated() == validated.isCreated()))
-        return true;
+        validated.boundTypeData() == nullptr) {
+        if (result.isCreated() == validated.isCreated())
+            return true;
+        if (r.module == 0 && !result.hasFlag(TypeFlags::upcShared) && !validated.hasFlag(TypeFlags::upcShared))
+            return true;
+    }
     TextCopy validatedNow;
     if (!validatedName.held())
         validatedNow.assign(validated.demangledTypeName(0, false));

@@ -241,6 +241,13 @@ PackedDecimal::Effective PackedDecimal::effective() const
     const int p = record_.precision;
     const int t = record_.scale;
     const int sgn = isSigned() ? 1 : 0;
+    if (t <= 0 && -t <= p) {
+        // Every digit is stored: the bytes as they are, completed with zeros.
+        Effective e{bytes_, p, record_.decimalPlaces, sgn};
+        if (e.bytes.length() < packedBytes(p))
+            e.bytes.makeBuffer(packedBytes(p));
+        return e;
+    }
     Bytes in = bytes_.atLeast(packedBytes(p));
     if (t > 0) {
         const unsigned char* r = dtScalePackedDecimal1(in.data(), p, sgn, t);
@@ -248,13 +255,11 @@ PackedDecimal::Effective PackedDecimal::effective() const
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
         return {Bytes(r, packedBytes(p + t)), p + t, record_.decimalPlaces, sgn};
     }
-    if (-t > p) {
-        const unsigned char* r = dtScalePackedDecimal1(in.data(), p, sgn, p + t);
-        if (r == nullptr)
-            refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-        return {Bytes(r, packedBytes(-t)), -t, -t, sgn};
-    }
-    return {in, p, record_.decimalPlaces, sgn};
+    // More decimal places than digits: zeros between the point and them.
+    const unsigned char* r = dtScalePackedDecimal1(in.data(), p, sgn, p + t);
+    if (r == nullptr)
+        refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+    return {Bytes(r, packedBytes(-t)), -t, -t, sgn};
 }
 
 bool PackedDecimal::isValidPacked(DataError* error) const
@@ -465,16 +470,23 @@ PackedDecimal& PackedDecimal::power(const PackedDecimal& exponent, unsigned int 
 PackedDecimal& PackedDecimal::convert(const PackedDecimal& source)
 {
     Effective src = source.effective();
-    PackedDecimal shape(record_, Bytes());
-    Effective target = shape.effective();
-    const unsigned char* r = dtConvertPackedDecimal(src.bytes.data(), src.precision, src.decimals, target.precision,
-                                                    target.decimals, isSigned(), nullptr);
-    if (r == nullptr)
-        refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     const int t = record_.scale;
     const int p = record_.precision;
+    // The digits and decimals this record spells out (its own, unless P
+    // positions add some).
+    int targetPrecision = p;
+    int targetDecimals = record_.decimalPlaces;
     if (t > 0 || -t > p) {
-        r = dtCompressPackedDecimal1(r, target.precision, isSigned(), t > 0 ? t : p + t);
+        const Effective shape = PackedDecimal(record_, Bytes()).effective();
+        targetPrecision = shape.precision;
+        targetDecimals = shape.decimals;
+    }
+    const unsigned char* r = dtConvertPackedDecimal(src.bytes.data(), src.precision, src.decimals, targetPrecision,
+                                                    targetDecimals, isSigned(), nullptr);
+    if (r == nullptr)
+        refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+    if (t > 0 || -t > p) {
+        r = dtCompressPackedDecimal1(r, targetPrecision, isSigned(), t > 0 ? t : p + t);
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }

@@ -99,6 +99,8 @@ std::uint64_t StackItemDecimalNumber<Value>::size() const
 template <class Value>
 void StackItemDecimalNumber<Value>::traceRecord(const char* function, unsigned line) const
 {
+    if (!SVC::tracing())
+        return;
     const Record& r = value_.record();
     SVC::fTrace(function, line, "[%d,%d,%d]", int(r.precision), int(r.scale), int(r.decimalPlaces));
 }
@@ -119,8 +121,9 @@ void StackItemDecimalNumber<Value>::load(const DebuggeeLocation& where)
     unsigned char buffer[256];
     std::memset(buffer, 0xFF, record->byteLength);
     ReadDebuggeeData(buffer, record->byteLength, where);
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "[%d,%d,%d]", int(record->precision), int(record->scale),
-                int(record->decimalPlaces));
+    if (SVC::tracing())
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "[%d,%d,%d]", int(record->precision), int(record->scale),
+                    int(record->decimalPlaces));
     value_ = Value(buffer, *record);
     location_ = where;
     setHasValue(true);
@@ -195,10 +198,12 @@ void StackItemDecimalNumber<Value>::genNegate()
 template <class Value>
 void StackItemDecimalNumber<Value>::genConvert(const StackItem& source)
 {
-    const Record& r = value_.record();
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "value [%d,%d]", int(r.precision), int(r.decimalPlaces));
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "type  [%d,%d,%d]", int(r.precision), int(r.scale),
-                int(r.decimalPlaces));
+    if (SVC::tracing()) {
+        const Record& r = value_.record();
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "value [%d,%d]", int(r.precision), int(r.decimalPlaces));
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "type  [%d,%d,%d]", int(r.precision), int(r.scale),
+                    int(r.decimalPlaces));
+    }
     const Value moved = operand(source);
     if (source.isCompound()) {
         value_ = moved;

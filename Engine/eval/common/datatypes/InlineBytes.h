@@ -78,18 +78,7 @@ public:
     // A copy as a ByteString, for the callers that keep or join text.
     operator ByteString() const { return ByteString(data(), length_); }
 
-private:
-    void reserve(unsigned n)
-    {
-        if (n <= capacity())
-            return;
-        auto* grown = new unsigned char[static_cast<std::size_t>(n) + 1];
-        std::memcpy(grown, data(), static_cast<std::size_t>(length_) + 1);
-        delete[] heap_;
-        heap_ = grown;
-        heapCapacity_ = n;
-    }
-    unsigned capacity() const { return heap_ != nullptr ? heapCapacity_ : Capacity; }
+    // Holds a copy of the n bytes at bytes (which may lie in these).
     void assign(const unsigned char* bytes, unsigned n)
     {
         if (n > capacity()) {
@@ -105,6 +94,19 @@ private:
         length_ = n;
         out[n] = 0;
     }
+
+private:
+    void reserve(unsigned n)
+    {
+        if (n <= capacity())
+            return;
+        auto* grown = new unsigned char[static_cast<std::size_t>(n) + 1];
+        std::memcpy(grown, data(), static_cast<std::size_t>(length_) + 1);
+        delete[] heap_;
+        heap_ = grown;
+        heapCapacity_ = n;
+    }
+    unsigned capacity() const { return heap_ != nullptr ? heapCapacity_ : Capacity; }
 
     unsigned char* heap_ = nullptr;
     unsigned length_ = 0;

@@ -385,54 +385,129 @@ int integerDigits(const PackedDecimal::Effective& e)
     return std::max(e.precision - e.decimals, 0);
 }
 
+// An operand's effective digits (see PackedDecimal::effective), read in
+// place when the record spells out every digit and the bytes hold them all,
+// else from a made copy. Its digits stay valid while the value is unchanged.
+class Operand {
+public:
+    explicit Operand(const PackedDecimal& value)
+    {
+        const TNpacked_decimal& r = value.record();
+        const int p = r.precision;
+        const int t = r.scale;
+        if (t <= 0 && -t <= p && value.bytes().length() >= packedBytes(p)) {
+            digits_ = value.bytes().data();
+            precision = p;
+            decimals = r.decimalPlaces;
+            isSigned = value.isSigned() ? 1 : 0;
+            return;
+        }
+        made_ = value.effective();
+        digits_ = made_.bytes.data();
+        precision = made_.precision;
+        decimals = made_.decimals;
+        isSigned = made_.isSigned;
+    }
+    Operand(const Operand&) = delete;
+    Operand& operator=(const Operand&) = delete;
+
+    const unsigned char* digits() const { return digits_; }
+
+    // As limitDigits: an operand whose integer digits exceed what 31 digits
+    // at scale m leave room for keeps only its low 31 - m integer digits.
+    void limit(int m)
+    {
+        if (m > kOperandDigits || precision - decimals <= kOperandDigits - m)
+            return;
+        const unsigned char* r =
+            dtConvertPackedDecimal(digits_, precision, decimals, kOperandDigits, m, isSigned, nullptr);
+        if (r == nullptr)
+            return;
+        made_.bytes.assign(r, packedBytes(kOperandDigits));
+        digits_ = made_.bytes.data();
+        precision = kOperandDigits;
+        decimals = m;
+    }
+
+    int integerDigits() const { return std::max(precision - decimals, 0); }
+
+    int precision = 0;
+    int decimals = 0;
+    int isSigned = 0;
+
+private:
+    const unsigned char* digits_ = nullptr;
+    PackedDecimal::Effective made_{};
+};
+
 using AddRoutine = unsigned char* (*)(const unsigned char*, int, int, int, const unsigned char*, int, int, int, int,
                                       int);
 
 // The sum or difference (by routine) of x and y: both taken to the larger
 // number of decimal places, the result one integer digit longer than the
 // longer operand's; a failing routine is refused with RTRC_Other in the name
-// of the calling operator.
-PackedDecimal sumOrDifference(AddRoutine routine, const PackedDecimal& x, const PackedDecimal& y, const char* function,
-                              unsigned line)
+// of the calling operator. The result's bytes (in the routine's area), with
+// its digits and decimals in pr and sr.
+const unsigned char* sumOrDifference(AddRoutine routine, const PackedDecimal& x, const PackedDecimal& y, int& pr,
+                                     int& sr, const char* function, unsigned line)
 {
-    PackedDecimal::Effective a = x.effective();
-    PackedDecimal::Effective b = y.effective();
+    Operand a(x);
+    Operand b(y);
     const int m = std::max(a.decimals, b.decimals);
-    limitDigits(a, m);
-    limitDigits(b, m);
-    const int sr = m;
-    const int pr = std::max(integerDigits(a), integerDigits(b)) + 1 + sr;
-    const unsigned char* r = routine(a.bytes.data(), a.precision, a.decimals, a.isSigned, b.bytes.data(), b.precision,
+    a.limit(m);
+    b.limit(m);
+    sr = m;
+    pr = std::max(a.integerDigits(), b.integerDigits()) + 1 + sr;
+    const unsigned char* r = routine(a.digits(), a.precision, a.decimals, a.isSigned, b.digits(), b.precision,
                                      b.decimals, b.isSigned, pr, sr);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, function, line);
-    return PackedDecimal(PackedDecimal::resultRecord(pr, sr), Bytes(r, packedBytes(pr)));
+    return r;
 }
 
 } // namespace
 
+void PackedDecimal::setResult(const unsigned char* bytes, int p, int s)
+{
+    bytes_.assign(bytes, packedBytes(p));
+    record_ = resultRecord(p, s);
+}
+
 PackedDecimal& PackedDecimal::operator+=(const PackedDecimal& other)
 {
-    return *this = sumOrDifference(dtAddPackedDecimal, *this, other, __PRETTY_FUNCTION__, __LINE__);
+    int pr = 0;
+    int sr = 0;
+    const unsigned char* r = sumOrDifference(dtAddPackedDecimal, *this, other, pr, sr, __PRETTY_FUNCTION__, __LINE__);
+    setResult(r, pr, sr);
+    return *this;
 }
 
 PackedDecimal& PackedDecimal::operator-=(const PackedDecimal& other)
 {
-    return *this = sumOrDifference(dtSubtractPackedDecimal, *this, other, __PRETTY_FUNCTION__, __LINE__);
+    int pr = 0;
+    int sr = 0;
+    const unsigned char* r =
+        sumOrDifference(dtSubtractPackedDecimal, *this, other, pr, sr, __PRETTY_FUNCTION__, __LINE__);
+    setResult(r, pr, sr);
+    return *this;
 }
 
 PackedDecimal& PackedDecimal::operator*=(const PackedDecimal& other)
 {
-    Effective a = effective();
-    Effective b = other.effective();
-    const int sr = a.decimals + b.decimals;
-    const int pr = sr + integerDigits(a) + integerDigits(b);
-    const unsigned char* r = dtMultiplyPackedDecimal(a.bytes.data(), a.precision, a.decimals, a.isSigned,
-                                                     b.bytes.data(), b.precision, b.decimals, b.isSigned, pr);
+    const unsigned char* r = nullptr;
+    int pr = 0;
+    int sr = 0;
+    {
+        Operand a(*this);
+        Operand b(other);
+        sr = a.decimals + b.decimals;
+        pr = sr + a.integerDigits() + b.integerDigits();
+        r = dtMultiplyPackedDecimal(a.digits(), a.precision, a.decimals, a.isSigned, b.digits(), b.precision,
+                                    b.decimals, b.isSigned, pr);
+    }
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    bytes_ = Bytes(r, packedBytes(pr));
-    record_ = resultRecord(pr, sr);
+    setResult(r, pr, sr);
     return *this;
 }
 
@@ -469,7 +544,7 @@ PackedDecimal& PackedDecimal::power(const PackedDecimal& exponent, unsigned int 
 
 PackedDecimal& PackedDecimal::convert(const PackedDecimal& source)
 {
-    Effective src = source.effective();
+    const Operand src(source);
     const int t = record_.scale;
     const int p = record_.precision;
     // The digits and decimals this record spells out (its own, unless P
@@ -481,7 +556,7 @@ PackedDecimal& PackedDecimal::convert(const PackedDecimal& source)
         targetPrecision = shape.precision;
         targetDecimals = shape.decimals;
     }
-    const unsigned char* r = dtConvertPackedDecimal(src.bytes.data(), src.precision, src.decimals, targetPrecision,
+    const unsigned char* r = dtConvertPackedDecimal(src.digits(), src.precision, src.decimals, targetPrecision,
                                                     targetDecimals, isSigned(), nullptr);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
@@ -491,15 +566,16 @@ PackedDecimal& PackedDecimal::convert(const PackedDecimal& source)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }
     const unsigned n = packedBytes(p);
-    Bytes moved(r, n);
+    bytes_.assign(r, n);
     // A MOVE that cuts every digit away leaves a positive zero (-7.25 into
     // S9(3)PP is +0).
-    const unsigned sign = moved[n - 1] & 0x0Fu;
-    bool zero = (moved[n - 1] & 0xF0u) == 0;
+    const unsigned sign = bytes_[n - 1] & 0x0Fu;
+    bool zero = (bytes_[n - 1] & 0xF0u) == 0;
     for (unsigned i = 0; zero && i + 1 < n; ++i)
-        zero = moved[i] == 0;
+        zero = bytes_[i] == 0;
     if (t > 0 && isSigned() && zero && (sign == 0x0Bu || sign == 0x0Du))
-        moved[n - 1] = 0x0C;
-    bytes_ = Bytes(moved.data(), n, record_.byteLength, 0);
+        bytes_[n - 1] = 0x0C;
+    // The record's byte length: bytes cut away, or zeros added.
+    bytes_.makeBuffer(record_.byteLength);
     return *this;
 }

@@ -100,6 +100,9 @@ public:
     Effective effective() const;
 
 private:
+    // The result of arithmetic: p digits (p / 2 + 1 bytes) and s decimals.
+    void setResult(const unsigned char* bytes, int p, int s);
+
     Bytes bytes_;
     TNpacked_decimal record_;
 };

@@ -350,6 +350,7 @@ TEST_F(WarmCobolReplay, FormattingAScalarNodeAllocatesAtMostOnce)
         {"PRICE", 0, "+00019.99"}, {"FLD OF GRP", 0, "+012.50"}, {"CNT OF GRP", 0, "0007"}, {"QTY + QTY", 0, "+0006"}};
     if (sanitized())
         GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
+    formatOnce("TAX");
     for (const Case& c : cases) {
         ExpressionRepresentation* rep = nullptr;
         StackItem* type = nullptr;

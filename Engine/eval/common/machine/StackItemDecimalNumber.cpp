@@ -66,6 +66,14 @@ StackItemDecimalNumber<Value>::StackItemDecimalNumber(EvaluationEnvironment& env
 }
 
 template <class Value>
+StackItemDecimalNumber<Value>::StackItemDecimalNumber(EvaluationEnvironment& environment, const Value& value,
+                                                      AssignedType type)
+    : StackItem(environment, type), value_(value)
+{
+    setHasValue(true);
+}
+
+template <class Value>
 StackItemDecimalNumber<Value>::StackItemDecimalNumber(const StackItemDecimalNumber& other)
     : StackItem(other), value_(other.value_)
 {}
@@ -406,6 +414,10 @@ StackItemPackedDecimal::StackItemPackedDecimal(EvaluationEnvironment& environmen
                                                const TypeItem& type)
     : StackItemDecimalNumber(environment, value, type)
 {}
+StackItemPackedDecimal::StackItemPackedDecimal(EvaluationEnvironment& environment, const PackedDecimal& value,
+                                               AssignedType type)
+    : StackItemDecimalNumber(environment, value, type)
+{}
 StackItemPackedDecimal::StackItemPackedDecimal(const StackItemPackedDecimal& other) = default;
 StackItemPackedDecimal::~StackItemPackedDecimal() = default;
 StackItem* StackItemPackedDecimal::clone() const
@@ -417,6 +429,10 @@ StackItemZonedDecimal::StackItemZonedDecimal(EvaluationEnvironment& environment,
                                              const TypeItem& type)
     : StackItemDecimalNumber(environment, value, type)
 {}
+StackItemZonedDecimal::StackItemZonedDecimal(EvaluationEnvironment& environment, const ZonedDecimal& value,
+                                             AssignedType type)
+    : StackItemDecimalNumber(environment, value, type)
+{}
 StackItemZonedDecimal::StackItemZonedDecimal(const StackItemZonedDecimal& other) = default;
 StackItemZonedDecimal::~StackItemZonedDecimal() = default;
 StackItem* StackItemZonedDecimal::clone() const
@@ -426,6 +442,10 @@ StackItem* StackItemZonedDecimal::clone() const
 
 StackItemNationalDecimal::StackItemNationalDecimal(EvaluationEnvironment& environment, const NationalDecimal& value,
                                                    const TypeItem& type)
+    : StackItemDecimalNumber(environment, value, type)
+{}
+StackItemNationalDecimal::StackItemNationalDecimal(EvaluationEnvironment& environment, const NationalDecimal& value,
+                                                   AssignedType type)
     : StackItemDecimalNumber(environment, value, type)
 {}
 StackItemNationalDecimal::StackItemNationalDecimal(const StackItemNationalDecimal& other) = default;

@@ -25,6 +25,8 @@ public:
     using Record = typename std::remove_cvref_t<decltype(std::declval<Value>().record())>;
 
     StackItemDecimalNumber(EvaluationEnvironment& environment, const Value& value, const TypeItem& type);
+    // Of the type exactly as setType would give it (see StackItem).
+    StackItemDecimalNumber(EvaluationEnvironment& environment, const Value& value, AssignedType type);
     StackItemDecimalNumber(const StackItemDecimalNumber& other);
     ~StackItemDecimalNumber() override;
 
@@ -91,6 +93,7 @@ private:
 class StackItemPackedDecimal : public StackItemDecimalNumber<PackedDecimal> {
 public:
     StackItemPackedDecimal(EvaluationEnvironment& environment, const PackedDecimal& value, const TypeItem& type);
+    StackItemPackedDecimal(EvaluationEnvironment& environment, const PackedDecimal& value, AssignedType type);
     StackItemPackedDecimal(const StackItemPackedDecimal& other);
     ~StackItemPackedDecimal() override;
     StackItem* clone() const override;
@@ -99,6 +102,7 @@ public:
 class StackItemZonedDecimal : public StackItemDecimalNumber<ZonedDecimal> {
 public:
     StackItemZonedDecimal(EvaluationEnvironment& environment, const ZonedDecimal& value, const TypeItem& type);
+    StackItemZonedDecimal(EvaluationEnvironment& environment, const ZonedDecimal& value, AssignedType type);
     StackItemZonedDecimal(const StackItemZonedDecimal& other);
     ~StackItemZonedDecimal() override;
     StackItem* clone() const override;
@@ -107,6 +111,7 @@ public:
 class StackItemNationalDecimal : public StackItemDecimalNumber<NationalDecimal> {
 public:
     StackItemNationalDecimal(EvaluationEnvironment& environment, const NationalDecimal& value, const TypeItem& type);
+    StackItemNationalDecimal(EvaluationEnvironment& environment, const NationalDecimal& value, AssignedType type);
     StackItemNationalDecimal(const StackItemNationalDecimal& other);
     ~StackItemNationalDecimal() override;
     StackItem* clone() const override;

@@ -1,7 +1,9 @@
 #include "machine/StackItemDecimalNumber.h"
 
 #include <cstring>
+#include <optional>
 #include <type_traits>
+#include <typeinfo>
 
 #include "datatypes/AlphaNumericEdited.h"
 #include "datatypes/DecimalFloat.h"
@@ -155,6 +157,17 @@ Value StackItemDecimalNumber<Value>::operand(const StackItem& right) const
 }
 
 template <class Value>
+const Value& StackItemDecimalNumber<Value>::operand(const StackItem& right, std::optional<Value>& held) const
+{
+    // An item of this very class hands its own value over (what its
+    // conversion to this kind returns), without a copy.
+    if (typeid(right) == typeid(*this))
+        return static_cast<const StackItemDecimalNumber&>(right).value_;
+    held.emplace(operand(right));
+    return *held;
+}
+
+template <class Value>
 void StackItemDecimalNumber<Value>::retype()
 {
     type_ = *typeOfRecord<Value>(value_.record());
@@ -163,7 +176,8 @@ void StackItemDecimalNumber<Value>::retype()
 template <class Value>
 void StackItemDecimalNumber<Value>::genAdd(const StackItem& right)
 {
-    value_ += operand(right);
+    std::optional<Value> held;
+    value_ += operand(right, held);
     retype();
     traceRecord(__PRETTY_FUNCTION__, __LINE__);
 }
@@ -171,28 +185,32 @@ void StackItemDecimalNumber<Value>::genAdd(const StackItem& right)
 template <class Value>
 void StackItemDecimalNumber<Value>::genSubtract(const StackItem& right)
 {
-    value_ -= operand(right);
+    std::optional<Value> held;
+    value_ -= operand(right, held);
     retype();
 }
 
 template <class Value>
 void StackItemDecimalNumber<Value>::genMult(const StackItem& right)
 {
-    value_ *= operand(right);
+    std::optional<Value> held;
+    value_ *= operand(right, held);
     retype();
 }
 
 template <class Value>
 void StackItemDecimalNumber<Value>::genDivide(const StackItem& right)
 {
-    value_ /= operand(right);
+    std::optional<Value> held;
+    value_ /= operand(right, held);
     retype();
 }
 
 template <class Value>
 void StackItemDecimalNumber<Value>::genPow(const StackItem& right, unsigned int n)
 {
-    value_.power(operand(right), n);
+    std::optional<Value> held;
+    value_.power(operand(right, held), n);
     retype();
 }
 
@@ -212,7 +230,8 @@ void StackItemDecimalNumber<Value>::genConvert(const StackItem& source)
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "type  [%d,%d,%d]", int(r.precision), int(r.scale),
                     int(r.decimalPlaces));
     }
-    const Value moved = operand(source);
+    std::optional<Value> held;
+    const Value& moved = operand(source, held);
     if (source.isCompound()) {
         value_ = moved;
         // Group data of another length brings its own record along: the
@@ -226,32 +245,38 @@ void StackItemDecimalNumber<Value>::genConvert(const StackItem& source)
 template <class Value>
 int StackItemDecimalNumber<Value>::genEQ(const StackItem& right)
 {
-    return value_.compare(operand(right)) == 0;
+    std::optional<Value> held;
+    return value_.compare(operand(right, held)) == 0;
 }
 template <class Value>
 int StackItemDecimalNumber<Value>::genNE(const StackItem& right)
 {
-    return value_.compare(operand(right)) != 0;
+    std::optional<Value> held;
+    return value_.compare(operand(right, held)) != 0;
 }
 template <class Value>
 int StackItemDecimalNumber<Value>::genLT(const StackItem& right)
 {
-    return value_.compare(operand(right)) < 0;
+    std::optional<Value> held;
+    return value_.compare(operand(right, held)) < 0;
 }
 template <class Value>
 int StackItemDecimalNumber<Value>::genLE(const StackItem& right)
 {
-    return value_.compare(operand(right)) <= 0;
+    std::optional<Value> held;
+    return value_.compare(operand(right, held)) <= 0;
 }
 template <class Value>
 int StackItemDecimalNumber<Value>::genGT(const StackItem& right)
 {
-    return value_.compare(operand(right)) > 0;
+    std::optional<Value> held;
+    return value_.compare(operand(right, held)) > 0;
 }
 template <class Value>
 int StackItemDecimalNumber<Value>::genGE(const StackItem& right)
 {
-    return value_.compare(operand(right)) >= 0;
+    std::optional<Value> held;
+    return value_.compare(operand(right, held)) >= 0;
 }
 
 template <class Value>

@@ -2,6 +2,7 @@
 #define NORVEXA_MACHINE_STACKITEMDECIMALNUMBER_H
 
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -81,6 +82,8 @@ public:
 private:
     // The right operand in the item's own kind, for the item's own record.
     Value operand(const StackItem& right) const;
+    // The same, held in held when it has to be made.
+    const Value& operand(const StackItem& right, std::optional<Value>& held) const;
     // The value as zoned decimal, made straight from the digits.
     ZonedDecimal zoned() const;
     // After arithmetic: the type of the value's record; traces the record.

@@ -467,6 +467,31 @@ const unsigned char* sumOrDifference(AddRoutine routine, const PackedDecimal& x,
 
 } // namespace
 
+void PackedDecimal::moveSameShape(const unsigned char* digits)
+{
+    // What re-digiting to the same digits and decimals gives: the digits as
+    // they are, the pad nibble of an even precision 0, the sign C or D as
+    // the source's reads (a negative zero C, a digit in the sign nibble F),
+    // F for an unsigned item.
+    const int p = record_.precision;
+    const unsigned n = packedBytes(p);
+    bytes_.assign(digits, n);
+    unsigned char* out = bytes_.data();
+    const int sourceSign = packedSign(out, p);
+    if (p % 2 == 0)
+        out[0] = static_cast<unsigned char>(out[0] & 0x0F);
+    out[n - 1] = static_cast<unsigned char>(out[n - 1] & 0xF0);
+    bool zero = true;
+    for (unsigned i = 0; zero && i < n; ++i)
+        zero = out[i] == 0;
+    int sign = 0;
+    if (isSigned())
+        sign = sourceSign < 0 && zero ? 1 : sourceSign;
+    packedSetSign(out, p, sign);
+    // The record's byte length: bytes cut away, or zeros added.
+    bytes_.makeBuffer(record_.byteLength);
+}
+
 void PackedDecimal::setResult(const unsigned char* bytes, int p, int s)
 {
     bytes_.assign(bytes, packedBytes(p));
@@ -544,9 +569,16 @@ PackedDecimal& PackedDecimal::power(const PackedDecimal& exponent, unsigned int 
 
 PackedDecimal& PackedDecimal::convert(const PackedDecimal& source)
 {
-    const Operand src(source);
     const int t = record_.scale;
     const int p = record_.precision;
+    const TNpacked_decimal& from = source.record();
+    if (t <= 0 && -t <= p && from.scale <= 0 && -from.scale <= from.precision && from.precision == p &&
+        from.decimalPlaces == record_.decimalPlaces && packed::validShape(p, record_.decimalPlaces) &&
+        source.bytes().length() >= packedBytes(p)) {
+        moveSameShape(source.bytes().data());
+        return *this;
+    }
+    const Operand src(source);
     // The digits and decimals this record spells out (its own, unless P
     // positions add some).
     int targetPrecision = p;

@@ -102,6 +102,9 @@ public:
 private:
     // The result of arithmetic: p digits (p / 2 + 1 bytes) and s decimals.
     void setResult(const unsigned char* bytes, int p, int s);
+    // A MOVE from digits of this record's own digits and decimals (no P
+    // positions).
+    void moveSameShape(const unsigned char* digits);
 
     Bytes bytes_;
     TNpacked_decimal record_;

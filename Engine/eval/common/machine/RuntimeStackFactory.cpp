@@ -142,6 +142,13 @@ StackItem* typedCobolZero(EvaluationEnvironment& environment, const TypeItem& ty
     return new Item(environment, Value(type), StackItem::AssignedType{type});
 }
 
+// typedCobolZero of a decimal item, its zero made in place.
+template <class Item>
+StackItem* typedDecimalZero(EvaluationEnvironment& environment, const TypeItem& type)
+{
+    return new Item(environment, StackItem::AssignedType{type});
+}
+
 StackItem* null(EvaluationEnvironment& environment, const TypeItem&)
 {
     return new StackItemNull(environment);
@@ -171,31 +178,31 @@ StackItem* arraySection(EvaluationEnvironment& environment, const TypeItem&)
 
 // Host leaf codes (0 to 89); codes not listed are refused with RTRC_Other.
 const Row leafRows[] = {
-    {1, ofType<StackItemArray>},                                       // array
-    {4, hostInteger, true},                                            // integer; a bit field's raw bytes: compound
-    {5, blank<StackItemCharstring>},                                   // character string
-    {6, ofType<StackItemCompound>},                                    // class, structure, union: compound
-    {11, ofType<StackItemCompound>},                                   // enumeration: compound
-    {15, function},                                                    // function
-    {18, ofType<StackItemCompound>},                                   // compound
-    {21, function},                                                    // function
-    {25, ofType<StackItemAddress>},                                    // address
-    {26, function},                                                    // function
-    {27, ofType<StackItemAddress>},                                    // address
-    {31, ofType<StackItemCompound>},                                   // compound
-    {50, typedCobolZero<StackItemPackedDecimal, PackedDecimal>, true}, // packed decimal
-    {52, ofType<StackItemCompound>},                                   // compound
-    {53, ofType<StackItemCompound>},                                   // COBOL group: compound
-    {60, ofType<StackItemAddress>},                                    // address
-    {63, ofType<StackItemArray>},                                      // array
-    {64, ofType<StackItemCompound>},                                   // compound
-    {65, ofType<StackItemCompound>},                                   // compound
-    {66, ofType<StackItemCompound>},                                   // compound
+    {1, ofType<StackItemArray>},                          // array
+    {4, hostInteger, true},                               // integer; a bit field's raw bytes: compound
+    {5, blank<StackItemCharstring>},                      // character string
+    {6, ofType<StackItemCompound>},                       // class, structure, union: compound
+    {11, ofType<StackItemCompound>},                      // enumeration: compound
+    {15, function},                                       // function
+    {18, ofType<StackItemCompound>},                      // compound
+    {21, function},                                       // function
+    {25, ofType<StackItemAddress>},                       // address
+    {26, function},                                       // function
+    {27, ofType<StackItemAddress>},                       // address
+    {31, ofType<StackItemCompound>},                      // compound
+    {50, typedDecimalZero<StackItemPackedDecimal>, true}, // packed decimal
+    {52, ofType<StackItemCompound>},                      // compound
+    {53, ofType<StackItemCompound>},                      // COBOL group: compound
+    {60, ofType<StackItemAddress>},                       // address
+    {63, ofType<StackItemArray>},                         // array
+    {64, ofType<StackItemCompound>},                      // compound
+    {65, ofType<StackItemCompound>},                      // compound
+    {66, ofType<StackItemCompound>},                      // compound
     {68, typedCobolZero<StackItemFixedPointBinary, FixedPointBinary>, true}, // fixed-point binary
-    {69, typedCobolZero<StackItemZonedDecimal, ZonedDecimal>, true},         // zoned decimal
+    {69, typedDecimalZero<StackItemZonedDecimal>, true},                     // zoned decimal
     {71, ofType<StackItemArray>},                                            // array
     {72, ofType<StackItemFortranPointer>},                                   // Fortran pointer
-    {73, typedCobolZero<StackItemNationalDecimal, NationalDecimal>, true},   // national decimal
+    {73, typedDecimalZero<StackItemNationalDecimal>, true},                  // national decimal
     {74, blank<StackItemNationalString>},                                    // national string
     {75, cobolZero<StackItemIndexName, IndexName>},                          // index name
     {76, cobolZero<StackItemIndexDataItem, IndexDataItem>},                  // index data item

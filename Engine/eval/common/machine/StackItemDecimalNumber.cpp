@@ -68,9 +68,8 @@ StackItemDecimalNumber<Value>::StackItemDecimalNumber(EvaluationEnvironment& env
 }
 
 template <class Value>
-StackItemDecimalNumber<Value>::StackItemDecimalNumber(EvaluationEnvironment& environment, const Value& value,
-                                                      AssignedType type)
-    : StackItem(environment, type), value_(value)
+StackItemDecimalNumber<Value>::StackItemDecimalNumber(EvaluationEnvironment& environment, AssignedType type)
+    : StackItem(environment, type), value_(type.type)
 {
     setHasValue(true);
 }
@@ -439,9 +438,8 @@ StackItemPackedDecimal::StackItemPackedDecimal(EvaluationEnvironment& environmen
                                                const TypeItem& type)
     : StackItemDecimalNumber(environment, value, type)
 {}
-StackItemPackedDecimal::StackItemPackedDecimal(EvaluationEnvironment& environment, const PackedDecimal& value,
-                                               AssignedType type)
-    : StackItemDecimalNumber(environment, value, type)
+StackItemPackedDecimal::StackItemPackedDecimal(EvaluationEnvironment& environment, AssignedType type)
+    : StackItemDecimalNumber(environment, type)
 {}
 StackItemPackedDecimal::StackItemPackedDecimal(const StackItemPackedDecimal& other) = default;
 StackItemPackedDecimal::~StackItemPackedDecimal() = default;
@@ -454,9 +452,8 @@ StackItemZonedDecimal::StackItemZonedDecimal(EvaluationEnvironment& environment,
                                              const TypeItem& type)
     : StackItemDecimalNumber(environment, value, type)
 {}
-StackItemZonedDecimal::StackItemZonedDecimal(EvaluationEnvironment& environment, const ZonedDecimal& value,
-                                             AssignedType type)
-    : StackItemDecimalNumber(environment, value, type)
+StackItemZonedDecimal::StackItemZonedDecimal(EvaluationEnvironment& environment, AssignedType type)
+    : StackItemDecimalNumber(environment, type)
 {}
 StackItemZonedDecimal::StackItemZonedDecimal(const StackItemZonedDecimal& other) = default;
 StackItemZonedDecimal::~StackItemZonedDecimal() = default;
@@ -469,9 +466,8 @@ StackItemNationalDecimal::StackItemNationalDecimal(EvaluationEnvironment& enviro
                                                    const TypeItem& type)
     : StackItemDecimalNumber(environment, value, type)
 {}
-StackItemNationalDecimal::StackItemNationalDecimal(EvaluationEnvironment& environment, const NationalDecimal& value,
-                                                   AssignedType type)
-    : StackItemDecimalNumber(environment, value, type)
+StackItemNationalDecimal::StackItemNationalDecimal(EvaluationEnvironment& environment, AssignedType type)
+    : StackItemDecimalNumber(environment, type)
 {}
 StackItemNationalDecimal::StackItemNationalDecimal(const StackItemNationalDecimal& other) = default;
 StackItemNationalDecimal::~StackItemNationalDecimal() = default;

@@ -26,8 +26,9 @@ public:
     using Record = typename std::remove_cvref_t<decltype(std::declval<Value>().record())>;
 
     StackItemDecimalNumber(EvaluationEnvironment& environment, const Value& value, const TypeItem& type);
-    // Of the type exactly as setType would give it (see StackItem).
-    StackItemDecimalNumber(EvaluationEnvironment& environment, const Value& value, AssignedType type);
+    // The value class's zero of the type, of the type exactly as setType
+    // would give it (see StackItem).
+    StackItemDecimalNumber(EvaluationEnvironment& environment, AssignedType type);
     StackItemDecimalNumber(const StackItemDecimalNumber& other);
     ~StackItemDecimalNumber() override;
 
@@ -96,7 +97,7 @@ private:
 class StackItemPackedDecimal : public StackItemDecimalNumber<PackedDecimal> {
 public:
     StackItemPackedDecimal(EvaluationEnvironment& environment, const PackedDecimal& value, const TypeItem& type);
-    StackItemPackedDecimal(EvaluationEnvironment& environment, const PackedDecimal& value, AssignedType type);
+    StackItemPackedDecimal(EvaluationEnvironment& environment, AssignedType type);
     StackItemPackedDecimal(const StackItemPackedDecimal& other);
     ~StackItemPackedDecimal() override;
     StackItem* clone() const override;
@@ -105,7 +106,7 @@ public:
 class StackItemZonedDecimal : public StackItemDecimalNumber<ZonedDecimal> {
 public:
     StackItemZonedDecimal(EvaluationEnvironment& environment, const ZonedDecimal& value, const TypeItem& type);
-    StackItemZonedDecimal(EvaluationEnvironment& environment, const ZonedDecimal& value, AssignedType type);
+    StackItemZonedDecimal(EvaluationEnvironment& environment, AssignedType type);
     StackItemZonedDecimal(const StackItemZonedDecimal& other);
     ~StackItemZonedDecimal() override;
     StackItem* clone() const override;
@@ -114,7 +115,7 @@ public:
 class StackItemNationalDecimal : public StackItemDecimalNumber<NationalDecimal> {
 public:
     StackItemNationalDecimal(EvaluationEnvironment& environment, const NationalDecimal& value, const TypeItem& type);
-    StackItemNationalDecimal(EvaluationEnvironment& environment, const NationalDecimal& value, AssignedType type);
+    StackItemNationalDecimal(EvaluationEnvironment& environment, AssignedType type);
     StackItemNationalDecimal(const StackItemNationalDecimal& other);
     ~StackItemNationalDecimal() override;
     StackItem* clone() const override;

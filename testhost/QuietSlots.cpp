@@ -8,9 +8,6 @@
 
 namespace {
 
-// The usual search, for the searches the quiet one leaves to it.
-EXPR_SEARCH_FOR_SYMBOL_ENTRY usualSearch = nullptr;
-
 int quietRead(EXPR_CTX, EE_ADDR address, UBYTE4 count, void* buffer, UBYTE4* bytesRead)
 {
     TestHost* h = TestHost::current();
@@ -67,13 +64,11 @@ bool ignoresCase(const LCC_Eval_Context_Info* ctx)
     return false;
 }
 
-// The first symbol named name visible from ctx, searched as slot 18 does;
-// a search that selects symbols by class is left to the usual slot.
+// The first symbol named name visible from ctx among those symbolsToSearch
+// selects (0: every symbol), searched as slot 18 does.
 int quietSearch(EXPR_CTX ctx, UBYTE1* name, UBYTE4 kind, UBYTE4 symbolsToSearch, SYMBOL_ENTRY** entry)
 {
     TestHost* h = TestHost::current();
-    if (symbolsToSearch != 0 && usualSearch != nullptr)
-        return usualSearch(ctx, name, kind, symbolsToSearch, entry);
     if (h == nullptr || name == nullptr)
         return 1;
     const LCC_Eval_Context_Info* record = h->record(ctx);
@@ -85,6 +80,8 @@ int quietSearch(EXPR_CTX ctx, UBYTE1* name, UBYTE4 kind, UBYTE4 symbolsToSearch,
         if (named == c->symbolsByName.end())
             continue;
         for (_SYMBOL_ENTRY* e : named->second) {
+            if (symbolsToSearch != 0 && (h->searchClasses(e) & symbolsToSearch) == 0)
+                continue;
             const char* text = e->header.name;
             if (text != nullptr && (caseSensitive ? std::strcmp(text, wanted) : strcasecmp(text, wanted)) == 0) {
                 *entry = e;
@@ -95,16 +92,67 @@ int quietSearch(EXPR_CTX ctx, UBYTE1* name, UBYTE4 kind, UBYTE4 symbolsToSearch,
     return 8;
 }
 
+int quietTypeEntry(EXPR_CTX, UBYTE4 module, UBYTE4 index, TYPE_ENTRY** entry)
+{
+    TestHost* h = TestHost::current();
+    if (h == nullptr)
+        return 1;
+    *entry = h->records().type(TYPE_INDEX{module, index});
+    return *entry != nullptr ? 0 : 1;
+}
+
+int quietMapSection(EXPR_CTX, UBYTE4 section, EE_ADDR* address)
+{
+    TestHost* h = TestHost::current();
+    const EE_ADDR* base = h != nullptr ? h->section(section) : nullptr;
+    if (base == nullptr)
+        return 1;
+    *address = *base;
+    return 0;
+}
+
+int quietLocationType(EXPR_CTX ctx, UBYTE2* type)
+{
+    TestHost* h = TestHost::current();
+    if (h == nullptr)
+        return 1;
+    *type = h->record(ctx)->locationType;
+    return 0;
+}
+
+int quietContaining(EXPR_CTX ctx, EXPR_CTX* containing, UBYTE4* result)
+{
+    TestHost* h = TestHost::current();
+    if (h == nullptr)
+        return 1;
+    const LCC_Eval_Context_Info* record = h->record(ctx);
+    *containing = record->container;
+    *result = record->containingResult;
+    return 0;
+}
+
+int quietBlockSymbol(EXPR_CTX ctx, SYMBOL_ENTRY** entry)
+{
+    TestHost* h = TestHost::current();
+    if (h == nullptr)
+        return 1;
+    *entry = h->record(ctx)->blockSymbol;
+    return 0;
+}
+
 } // namespace
 
 void makeQuiet(TestHost& host)
 {
-    if (host.table().ExprSearchForSymbolEntry != &quietSearch)
-        usualSearch = host.table().ExprSearchForSymbolEntry;
     host.table().Expr2ReadMemory = &quietRead;
     host.table().ExprGetContextType2 = &quietContextType;
     host.table().ExprGetNumCallStackItems = &quietCallStackCount;
     host.table().Expr2GetCallStackEntry = &quietCallStackEntry;
     host.table().ExprSymbolEntryWithinContext = &quietWithinContext;
     host.table().ExprSearchForSymbolEntry = &quietSearch;
+    host.table().ExprGetTypeEntry = &quietTypeEntry;
+    host.table().Expr2MapSection = &quietMapSection;
+    host.table().ExprGetContextLocationType = &quietLocationType;
+    host.table().ExprGetContainingContextInfo = &quietContaining;
+    host.table().ExprGetBlockSymbol = &quietBlockSymbol;
 }

@@ -232,6 +232,18 @@ public:
     std::vector<CALLSTACK_ITEM2>& callStack();
 
     void addSection(UBYTE4 section, UBYTE8 base, UBYTE4 width = 64);
+    // The base of a section, or null where none was added.
+    const EE_ADDR* section(UBYTE4 section) const
+    {
+        const auto it = sections_.find(section);
+        return it != sections_.end() ? &it->second : nullptr;
+    }
+    // The search classes an entry was declared with.
+    UBYTE4 searchClasses(const _SYMBOL_ENTRY* entry) const
+    {
+        const auto it = searchClasses_.find(entry);
+        return it != searchClasses_.end() ? it->second : allSearchClasses;
+    }
     Register& addRegister(const Register& r);
     Register* findRegister(UBYTEP id);
     // The registers by id; a test may add or change one here directly.

@@ -41,8 +41,7 @@ std::string chainProgramText(int levels)
 // Not inlined, so that callgrind can count it by name. 0 when every step
 // succeeded.
 extern "C" __attribute__((noinline)) int norvexa_new_expression(unsigned char* text,
-                                                               const LCC_Eval_Context_Info* context,
-                                                               UBYTE4 language)
+                                                                const LCC_Eval_Context_Info* context, UBYTE4 language)
 {
     ExpressionRepresentation* rep = nullptr;
     StackItem* type = nullptr;
@@ -99,7 +98,8 @@ int main(int argc, char** argv)
     const auto language = static_cast<UBYTE4>(program.languageCode());
     if (cold) {
         for (long run = 0; run < count; ++run) {
-            if (norvexa_new_expression(reinterpret_cast<unsigned char*>(text.data()), program.context(), language) != 0) {
+            if (norvexa_new_expression(reinterpret_cast<unsigned char*>(text.data()), program.context(), language) !=
+                0) {
                 std::fprintf(stderr, "%s does not validate and evaluate\n", text.c_str());
                 return 1;
             }

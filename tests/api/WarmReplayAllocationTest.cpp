@@ -70,18 +70,9 @@ const char* const cobolProgram = R"(language cobol
        77 BT           PIC S9(7) COMP VALUE 0.
 )";
 
-// The calls of a COBOL replay or a store that the quiet slots leave to the
-// host's logging slots, answered quietly from its model: type records,
-// memory writes, and the settings and playback mode this host never sets.
-int quietTypeEntry(EXPR_CTX, UBYTE4 module, UBYTE4 index, TYPE_ENTRY** entry)
-{
-    TestHost* h = TestHost::current();
-    if (h == nullptr)
-        return 1;
-    *entry = h->records().type(TYPE_INDEX{module, index});
-    return *entry != nullptr ? 0 : 1;
-}
-
+// The calls of a store that the quiet slots leave to the host's logging
+// slots, answered quietly from its model: memory writes, and the settings
+// and playback mode this host never sets.
 int quietWrite(EXPR_CTX, EE_ADDR address, UBYTE4 count, const void* buffer, UBYTE4* written)
 {
     TestHost* h = TestHost::current();
@@ -123,7 +114,6 @@ protected:
     void SetUp() override
     {
         makeQuiet(host);
-        host.table().ExprGetTypeEntry = &quietTypeEntry;
         host.table().Expr2WriteMemory = &quietWrite;
         host.table().ExprGetCompilationSettingValue = &noSetting;
         host.table().ExprGetPlaybackMode = &noPlayback;

@@ -477,19 +477,28 @@ void PackedDecimal::moveSameShape(const unsigned char* digits)
     const unsigned n = packedBytes(p);
     bytes_.assign(digits, n);
     unsigned char* out = bytes_.data();
-    const int sourceSign = packedSign(out, p);
+    const unsigned sourceSign = out[n - 1] & 0x0Fu;
     if (p % 2 == 0)
         out[0] = static_cast<unsigned char>(out[0] & 0x0F);
     out[n - 1] = static_cast<unsigned char>(out[n - 1] & 0xF0);
-    bool zero = true;
-    for (unsigned i = 0; zero && i < n; ++i)
-        zero = out[i] == 0;
-    int sign = 0;
-    if (isSigned())
-        sign = sourceSign < 0 && zero ? 1 : sourceSign;
-    packedSetSign(out, p, sign);
+    unsigned char sign = 0x0F;
+    if (isSigned()) {
+        // As packedSign reads it: B and D minus, A, C, E and F plus, a
+        // digit neither.
+        const bool minus = sourceSign == 0x0Bu || sourceSign == 0x0Du;
+        const bool plus = sourceSign >= 0x0Au && !minus;
+        sign = plus ? 0x0C : 0x0F;
+        if (minus) {
+            bool zero = true;
+            for (unsigned i = 0; zero && i < n; ++i)
+                zero = out[i] == 0;
+            sign = zero ? 0x0C : 0x0D;
+        }
+    }
+    out[n - 1] = static_cast<unsigned char>(out[n - 1] | sign);
     // The record's byte length: bytes cut away, or zeros added.
-    bytes_.makeBuffer(record_.byteLength);
+    if (record_.byteLength != n)
+        bytes_.makeBuffer(record_.byteLength);
 }
 
 void PackedDecimal::setResult(const unsigned char* bytes, int p, int s)

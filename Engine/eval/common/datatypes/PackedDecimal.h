@@ -87,6 +87,13 @@ public:
     PackedDecimal& convert(const PackedDecimal& source);
 
     const Bytes& bytes() const { return bytes_; }
+    // Becomes the value of record.byteLength bytes at bytes, of record (as
+    // the constructor from bytes and a record makes it).
+    void assign(const void* bytes, const TNpacked_decimal& record)
+    {
+        bytes_.assign(static_cast<const unsigned char*>(bytes), record.byteLength);
+        record_ = record;
+    }
     const TNpacked_decimal& record() const { return record_; }
     bool isSigned() const { return (record_.flags & TN_DecimalSigned) != 0; }
 

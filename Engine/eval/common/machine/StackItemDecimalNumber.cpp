@@ -133,7 +133,10 @@ void StackItemDecimalNumber<Value>::load(const DebuggeeLocation& where)
     if (SVC::tracing())
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "[%d,%d,%d]", int(record->precision), int(record->scale),
                     int(record->decimalPlaces));
-    value_ = Value(buffer, *record);
+    if constexpr (isNational<Value>)
+        value_ = Value(buffer, *record);
+    else
+        value_.assign(buffer, *record);
     location_ = where;
     setHasValue(true);
 }

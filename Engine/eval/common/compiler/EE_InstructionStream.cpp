@@ -16,9 +16,37 @@ std::size_t EE_InstructionStream::Buffer::Bytes::DataSize()
     return capacity;
 }
 
+namespace {
+
+// The block of the stream released last on this thread, kept for the next
+// stream made here: building a new expression's code then takes no
+// allocation for its first block. Freed when the thread ends; a stream
+// released after that (in the exit of the process) frees its blocks.
+struct SpareBlock {
+    void* raw = nullptr;
+    bool closed = false;
+    SpareBlock() = default;
+    SpareBlock(const SpareBlock&) = delete;
+    SpareBlock& operator=(const SpareBlock&) = delete;
+    ~SpareBlock()
+    {
+        ::operator delete(raw);
+        raw = nullptr;
+        closed = true;
+    }
+};
+
+thread_local SpareBlock spareBlock;
+
+} // namespace
+
 EE_InstructionStream::Buffer::Bytes* EE_InstructionStream::Buffer::Bytes::allocate()
 {
-    void* raw = ::operator new(blockBytes);
+    void* raw = spareBlock.raw;
+    if (raw != nullptr)
+        spareBlock.raw = nullptr;
+    else
+        raw = ::operator new(blockBytes);
     Bytes* block = static_cast<Bytes*>(raw);
     block->next = nullptr;
     block->used = 0;
@@ -27,6 +55,10 @@ EE_InstructionStream::Buffer::Bytes* EE_InstructionStream::Buffer::Bytes::alloca
 
 void EE_InstructionStream::Buffer::Bytes::release(Bytes* block)
 {
+    if (block != nullptr && spareBlock.raw == nullptr && !spareBlock.closed) {
+        spareBlock.raw = block;
+        return;
+    }
     ::operator delete(static_cast<void*>(block));
 }
 

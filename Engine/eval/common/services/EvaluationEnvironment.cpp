@@ -5,6 +5,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include <plomkit/UnicodeUtilities.h>
 
@@ -23,13 +24,40 @@ DebuggeeAddress frameBase(const CALLSTACK_ITEM2& item)
     return DebuggeeAddress(base);
 }
 
-// Deletes the elements of a detached list, newest first.
+// The items of a list, taken out of it (the list is left empty), oldest
+// first. A few are held in place: detaching a request's products mostly
+// allocates nothing.
 template <class T>
-void deleteNewestFirst(List<T*>& list)
+class DetachedItems {
+public:
+    explicit DetachedItems(List<T*>& list) : count_(list.count())
+    {
+        if (count_ > few)
+            many_.resize(count_);
+        T** items = count_ > few ? many_.data() : few_;
+        for (unsigned i = 0; i < count_; ++i)
+            items[i] = list[i];
+        list.deleteItems();
+    }
+    DetachedItems(const DetachedItems&) = delete;
+    DetachedItems& operator=(const DetachedItems&) = delete;
+
+    unsigned count() const { return count_; }
+    T* operator[](unsigned i) const { return count_ > few ? many_[i] : few_[i]; }
+
+private:
+    static constexpr unsigned few = 8;
+    unsigned count_;
+    T* few_[few];
+    std::vector<T*> many_;
+};
+
+// Deletes the items of a detached list, newest first.
+template <class T>
+void deleteNewestFirst(const DetachedItems<T>& items)
 {
-    for (unsigned i = list.count(); i > 0; --i)
-        delete list[i - 1];
-    list.deleteItems();
+    for (unsigned i = items.count(); i > 0; --i)
+        delete items[i - 1];
 }
 
 std::atomic<unsigned> debuggerEnvironmentWord{debuggerEnvironmentBase};
@@ -87,7 +115,7 @@ EvaluationEnvironment::~EvaluationEnvironment()
     deleteProducts();
     delete conditionalVarItem_;
     conditionalVarItem_ = nullptr;
-    deleteNewestFirst(constantStrings_);
+    deleteNewestFirst(DetachedItems<ByteString>(constantStrings_));
     delete upcSession_;
     upcSession_ = nullptr;
     // Taken out of every thread's slot, not only the calling thread's: the
@@ -125,8 +153,7 @@ void EvaluationEnvironment::deleteProducts()
         // The list is detached before any scope is deleted: a scope
         // unregisters from this environment when it dies, and scopes made or
         // deleted by the destructors must not disturb the walk.
-        List<ScopeItem*> scopes(scopes_);
-        scopes_.deleteItems();
+        const DetachedItems<ScopeItem> scopes(scopes_);
         listedScopes_.clear();
         classScopes_.clear();
         classScopeKeys_.clear();
@@ -135,24 +162,18 @@ void EvaluationEnvironment::deleteProducts()
             scope->environment_ = nullptr;
             delete scope;
         }
-        scopes.deleteItems();
     }
 
     if (openMpEnvs_.count() != 0) {
-        List<OpenMpEnv*> openMp(openMpEnvs_);
-        openMpEnvs_.deleteItems();
-        deleteNewestFirst(openMp);
+        deleteNewestFirst(DetachedItems<OpenMpEnv>(openMpEnvs_));
     }
 
     if (templates_.count() != 0) {
-        List<TemplateItem*> templates(templates_);
-        templates_.deleteItems();
-        deleteNewestFirst(templates);
+        deleteNewestFirst(DetachedItems<TemplateItem>(templates_));
     }
 
     if (createdTypes_.count() != 0) {
-        List<CreatedTypeItem*> created(createdTypes_);
-        createdTypes_.deleteItems();
+        const DetachedItems<CreatedTypeItem> created(createdTypes_);
         createdIndex_->clear();
         deleteNewestFirst(created);
     } else {
@@ -242,9 +263,7 @@ void EvaluationEnvironment::addOpenMpEnv(SYMBOL_ENTRY& entry)
 
 void EvaluationEnvironment::clearOpenMpEnvs()
 {
-    List<OpenMpEnv*> openMp(openMpEnvs_);
-    openMpEnvs_.deleteItems();
-    deleteNewestFirst(openMp);
+    deleteNewestFirst(DetachedItems<OpenMpEnv>(openMpEnvs_));
 }
 
 // ---------------------------------------------------------------------------

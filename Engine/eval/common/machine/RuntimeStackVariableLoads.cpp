@@ -71,8 +71,11 @@ void RuntimeStack::genLoad(const SymbolItem& symbol, int frame)
         const TypeItem& type = symbol.dataType();
         // A variable whose type the host answers no record for has no value
         // that can be read: it fails so, rather than as something else.
-        if (type.isUnresolvable())
-            throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__, symbol.name());
+        if (!symbol.typeFoundResolvable(type)) {
+            if (type.isUnresolvable())
+                throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__, symbol.name());
+            symbol.setTypeFoundResolvable(type);
+        }
         if (cobol && where.kind() == DebuggeeLocation::none && !type.hasFlag(TypeFlags::fileDescriptor))
             throw InvalidOp(InvalidOp::RTRC_ReadMemoryFailed, __PRETTY_FUNCTION__, __LINE__);
 

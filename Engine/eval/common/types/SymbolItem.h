@@ -1,6 +1,7 @@
 #ifndef NORVEXA_TYPES_SYMBOLITEM_H
 #define NORVEXA_TYPES_SYMBOLITEM_H
 
+#include <atomic>
 #include <cstdint>
 
 #include <plomkit/ByteString.h>
@@ -212,7 +213,29 @@ protected:
     bool isAddressLoad_ = false;
     mutable AddressState addressState_ = addressNotComputed;
 
+public:
+    // True once a load of the symbol found the host's record of its type
+    // (the index as the records gave it), so that a replay does not ask the
+    // host again for a type it has answered; an index it did not answer is
+    // asked about at every load.
+    bool typeFoundResolvable(const TypeItem& type) const
+    {
+        return foundTypeKey_.load(std::memory_order_relaxed) == typeKey(type);
+    }
+    void setTypeFoundResolvable(const TypeItem& type) const
+    {
+        foundTypeKey_.store(typeKey(type), std::memory_order_relaxed);
+    }
+
 private:
+    static std::uint64_t typeKey(const TypeItem& type)
+    {
+        const TYPE_INDEX& index = type.unsimplifiedTypeIndex();
+        return (std::uint64_t(index.module) << 32) | index.index;
+    }
+    // 0: no type found yet (module 0 is no host type).
+    mutable std::atomic<std::uint64_t> foundTypeKey_{0};
+
     void setName(const char* name);
 };
 

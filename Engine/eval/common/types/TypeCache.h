@@ -2,6 +2,7 @@
 #define NORVEXA_TYPES_TYPECACHE_H
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "HostRecords.h"
@@ -28,6 +29,17 @@ public:
     const _TYPE_ENTRY* find(const TYPE_INDEX& index) const;
     void add(const TYPE_INDEX& index, const _TYPE_ENTRY* entry);
 
+    // The display name of a structure type, by its host entry and the
+    // language it was made in: the text and the length of its keyword. Null
+    // when none was kept.
+    struct StructureName {
+        std::string text;
+        std::uint16_t prefix;
+        int language;
+    };
+    const StructureName* structureName(const _TYPE_ENTRY* entry, int language) const;
+    void keepStructureName(const _TYPE_ENTRY* entry, int language, const std::string& text, std::uint16_t prefix);
+
 private:
     static std::uint64_t key(const TYPE_INDEX& index)
     {
@@ -35,6 +47,8 @@ private:
     }
     // The newest entry of each index: a later add of an index replaces it.
     std::unordered_map<std::uint64_t, const _TYPE_ENTRY*> newest_;
+    // Names hang on the entries of this cache: they are forgotten with them.
+    std::unordered_map<const _TYPE_ENTRY*, StructureName> structureNames_;
 };
 
 #endif

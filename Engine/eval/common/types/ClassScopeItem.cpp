@@ -230,8 +230,10 @@ void ClassScopeItem::buildClassMembers()
 
 void ClassScopeItem::readClassMembers()
 {
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Begin.    this = %" PRIxPTR ".  class name = %s",
-                reinterpret_cast<std::uintptr_t>(this), textOrEmpty(classType_.format()));
+    // The class's trace text is made only for a trace that is written.
+    if (SVC::tracing())
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Begin.    this = %" PRIxPTR ".  class name = %s",
+                    reinterpret_cast<std::uintptr_t>(this), textOrEmpty(classType_.format()));
     const _TYPE_ENTRY* record = classType_.typeEntry();
     if (record != nullptr && record->leaf == TE_REFERENCE) {
         TypeItem referent(TYPE_INDEX(record->reference.referent));

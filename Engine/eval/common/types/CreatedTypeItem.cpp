@@ -136,6 +136,8 @@ CreatedTypeItem::CreatedTypeItem()
     index = own;
     unsimplifiedIndex = own;
     created = true;
+    createdObject = true;
+    createdPosition = own.index;
     env->addCreatedType(this);
 }
 

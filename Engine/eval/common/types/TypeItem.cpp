@@ -211,6 +211,7 @@ TypeItem& TypeItem::operator=(const TypeItem& other)
     cobolBool = other.cobolBool;
     settled = other.settled;
     noBasesEntry = nullptr;
+    knownPointee = nullptr;
     return *this;
 }
 
@@ -250,6 +251,7 @@ void TypeItem::resetAll()
     cobolBool = false;
     settled = false;
     noBasesEntry = nullptr;
+    knownPointee = nullptr;
 }
 
 void TypeItem::setNameText(const char* text)

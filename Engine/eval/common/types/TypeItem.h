@@ -361,6 +361,10 @@ protected:
     void appendSharedSuffix(unsigned blockElements);
     void setNameText(const char* text);
     void copyFrom(const TypeItem& other);
+    // pointee() of a plain pointer, looked up afresh.
+    const TypeItem& pointerTarget() const;
+    // Whether this item is a created type listed by the current environment.
+    bool listedByCurrentEnvironment() const;
 
     // The display-name renderers (names of their own kind of type).
     void addTypeAttribute(const ByteString& text) const;
@@ -412,6 +416,14 @@ protected:
     bool settled = false;
     // The entry markNoBaseClasses was last made for.
     mutable const _TYPE_ENTRY* noBasesEntry = nullptr;
+    // Set on a created type itself (never taken by a copy): its place in
+    // its environment's created list.
+    bool createdObject = false;
+    unsigned createdPosition = 0;
+    // The answer of pointee() for a created pointer of the current
+    // environment: the pointer and its target are that environment's and are
+    // deleted together.
+    mutable const TypeItem* knownPointee = nullptr;
 
     friend class TypeFlags;
     friend class CreatedTypeItem;

@@ -59,6 +59,18 @@ const TypeItem& TypeItem::pointee() const
             target->setSymbolLocation(getSymbolLocation());
         return *target;
     }
+    // A created pointer looks its target up once: a member step converts to
+    // a created pointer at every evaluation.
+    if (knownPointee != nullptr)
+        return *knownPointee;
+    const TypeItem& target = pointerTarget();
+    if (createdObject && constructed && boundData == nullptr && listedByCurrentEnvironment())
+        knownPointee = &target;
+    return target;
+}
+
+const TypeItem& TypeItem::pointerTarget() const
+{
     if (hasFlag(TypeFlags::pointerToVoid))
         return typeOf(TYPE_INDEX{0, PrimitiveType::voidType});
     if (hasFlag(TypeFlags::pointer)) {
@@ -70,6 +82,15 @@ const TypeItem& TypeItem::pointee() const
     }
     throwOther(__PRETTY_FUNCTION__, __LINE__);
     return *this;
+}
+
+bool TypeItem::listedByCurrentEnvironment() const
+{
+    EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull();
+    if (env == nullptr)
+        return false;
+    const List<CreatedTypeItem*>& list = env->createdTypes();
+    return createdPosition < list.count() && static_cast<const TypeItem*>(list[createdPosition]) == this;
 }
 
 const TypeItem& TypeItem::referent() const

@@ -136,8 +136,6 @@ CreatedTypeItem::CreatedTypeItem()
     index = own;
     unsimplifiedIndex = own;
     created = true;
-    createdObject = true;
-    createdPosition = own.index;
     env->addCreatedType(this);
 }
 

@@ -363,8 +363,6 @@ protected:
     void copyFrom(const TypeItem& other);
     // pointee() of a plain pointer, looked up afresh.
     const TypeItem& pointerTarget() const;
-    // Whether this item is a created type listed by the current environment.
-    bool listedByCurrentEnvironment() const;
 
     // The display-name renderers (names of their own kind of type).
     void addTypeAttribute(const ByteString& text) const;
@@ -416,14 +414,14 @@ protected:
     bool settled = false;
     // The entry markNoBaseClasses was last made for.
     mutable const _TYPE_ENTRY* noBasesEntry = nullptr;
-    // Set on a created type itself (never taken by a copy): its place in
-    // its environment's created list.
-    bool createdObject = false;
-    unsigned createdPosition = 0;
-    // The answer of pointee() for a created pointer of the current
-    // environment: the pointer and its target are that environment's and are
-    // deleted together.
+    // The answer of pointee() for a plain pointer, a created type of the
+    // current environment: good while that environment's created types are
+    // of the generation it was found in, and the item holds the entry and
+    // index it was found for. A copy takes it along.
     mutable const TypeItem* knownPointee = nullptr;
+    mutable std::uint64_t knownPointeeGeneration = 0;
+    mutable const _TYPE_ENTRY* knownPointeeEntry = nullptr;
+    mutable std::uint64_t knownPointeeIndex = 0;
 
     friend class TypeFlags;
     friend class CreatedTypeItem;

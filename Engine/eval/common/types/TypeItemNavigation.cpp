@@ -38,8 +38,23 @@ bool TypeItem::boundObjectAddress(std::uint64_t& address) const
     return true;
 }
 
+namespace {
+
+std::uint64_t indexKey(const EvaluatorTypeIndex& index)
+{
+    return static_cast<std::uint64_t>(index.module()) << 32 | index.index();
+}
+
+} // namespace
+
 const TypeItem& TypeItem::pointee() const
 {
+    // A target already found walks nothing: it is answered before the walk
+    // is counted. Only a plain pointer keeps one (not a Fortran pointer).
+    EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull();
+    if (knownPointee != nullptr && env != nullptr && knownPointeeGeneration == env->createdGeneration() &&
+        knownPointeeEntry == entry && knownPointeeIndex == indexKey(index))
+        return *knownPointee;
     TypeDepthGuard guard(__PRETTY_FUNCTION__, __LINE__);
     if (isFortranPointer(*this)) {
         const _TYPE_ENTRY* e = typeEntry();
@@ -59,13 +74,15 @@ const TypeItem& TypeItem::pointee() const
             target->setSymbolLocation(getSymbolLocation());
         return *target;
     }
-    // A created pointer looks its target up once: a member step converts to
-    // a created pointer at every evaluation.
-    if (knownPointee != nullptr)
-        return *knownPointee;
+    // A pointer looks its target up once per generation of the environment's
+    // created types: a member step converts to a pointer at every evaluation.
     const TypeItem& target = pointerTarget();
-    if (createdObject && constructed && boundData == nullptr && listedByCurrentEnvironment())
+    if (env != nullptr && boundData == nullptr) {
         knownPointee = &target;
+        knownPointeeGeneration = env->createdGeneration();
+        knownPointeeEntry = entry;
+        knownPointeeIndex = indexKey(index);
+    }
     return target;
 }
 
@@ -82,15 +99,6 @@ const TypeItem& TypeItem::pointerTarget() const
     }
     throwOther(__PRETTY_FUNCTION__, __LINE__);
     return *this;
-}
-
-bool TypeItem::listedByCurrentEnvironment() const
-{
-    EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull();
-    if (env == nullptr)
-        return false;
-    const List<CreatedTypeItem*>& list = env->createdTypes();
-    return createdPosition < list.count() && static_cast<const TypeItem*>(list[createdPosition]) == this;
 }
 
 const TypeItem& TypeItem::referent() const

@@ -7,10 +7,9 @@
 // the debuggee's memory at `intAddress`. Its memory reads and symbol
 // searches answer without logging (testhost/QuietSlots.h): a host whose
 // calls cost next to nothing, so that the figures are the evaluator's.
-// `usual` keeps the simulated host's own slots, for the figures of the host
-// itself.
 
 #include <cstdint>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -26,11 +25,16 @@ public:
     // status as the state's error.
     void evaluateAgain(benchmark::State& state, ExpressionRepresentation& rep, const LCC_Eval_Context_Info* context);
 
+    // A new expression made, evaluated once and released per iteration of
+    // the state's loop (norvexa_new_expression); a failure ends the loop
+    // with the state's error.
+    void newExpressions(benchmark::State& state, const std::string& text, const LCC_Eval_Context_Info* context,
+                        UBYTE4 language);
+
     // Makes the representation current on the calling thread.
     ExpressionRepresentation& representation();
 
     TestHost host{false};
-    DBG2_SERVICE_FUNCTIONS usual{};
     LCC_Eval_Context_Info* context = nullptr;
     static constexpr std::uint64_t intAddress = 0x1000;
 
@@ -38,5 +42,12 @@ private:
     BenchHost();
     ExpressionRepresentation* rep_ = nullptr;
 };
+
+// One new expression, whole, as a host makes it: built, validated, evaluated
+// once, its result, type and representation released. 0 when every step
+// succeeded, 1 when the build or the validation refused it, 2 when the
+// evaluation failed. Not inlined and not mangled, so that callgrind can
+// count it by name (norvexa_replay_count --cold).
+extern "C" int norvexa_new_expression(const char* text, const LCC_Eval_Context_Info* context, UBYTE4 language);
 
 #endif

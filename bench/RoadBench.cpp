@@ -1,11 +1,10 @@
 // The road through the entry points, on programs read into the benchmarks'
-// simulated host: C "a + b" and "s.arr[i] * 2 + p->x", COBOL
-// "FLD OF GRP * 3 + 1" and a COMPUTE over COMP-3 fields. Cold: a build and a
-// validation, timed by hand, the release of what they made outside the
-// time. Warm: one validated representation evaluated again and again, each
-// result released.
+// simulated host: C "a", "a + b", "p->x" and "s.arr[i] * 2 + p->x", COBOL
+// "FLD OF GRP * 3 + 1" and a COMPUTE over COMP-3 fields. Cold: a new
+// expression whole, as a host makes one (build, validation, first
+// evaluation, release: norvexa_new_expression). Warm: one validated
+// representation evaluated again and again, each result released.
 
-#include <chrono>
 #include <string>
 
 #include <benchmark/benchmark.h>
@@ -49,29 +48,7 @@ const ProgramFile& program(bool cobol)
 void RoadCold(benchmark::State& state, RoadText road)
 {
     const ProgramFile& p = program(road.cobol);
-    BenchHost& bench = BenchHost::instance();
-    std::string text = road.text;
-    unsigned runs = 0;
-    for (auto _ : state) {
-        ExpressionRepresentation* rep = nullptr;
-        StackItem* type = nullptr;
-        const auto start = std::chrono::steady_clock::now();
-        const UBYTE2 built = DbgBuildExprIntRep(reinterpret_cast<unsigned char*>(text.data()), p.context(),
-                                                static_cast<UBYTE4>(p.languageCode()), 0, &rep);
-        const UBYTE2 validated = built == 0 ? DbgValidateExpr(rep, p.context(), &type) : built;
-        const auto end = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        DbgFreeTypeResultInfo(type);
-        DbgFreeExprIntRep(rep);
-        if (validated >= 10000) {
-            state.SkipWithError(("validation answered " + std::to_string(validated)).c_str());
-            break;
-        }
-        // The host logs every call: keep its log short.
-        if (++runs % 256 == 0)
-            bench.host.clearCalls();
-    }
-    bench.host.clearCalls();
+    BenchHost::instance().newExpressions(state, road.text, p.context(), static_cast<UBYTE4>(p.languageCode()));
 }
 
 void RoadWarm(benchmark::State& state, RoadText road)
@@ -95,18 +72,24 @@ void RoadWarm(benchmark::State& state, RoadText road)
     bench.host.clearCalls();
 }
 
+const RoadText cName{"a", false};
 const RoadText cSum{"a + b", false};
+const RoadText cMember{"p->x", false};
 const RoadText cMembers{"s.arr[i] * 2 + p->x", false};
 const RoadText cobolGroup{"FLD OF GRP * 3 + 1", true};
 const RoadText cobolCompute{"COMPUTE TOTAL = PRICE * QTY + TAX", true};
 
 } // namespace
 
-BENCHMARK_CAPTURE(RoadCold, c_sum, cSum)->UseManualTime();
-BENCHMARK_CAPTURE(RoadCold, c_members, cMembers)->UseManualTime();
-BENCHMARK_CAPTURE(RoadCold, cobol_group, cobolGroup)->UseManualTime();
-BENCHMARK_CAPTURE(RoadCold, cobol_compute, cobolCompute)->UseManualTime();
+BENCHMARK_CAPTURE(RoadCold, c_name, cName);
+BENCHMARK_CAPTURE(RoadCold, c_sum, cSum);
+BENCHMARK_CAPTURE(RoadCold, c_member, cMember);
+BENCHMARK_CAPTURE(RoadCold, c_members, cMembers);
+BENCHMARK_CAPTURE(RoadCold, cobol_group, cobolGroup);
+BENCHMARK_CAPTURE(RoadCold, cobol_compute, cobolCompute);
+BENCHMARK_CAPTURE(RoadWarm, c_name, cName);
 BENCHMARK_CAPTURE(RoadWarm, c_sum, cSum);
+BENCHMARK_CAPTURE(RoadWarm, c_member, cMember);
 BENCHMARK_CAPTURE(RoadWarm, c_members, cMembers);
 BENCHMARK_CAPTURE(RoadWarm, cobol_group, cobolGroup);
 BENCHMARK_CAPTURE(RoadWarm, cobol_compute, cobolCompute);

@@ -2,7 +2,12 @@
 #define NORVEXA_BENCH_ROADPROGRAMS_H
 
 // The programs the road's benchmarks evaluate in: C (a, b, i, the struct s
-// and the pointer p to it) and COBOL (a group and COMP-3 fields).
+// and the pointer p to it) and COBOL (a group and COMP-3 fields); and the C
+// program of a member chain, whose x holds structs nested `levels` deep,
+// with the chain's expression x.m...m.v. bench/gdb/side_by_side.py declares
+// the same variables in the program it stops in gdb.
+
+#include <string>
 
 inline const char* const cProgram = R"(language c
 int a = 3;
@@ -20,5 +25,21 @@ inline const char* const cobolProgram = R"(language cobol
        77 TAX          PIC S9(3)V99 COMP-3 VALUE 1.25.
        77 TOTAL        PIC S9(7)V99 COMP-3 VALUE 0.
 )";
+
+inline std::string chainProgramText(int levels)
+{
+    std::string text = "language c\nstruct t0 { int v; };\n";
+    for (int k = 1; k <= levels; ++k)
+        text += "struct t" + std::to_string(k) + " { struct t" + std::to_string(k - 1) + " m; };\n";
+    return text + "struct t" + std::to_string(levels) + " x;\n";
+}
+
+inline std::string chainText(int levels)
+{
+    std::string text = "x";
+    for (int k = 0; k < levels; ++k)
+        text += ".m";
+    return text + ".v";
+}
 
 #endif

@@ -4,16 +4,60 @@ each figure's median CPU time (steadier than wall time on a shared
 machine), its ratio to the baseline of the same run, and beside it the goal
 it has in GOALS and whether the figure meets it; then the figures derived
 from several benchmarks (ratios ours/libcob, cost per level, growth) and the
-instructions of warm replays counted by callgrind, each beside its goal.
-Exits 1 when a benchmark reported an error (such as libcob's result
-differing from ours), never because of a figure.
+instructions counted by callgrind, each beside its goal. Exits 1 when a
+benchmark reported an error (such as libcob's result differing from ours),
+never because of a figure.
 
     report.py RESULTS.json [INSTRUCTIONS.json]
     report.py --instructions INSTRUCTIONS.json   the instruction rows alone
+    report.py --count BUILD_DIR INSTRUCTIONS.json
+        counts, under callgrind, the instructions of every count GOALS names
+        (norvexa_replay_count of the build) and writes them
 """
+import concurrent.futures
 import json
+import os
 import re
+import subprocess
 import sys
+import tempfile
+from collections import namedtuple
+
+# What callgrind counts: one run of norvexa_replay_count's loop. mode "warm":
+# one evaluation of a validated expression and the release of its result;
+# "cold": a new expression whole (build, validation, first evaluation,
+# release). program: the road's "c" or "cobol" program, or "chain:N" (x
+# holding structs nested N deep).
+Count = namedtuple("Count", "mode program text")
+
+
+def warm(text, program="c"):
+    return Count("warm", program, text)
+
+
+def cold(text, program="c"):
+    return Count("cold", program, text)
+
+
+def chain(levels):
+    return cold("x" + ".m" * levels + ".v", "chain:%d" % levels)
+
+
+def cast(stars):
+    return cold("(int" + "*" * stars + ")0")
+
+
+# A new expression's goals: a + b's is 18,000 instructions, 53,600 before
+# the work, so a new expression must cost 2.98 times less; the goals of the
+# others are their counts before the work (on main, Release, before the
+# benchmarks' host answered a new expression's calls quietly) divided by the
+# same factor.
+COLD_FACTOR = 53600 / 18000
+
+
+def cold_goal(before):
+    return int(round(before / COLD_FACTOR, -2))
+
 
 # The goals, one table. Each row: what the goal is read from, how, and the
 # limit the figure must not pass. Kinds:
@@ -25,11 +69,18 @@ import sys
 #   perelement  the same, the argument counting elements
 #   growth    the median at the largest argument at most limit times that
 #             at the smallest
-#   instructions  callgrind's instructions of one warm replay of the
-#             expression, at most the limit
+#   instructions  callgrind's instructions of one run of a Count, at most
+#             the limit (None: the figure alone)
+#   relative  a Count's instructions at most limit times those of another
+#             Count of the same run: (count, reference, limit)
+#   note      a line printed among the instruction rows
+#   perunit   Counts of growing size, their instructions per unit (less
+#             those of a base Count, if any) at most the limit, and at the
+#             largest size at most `growth` times at the smallest:
+#             (unit, {size: count}, base, limit, growth)
 GOALS = [
     ("time", "RoadWarm/c_sum", 2000),
-    ("time", "RoadCold/c_sum/manual_time", 50000),
+    ("time", "RoadCold/c_sum", 50000),
     # The first 100 elements of a 1,000,000-element array, formatted.
     ("time", "TreeFirst100Of1000000", 1000000),
     ("libcob", r"^Packed\w+/ours/", 0.5),
@@ -38,11 +89,31 @@ GOALS = [
     # Expanding an array of n elements: each element costs the same at
     # 100,000 as at 1,000.
     ("perelement", "TreeExpand", 1.5),
-    ("time", "PointerDeclarators/1000/manual_time", 50e6),
-    ("growth", "HostSymbolSearch", 1.5),
-    ("instructions", "1 + 2", None),
-    ("instructions", "a + b", 4000),
-    ("instructions", "s.arr[i] * 2 + p->x", 15000),
+    ("time", "PointerDeclarators/1000", 50e6),
+    # The library's search for the last of 100 and of 100,000 names.
+    ("growth", "SymbolSearch", 1.5),
+    # Warm replays.
+    ("instructions", warm("1 + 2"), None),
+    ("instructions", warm("a + b"), 4000),
+    ("instructions", warm("p->x"), None),
+    ("instructions", warm("s.arr[i] * 2 + p->x"), 15000),
+    ("instructions", warm("x" + ".m" * 10 + ".v", "chain:10"), None),
+    # A COBOL replay costs at most twice the matching C replay.
+    ("relative", warm("QTY + QTY", "cobol"), warm("a + b"), 2),
+    ("relative", warm("PRICE * QTY + TAX", "cobol"), warm("b * i + a"), 2),
+    ("relative", warm("COMPUTE TOTAL = PRICE * QTY + TAX", "cobol"), warm("a = b * i + a"), 2),
+    # New expressions, whole.
+    ("note", "new expressions: a + b at most 18,000; the others their counts before the work / %.2f"
+     % COLD_FACTOR),
+    ("instructions", cold("a"), cold_goal(37349)),
+    ("instructions", cold("a + b"), 18000),
+    ("instructions", cold("p->x"), cold_goal(89508)),
+    ("instructions", cold("s.arr[i] * 2 + p->x"), cold_goal(160929)),
+    # A member chain's new expression per level (the whole divided by the
+    # levels), and linear in the levels.
+    ("perunit", "level", {10: chain(10), 100: chain(100)}, None, 12000, 1.5),
+    # A cast's cost per `*` (less that of (int)0), linear in the stars.
+    ("perunit", "star", {10: cast(10), 100: cast(100)}, cast(0), None, 1.5),
 ]
 
 # Why a family's rows stop where they do, printed under its figures.
@@ -85,24 +156,148 @@ def by_argument(medians, family):
     return dict(sorted(figures.items()))
 
 
-def print_instructions(pattern, limit, instructions):
-    label = "instructions of a warm %s" % pattern
-    count = instructions.get(pattern)
-    if count is None:
-        print("%-40s %14s  %s" % (label, "-", "not measured (callgrind)"))
-    elif limit is None:
-        print("%-40s %14.0f" % (label, count))
-    else:
-        print("%-40s %14.0f  at most %d: %s" % (label, count, limit, verdict(count <= limit)))
+def count_label(count):
+    text = count.text
+    m = re.match(r"^chain:(\d+)$", count.program)
+    if m:
+        text = "x.m...m.v, %s levels" % m.group(1)
+    elif count.program != "c":
+        text = "%s %s" % (count.program.upper(), text)
+    # A long run of one declarator: its length.
+    text = re.sub(r"\*{4,}", lambda run: "*x%d" % len(run.group(0)), text)
+    return "%s %s" % (count.mode, text)
+
+
+def count_key(count):
+    return "%s %s: %s" % (count.mode, count.program, count.text)
+
+
+def counts_of_goals():
+    """Every Count the goals read, each once, in the table's order."""
+    counts = []
+    for goal in GOALS:
+        if goal[0] == "instructions":
+            found = [goal[1]]
+        elif goal[0] == "relative":
+            found = [goal[2], goal[1]]
+        elif goal[0] == "perunit":
+            found = ([goal[3]] if goal[3] else []) + list(goal[2].values())
+        else:
+            found = []
+        counts += [c for c in found if c not in counts]
+    return counts
+
+
+def print_instruction_goals(instructions):
+    """The callgrind rows of GOALS, each beside its goal."""
+    def get(count):
+        return instructions.get(count_key(count))
+
+    print("%-48s %12s  %s" % ("instructions (callgrind, per run)", "value", "goal"))
+    printed = set()
+    for goal in GOALS:
+        kind = goal[0]
+        if kind == "note":
+            print(goal[1])
+        elif kind == "instructions":
+            printed.add(goal[1])
+            _, count, limit = goal
+            n = get(count)
+            if n is None:
+                print("%-48s %12s  not measured" % (count_label(count), "-"))
+            elif limit is None:
+                print("%-48s %12d" % (count_label(count), n))
+            else:
+                print("%-48s %12d  at most %d: %s" % (count_label(count), n, limit, verdict(n <= limit)))
+        elif kind == "relative":
+            _, count, reference, limit = goal
+            n, r = get(count), get(reference)
+            if reference not in printed:
+                printed.add(reference)
+                print("%-48s %12s" % (count_label(reference), "-" if r is None else "%d" % r))
+            if n is None or not r:
+                print("%-48s %12s  at most %gx %s: not measured" % (count_label(count), "-", limit, reference.text))
+            else:
+                print("%-48s %12d  %.2fx %s, at most %gx: %s"
+                      % (count_label(count), n, n / r, reference.text, limit, verdict(n <= limit * r)))
+        elif kind == "perunit":
+            _, unit, sized, base, limit, growth = goal
+            b = get(base) if base else 0
+            if base:
+                print("%-48s %12s" % (count_label(base), "-" if b is None else "%d" % b))
+            per = {}
+            for size, count in sorted(sized.items()):
+                n = get(count)
+                if n is None or b is None:
+                    print("%-48s %12s  not measured" % (count_label(count), "-"))
+                    continue
+                per[size] = (n - b) / size
+                print("%-48s %12d" % (count_label(count), n))
+            if not per:
+                continue
+            smallest = min(per)
+            for size, p in per.items():
+                label = "  per %s at %d%s" % (unit, size, " (less the base)" if base else "")
+                goals = []
+                if limit is not None:
+                    goals.append("at most %d: %s" % (limit, verdict(p <= limit)))
+                if size != smallest:
+                    g = p / per[smallest]
+                    goals.append("%.2fx that at %d, at most %gx: %s" % (g, smallest, growth, verdict(g <= growth)))
+                elif limit is None:
+                    goals.append("the base of the growth")
+                print("%-48s %12.0f  %s" % (label, p, "; ".join(goals)))
 
 
 def instructions_only(instructions_path):
     with open(instructions_path) as f:
-        instructions = json.load(f)
-    print("%-40s %14s  %s" % ("derived figure", "value", "goal"))
-    for kind, pattern, limit in GOALS:
-        if kind == "instructions":
-            print_instructions(pattern, limit, instructions)
+        print_instruction_goals(json.load(f))
+    return 0
+
+
+def count_instructions(build, count, runs=(2, 12)):
+    """Instructions of one run of count: callgrind over two runs of
+    norvexa_replay_count of different lengths, the difference of the totals
+    over the difference of the lengths (the setup and the first runs drop
+    out). None when the program failed."""
+    program = os.path.join(build, "bin", "norvexa_replay_count")
+    if count.mode == "cold":
+        toggles = ["--toggle-collect=norvexa_new_expression"]
+        options = ["--cold"]
+    else:
+        toggles = ["--toggle-collect=DbgEvaluateExpr", "--toggle-collect=DbgFreeEvalResultInfo"]
+        options = []
+        runs = (20, 120)
+    totals = []
+    with tempfile.TemporaryDirectory() as scratch:
+        for n in runs:
+            out = os.path.join(scratch, "callgrind.out")
+            done = subprocess.run(["valgrind", "--tool=callgrind", "--collect-atstart=no"] + toggles +
+                                  ["--callgrind-out-file=" + out, program] + options +
+                                  ["--program", count.program, count.text, str(n)],
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if done.returncode != 0:
+                return None
+            with open(out) as f:
+                text = f.read()
+            m = re.search(r"^totals: *(\d+)", text, re.M) or re.search(r"^summary: *(\d+)", text, re.M)
+            if not m:
+                return None
+            totals.append(int(m.group(1)))
+    return (totals[1] - totals[0]) // (runs[1] - runs[0])
+
+
+def count_all(build, instructions_path):
+    """Counts every Count of GOALS (three at a time) and writes them."""
+    counts = counts_of_goals()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
+        figures = list(pool.map(lambda c: count_instructions(build, c), counts))
+    result = {count_key(c): n for c, n in zip(counts, figures) if n is not None}
+    with open(instructions_path, "w") as f:
+        json.dump(result, f, indent=2)
+    for c, n in zip(counts, figures):
+        if n is None:
+            print("norvexa_replay_count failed for %s" % count_key(c), file=sys.stderr)
     return 0
 
 
@@ -113,8 +308,7 @@ def main(path, instructions_path=None):
     if instructions_path:
         with open(instructions_path) as f:
             instructions = json.load(f)
-    time_goals = {pattern: limit for kind, pattern, limit in GOALS if kind == "time"}
-    libcob_goals = [(re.compile(pattern), limit) for kind, pattern, limit in GOALS if kind == "libcob"]
+    time_goals = {goal[1]: goal[2] for goal in GOALS if goal[0] == "time"}
 
     baseline = medians.get("Baseline")
     print("%-40s %14s %10s  %s" % ("benchmark", "median ns", "/baseline", "goal"))
@@ -126,13 +320,15 @@ def main(path, instructions_path=None):
             limit = time_goals[name]
             goal = "under %g us: %s" % (limit / 1000, verdict(t < limit))
         print("%-40s %14.1f %s  %s" % (name, t, ratio, goal))
-    for kind, pattern, limit in GOALS:
+    for goal in GOALS:
+        kind, pattern, limit = (tuple(goal) + (None, None))[:3]
         if kind == "time" and pattern not in medians:
             print("%-40s %14s %10s  under %g us: not measured" % (pattern, "-", "", limit / 1000))
 
     print()
     print("%-40s %14s  %s" % ("derived figure", "value", "goal"))
-    for kind, pattern, limit in GOALS:
+    for goal in GOALS:
+        kind, pattern, limit = (tuple(goal) + (None, None))[:3]
         if kind == "libcob":
             rows = [n for n in sorted(medians) if re.search(pattern, n)]
             for name in rows:
@@ -169,14 +365,17 @@ def main(path, instructions_path=None):
             g = figures[large] / figures[small]
             print("%-40s %14.2f  at %d over at %d, at most %.2f: %s"
                   % (pattern + " growth", g, large, small, limit, verdict(g <= limit)))
-        elif kind == "instructions":
-            print_instructions(pattern, limit, instructions)
+    if instructions:
+        print()
+        print_instruction_goals(instructions)
     for e in errors:
         print("error: " + e)
     return 1 if errors else 0
 
 
 if __name__ == "__main__":
+    if len(sys.argv) == 4 and sys.argv[1] == "--count":
+        sys.exit(count_all(sys.argv[2], sys.argv[3]))
     if len(sys.argv) == 3 and sys.argv[1] == "--instructions":
         sys.exit(instructions_only(sys.argv[2]))
     sys.exit(main(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else None))

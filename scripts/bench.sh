@@ -2,18 +2,19 @@
 # Runs the benchmarks of a build and prints their table: each figure's
 # median CPU time, its ratio to the baseline measured in the same run, the
 # figures derived from several (ours/libcob of the packed figures, the member
-# chains' cost per level, the host search's growth) and, where valgrind is
-# installed, the instructions of a warm replay counted by callgrind; each
-# beside its goal from bench/report.py's table and whether it is met.
+# chains' cost per level, the symbol search's growth) and, where valgrind is
+# installed, the instructions of warm replays and of new expressions counted
+# by callgrind; each beside its goal from bench/report.py's table and
+# whether it is met. Then, where gdb is installed, the side by side with
+# gdb (bench/gdb/side_by_side.sh).
 #   scripts/bench.sh [BUILD_DIR]          full run (default build): 10
 #                                         repetitions in random order, medians
 #   scripts/bench.sh --smoke [BUILD_DIR]  every benchmark once with a tiny
 #                                         minimum time: shows each one runs
 #   scripts/bench.sh --instructions [BUILD_DIR]
 #                                         only the callgrind instruction
-#                                         counts of the warm replays (a
-#                                         Release build gives the figures the
-#                                         goals mean)
+#                                         counts (a Release build gives the
+#                                         figures the goals mean)
 # Absolute times mean something only from a full run on a quiet machine;
 # the ratios compare runs. No figure fails the script: only a benchmark
 # that reports an error does.
@@ -49,39 +50,11 @@ else
   "$build/bin/norvexa_bench" "${options[@]}" --benchmark_out="$results" --benchmark_out_format=json
 fi
 
-# Instructions of one warm replay (the evaluation and the release of its
-# result) on the benchmarks' quiet host: two runs of different lengths,
-# counted by callgrind, their difference over the difference of the counts
-# (the setup and the first evaluations drop out).
-replayInstructions() {
-  local text=$1 count total previous=""
-  for count in 20 120; do
-    valgrind --tool=callgrind --collect-atstart=no \
-      --toggle-collect=DbgEvaluateExpr --toggle-collect=DbgFreeEvalResultInfo \
-      --callgrind-out-file="$build/replay.callgrind" "$build/bin/norvexa_replay_count" "$text" "$count" \
-      >/dev/null 2>&1 || return 1
-    total=$(sed -n 's/^totals: *\([0-9]*\).*/\1/p' "$build/replay.callgrind")
-    [ -n "$total" ] || total=$(sed -n 's/^summary: *\([0-9]*\).*/\1/p' "$build/replay.callgrind")
-    if [ -n "$previous" ]; then
-      echo $(( (total - previous) / 100 ))
-    fi
-    previous=$total
-  done
-}
+# The instructions of warm replays and of new expressions, counted under
+# callgrind: report.py --count runs norvexa_replay_count for every count its
+# table of goals names.
 measureInstructions() {
-  {
-    echo "{"
-    first=1
-    for text in "1 + 2" "a + b" "s.arr[i] * 2 + p->x"; do
-      if n=$(replayInstructions "$text"); then
-        [ "$first" -eq 1 ] || echo ","
-        printf '  "%s": %s' "$text" "$n"
-        first=0
-      fi
-    done
-    echo
-    echo "}"
-  } >"$instructions"
+  python3 "$root/bench/report.py" --count "$build" "$instructions"
 }
 if [ "$only_instructions" -eq 1 ]; then
   command -v valgrind >/dev/null || { echo "the instruction counts need valgrind" >&2; exit 1; }
@@ -90,9 +63,20 @@ if [ "$only_instructions" -eq 1 ]; then
   exit 0
 fi
 args=("$results")
-if command -v valgrind >/dev/null && [ "$smoke" -eq 0 ]; then
-  measureInstructions
-  args+=("$instructions")
+if [ "$smoke" -eq 0 ]; then
+  if command -v valgrind >/dev/null; then
+    measureInstructions
+    args+=("$instructions")
+  else
+    echo "instruction counts: skipped, valgrind is not installed"
+  fi
 fi
 echo
-python3 "$root/bench/report.py" "${args[@]}"
+status=0
+python3 "$root/bench/report.py" "${args[@]}" || status=$?
+# Side by side with gdb, in a full run where gdb is installed.
+if [ "$smoke" -eq 0 ]; then
+  echo
+  "$root/bench/gdb/side_by_side.sh" "$build" || status=$?
+fi
+exit "$status"

@@ -95,6 +95,8 @@ private:
 // Whether a result's type, equal to the validated one, also has its name.
 // A type of the same index, bound to nothing, is named as the validated
 // one: the name is built (and compared) only for a type of another index.
+// A built-in index is named by its index alone, made by validation or not
+// (a COBOL condition's validated type is made, its result's is not).
 // validatedName holds the validated type's name as it read before the run
 // when the type is bound (the run may bind it anew); an unbound type is
 // named now.
@@ -103,8 +105,12 @@ bool sameName(const TypeItem& result, const TypeItem& validated, const TextCopy&
     const TYPE_INDEX& r = result.unsimplifiedTypeIndex();
     const TYPE_INDEX& v = validated.unsimplifiedTypeIndex();
     if (r.module == v.module && r.index == v.index && result.boundTypeData() == nullptr &&
-        validated.boundTypeData() == nullptr && result.isCreated() == validated.isCreated())
-        return true;
+        validated.boundTypeData() == nullptr) {
+        if (result.isCreated() == validated.isCreated())
+            return true;
+        if (r.module == 0 && !result.hasFlag(TypeFlags::upcShared) && !validated.hasFlag(TypeFlags::upcShared))
+            return true;
+    }
     TextCopy validatedNow;
     if (!validatedName.held())
         validatedNow.assign(validated.demangledTypeName(0, false));

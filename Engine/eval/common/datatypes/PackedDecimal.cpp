@@ -16,10 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <vector>
 
-using dataitem::atLeast;
-using dataitem::copyOf;
+using Bytes = PackedDecimal::Bytes;
 using dataitem::refuse;
 
 namespace {
@@ -42,7 +40,7 @@ void limitDigits(PackedDecimal::Effective& e, int m)
         dtConvertPackedDecimal(e.bytes.data(), e.precision, e.decimals, kOperandDigits, m, e.isSigned, nullptr);
     if (r == nullptr)
         return;
-    e.bytes = copyOf(r, packedBytes(kOperandDigits));
+    e.bytes = Bytes(r, packedBytes(kOperandDigits));
     e.precision = kOperandDigits;
     e.decimals = m;
 }
@@ -90,8 +88,7 @@ PackedDecimal::PackedDecimal(const TypeItem& type)
     bytes_.makeBuffer(record_.byteLength);
 }
 
-PackedDecimal::PackedDecimal(const TNpacked_decimal& record, const ByteString& bytes) : bytes_(bytes), record_(record)
-{}
+PackedDecimal::PackedDecimal(const TNpacked_decimal& record, const Bytes& bytes) : bytes_(bytes), record_(record) {}
 
 PackedDecimal::PackedDecimal(const void* bytes, const TNpacked_decimal& record)
     : bytes_(static_cast<const unsigned char*>(bytes), record.byteLength), record_(record)
@@ -115,7 +112,7 @@ PackedDecimal::PackedDecimal(const char* literal)
         p = s;
     }
     record_ = resultRecord(p, s);
-    bytes_ = copyOf(bytes, packedBytes(p));
+    bytes_ = Bytes(bytes, packedBytes(p));
 }
 
 PackedDecimal::PackedDecimal(const char* text, const TypeItem& type) : PackedDecimal(type)
@@ -156,7 +153,7 @@ PackedDecimal::PackedDecimal(long long value)
     uint32_t s = 0;
     const unsigned char* r = dtConvertLonglong2PackedDecimal(value, &p, &s);
     record_ = resultRecord(static_cast<int>(p), 0);
-    bytes_ = copyOf(r, packedBytes(static_cast<int>(p)));
+    bytes_ = Bytes(r, packedBytes(static_cast<int>(p)));
 }
 
 PackedDecimal::PackedDecimal(unsigned long long value)
@@ -165,14 +162,14 @@ PackedDecimal::PackedDecimal(unsigned long long value)
     uint32_t s = 0;
     const unsigned char* r = dtConvertUnLonglong2PackedDecimal(value, &p, &s);
     record_ = resultRecord(static_cast<int>(p), 0);
-    bytes_ = copyOf(r, packedBytes(static_cast<int>(p)));
+    bytes_ = Bytes(r, packedBytes(static_cast<int>(p)));
 }
 
 PackedDecimal::PackedDecimal(const TNpacked_decimal& record, long double value) : record_(record)
 {
     // The value goes into the effective digits and decimals of the record;
     // P positions are then dropped again, as a MOVE does.
-    PackedDecimal shape(record_, ByteString());
+    PackedDecimal shape(record_, Bytes());
     Effective target = shape.effective();
     const unsigned char* r = dtConvertLongDouble2PackedDecimal(value, target.precision, target.decimals);
     if (r == nullptr)
@@ -187,7 +184,7 @@ PackedDecimal::PackedDecimal(const TNpacked_decimal& record, long double value) 
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }
-    bytes_ = ByteString(copyOf(r, packedBytes(p)), 0, record_.byteLength, 0);
+    bytes_ = Bytes(r, packedBytes(p), record_.byteLength, 0);
 }
 
 PackedDecimal::PackedDecimal(const ZonedDecimal& source)
@@ -195,28 +192,28 @@ PackedDecimal::PackedDecimal(const ZonedDecimal& source)
     const TNzoned_decimal& z = source.record();
     const int p = z.precision;
     const int need = p + ((z.signKind == 4 || z.signKind == 5) ? 1 : 0);
-    ByteString in = atLeast(source.bytes(), static_cast<unsigned>(need));
+    auto in = source.bytes().atLeast(static_cast<unsigned>(need));
     const unsigned char* r =
         dtConvertZonedDecimal2PackedDecimal(in.data(), p, 0, source.isSigned(), static_cast<int>(z.signKind));
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     record_ = resultRecord(p, z.decimalPlaces);
     record_.scale = z.scale;
-    bytes_ = copyOf(r, packedBytes(p));
+    bytes_ = Bytes(r, packedBytes(p));
 }
 
 PackedDecimal::PackedDecimal(const NationalDecimal& source)
 {
     const TNnational_decimal& n = source.record();
     const int p = n.precision;
-    ByteString in = atLeast(source.bytes(), static_cast<unsigned>(2 * p + 2));
+    ByteString in = dataitem::atLeast(source.bytes(), static_cast<unsigned>(2 * p + 2));
     const unsigned char* r = dtConvertNationalDecimal2PackedDecimal(in.data(), p, n.decimalPlaces, source.isSigned(),
                                                                     source.routineSignKind());
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     record_ = resultRecord(p, n.decimalPlaces);
     record_.scale = n.scale;
-    bytes_ = copyOf(r, packedBytes(p));
+    bytes_ = Bytes(r, packedBytes(p));
 }
 
 PackedDecimal::PackedDecimal(const FixedPointBinary& source)
@@ -229,14 +226,14 @@ PackedDecimal::PackedDecimal(const FixedPointBinary& source)
     record_.scale = b.scale;
     if (p == 0) {
         // A binary item of no storage length has no digits: a plain zero.
-        bytes_ = ByteString(reinterpret_cast<const unsigned char*>("\x0C"), 1);
+        bytes_ = Bytes(reinterpret_cast<const unsigned char*>("\x0C"), 1);
         return;
     }
     const unsigned char* r =
         dtConvertFixedPointBinary2PackedDecimal(static_cast<long long>(source.value()), p, decimals, source.isSigned());
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    bytes_ = copyOf(r, packedBytes(p));
+    bytes_ = Bytes(r, packedBytes(p));
 }
 
 PackedDecimal::Effective PackedDecimal::effective() const
@@ -244,20 +241,25 @@ PackedDecimal::Effective PackedDecimal::effective() const
     const int p = record_.precision;
     const int t = record_.scale;
     const int sgn = isSigned() ? 1 : 0;
-    ByteString in = atLeast(bytes_, packedBytes(p));
+    if (t <= 0 && -t <= p) {
+        // Every digit is stored: the bytes as they are, completed with zeros.
+        Effective e{bytes_, p, record_.decimalPlaces, sgn};
+        if (e.bytes.length() < packedBytes(p))
+            e.bytes.makeBuffer(packedBytes(p));
+        return e;
+    }
+    Bytes in = bytes_.atLeast(packedBytes(p));
     if (t > 0) {
         const unsigned char* r = dtScalePackedDecimal1(in.data(), p, sgn, t);
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-        return {copyOf(r, packedBytes(p + t)), p + t, record_.decimalPlaces, sgn};
+        return {Bytes(r, packedBytes(p + t)), p + t, record_.decimalPlaces, sgn};
     }
-    if (-t > p) {
-        const unsigned char* r = dtScalePackedDecimal1(in.data(), p, sgn, p + t);
-        if (r == nullptr)
-            refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-        return {copyOf(r, packedBytes(-t)), -t, -t, sgn};
-    }
-    return {in, p, record_.decimalPlaces, sgn};
+    // More decimal places than digits: zeros between the point and them.
+    const unsigned char* r = dtScalePackedDecimal1(in.data(), p, sgn, p + t);
+    if (r == nullptr)
+        refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+    return {Bytes(r, packedBytes(-t)), -t, -t, sgn};
 }
 
 bool PackedDecimal::isValidPacked(DataError* error) const
@@ -347,7 +349,7 @@ PackedDecimal PackedDecimal::operator-() const
     if (!copy.isSigned())
         copy.record_.flags |= TN_DecimalSigned;
     const int p = copy.record_.precision;
-    copy.bytes_ = atLeast(copy.bytes_, packedBytes(p));
+    copy.bytes_ = copy.bytes_.atLeast(packedBytes(p));
     dtNegatePackedDecimal(copy.bytes_.data(), p);
     return copy;
 }
@@ -383,54 +385,163 @@ int integerDigits(const PackedDecimal::Effective& e)
     return std::max(e.precision - e.decimals, 0);
 }
 
+// An operand's effective digits (see PackedDecimal::effective), read in
+// place when the record spells out every digit and the bytes hold them all,
+// else from a made copy. Its digits stay valid while the value is unchanged.
+class Operand {
+public:
+    explicit Operand(const PackedDecimal& value)
+    {
+        const TNpacked_decimal& r = value.record();
+        const int p = r.precision;
+        const int t = r.scale;
+        if (t <= 0 && -t <= p && value.bytes().length() >= packedBytes(p)) {
+            digits_ = value.bytes().data();
+            precision = p;
+            decimals = r.decimalPlaces;
+            isSigned = value.isSigned() ? 1 : 0;
+            return;
+        }
+        made_ = value.effective();
+        digits_ = made_.bytes.data();
+        precision = made_.precision;
+        decimals = made_.decimals;
+        isSigned = made_.isSigned;
+    }
+    Operand(const Operand&) = delete;
+    Operand& operator=(const Operand&) = delete;
+
+    const unsigned char* digits() const { return digits_; }
+
+    // As limitDigits: an operand whose integer digits exceed what 31 digits
+    // at scale m leave room for keeps only its low 31 - m integer digits.
+    void limit(int m)
+    {
+        if (m > kOperandDigits || precision - decimals <= kOperandDigits - m)
+            return;
+        const unsigned char* r =
+            dtConvertPackedDecimal(digits_, precision, decimals, kOperandDigits, m, isSigned, nullptr);
+        if (r == nullptr)
+            return;
+        made_.bytes.assign(r, packedBytes(kOperandDigits));
+        digits_ = made_.bytes.data();
+        precision = kOperandDigits;
+        decimals = m;
+    }
+
+    int integerDigits() const { return std::max(precision - decimals, 0); }
+
+    int precision = 0;
+    int decimals = 0;
+    int isSigned = 0;
+
+private:
+    const unsigned char* digits_ = nullptr;
+    PackedDecimal::Effective made_{};
+};
+
 using AddRoutine = unsigned char* (*)(const unsigned char*, int, int, int, const unsigned char*, int, int, int, int,
                                       int);
 
 // The sum or difference (by routine) of x and y: both taken to the larger
 // number of decimal places, the result one integer digit longer than the
 // longer operand's; a failing routine is refused with RTRC_Other in the name
-// of the calling operator.
-PackedDecimal sumOrDifference(AddRoutine routine, const PackedDecimal& x, const PackedDecimal& y, const char* function,
-                              unsigned line)
+// of the calling operator. The result's bytes (in the routine's area), with
+// its digits and decimals in pr and sr.
+const unsigned char* sumOrDifference(AddRoutine routine, const PackedDecimal& x, const PackedDecimal& y, int& pr,
+                                     int& sr, const char* function, unsigned line)
 {
-    PackedDecimal::Effective a = x.effective();
-    PackedDecimal::Effective b = y.effective();
+    Operand a(x);
+    Operand b(y);
     const int m = std::max(a.decimals, b.decimals);
-    limitDigits(a, m);
-    limitDigits(b, m);
-    const int sr = m;
-    const int pr = std::max(integerDigits(a), integerDigits(b)) + 1 + sr;
-    const unsigned char* r = routine(a.bytes.data(), a.precision, a.decimals, a.isSigned, b.bytes.data(), b.precision,
+    a.limit(m);
+    b.limit(m);
+    sr = m;
+    pr = std::max(a.integerDigits(), b.integerDigits()) + 1 + sr;
+    const unsigned char* r = routine(a.digits(), a.precision, a.decimals, a.isSigned, b.digits(), b.precision,
                                      b.decimals, b.isSigned, pr, sr);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, function, line);
-    return PackedDecimal(PackedDecimal::resultRecord(pr, sr), copyOf(r, packedBytes(pr)));
+    return r;
 }
 
 } // namespace
 
+void PackedDecimal::moveSameShape(const unsigned char* digits)
+{
+    // What re-digiting to the same digits and decimals gives: the digits as
+    // they are, the pad nibble of an even precision 0, the sign C or D as
+    // the source's reads (a negative zero C, a digit in the sign nibble F),
+    // F for an unsigned item.
+    const int p = record_.precision;
+    const unsigned n = packedBytes(p);
+    bytes_.assign(digits, n);
+    unsigned char* out = bytes_.data();
+    const unsigned sourceSign = out[n - 1] & 0x0Fu;
+    if (p % 2 == 0)
+        out[0] = static_cast<unsigned char>(out[0] & 0x0F);
+    out[n - 1] = static_cast<unsigned char>(out[n - 1] & 0xF0);
+    unsigned char sign = 0x0F;
+    if (isSigned()) {
+        // As packedSign reads it: B and D minus, A, C, E and F plus, a
+        // digit neither.
+        const bool minus = sourceSign == 0x0Bu || sourceSign == 0x0Du;
+        const bool plus = sourceSign >= 0x0Au && !minus;
+        sign = plus ? 0x0C : 0x0F;
+        if (minus) {
+            bool zero = true;
+            for (unsigned i = 0; zero && i < n; ++i)
+                zero = out[i] == 0;
+            sign = zero ? 0x0C : 0x0D;
+        }
+    }
+    out[n - 1] = static_cast<unsigned char>(out[n - 1] | sign);
+    // The record's byte length: bytes cut away, or zeros added.
+    if (record_.byteLength != n)
+        bytes_.makeBuffer(record_.byteLength);
+}
+
+void PackedDecimal::setResult(const unsigned char* bytes, int p, int s)
+{
+    bytes_.assign(bytes, packedBytes(p));
+    record_ = resultRecord(p, s);
+}
+
 PackedDecimal& PackedDecimal::operator+=(const PackedDecimal& other)
 {
-    return *this = sumOrDifference(dtAddPackedDecimal, *this, other, __PRETTY_FUNCTION__, __LINE__);
+    int pr = 0;
+    int sr = 0;
+    const unsigned char* r = sumOrDifference(dtAddPackedDecimal, *this, other, pr, sr, __PRETTY_FUNCTION__, __LINE__);
+    setResult(r, pr, sr);
+    return *this;
 }
 
 PackedDecimal& PackedDecimal::operator-=(const PackedDecimal& other)
 {
-    return *this = sumOrDifference(dtSubtractPackedDecimal, *this, other, __PRETTY_FUNCTION__, __LINE__);
+    int pr = 0;
+    int sr = 0;
+    const unsigned char* r =
+        sumOrDifference(dtSubtractPackedDecimal, *this, other, pr, sr, __PRETTY_FUNCTION__, __LINE__);
+    setResult(r, pr, sr);
+    return *this;
 }
 
 PackedDecimal& PackedDecimal::operator*=(const PackedDecimal& other)
 {
-    Effective a = effective();
-    Effective b = other.effective();
-    const int sr = a.decimals + b.decimals;
-    const int pr = sr + integerDigits(a) + integerDigits(b);
-    const unsigned char* r = dtMultiplyPackedDecimal(a.bytes.data(), a.precision, a.decimals, a.isSigned,
-                                                     b.bytes.data(), b.precision, b.decimals, b.isSigned, pr);
+    const unsigned char* r = nullptr;
+    int pr = 0;
+    int sr = 0;
+    {
+        Operand a(*this);
+        Operand b(other);
+        sr = a.decimals + b.decimals;
+        pr = sr + a.integerDigits() + b.integerDigits();
+        r = dtMultiplyPackedDecimal(a.digits(), a.precision, a.decimals, a.isSigned, b.digits(), b.precision,
+                                    b.decimals, b.isSigned, pr);
+    }
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    bytes_ = copyOf(r, packedBytes(pr));
-    record_ = resultRecord(pr, sr);
+    setResult(r, pr, sr);
     return *this;
 }
 
@@ -445,7 +556,7 @@ PackedDecimal& PackedDecimal::operator/=(const PackedDecimal& other)
                                                    b.precision, b.decimals, b.isSigned, pr, sr);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
-    bytes_ = copyOf(r, packedBytes(pr));
+    bytes_ = Bytes(r, packedBytes(pr));
     record_ = resultRecord(pr, sr);
     return *this;
 }
@@ -460,37 +571,52 @@ PackedDecimal& PackedDecimal::power(const PackedDecimal& exponent, unsigned int 
                                                   b.precision, b.decimals, b.isSigned, pr, sr);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
-    bytes_ = copyOf(r, packedBytes(pr));
+    bytes_ = Bytes(r, packedBytes(pr));
     record_ = resultRecord(pr, sr);
     return *this;
 }
 
 PackedDecimal& PackedDecimal::convert(const PackedDecimal& source)
 {
-    Effective src = source.effective();
-    PackedDecimal shape(record_, ByteString());
-    Effective target = shape.effective();
-    const unsigned char* r = dtConvertPackedDecimal(src.bytes.data(), src.precision, src.decimals, target.precision,
-                                                    target.decimals, isSigned(), nullptr);
-    if (r == nullptr)
-        refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     const int t = record_.scale;
     const int p = record_.precision;
+    const TNpacked_decimal& from = source.record();
+    if (t <= 0 && -t <= p && from.scale <= 0 && -from.scale <= from.precision && from.precision == p &&
+        from.decimalPlaces == record_.decimalPlaces && packed::validShape(p, record_.decimalPlaces) &&
+        source.bytes().length() >= packedBytes(p)) {
+        moveSameShape(source.bytes().data());
+        return *this;
+    }
+    const Operand src(source);
+    // The digits and decimals this record spells out (its own, unless P
+    // positions add some).
+    int targetPrecision = p;
+    int targetDecimals = record_.decimalPlaces;
     if (t > 0 || -t > p) {
-        r = dtCompressPackedDecimal1(r, target.precision, isSigned(), t > 0 ? t : p + t);
+        const Effective shape = PackedDecimal(record_, Bytes()).effective();
+        targetPrecision = shape.precision;
+        targetDecimals = shape.decimals;
+    }
+    const unsigned char* r = dtConvertPackedDecimal(src.digits(), src.precision, src.decimals, targetPrecision,
+                                                    targetDecimals, isSigned(), nullptr);
+    if (r == nullptr)
+        refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+    if (t > 0 || -t > p) {
+        r = dtCompressPackedDecimal1(r, targetPrecision, isSigned(), t > 0 ? t : p + t);
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }
     const unsigned n = packedBytes(p);
-    std::vector<unsigned char> moved(r, r + n);
+    bytes_.assign(r, n);
     // A MOVE that cuts every digit away leaves a positive zero (-7.25 into
     // S9(3)PP is +0).
-    const unsigned sign = moved[n - 1] & 0x0Fu;
-    bool zero = (moved[n - 1] & 0xF0u) == 0;
+    const unsigned sign = bytes_[n - 1] & 0x0Fu;
+    bool zero = (bytes_[n - 1] & 0xF0u) == 0;
     for (unsigned i = 0; zero && i + 1 < n; ++i)
-        zero = moved[i] == 0;
+        zero = bytes_[i] == 0;
     if (t > 0 && isSigned() && zero && (sign == 0x0Bu || sign == 0x0Du))
-        moved[n - 1] = 0x0C;
-    bytes_ = ByteString(copyOf(moved.data(), n), 0, record_.byteLength, 0);
+        bytes_[n - 1] = 0x0C;
+    // The record's byte length: bytes cut away, or zeros added.
+    bytes_.makeBuffer(record_.byteLength);
     return *this;
 }

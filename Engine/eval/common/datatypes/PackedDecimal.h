@@ -3,6 +3,7 @@
 
 #include "HostRecords.h"
 #include "datatypes/DataError.h"
+#include "datatypes/InlineBytes.h"
 
 #include <plomkit/ByteString.h>
 
@@ -27,8 +28,12 @@ class DecimalFloat;
 // computed with or moved.
 class PackedDecimal {
 public:
+    // The digits of any picture (up to 72) and of every intermediate result
+    // of two 31-digit operands fit in place.
+    using Bytes = InlineBytes<40>;
+
     explicit PackedDecimal(const TypeItem& type);
-    PackedDecimal(const TNpacked_decimal& record, const ByteString& bytes);
+    PackedDecimal(const TNpacked_decimal& record, const Bytes& bytes);
     PackedDecimal(const void* bytes, const TNpacked_decimal& record);
     PackedDecimal(const PackedDecimal&) = default;
     PackedDecimal& operator=(const PackedDecimal&) = default;
@@ -81,13 +86,20 @@ public:
     // COBOL MOVE of source into this item's picture; this record is kept.
     PackedDecimal& convert(const PackedDecimal& source);
 
-    const ByteString& bytes() const { return bytes_; }
+    const Bytes& bytes() const { return bytes_; }
+    // Becomes the value of record.byteLength bytes at bytes, of record (as
+    // the constructor from bytes and a record makes it).
+    void assign(const void* bytes, const TNpacked_decimal& record)
+    {
+        bytes_.assign(static_cast<const unsigned char*>(bytes), record.byteLength);
+        record_ = record;
+    }
     const TNpacked_decimal& record() const { return record_; }
     bool isSigned() const { return (record_.flags & TN_DecimalSigned) != 0; }
 
     // The value with every digit spelt out: its bytes, digits and decimals.
     struct Effective {
-        ByteString bytes;
+        Bytes bytes;
         int precision;
         int decimals;
         int isSigned;
@@ -95,7 +107,13 @@ public:
     Effective effective() const;
 
 private:
-    ByteString bytes_;
+    // The result of arithmetic: p digits (p / 2 + 1 bytes) and s decimals.
+    void setResult(const unsigned char* bytes, int p, int s);
+    // A MOVE from digits of this record's own digits and decimals (no P
+    // positions).
+    void moveSameShape(const unsigned char* digits);
+
+    Bytes bytes_;
     TNpacked_decimal record_;
 };
 

@@ -91,10 +91,55 @@ const unsigned char packedValueToBcd[200] = {
 
 namespace packed {
 
+namespace {
+
+// redigit's digits when the shift ss - sd is even: each digit keeps its
+// nibble within a byte, so whole bytes move, and the nibbles that are no
+// digits of the source (its sign, its pad) are cleared where they land on
+// digits of the result. Whether every digit is zero.
+bool redigitBytes(const unsigned char* src, int ps, int ss, int pd, int sd, unsigned char* out)
+{
+    const int srcLast = ps / 2;
+    const int dstLast = pd / 2;
+    // Target byte j holds the nibbles of source byte j + m.
+    const int m = (nibbles(ps) - nibbles(pd) - (ss - sd)) / 2;
+    for (int j = 0; j <= dstLast; ++j) {
+        const int i = j + m;
+        out[j] = i >= 0 && i <= srcLast ? src[i] : 0;
+    }
+    const int signAt = srcLast - m;
+    if (signAt >= 0 && signAt < dstLast)
+        out[signAt] = static_cast<unsigned char>(out[signAt] & 0xF0);
+    if (ps % 2 == 0 && -m >= 0 && -m <= dstLast)
+        out[-m] = static_cast<unsigned char>(out[-m] & 0x0F);
+    if (pd % 2 == 0)
+        out[0] = static_cast<unsigned char>(out[0] & 0x0F);
+    out[dstLast] = static_cast<unsigned char>(out[dstLast] & 0xF0);
+    for (int j = 0; j <= dstLast; ++j)
+        if (out[j] != 0)
+            return false;
+    return true;
+}
+
+} // namespace
+
 void redigit(const unsigned char* src, int ps, int ss, int pd, int sd, int signedFlag, int* allZero, unsigned char* out)
 {
     const int srcNibbles = nibbles(ps);
     const int dstNibbles = nibbles(pd);
+    if ((ss - sd) % 2 == 0) {
+        const bool zero = redigitBytes(src, ps, ss, pd, sd, out);
+        int sign = 0;
+        if (signedFlag) {
+            sign = packedSign(src, ps);
+            if (sign < 0 && zero)
+                sign = 1;
+        }
+        packedSetSign(out, pd, sign);
+        if (allZero != nullptr)
+            *allZero = zero ? 1 : 0;
+        return;
+    }
     bool zero = true;
     // Target digit r from the right has the power 10^(r-1-sd); the source
     // digit of that power is ss - sd + r from the right, when it exists.

@@ -18,8 +18,7 @@
 #include <cstring>
 #include <vector>
 
-using dataitem::atLeast;
-using dataitem::copyOf;
+using Bytes = ZonedDecimal::Bytes;
 using dataitem::refuse;
 
 namespace {
@@ -43,7 +42,7 @@ void limitDigits(ZonedDecimal::Effective& e, int m)
         dtConvertZonedDecimal(e.bytes.data(), e.precision, e.decimals, e.kind, kOperandDigits, m, e.kind);
     if (r == nullptr)
         return;
-    e.bytes = copyOf(r, zonedBytes(kOperandDigits, e.kind));
+    e.bytes = Bytes(r, zonedBytes(kOperandDigits, e.kind));
     e.precision = kOperandDigits;
     e.decimals = m;
 }
@@ -58,7 +57,7 @@ void toTrailingSign(ZonedDecimal::Effective& e)
         dtConvertZonedDecimal(e.bytes.data(), e.precision, e.decimals, e.kind, e.precision, e.decimals, 3);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    e.bytes = copyOf(r, static_cast<unsigned>(e.precision));
+    e.bytes = Bytes(r, static_cast<unsigned>(e.precision));
     e.kind = 3;
 }
 
@@ -74,8 +73,7 @@ void zeroAsPositive(ZonedDecimal::Effective& e)
     for (unsigned i = 0; i < n; ++i)
         if ((e.bytes[first + i] & 0x0F) != 0)
             return;
-    std::vector<unsigned char> zeros(n, 0xF0);
-    e.bytes = copyOf(zeros.data(), n);
+    e.bytes = Bytes(nullptr, 0, n, 0xF0);
     e.kind = 0;
 }
 
@@ -96,7 +94,7 @@ ZonedDecimal routineResult(ZonedRoutine routine, const ZonedDecimal::Effective& 
         routine(a.bytes.data(), a.precision, a.decimals, b.bytes.data(), b.precision, b.decimals, pr, sr);
     if (r == nullptr)
         refuse(code, function, line);
-    return ZonedDecimal(ZonedDecimal::resultRecord(pr, sr), copyOf(r, static_cast<unsigned>(pr)));
+    return ZonedDecimal(ZonedDecimal::resultRecord(pr, sr), Bytes(r, static_cast<unsigned>(pr)));
 }
 
 // The sum or difference (by routine) of x and y: both taken to the larger
@@ -174,7 +172,7 @@ ZonedDecimal::ZonedDecimal(const TypeItem& type)
     bytes_.makeBuffer(record_.byteLength);
 }
 
-ZonedDecimal::ZonedDecimal(const TNzoned_decimal& record, const ByteString& bytes) : bytes_(bytes), record_(record) {}
+ZonedDecimal::ZonedDecimal(const TNzoned_decimal& record, const Bytes& bytes) : bytes_(bytes), record_(record) {}
 
 ZonedDecimal::ZonedDecimal(const void* bytes, const TNzoned_decimal& record)
     : bytes_(static_cast<const unsigned char*>(bytes), record.byteLength), record_(record)
@@ -201,7 +199,7 @@ ZonedDecimal::ZonedDecimal(const char* literal)
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     record_ = resultRecord(p, s);
-    bytes_ = copyOf(r, static_cast<unsigned>(p));
+    bytes_ = Bytes(r, static_cast<unsigned>(p));
 }
 
 ZonedDecimal::ZonedDecimal(const char* text, const TypeItem& type) : ZonedDecimal(type)
@@ -252,7 +250,7 @@ ZonedDecimal::ZonedDecimal(long long value)
     std::uint32_t s = 0;
     const unsigned char* r = dtConvertLonglong2ZonedDecimal(value, &p, &s);
     record_ = resultRecord(static_cast<int>(p), 0);
-    bytes_ = copyOf(r, p);
+    bytes_ = Bytes(r, p);
 }
 
 ZonedDecimal::ZonedDecimal(unsigned long long value)
@@ -261,7 +259,7 @@ ZonedDecimal::ZonedDecimal(unsigned long long value)
     std::uint32_t s = 0;
     const unsigned char* r = dtConvertUnLonglong2ZonedDecimal(value, &p, &s);
     record_ = resultRecord(static_cast<int>(p), 0);
-    bytes_ = copyOf(r, p);
+    bytes_ = Bytes(r, p);
 }
 
 ZonedDecimal::ZonedDecimal(const ByteString& characters)
@@ -272,7 +270,7 @@ ZonedDecimal::ZonedDecimal(const ByteString& characters)
     if (r == nullptr || p == 0)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     record_ = resultRecord(static_cast<int>(p), static_cast<int>(s));
-    bytes_ = copyOf(r, p);
+    bytes_ = Bytes(r, p);
 }
 
 ZonedDecimal::ZonedDecimal(const TNzoned_decimal& record, long double value) : record_(record)
@@ -294,34 +292,34 @@ ZonedDecimal::ZonedDecimal(const TNzoned_decimal& record, long double value) : r
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }
-    bytes_ = ByteString(copyOf(r, zonedBytes(record_.precision, kind)), 0, record_.byteLength, 0);
+    bytes_ = Bytes(r, zonedBytes(record_.precision, kind), record_.byteLength, 0);
 }
 
 ZonedDecimal::ZonedDecimal(const PackedDecimal& source)
 {
     const TNpacked_decimal& pr = source.record();
     const int p = pr.precision;
-    ByteString in = atLeast(source.bytes(), static_cast<unsigned>(p / 2 + 1));
+    auto in = source.bytes().atLeast(static_cast<unsigned>(p / 2 + 1));
     const unsigned char* r = dtConvertPackedDecimal2ZonedDecimal(in.data(), p, 0, source.isSigned());
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     record_ = resultRecord(p, pr.decimalPlaces);
     record_.scale = pr.scale;
-    bytes_ = copyOf(r, static_cast<unsigned>(p));
+    bytes_ = Bytes(r, static_cast<unsigned>(p));
 }
 
 ZonedDecimal::ZonedDecimal(const NationalDecimal& source)
 {
     const TNnational_decimal& n = source.record();
     const int p = n.precision;
-    ByteString in = atLeast(source.bytes(), static_cast<unsigned>(2 * p + 2));
+    ByteString in = dataitem::atLeast(source.bytes(), static_cast<unsigned>(2 * p + 2));
     const unsigned char* r = dtConvertNationalDecimal2ZonedDecimal(in.data(), p, n.decimalPlaces, source.isSigned(),
                                                                    source.routineSignKind());
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     record_ = resultRecord(p, n.decimalPlaces);
     record_.scale = n.scale;
-    bytes_ = copyOf(r, static_cast<unsigned>(p));
+    bytes_ = Bytes(r, static_cast<unsigned>(p));
 }
 
 ZonedDecimal::ZonedDecimal(const FixedPointBinary& source)
@@ -340,13 +338,13 @@ ZonedDecimal::ZonedDecimal(const FixedPointBinary& source, int digits)
         record_ = resultRecord(1, 0);
         record_.scale = static_cast<signed char>(scale);
         record_.decimalPlaces = static_cast<UBYTE1>(decimals);
-        bytes_ = ByteString(reinterpret_cast<const unsigned char*>("\xC0"), 1);
+        bytes_ = Bytes(reinterpret_cast<const unsigned char*>("\xC0"), 1);
         return;
     }
     const unsigned char* r = dtConvertFixedPointBinary2ZonedDecimal(source.value(), digits, 0, source.isSigned(), 3);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    bytes_ = copyOf(r, static_cast<unsigned>(digits));
+    bytes_ = Bytes(r, static_cast<unsigned>(digits));
 }
 
 ZonedDecimal::Effective ZonedDecimal::effective() const
@@ -355,18 +353,18 @@ ZonedDecimal::Effective ZonedDecimal::effective() const
     const int t = record_.scale;
     const int kind = signKind();
     const int sgn = isSigned() ? 1 : 0;
-    ByteString in = atLeast(bytes_, zonedBytes(p, kind));
+    Bytes in = bytes_.atLeast(zonedBytes(p, kind));
     if (t > 0) {
         const unsigned char* r = dtScaleZonedDecimal1(in.data(), p, kind, t);
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-        return {copyOf(r, zonedBytes(p + t, kind)), p + t, record_.decimalPlaces, kind, sgn};
+        return {Bytes(r, zonedBytes(p + t, kind)), p + t, record_.decimalPlaces, kind, sgn};
     }
     if (-t > p) {
         const unsigned char* r = dtScaleZonedDecimal1(in.data(), p, kind, p + t);
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-        return {copyOf(r, zonedBytes(-t, kind)), -t, -t, kind, sgn};
+        return {Bytes(r, zonedBytes(-t, kind)), -t, -t, kind, sgn};
     }
     return {in, p, record_.decimalPlaces, kind, sgn};
 }
@@ -452,7 +450,7 @@ ZonedDecimal::operator DecimalFloat() const
 
 ByteString& ZonedDecimal::format(ByteString& out) const
 {
-    ByteString in = atLeast(bytes_, zonedBytes(record_.precision, signKind()));
+    Bytes in = bytes_.atLeast(zonedBytes(record_.precision, signKind()));
     const char* text = dtFormatZonedDecimal(in.data(), record_.precision, record_.decimalPlaces, signKind());
     if (text != nullptr)
         out += ByteString(reinterpret_cast<const unsigned char*>(text), static_cast<unsigned>(std::strlen(text)));
@@ -526,14 +524,14 @@ ZonedDecimal ZonedDecimal::operator-() const
         // An unsigned value gets an embedded trailing sign first, so the
         // negation can be held.
         const int p = record_.precision;
-        Effective e{atLeast(bytes_, zonedBytes(p, kind)), p, record_.decimalPlaces, kind, 0};
+        Effective e{bytes_.atLeast(zonedBytes(p, kind)), p, record_.decimalPlaces, kind, 0};
         if (kind != 3)
             toTrailingSign(e);
         TNzoned_decimal r = resultRecord(p, record_.decimalPlaces);
         r.scale = record_.scale;
         copy = ZonedDecimal(r, e.bytes);
     }
-    copy.bytes_ = atLeast(copy.bytes_, zonedBytes(copy.record_.precision, copy.signKind()));
+    copy.bytes_ = copy.bytes_.atLeast(zonedBytes(copy.record_.precision, copy.signKind()));
     dtNegateZonedDecimal(copy.bytes_.data(), copy.record_.precision, copy.signKind());
     return copy;
 }
@@ -616,11 +614,11 @@ ZonedDecimal& ZonedDecimal::convert(const ZonedDecimal& source)
     const unsigned length = record_.byteLength;
     if (!isPScaled(record_) && !isPScaled(s) && s.precision == record_.precision &&
         s.decimalPlaces == record_.decimalPlaces && s.signKind == record_.signKind) {
-        ByteString in = atLeast(source.bytes_, zonedBytes(s.precision, kind));
+        Bytes in = source.bytes_.atLeast(zonedBytes(s.precision, kind));
         const unsigned char* r = dtCopyZonedDecimal(in.data(), record_.precision, 0, kind);
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-        bytes_ = ByteString(copyOf(r, zonedBytes(record_.precision, kind)), 0, length, 0);
+        bytes_ = Bytes(r, zonedBytes(record_.precision, kind), length, 0);
         return *this;
     }
     Effective src = source.effective();
@@ -637,6 +635,6 @@ ZonedDecimal& ZonedDecimal::convert(const ZonedDecimal& source)
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }
-    bytes_ = ByteString(copyOf(r, zonedBytes(record_.precision, kind)), 0, length, 0);
+    bytes_ = Bytes(r, zonedBytes(record_.precision, kind), length, 0);
     return *this;
 }

@@ -3,6 +3,7 @@
 
 #include "HostRecords.h"
 #include "datatypes/DataError.h"
+#include "datatypes/InlineBytes.h"
 
 #include <plomkit/ByteString.h>
 
@@ -24,8 +25,12 @@ class DecimalFloat;
 // position counts.
 class ZonedDecimal {
 public:
+    // The digits of any picture (up to 72, a separate sign beside them) fit
+    // in place.
+    using Bytes = InlineBytes<80>;
+
     explicit ZonedDecimal(const TypeItem& type);
-    ZonedDecimal(const TNzoned_decimal& record, const ByteString& bytes);
+    ZonedDecimal(const TNzoned_decimal& record, const Bytes& bytes);
     ZonedDecimal(const void* bytes, const TNzoned_decimal& record);
     ZonedDecimal(const ZonedDecimal&) = default;
     ZonedDecimal& operator=(const ZonedDecimal&) = default;
@@ -83,14 +88,21 @@ public:
     // COBOL MOVE of source into this item's picture; this record is kept.
     ZonedDecimal& convert(const ZonedDecimal& source);
 
-    const ByteString& bytes() const { return bytes_; }
+    const Bytes& bytes() const { return bytes_; }
+    // Becomes the value of record.byteLength bytes at bytes, of record (as
+    // the constructor from bytes and a record makes it).
+    void assign(const void* bytes, const TNzoned_decimal& record)
+    {
+        bytes_.assign(static_cast<const unsigned char*>(bytes), record.byteLength);
+        record_ = record;
+    }
     const TNzoned_decimal& record() const { return record_; }
     bool isSigned() const { return (record_.flags & TN_DecimalSigned) != 0; }
     int signKind() const { return static_cast<int>(record_.signKind); }
 
     // The value with every digit spelt out, in the record's sign kind.
     struct Effective {
-        ByteString bytes;
+        Bytes bytes;
         int precision;
         int decimals;
         int kind;
@@ -99,7 +111,7 @@ public:
     Effective effective() const;
 
 private:
-    ByteString bytes_;
+    Bytes bytes_;
     TNzoned_decimal record_;
 };
 

@@ -1,5 +1,7 @@
 #include "machine/RuntimeStack.h"
 
+#include <array>
+
 #include "datatypes/DecimalFloat.h"
 #include "datatypes/FloatNumber.h"
 #include "machine/StackItemAddress.h"
@@ -133,6 +135,20 @@ StackItem* cobolZero(EvaluationEnvironment& environment, const TypeItem& type)
     return new Item(environment, Value(type), type);
 }
 
+// cobolZero of the type from the start, as setType gives it.
+template <class Item, class Value>
+StackItem* typedCobolZero(EvaluationEnvironment& environment, const TypeItem& type)
+{
+    return new Item(environment, Value(type), StackItem::AssignedType{type});
+}
+
+// typedCobolZero of a decimal item, its zero made in place.
+template <class Item>
+StackItem* typedDecimalZero(EvaluationEnvironment& environment, const TypeItem& type)
+{
+    return new Item(environment, StackItem::AssignedType{type});
+}
+
 StackItem* null(EvaluationEnvironment& environment, const TypeItem&)
 {
     return new StackItemNull(environment);
@@ -162,45 +178,45 @@ StackItem* arraySection(EvaluationEnvironment& environment, const TypeItem&)
 
 // Host leaf codes (0 to 89); codes not listed are refused with RTRC_Other.
 const Row leafRows[] = {
-    {1, ofType<StackItemArray>},                                      // array
-    {4, hostInteger, true},                                           // integer; a bit field's raw bytes: compound
-    {5, blank<StackItemCharstring>},                                  // character string
-    {6, ofType<StackItemCompound>},                                   // class, structure, union: compound
-    {11, ofType<StackItemCompound>},                                  // enumeration: compound
-    {15, function},                                                   // function
-    {18, ofType<StackItemCompound>},                                  // compound
-    {21, function},                                                   // function
-    {25, ofType<StackItemAddress>},                                   // address
-    {26, function},                                                   // function
-    {27, ofType<StackItemAddress>},                                   // address
-    {31, ofType<StackItemCompound>},                                  // compound
-    {50, cobolZero<StackItemPackedDecimal, PackedDecimal>},           // packed decimal
-    {52, ofType<StackItemCompound>},                                  // compound
-    {53, ofType<StackItemCompound>},                                  // COBOL group: compound
-    {60, ofType<StackItemAddress>},                                   // address
-    {63, ofType<StackItemArray>},                                     // array
-    {64, ofType<StackItemCompound>},                                  // compound
-    {65, ofType<StackItemCompound>},                                  // compound
-    {66, ofType<StackItemCompound>},                                  // compound
-    {68, cobolZero<StackItemFixedPointBinary, FixedPointBinary>},     // fixed-point binary
-    {69, cobolZero<StackItemZonedDecimal, ZonedDecimal>},             // zoned decimal
-    {71, ofType<StackItemArray>},                                     // array
-    {72, ofType<StackItemFortranPointer>},                            // Fortran pointer
-    {73, cobolZero<StackItemNationalDecimal, NationalDecimal>},       // national decimal
-    {74, blank<StackItemNationalString>},                             // national string
-    {75, cobolZero<StackItemIndexName, IndexName>},                   // index name
-    {76, cobolZero<StackItemIndexDataItem, IndexDataItem>},           // index data item
-    {77, cobolZero<StackItemExternalFloat, ExternalFloat>},           // external floating point
-    {78, cobolZero<StackItemAlphaNumericEdited, AlphaNumericEdited>}, // alphanumeric-edited
-    {79, cobolZero<StackItemNumericEdited, NumericEdited>},           // numeric-edited
-    {80, cobolZero<StackItemNationalExternalFloat, NationalExternalFloat>}, // national external floating point
-    {81, cobolZero<StackItemNationalEdited, NationalEdited>},               // national-edited
-    {82, cobolZero<StackItemNationalNumericEdited, NationalNumericEdited>}, // national numeric-edited
-    {83, ofType<StackItemArray>},                                           // array or bound string
-    {85, ofType<StackItemFileDesc>},                                        // file description
-    {86, blank<StackItemDbcsString>},                                       // DBCS string
-    {87, cobolZero<StackItemDbcsEdited, DbcsEdited>},                       // DBCS-edited
-    {89, ofType<StackItemSqltype>},                                         // SQL type
+    {1, ofType<StackItemArray>},                          // array
+    {4, hostInteger, true},                               // integer; a bit field's raw bytes: compound
+    {5, blank<StackItemCharstring>},                      // character string
+    {6, ofType<StackItemCompound>},                       // class, structure, union: compound
+    {11, ofType<StackItemCompound>},                      // enumeration: compound
+    {15, function},                                       // function
+    {18, ofType<StackItemCompound>},                      // compound
+    {21, function},                                       // function
+    {25, ofType<StackItemAddress>},                       // address
+    {26, function},                                       // function
+    {27, ofType<StackItemAddress>},                       // address
+    {31, ofType<StackItemCompound>},                      // compound
+    {50, typedDecimalZero<StackItemPackedDecimal>, true}, // packed decimal
+    {52, ofType<StackItemCompound>},                      // compound
+    {53, ofType<StackItemCompound>},                      // COBOL group: compound
+    {60, ofType<StackItemAddress>},                       // address
+    {63, ofType<StackItemArray>},                         // array
+    {64, ofType<StackItemCompound>},                      // compound
+    {65, ofType<StackItemCompound>},                      // compound
+    {66, ofType<StackItemCompound>},                      // compound
+    {68, typedCobolZero<StackItemFixedPointBinary, FixedPointBinary>, true}, // fixed-point binary
+    {69, typedDecimalZero<StackItemZonedDecimal>, true},                     // zoned decimal
+    {71, ofType<StackItemArray>},                                            // array
+    {72, ofType<StackItemFortranPointer>},                                   // Fortran pointer
+    {73, typedDecimalZero<StackItemNationalDecimal>, true},                  // national decimal
+    {74, blank<StackItemNationalString>},                                    // national string
+    {75, cobolZero<StackItemIndexName, IndexName>},                          // index name
+    {76, cobolZero<StackItemIndexDataItem, IndexDataItem>},                  // index data item
+    {77, cobolZero<StackItemExternalFloat, ExternalFloat>},                  // external floating point
+    {78, cobolZero<StackItemAlphaNumericEdited, AlphaNumericEdited>},        // alphanumeric-edited
+    {79, cobolZero<StackItemNumericEdited, NumericEdited>},                  // numeric-edited
+    {80, cobolZero<StackItemNationalExternalFloat, NationalExternalFloat>},  // national external floating point
+    {81, cobolZero<StackItemNationalEdited, NationalEdited>},                // national-edited
+    {82, cobolZero<StackItemNationalNumericEdited, NationalNumericEdited>},  // national numeric-edited
+    {83, ofType<StackItemArray>},                                            // array or bound string
+    {85, ofType<StackItemFileDesc>},                                         // file description
+    {86, blank<StackItemDbcsString>},                                        // DBCS string
+    {87, cobolZero<StackItemDbcsEdited, DbcsEdited>},                        // DBCS-edited
+    {89, ofType<StackItemSqltype>},                                          // SQL type
 };
 
 // Built-in indexes (128 to 205); indexes not listed are refused with
@@ -242,13 +258,29 @@ const Row builtinRows[] = {
     {205, complexZero<StackItemComplexLD, FloatNumber::Hexadecimal>}, // complex long hexadecimal floating point
 };
 
+// Rows by code (the first row of each code), for a lookup without a search.
+using RowIndex = std::array<const Row*, 256>;
+
 template <std::size_t N>
-const Row* findRow(const Row (&rows)[N], unsigned code)
+RowIndex indexOf(const Row (&rows)[N])
 {
+    RowIndex index{};
     for (const Row& row : rows)
-        if (row.code == code)
-            return &row;
-    return nullptr;
+        if (row.code < index.size() && index[row.code] == nullptr)
+            index[row.code] = &row;
+    return index;
+}
+
+const Row* leafRow(unsigned code)
+{
+    static const RowIndex index = indexOf(leafRows);
+    return code < index.size() ? index[code] : nullptr;
+}
+
+const Row* builtinRow(unsigned code)
+{
+    static const RowIndex index = indexOf(builtinRows);
+    return code < index.size() ? index[code] : nullptr;
 }
 
 [[noreturn]] void notBuiltYet(const char* function, unsigned line)
@@ -275,7 +307,7 @@ StackItem* RuntimeStack::makeStackItem(const TypeItem& type, const LCC_Eval_Cont
             item->setType(type);
             return item;
         }
-        const Row* row = findRow(leafRows, entry->leaf);
+        const Row* row = leafRow(entry->leaf);
         if (row == nullptr)
             throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
         StackItem* item = row->make != nullptr ? row->make(environment, type) : nullptr;
@@ -290,7 +322,7 @@ StackItem* RuntimeStack::makeStackItem(const TypeItem& type, const LCC_Eval_Cont
         return item;
     }
     const EvaluatorTypeIndex& index = type.typeIndex();
-    const Row* row = index.module() == 0 ? findRow(builtinRows, index.index()) : nullptr;
+    const Row* row = index.module() == 0 ? builtinRow(index.index()) : nullptr;
     if (row == nullptr || row->make == nullptr)
         notBuiltYet(__PRETTY_FUNCTION__, __LINE__);
     StackItem* item = row->make(environment, type);

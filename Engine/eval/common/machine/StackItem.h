@@ -210,14 +210,15 @@ public:
     // when all of them were read (RTRC_ReadMemoryFailed otherwise).
     void ReadDebuggeeData(void* buffer, std::uint64_t count, const DebuggeeLocation& where);
 
-protected:
-    StackItem(EvaluationEnvironment& environment, const TypeItem& type, const ScopeItem* scope = nullptr);
-    StackItem(EvaluationEnvironment& environment, unsigned int builtinIndex, const ScopeItem* scope = nullptr);
-    // Of the type exactly as setType would give it (assigned, not copied:
-    // not simplified again).
+    // Selects an item of the type exactly as setType would give it
+    // (assigned, not copied: not simplified again).
     struct AssignedType {
         const TypeItem& type;
     };
+
+protected:
+    StackItem(EvaluationEnvironment& environment, const TypeItem& type, const ScopeItem* scope = nullptr);
+    StackItem(EvaluationEnvironment& environment, unsigned int builtinIndex, const ScopeItem* scope = nullptr);
     StackItem(EvaluationEnvironment& environment, AssignedType type);
     // Type, environment, scope and flags, without the register marks; no
     // location, tree root, name or stack link.

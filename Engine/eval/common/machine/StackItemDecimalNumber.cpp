@@ -1,7 +1,9 @@
 #include "machine/StackItemDecimalNumber.h"
 
+#include <cstring>
+#include <optional>
 #include <type_traits>
-#include <vector>
+#include <typeinfo>
 
 #include "datatypes/AlphaNumericEdited.h"
 #include "datatypes/DecimalFloat.h"
@@ -66,6 +68,13 @@ StackItemDecimalNumber<Value>::StackItemDecimalNumber(EvaluationEnvironment& env
 }
 
 template <class Value>
+StackItemDecimalNumber<Value>::StackItemDecimalNumber(EvaluationEnvironment& environment, AssignedType type)
+    : StackItem(environment, type), value_(type.type)
+{
+    setHasValue(true);
+}
+
+template <class Value>
 StackItemDecimalNumber<Value>::StackItemDecimalNumber(const StackItemDecimalNumber& other)
     : StackItem(other), value_(other.value_)
 {}
@@ -99,6 +108,8 @@ std::uint64_t StackItemDecimalNumber<Value>::size() const
 template <class Value>
 void StackItemDecimalNumber<Value>::traceRecord(const char* function, unsigned line) const
 {
+    if (!SVC::tracing())
+        return;
     const Record& r = value_.record();
     SVC::fTrace(function, line, "[%d,%d,%d]", int(r.precision), int(r.scale), int(r.decimalPlaces));
 }
@@ -115,11 +126,17 @@ void StackItemDecimalNumber<Value>::load(const DebuggeeLocation& where)
     const Record* record = recordOf<Value>(type_);
     if (record == nullptr || record->byteLength == 0)
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    std::vector<unsigned char> buffer(record->byteLength, 0xFF);
-    ReadDebuggeeData(buffer.data(), buffer.size(), where);
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "[%d,%d,%d]", int(record->precision), int(record->scale),
-                int(record->decimalPlaces));
-    value_ = Value(buffer.data(), *record);
+    // A record's byte length is one byte: the read fits on the stack.
+    unsigned char buffer[256];
+    std::memset(buffer, 0xFF, record->byteLength);
+    ReadDebuggeeData(buffer, record->byteLength, where);
+    if (SVC::tracing())
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "[%d,%d,%d]", int(record->precision), int(record->scale),
+                    int(record->decimalPlaces));
+    if constexpr (isNational<Value>)
+        value_ = Value(buffer, *record);
+    else
+        value_.assign(buffer, *record);
     location_ = where;
     setHasValue(true);
 }
@@ -142,6 +159,17 @@ Value StackItemDecimalNumber<Value>::operand(const StackItem& right) const
 }
 
 template <class Value>
+const Value& StackItemDecimalNumber<Value>::operand(const StackItem& right, std::optional<Value>& held) const
+{
+    // An item of this very class hands its own value over (what its
+    // conversion to this kind returns), without a copy.
+    if (typeid(right) == typeid(*this))
+        return static_cast<const StackItemDecimalNumber&>(right).value_;
+    held.emplace(operand(right));
+    return *held;
+}
+
+template <class Value>
 void StackItemDecimalNumber<Value>::retype()
 {
     type_ = *typeOfRecord<Value>(value_.record());
@@ -150,7 +178,8 @@ void StackItemDecimalNumber<Value>::retype()
 template <class Value>
 void StackItemDecimalNumber<Value>::genAdd(const StackItem& right)
 {
-    value_ += operand(right);
+    std::optional<Value> held;
+    value_ += operand(right, held);
     retype();
     traceRecord(__PRETTY_FUNCTION__, __LINE__);
 }
@@ -158,28 +187,32 @@ void StackItemDecimalNumber<Value>::genAdd(const StackItem& right)
 template <class Value>
 void StackItemDecimalNumber<Value>::genSubtract(const StackItem& right)
 {
-    value_ -= operand(right);
+    std::optional<Value> held;
+    value_ -= operand(right, held);
     retype();
 }
 
 template <class Value>
 void StackItemDecimalNumber<Value>::genMult(const StackItem& right)
 {
-    value_ *= operand(right);
+    std::optional<Value> held;
+    value_ *= operand(right, held);
     retype();
 }
 
 template <class Value>
 void StackItemDecimalNumber<Value>::genDivide(const StackItem& right)
 {
-    value_ /= operand(right);
+    std::optional<Value> held;
+    value_ /= operand(right, held);
     retype();
 }
 
 template <class Value>
 void StackItemDecimalNumber<Value>::genPow(const StackItem& right, unsigned int n)
 {
-    value_.power(operand(right), n);
+    std::optional<Value> held;
+    value_.power(operand(right, held), n);
     retype();
 }
 
@@ -193,11 +226,14 @@ void StackItemDecimalNumber<Value>::genNegate()
 template <class Value>
 void StackItemDecimalNumber<Value>::genConvert(const StackItem& source)
 {
-    const Record& r = value_.record();
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "value [%d,%d]", int(r.precision), int(r.decimalPlaces));
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "type  [%d,%d,%d]", int(r.precision), int(r.scale),
-                int(r.decimalPlaces));
-    const Value moved = operand(source);
+    if (SVC::tracing()) {
+        const Record& r = value_.record();
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "value [%d,%d]", int(r.precision), int(r.decimalPlaces));
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "type  [%d,%d,%d]", int(r.precision), int(r.scale),
+                    int(r.decimalPlaces));
+    }
+    std::optional<Value> held;
+    const Value& moved = operand(source, held);
     if (source.isCompound()) {
         value_ = moved;
         // Group data of another length brings its own record along: the
@@ -211,32 +247,38 @@ void StackItemDecimalNumber<Value>::genConvert(const StackItem& source)
 template <class Value>
 int StackItemDecimalNumber<Value>::genEQ(const StackItem& right)
 {
-    return value_.compare(operand(right)) == 0;
+    std::optional<Value> held;
+    return value_.compare(operand(right, held)) == 0;
 }
 template <class Value>
 int StackItemDecimalNumber<Value>::genNE(const StackItem& right)
 {
-    return value_.compare(operand(right)) != 0;
+    std::optional<Value> held;
+    return value_.compare(operand(right, held)) != 0;
 }
 template <class Value>
 int StackItemDecimalNumber<Value>::genLT(const StackItem& right)
 {
-    return value_.compare(operand(right)) < 0;
+    std::optional<Value> held;
+    return value_.compare(operand(right, held)) < 0;
 }
 template <class Value>
 int StackItemDecimalNumber<Value>::genLE(const StackItem& right)
 {
-    return value_.compare(operand(right)) <= 0;
+    std::optional<Value> held;
+    return value_.compare(operand(right, held)) <= 0;
 }
 template <class Value>
 int StackItemDecimalNumber<Value>::genGT(const StackItem& right)
 {
-    return value_.compare(operand(right)) > 0;
+    std::optional<Value> held;
+    return value_.compare(operand(right, held)) > 0;
 }
 template <class Value>
 int StackItemDecimalNumber<Value>::genGE(const StackItem& right)
 {
-    return value_.compare(operand(right)) >= 0;
+    std::optional<Value> held;
+    return value_.compare(operand(right, held)) >= 0;
 }
 
 template <class Value>
@@ -399,6 +441,9 @@ StackItemPackedDecimal::StackItemPackedDecimal(EvaluationEnvironment& environmen
                                                const TypeItem& type)
     : StackItemDecimalNumber(environment, value, type)
 {}
+StackItemPackedDecimal::StackItemPackedDecimal(EvaluationEnvironment& environment, AssignedType type)
+    : StackItemDecimalNumber(environment, type)
+{}
 StackItemPackedDecimal::StackItemPackedDecimal(const StackItemPackedDecimal& other) = default;
 StackItemPackedDecimal::~StackItemPackedDecimal() = default;
 StackItem* StackItemPackedDecimal::clone() const
@@ -410,6 +455,9 @@ StackItemZonedDecimal::StackItemZonedDecimal(EvaluationEnvironment& environment,
                                              const TypeItem& type)
     : StackItemDecimalNumber(environment, value, type)
 {}
+StackItemZonedDecimal::StackItemZonedDecimal(EvaluationEnvironment& environment, AssignedType type)
+    : StackItemDecimalNumber(environment, type)
+{}
 StackItemZonedDecimal::StackItemZonedDecimal(const StackItemZonedDecimal& other) = default;
 StackItemZonedDecimal::~StackItemZonedDecimal() = default;
 StackItem* StackItemZonedDecimal::clone() const
@@ -420,6 +468,9 @@ StackItem* StackItemZonedDecimal::clone() const
 StackItemNationalDecimal::StackItemNationalDecimal(EvaluationEnvironment& environment, const NationalDecimal& value,
                                                    const TypeItem& type)
     : StackItemDecimalNumber(environment, value, type)
+{}
+StackItemNationalDecimal::StackItemNationalDecimal(EvaluationEnvironment& environment, AssignedType type)
+    : StackItemDecimalNumber(environment, type)
 {}
 StackItemNationalDecimal::StackItemNationalDecimal(const StackItemNationalDecimal& other) = default;
 StackItemNationalDecimal::~StackItemNationalDecimal() = default;

@@ -2,6 +2,7 @@
 #define NORVEXA_MACHINE_STACKITEMDECIMALNUMBER_H
 
 #include <cstdint>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -25,6 +26,9 @@ public:
     using Record = typename std::remove_cvref_t<decltype(std::declval<Value>().record())>;
 
     StackItemDecimalNumber(EvaluationEnvironment& environment, const Value& value, const TypeItem& type);
+    // The value class's zero of the type, of the type exactly as setType
+    // would give it (see StackItem).
+    StackItemDecimalNumber(EvaluationEnvironment& environment, AssignedType type);
     StackItemDecimalNumber(const StackItemDecimalNumber& other);
     ~StackItemDecimalNumber() override;
 
@@ -79,6 +83,8 @@ public:
 private:
     // The right operand in the item's own kind, for the item's own record.
     Value operand(const StackItem& right) const;
+    // The same, held in held when it has to be made.
+    const Value& operand(const StackItem& right, std::optional<Value>& held) const;
     // The value as zoned decimal, made straight from the digits.
     ZonedDecimal zoned() const;
     // After arithmetic: the type of the value's record; traces the record.
@@ -91,6 +97,7 @@ private:
 class StackItemPackedDecimal : public StackItemDecimalNumber<PackedDecimal> {
 public:
     StackItemPackedDecimal(EvaluationEnvironment& environment, const PackedDecimal& value, const TypeItem& type);
+    StackItemPackedDecimal(EvaluationEnvironment& environment, AssignedType type);
     StackItemPackedDecimal(const StackItemPackedDecimal& other);
     ~StackItemPackedDecimal() override;
     StackItem* clone() const override;
@@ -99,6 +106,7 @@ public:
 class StackItemZonedDecimal : public StackItemDecimalNumber<ZonedDecimal> {
 public:
     StackItemZonedDecimal(EvaluationEnvironment& environment, const ZonedDecimal& value, const TypeItem& type);
+    StackItemZonedDecimal(EvaluationEnvironment& environment, AssignedType type);
     StackItemZonedDecimal(const StackItemZonedDecimal& other);
     ~StackItemZonedDecimal() override;
     StackItem* clone() const override;
@@ -107,6 +115,7 @@ public:
 class StackItemNationalDecimal : public StackItemDecimalNumber<NationalDecimal> {
 public:
     StackItemNationalDecimal(EvaluationEnvironment& environment, const NationalDecimal& value, const TypeItem& type);
+    StackItemNationalDecimal(EvaluationEnvironment& environment, AssignedType type);
     StackItemNationalDecimal(const StackItemNationalDecimal& other);
     ~StackItemNationalDecimal() override;
     StackItem* clone() const override;

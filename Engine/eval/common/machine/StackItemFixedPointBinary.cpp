@@ -41,6 +41,16 @@ StackItemFixedPointBinary::StackItemFixedPointBinary(EvaluationEnvironment& envi
     setHasValue(true);
 }
 
+StackItemFixedPointBinary::StackItemFixedPointBinary(EvaluationEnvironment& environment, const FixedPointBinary& value,
+                                                     AssignedType type)
+    : StackItem(environment, type), value_(value)
+{
+    if (entry().byteLength == 0)
+        throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+    resultBuffer();
+    setHasValue(true);
+}
+
 StackItemFixedPointBinary::StackItemFixedPointBinary(const StackItemFixedPointBinary& other)
     : StackItem(other), value_(other.value_)
 {

@@ -16,6 +16,8 @@ class StackItemFixedPointBinary : public StackItem {
 public:
     // RTRC_Other for a type whose entry has length 0.
     StackItemFixedPointBinary(EvaluationEnvironment& environment, const FixedPointBinary& value, const TypeItem& type);
+    // Of the type exactly as setType would give it (see StackItem).
+    StackItemFixedPointBinary(EvaluationEnvironment& environment, const FixedPointBinary& value, AssignedType type);
     StackItemFixedPointBinary(const StackItemFixedPointBinary& other);
     ~StackItemFixedPointBinary() override;
 

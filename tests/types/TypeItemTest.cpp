@@ -252,4 +252,34 @@ TEST_F(TypeItemTest, PointerCycleInHostRecordsEnds)
     EXPECT_TRUE(item.hasFlag(TypeFlags::pointer));
 }
 
+TEST_F(TypeItemTest, PointerChainsAreMarkedByTheirOwnTarget)
+{
+    // 200 pointers over a typedef of void: only the one over the typedef
+    // points to void, however deep the chain under the others.
+    TYPE_INDEX alias{};
+    _TYPE_ENTRY& v = records().newType(TE_TYPEDEF, &alias);
+    v.typedef_.name = records().text("V");
+    v.typedef_.aliasedType = TYPE_INDEX{0, 151};
+    std::vector<TYPE_INDEX> chain{records().pointerType(alias, 4)};
+    while (chain.size() < 200)
+        chain.push_back(records().pointerType(chain.back(), 4));
+    for (std::size_t depth : {std::size_t{0}, std::size_t{1}, std::size_t{63}, std::size_t{64}, std::size_t{199}}) {
+        TypeItem item(chain[depth]);
+        EXPECT_TRUE(item.hasFlag(TypeFlags::pointer)) << depth;
+        EXPECT_EQ(item.hasFlag(TypeFlags::pointerToVoid), depth == 0) << depth;
+        if (depth > 0) {
+            EXPECT_TRUE(item.pointee() == TypeItem(chain[depth - 1])) << depth;
+        }
+    }
+
+    // A pointer record that names itself as its target.
+    TYPE_INDEX self{};
+    _TYPE_ENTRY& p = records().newType(TE_POINTER, &self);
+    p.pointer.flags = TNpointer_Bytes4;
+    p.pointer.target = self;
+    TypeItem item(self);
+    EXPECT_TRUE(item.hasFlag(TypeFlags::pointer));
+    EXPECT_FALSE(item.hasFlag(TypeFlags::pointerToVoid));
+}
+
 } // namespace

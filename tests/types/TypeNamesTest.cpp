@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "testhost/DwarfExpression.h"
+#include "types/TypeCache.h"
 
 namespace {
 
@@ -143,6 +144,35 @@ TEST_F(TypeNamesTest, DisplayNamesOfCompositeTypes)
     tr.countWidth = 0;
     tr.countBlock = constant(7);
     EXPECT_STREQ(TypeItem(table).demangledTypeName(), "binary(4,0) OCCURS 7");
+}
+
+TEST_F(TypeNamesTest, AStructureIsNamedOnceUntilItsEntriesAreForgotten)
+{
+    useLanguage(2 + 1); // plain C: structures are named from their record
+    TYPE_INDEX node = records().classType({.name = "node", .byteSize = 8});
+    TYPE_INDEX both = records().classType({.name = "both",
+                                           .byteSize = 4,
+                                           .members = {Member{.name = "i", .type = {0, 130}, .offset = 0},
+                                                       Member{.name = "f", .type = {0, 136}, .offset = 0}}});
+    EXPECT_STREQ(TypeItem(node).demangledTypeName(), "struct node");
+    EXPECT_STREQ(TypeItem(both).demangledTypeName(), "union both");
+    EXPECT_STREQ(TypeItem(both).shortTypeName(), "both");
+
+    // The environment names a record it has resolved once: a record the host
+    // changes in place is named afresh only once the environment forgets
+    // its entries, as it does after every validation.
+    records().type(node)->klass.name2 = records().text("renamed");
+    EXPECT_STREQ(TypeItem(node).demangledTypeName(), "struct node");
+    EvaluationEnvironment::currentRep()->typeCache().clearCache();
+    EXPECT_STREQ(TypeItem(node).demangledTypeName(), "struct renamed");
+    EXPECT_STREQ(TypeItem(both).demangledTypeName(), "union both");
+
+    // COBOL keeps no names: its entries are not cached either.
+    useLanguage(EvaluationEnvironment::languageCOBOL);
+    TYPE_INDEX group = records().classType({.name = "REC", .byteSize = 8, .leaf = TE_GROUP});
+    EXPECT_STREQ(TypeItem(group).demangledTypeName(), "GROUP REC");
+    records().type(group)->klass.name2 = records().text("NEW");
+    EXPECT_STREQ(TypeItem(group).demangledTypeName(), "GROUP NEW");
 }
 
 TEST_F(TypeNamesTest, FortranNames)

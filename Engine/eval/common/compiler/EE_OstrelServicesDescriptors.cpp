@@ -253,12 +253,24 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
     // pointer whose record names itself as its target would recurse here
     // without end.
     const TypeDepthGuard depth(__PRETTY_FUNCTION__, __LINE__);
-    if (typeKind(&present(type)) == t_namedType && typeClassInfo(type) == nullptr)
-        type = reduceType(type);
-    if (EE_OstrelTypeDescriptor* found = descriptors.typeTable().find(type))
-        return found;
     TypeTable& table = descriptors.typeTable();
-    switch (typeKind(&present(type))) {
+    // A type is keyed only once reduced: a type found as a key needs no
+    // reduction, and its class information was asked when it was keyed.
+    if (EE_OstrelTypeDescriptor* found = table.find(&present(type)))
+        return found;
+    TypeKind kind = typeKind(type);
+    // Asked once: the class information decides both the reduction and the
+    // descriptor's kind.
+    const ClassInfoBlock* classInfo = kind == t_namedType ? typeClassInfo(type) : nullptr;
+    if (kind == t_namedType && classInfo == nullptr) {
+        type = reduceType(type);
+        if (EE_OstrelTypeDescriptor* found = table.find(&present(type)))
+            return found;
+        kind = typeKind(type);
+        if (kind == t_namedType)
+            classInfo = typeClassInfo(type);
+    }
+    switch (kind) {
     case t_pointer:
     case t_f90Pointer:
         return table.pointerLike(type, typeDescriptorKind(type), *findOrCreateTypeDescriptor(typePointedTo(type)));
@@ -276,7 +288,7 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
         return descriptor;
     }
     case t_namedType: {
-        const std::uint32_t flags = present(typeClassInfo(type)).flags;
+        const std::uint32_t flags = present(classInfo).flags;
         EE_TypeDescriptor::Kind kind = EE_TypeDescriptor::Class;
         if ((flags & 5) == 0) {
             if ((flags & 2) == 0)

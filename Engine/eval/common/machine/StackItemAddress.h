@@ -81,7 +81,9 @@ protected:
 private:
     // The class-pointer conversions; each answers whether it converted.
     bool genConvertToBasePointer(std::uint64_t value, const TypeItem& derived, const TypeItem& targetPointer);
-    bool genConvertToDerivedPointer(std::uint64_t value, const TypeItem& sourcePointer, const TypeItem& derived);
+    // source: what sourcePointer points to, looked up once by the caller.
+    bool genConvertToDerivedPointer(std::uint64_t value, const TypeItem& sourcePointer, const TypeItem& source,
+                                    const TypeItem& derived);
     unsigned addressBytes() const;
 };
 

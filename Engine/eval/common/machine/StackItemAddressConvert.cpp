@@ -133,8 +133,8 @@ void StackItemAddress::genConvert(const StackItem& source)
         const TypeItem& target = type_.pointee();
         if (isHostClass(target)) {
             const TypeItem& origin = from.pointee();
-            if (isHostClass(origin) &&
-                (genConvertToBasePointer(value, origin, type_) || genConvertToDerivedPointer(value, from, target)))
+            if (isHostClass(origin) && (genConvertToBasePointer(value, origin, type_) ||
+                                        genConvertToDerivedPointer(value, from, origin, target)))
                 return;
         }
     }
@@ -175,7 +175,7 @@ bool StackItemAddress::genConvertToBasePointer(std::uint64_t value, const TypeIt
 }
 
 bool StackItemAddress::genConvertToDerivedPointer(std::uint64_t value, const TypeItem& sourcePointer,
-                                                  const TypeItem& derived)
+                                                  const TypeItem& source, const TypeItem& derived)
 {
     TypeDepthGuard guard(__PRETTY_FUNCTION__, __LINE__);
     // A class found before to list no base classes has none to go back
@@ -184,7 +184,7 @@ bool StackItemAddress::genConvertToDerivedPointer(std::uint64_t value, const Typ
     const bool noBases = derived.typeEntry() != nullptr && derived.listsNoBaseClasses();
     const std::vector<BaseEntry> bases =
         noBases ? std::vector<BaseEntry>() : baseEntries(derived, __PRETTY_FUNCTION__, __LINE__);
-    const char* wanted = sourcePointer.pointee().demangledTypeName();
+    const char* wanted = source.demangledTypeName();
     if (bases.empty()) {
         derived.markNoBaseClasses();
         return false;
@@ -205,7 +205,7 @@ bool StackItemAddress::genConvertToDerivedPointer(std::uint64_t value, const Typ
             set(value - offset);
             converted = true;
         } else {
-            converted = genConvertToDerivedPointer(value - offset, sourcePointer, b->klass);
+            converted = genConvertToDerivedPointer(value - offset, sourcePointer, source, b->klass);
         }
     }
     if (virtualMet && !converted)

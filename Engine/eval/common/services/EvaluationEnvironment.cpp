@@ -17,6 +17,13 @@
 
 namespace {
 
+// Generations of created types, process-wide.
+std::uint64_t nextCreatedGeneration()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
 // The frame base of a call-stack record.
 DebuggeeAddress frameBase(const CALLSTACK_ITEM2& item)
 {
@@ -105,6 +112,7 @@ EvaluationEnvironment::EvaluationEnvironment() : EvaluationEnvironment(0) {}
 EvaluationEnvironment::EvaluationEnvironment(int language)
     : typeCache_(std::make_unique<TypeCache>()),
       createdIndex_(std::make_unique<CreatedTypeIndex>()),
+      createdGeneration_(nextCreatedGeneration()),
       language_(language)
 {
     CurrentEnvironmentRegistry::born(this);
@@ -175,9 +183,11 @@ void EvaluationEnvironment::deleteProducts()
     if (createdTypes_.count() != 0) {
         const DetachedItems<CreatedTypeItem> created(createdTypes_);
         createdIndex_->clear();
+        createdGeneration_ = nextCreatedGeneration();
         deleteNewestFirst(created);
     } else {
         createdIndex_->clear();
+        createdGeneration_ = nextCreatedGeneration();
     }
 }
 

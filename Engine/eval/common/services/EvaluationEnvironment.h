@@ -136,6 +136,10 @@ public:
     const List<CreatedTypeItem*>& createdTypes() const { return createdTypes_; }
     // The index the finders look the created types up by.
     CreatedTypeIndex& createdTypeIndex() { return *createdIndex_; }
+    // The generation of the created types: a number no other environment
+    // and no earlier list of this one had, so that an answer kept with it
+    // is known to name a created type that still lives.
+    std::uint64_t createdGeneration() const { return createdGeneration_; }
     // Template descriptions made during the request; owned.
     void addTemplate(TemplateItem* item);
     const List<TemplateItem*>& templates() const { return templates_; }
@@ -198,6 +202,7 @@ private:
     List<OpenMpEnv*> openMpEnvs_;
     List<CreatedTypeItem*> createdTypes_;
     std::unique_ptr<CreatedTypeIndex> createdIndex_;
+    std::uint64_t createdGeneration_;
     List<ScopeItem*> scopes_;
     // The same scopes, for a constant-time test of whether one is listed,
     // once there are more than linearScopeCount (empty before).

@@ -117,24 +117,30 @@ const _TYPE_ENTRY* SVC::ExprGetTypeEntry(const LCC_Eval_Context_Info* ctx, TYPE_
 {
     if (index.module == 0)
         return nullptr;
+    // Every type walk asks here: the trace lines are made only when written.
+    const bool trace = tracing();
     bool cobol = CurrentEnvironment::isCobol();
     if (!cobol) {
         const _TYPE_ENTRY* cached = CurrentEnvironment::cachedTypeEntry(index);
-        fTrace(__PRETTY_FUNCTION__, __LINE__, "cached type: %08" PRIxPTR, traced(cached));
+        if (trace)
+            fTrace(__PRETTY_FUNCTION__, __LINE__, "cached type: %08" PRIxPTR, traced(cached));
         if (cached != nullptr)
             return cached;
     }
     const _TYPE_ENTRY* created = CurrentEnvironment::createdTypeEntry(index);
-    fTrace(__PRETTY_FUNCTION__, __LINE__, "created type: %08" PRIxPTR, traced(created));
+    if (trace)
+        fTrace(__PRETTY_FUNCTION__, __LINE__, "created type: %08" PRIxPTR, traced(created));
     if (created != nullptr) {
-        fTrace(__PRETTY_FUNCTION__, __LINE__, "found typenode for type %lx(%d) in created types: %08" PRIxPTR,
-               static_cast<unsigned long>(index.module), static_cast<int>(index.index), traced(created));
+        if (trace)
+            fTrace(__PRETTY_FUNCTION__, __LINE__, "found typenode for type %lx(%d) in created types: %08" PRIxPTR,
+                   static_cast<unsigned long>(index.module), static_cast<int>(index.index), traced(created));
         return created;
     }
     EXPR_GET_TYPE_ENTRY slot = requireSlot(SVCState::table().ExprGetTypeEntry, __PRETTY_FUNCTION__, __LINE__);
     TYPE_ENTRY* entry = nullptr;
     int rc = returnCode(slot(ctx, index.module, index.index, &entry));
-    fTrace(__PRETTY_FUNCTION__, __LINE__, "after ExprGetTypeEntry: %08" PRIxPTR, traced(entry));
+    if (trace)
+        fTrace(__PRETTY_FUNCTION__, __LINE__, "after ExprGetTypeEntry: %08" PRIxPTR, traced(entry));
     const _TYPE_ENTRY* result = (rc != 0 || entry == nullptr) ? placeholderTypeEntry() : entry;
     if (!cobol)
         CurrentEnvironment::cacheTypeEntry(index, result);

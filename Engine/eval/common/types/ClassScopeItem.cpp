@@ -233,6 +233,7 @@ void ClassScopeItem::buildClassMembers()
 
 void ClassScopeItem::readClassMembers()
 {
+    // The class's trace text is made only for a trace that is written.
     if (SVC::tracing())
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Begin.    this = %" PRIxPTR ".  class name = %s",
                     reinterpret_cast<std::uintptr_t>(this), textOrEmpty(classType_.format()));

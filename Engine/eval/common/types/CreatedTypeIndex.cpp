@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "HostRecordAccess.h"
 #include "types/CreatedTypeItem.h"
 
 void CreatedTypeIndex::clear()
@@ -10,6 +11,24 @@ void CreatedTypeIndex::clear()
         bucket.clear();
     pending_.clear();
     seen_ = 0;
+}
+
+CreatedTypeItem* CreatedTypeIndex::newestOfIndex(const List<CreatedTypeItem*>& list, const TYPE_INDEX& index)
+{
+    catchUp(list);
+    if (seen_ == list.count() && pending_.empty()) {
+        // Every type is keyed, and a key is the whole index: the newest
+        // position of the key is the answer, without gathering candidates.
+        const auto& bucket = buckets_[static_cast<int>(Key::ownIndex)];
+        const auto found = bucket.find(keyOf(index));
+        if (found == bucket.end() || found->second.empty())
+            return nullptr;
+        CreatedTypeItem* newest = list[found->second.back()];
+        if (newest != nullptr && typeIndexEqual(newest->unsimplifiedTypeIndex(), index))
+            return newest;
+    }
+    return newest(list, Key::ownIndex, index,
+                  [&](const CreatedTypeItem& c) { return typeIndexEqual(c.unsimplifiedTypeIndex(), index); });
 }
 
 void CreatedTypeIndex::collect(const List<CreatedTypeItem*>& list, Key kind, const TYPE_INDEX& key, Positions& out)

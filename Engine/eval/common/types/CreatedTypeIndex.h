@@ -47,6 +47,10 @@ public:
         return nullptr;
     }
 
+    // The newest type of the list whose unsimplified index is index, as
+    // newest() with a match that tests that index would answer.
+    CreatedTypeItem* newestOfIndex(const List<CreatedTypeItem*>& list, const TYPE_INDEX& index);
+
     void clear();
 
 private:

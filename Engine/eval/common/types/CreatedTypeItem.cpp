@@ -191,15 +191,15 @@ const TypeItem* CreatedTypeItem::findSynthesizedType(const TYPE_INDEX& typeIndex
 {
     if (typeIndex.module != createdModule)
         return nullptr;
-    return newestKeyed(CreatedTypeIndex::Key::ownIndex, typeIndex,
-                       [&](const CreatedTypeItem& c) { return typeIndexEqual(c.unsimplifiedIndex, typeIndex); });
+    EvaluationEnvironment* env = EvaluationEnvironment::currentRep();
+    return env->createdTypeIndex().newestOfIndex(env->createdTypes(), typeIndex);
 }
 
 const TypeItem* CreatedTypeItem::findType(const TYPE_INDEX& typeIndex, const TypeItem* sharedBase)
 {
     if (sharedBase == nullptr || !sharedBase->hasFlag(TypeFlags::upcShared)) {
-        return newestKeyed(CreatedTypeIndex::Key::ownIndex, typeIndex,
-                           [&](const CreatedTypeItem& c) { return typeIndexEqual(c.unsimplifiedIndex, typeIndex); });
+        EvaluationEnvironment* env = EvaluationEnvironment::currentRep();
+        return env->createdTypeIndex().newestOfIndex(env->createdTypes(), typeIndex);
     }
     const TypeItem* plain = nullptr;
     try {

@@ -49,10 +49,19 @@ const PrimitiveType primitives[] = {
 
 const PrimitiveType* PrimitiveType::find(unsigned code)
 {
-    for (const PrimitiveType& p : primitives)
-        if (p.code == code)
-            return &p;
-    return nullptr;
+    // Every flag computation and size of a primitive asks here: answered
+    // from a table by code, built once.
+    struct ByCode {
+        const PrimitiveType* entries[256];
+    };
+    static const ByCode byCode = [] {
+        ByCode t{};
+        for (const PrimitiveType& p : primitives)
+            if (p.code < 256 && t.entries[p.code] == nullptr)
+                t.entries[p.code] = &p;
+        return t;
+    }();
+    return code < 256 ? byCode.entries[code] : nullptr;
 }
 
 unsigned PrimitiveType::integerBytes(unsigned code)

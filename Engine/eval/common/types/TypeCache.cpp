@@ -17,22 +17,27 @@ void TypeCache::addType(const TYPE_INDEX& index, const _TYPE_ENTRY* entry)
 const _TYPE_ENTRY* TypeCache::find(const TYPE_INDEX& index) const
 {
     const auto found = newest_.find(key(index));
-    return found != newest_.end() ? found->second->entry : nullptr;
+    return found != newest_.end() ? found->second : nullptr;
 }
 
 void TypeCache::add(const TYPE_INDEX& index, const _TYPE_ENTRY* entry)
 {
-    auto node = std::make_unique<Node>(Node{head_, index, entry});
-    newest_[key(index)] = node.get();
-    head_ = node.release();
+    newest_[key(index)] = entry;
+}
+
+const TypeCache::StructureName* TypeCache::structureName(const _TYPE_ENTRY* entry, int language) const
+{
+    const auto found = structureNames_.find(entry);
+    return found != structureNames_.end() && found->second.language == language ? &found->second : nullptr;
+}
+
+void TypeCache::keepStructureName(const _TYPE_ENTRY* entry, int language, const std::string& text, std::uint16_t prefix)
+{
+    structureNames_[entry] = StructureName{text, prefix, language};
 }
 
 void TypeCache::clearCache()
 {
     newest_.clear();
-    while (head_ != nullptr) {
-        Node* n = head_;
-        head_ = n->next;
-        delete n;
-    }
+    structureNames_.clear();
 }

@@ -2,15 +2,13 @@
 #define NORVEXA_TYPES_TYPECACHE_H
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 
 #include "HostRecords.h"
 
 // The host type entries an evaluation environment has already resolved, by
-// type index. A singly linked list, newest first; the nodes are owned, the
-// entries are the host's. Beside the list an index by type index points at
-// the newest node of each index, so that a lookup answers what the walk
-// from the newest node would, in time independent of the list's length.
+// type index: the newest entry of each index, the entries the host's.
 class TypeCache {
 public:
     TypeCache() = default;
@@ -18,31 +16,39 @@ public:
     TypeCache(const TypeCache&) = delete;
     TypeCache& operator=(const TypeCache&) = delete;
 
-    // The entry of the newest node of the current environment's cache whose
-    // index equals index; null when none.
+    // The newest entry of the current environment's cache for index; null
+    // when none.
     static const _TYPE_ENTRY* findType(const TYPE_INDEX& index);
-    // Pushes a node at the head of the current environment's cache; an
-    // existing node for the same index is not looked for.
+    // Records the entry as the newest of its index in the current
+    // environment's cache.
     static void addType(const TYPE_INDEX& index, const _TYPE_ENTRY* entry);
 
-    // Frees every node, leaving the cache empty.
+    // Leaves the cache empty.
     void clearCache();
 
     const _TYPE_ENTRY* find(const TYPE_INDEX& index) const;
     void add(const TYPE_INDEX& index, const _TYPE_ENTRY* entry);
 
-private:
-    struct Node {
-        Node* next;
-        TYPE_INDEX index;
-        const _TYPE_ENTRY* entry;
+    // The display name of a structure type, by its host entry and the
+    // language it was made in: the text and the length of its keyword. Null
+    // when none was kept.
+    struct StructureName {
+        std::string text;
+        std::uint16_t prefix;
+        int language;
     };
+    const StructureName* structureName(const _TYPE_ENTRY* entry, int language) const;
+    void keepStructureName(const _TYPE_ENTRY* entry, int language, const std::string& text, std::uint16_t prefix);
+
+private:
     static std::uint64_t key(const TYPE_INDEX& index)
     {
         return static_cast<std::uint64_t>(index.module) << 32 | index.index;
     }
-    Node* head_ = nullptr;
-    std::unordered_map<std::uint64_t, const Node*> newest_;
+    // The newest entry of each index: a later add of an index replaces it.
+    std::unordered_map<std::uint64_t, const _TYPE_ENTRY*> newest_;
+    // Names hang on the entries of this cache: they are forgotten with them.
+    std::unordered_map<const _TYPE_ENTRY*, StructureName> structureNames_;
 };
 
 #endif

@@ -22,6 +22,22 @@ bool inFortran()
     return env != nullptr && env->language() == EvaluationEnvironment::languageFortran;
 }
 
+// Whether the host record of a pointer's target is itself a pointer record
+// (not a typedef, tag or qualifier over one). Any failure answers false, and
+// the target is then looked at whole.
+bool targetIsPlainPointer(const TYPE_INDEX& target)
+{
+    if (target.module == 0)
+        return false;
+    try {
+        const TypeItem probe(target, nullptr, false);
+        const _TYPE_ENTRY* e = probe.typeEntry();
+        return e != nullptr && e->leaf == TE_POINTER;
+    } catch (...) {
+        return false;
+    }
+}
+
 [[noreturn]] void blockFactorFailure(const char* text)
 {
     throw InvalidOp(InvalidOp::RTRC_AssertFail, __PRETTY_FUNCTION__, __LINE__, text);
@@ -114,6 +130,12 @@ void TypeFlags::setForEntry(const TypeItem& item, const _TYPE_ENTRY& e)
         // make one) is cut after a fixed depth.
         thread_local unsigned depth = 0;
         if (depth >= 64)
+            break;
+        // A pointer to a pointer: the target stops its simplification at its
+        // own pointer record, so it is neither shared nor void, whatever it
+        // points to. Not walking down the chain keeps a chain of n pointers
+        // linear in n.
+        if (targetIsPlainPointer(TYPE_INDEX(e.pointer.target)))
             break;
         ++depth;
         try {

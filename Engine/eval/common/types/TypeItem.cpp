@@ -140,6 +140,10 @@ void TypeItem::copyFrom(const TypeItem& other)
     symbolFlag = other.symbolFlag;
     cobolBool = other.cobolBool;
     settled = other.settled;
+    knownPointee = other.knownPointee;
+    knownPointeeGeneration = other.knownPointeeGeneration;
+    knownPointeeEntry = other.knownPointeeEntry;
+    knownPointeeIndex = other.knownPointeeIndex;
 }
 
 TypeItem::TypeItem(const TypeItem& other) : TypeItem()
@@ -211,6 +215,10 @@ TypeItem& TypeItem::operator=(const TypeItem& other)
     cobolBool = other.cobolBool;
     settled = other.settled;
     noBasesEntry = nullptr;
+    knownPointee = other.knownPointee;
+    knownPointeeGeneration = other.knownPointeeGeneration;
+    knownPointeeEntry = other.knownPointeeEntry;
+    knownPointeeIndex = other.knownPointeeIndex;
     return *this;
 }
 
@@ -250,6 +258,7 @@ void TypeItem::resetAll()
     cobolBool = false;
     settled = false;
     noBasesEntry = nullptr;
+    knownPointee = nullptr;
 }
 
 void TypeItem::setNameText(const char* text)

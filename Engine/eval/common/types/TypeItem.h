@@ -361,6 +361,8 @@ protected:
     void appendSharedSuffix(unsigned blockElements);
     void setNameText(const char* text);
     void copyFrom(const TypeItem& other);
+    // pointee() of a plain pointer, looked up afresh.
+    const TypeItem& pointerTarget() const;
 
     // The display-name renderers (names of their own kind of type).
     void addTypeAttribute(const ByteString& text) const;
@@ -412,6 +414,14 @@ protected:
     bool settled = false;
     // The entry markNoBaseClasses was last made for.
     mutable const _TYPE_ENTRY* noBasesEntry = nullptr;
+    // The answer of pointee() for a plain pointer, a created type of the
+    // current environment: good while that environment's created types are
+    // of the generation it was found in, and the item holds the entry and
+    // index it was found for. A copy takes it along.
+    mutable const TypeItem* knownPointee = nullptr;
+    mutable std::uint64_t knownPointeeGeneration = 0;
+    mutable const _TYPE_ENTRY* knownPointeeEntry = nullptr;
+    mutable std::uint64_t knownPointeeIndex = 0;
 
     friend class TypeFlags;
     friend class CreatedTypeItem;

@@ -19,6 +19,7 @@
 #include "types/PrimitiveType.h"
 #include "types/ScopeItem.h"
 #include "types/SymbolItem.h"
+#include "types/TypeCache.h"
 #include "types/TypeDepthGuard.h"
 #include "types/TypeItemSupport.h"
 
@@ -140,9 +141,31 @@ const char* TypeItem::primitiveTypeName(unsigned int code) const
     return reinterpret_cast<const char*>(name.data());
 }
 
+namespace {
+
+// The environment whose cache keeps the names of host structures, outside
+// COBOL; null for a created or static type, whose entry is not the host's.
+EvaluationEnvironment* structureNameCache(bool created, std::uint32_t module, const _TYPE_ENTRY* e)
+{
+    if (created || e == nullptr || module == createdModule || module == staticModule || inCobol())
+        return nullptr;
+    return EvaluationEnvironment::currentOrNull();
+}
+
+} // namespace
+
 const char* TypeItem::structureTypeName() const
 {
     const _TYPE_ENTRY* e = typeEntry();
+    // The name of a host structure is made once per environment: asking
+    // whether it is a union walks its members.
+    EvaluationEnvironment* cache = structureNameCache(created, index.module(), e);
+    if (cache != nullptr) {
+        if (const TypeCache::StructureName* known = cache->typeCache().structureName(e, cache->language())) {
+            setDisplayName(known->text, known->prefix);
+            return reinterpret_cast<const char*>(name.data());
+        }
+    }
     const char* own = "";
     if (e != nullptr && isClassLeaf(e->leaf))
         own = makeName(e->klass.name2, makeName(e->klass.name, ""));
@@ -162,6 +185,8 @@ const char* TypeItem::structureTypeName() const
     if (*own != '\0')
         text += std::string(" ") + own;
     setDisplayName(text, static_cast<std::uint16_t>(keyword.size()));
+    if (cache != nullptr)
+        cache->typeCache().keepStructureName(e, cache->language(), text, static_cast<std::uint16_t>(keyword.size()));
     return reinterpret_cast<const char*>(name.data());
 }
 

@@ -38,8 +38,23 @@ bool TypeItem::boundObjectAddress(std::uint64_t& address) const
     return true;
 }
 
+namespace {
+
+std::uint64_t indexKey(const EvaluatorTypeIndex& index)
+{
+    return static_cast<std::uint64_t>(index.module()) << 32 | index.index();
+}
+
+} // namespace
+
 const TypeItem& TypeItem::pointee() const
 {
+    // A target already found walks nothing: it is answered before the walk
+    // is counted. Only a plain pointer keeps one (not a Fortran pointer).
+    EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull();
+    if (knownPointee != nullptr && env != nullptr && knownPointeeGeneration == env->createdGeneration() &&
+        knownPointeeEntry == entry && knownPointeeIndex == indexKey(index))
+        return *knownPointee;
     TypeDepthGuard guard(__PRETTY_FUNCTION__, __LINE__);
     if (isFortranPointer(*this)) {
         const _TYPE_ENTRY* e = typeEntry();
@@ -59,6 +74,20 @@ const TypeItem& TypeItem::pointee() const
             target->setSymbolLocation(getSymbolLocation());
         return *target;
     }
+    // A pointer looks its target up once per generation of the environment's
+    // created types: a member step converts to a pointer at every evaluation.
+    const TypeItem& target = pointerTarget();
+    if (env != nullptr && boundData == nullptr) {
+        knownPointee = &target;
+        knownPointeeGeneration = env->createdGeneration();
+        knownPointeeEntry = entry;
+        knownPointeeIndex = indexKey(index);
+    }
+    return target;
+}
+
+const TypeItem& TypeItem::pointerTarget() const
+{
     if (hasFlag(TypeFlags::pointerToVoid))
         return typeOf(TYPE_INDEX{0, PrimitiveType::voidType});
     if (hasFlag(TypeFlags::pointer)) {

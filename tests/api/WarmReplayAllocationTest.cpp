@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 #include <new>
 #include <string>
@@ -219,6 +220,30 @@ protected:
         DbgFreeExprIntRep(rep);
     }
 
+    struct FormatCase {
+        const char* text;
+        UBYTE2 rep;
+        const char* shown;
+    };
+    // Formats each case's result root once, after `first` made what a
+    // process makes once: its text as the case shows it, with at most one
+    // allocation.
+    void expectScalarFormatsAllocateAtMostOnce(const std::string& first, std::initializer_list<FormatCase> cases)
+    {
+        formatOnce(first);
+        for (const FormatCase& c : cases) {
+            ExpressionRepresentation* rep = nullptr;
+            StackItem* type = nullptr;
+            StackItem* result = evaluated(c.text, rep, type);
+            unsigned long allocated = 0;
+            EXPECT_EQ(shownText(result, c.rep, &allocated), c.shown) << c.text;
+            EXPECT_LE(allocated, 1u) << c.text;
+            DbgFreeEvalResultInfo(result);
+            DbgFreeTypeResultInfo(type);
+            DbgFreeExprIntRep(rep);
+        }
+    }
+
     const char* programText;
     std::unique_ptr<ProgramFile> programFile;
 };
@@ -307,51 +332,19 @@ TEST_F(WarmCobolReplay, AllocatesNothing)
 // ask for. One root formatted first makes what a process makes once.
 TEST_F(WarmReplay, FormattingAScalarNodeAllocatesAtMostOnce)
 {
-    struct Case {
-        const char* text;
-        UBYTE2 rep;
-        const char* shown;
-    };
-    const Case cases[] = {{"a", 0, "3"}, {"a + b", 1, "0x00000007"}, {"s.arr[i] * 2", 0, "6"}};
     if (sanitized())
         GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
-    formatOnce("b");
-    for (const Case& c : cases) {
-        ExpressionRepresentation* rep = nullptr;
-        StackItem* type = nullptr;
-        StackItem* result = evaluated(c.text, rep, type);
-        unsigned long allocated = 0;
-        EXPECT_EQ(shownText(result, c.rep, &allocated), c.shown) << c.text;
-        EXPECT_LE(allocated, 1u) << c.text;
-        DbgFreeEvalResultInfo(result);
-        DbgFreeTypeResultInfo(type);
-        DbgFreeExprIntRep(rep);
-    }
+    expectScalarFormatsAllocateAtMostOnce("b", {{"a", 0, "3"}, {"a + b", 1, "0x00000007"}, {"s.arr[i] * 2", 0, "6"}});
 }
 
 TEST_F(WarmCobolReplay, FormattingAScalarNodeAllocatesAtMostOnce)
 {
-    struct Case {
-        const char* text;
-        UBYTE2 rep;
-        const char* shown;
-    };
-    const Case cases[] = {
-        {"PRICE", 0, "+00019.99"}, {"FLD OF GRP", 0, "+012.50"}, {"CNT OF GRP", 0, "0007"}, {"QTY + QTY", 0, "+0006"}};
     if (sanitized())
         GTEST_SKIP() << "under AddressSanitizer released stack items are not kept for reuse";
-    formatOnce("TAX");
-    for (const Case& c : cases) {
-        ExpressionRepresentation* rep = nullptr;
-        StackItem* type = nullptr;
-        StackItem* result = evaluated(c.text, rep, type);
-        unsigned long allocated = 0;
-        EXPECT_EQ(shownText(result, c.rep, &allocated), c.shown) << c.text;
-        EXPECT_LE(allocated, 1u) << c.text;
-        DbgFreeEvalResultInfo(result);
-        DbgFreeTypeResultInfo(type);
-        DbgFreeExprIntRep(rep);
-    }
+    expectScalarFormatsAllocateAtMostOnce("TAX", {{"PRICE", 0, "+00019.99"},
+                                                  {"FLD OF GRP", 0, "+012.50"},
+                                                  {"CNT OF GRP", 0, "0007"},
+                                                  {"QTY + QTY", 0, "+0006"}});
 }
 
 // The count sees an allocation made while it counts, and a validation (which

@@ -59,12 +59,22 @@ EE_OstrelTypeDescriptorTable::findOrCreatePredefinedTypeDescriptor(EE_TypeDescri
     if (type != nullptr) {
         // The same for a first type of the kind whose size is not that of the
         // model's own type of the kind: it is not the kind's descriptor.
+        // The size of the model's primitive of the kind is known without
+        // finding or making its type; other kinds ask for the type.
+        std::uint64_t modelSize = 0;
+        bool sized = false;
         const TypeItem* model = nullptr;
         try {
-            model = findPredefinedType(ostrelTypeKind(kind));
+            const TypeKind modelKind = ostrelTypeKind(kind);
+            sized = TypeItem::simpleTypeSize(modelKind, modelSize);
+            if (!sized)
+                model = findPredefinedType(modelKind);
         } catch (...) {
+            sized = false;
             model = nullptr;
         }
+        if (sized && modelSize != type->typeSize())
+            return types.plain(type, kind);
         if (model != nullptr && model != type && model->typeSize() != type->typeSize())
             return types.plain(type, kind);
     }

@@ -49,8 +49,9 @@ EE_TypeDescriptor::Kind typeDescriptorKind(const TypeItem* type)
     // The model's long of 4 bytes is C's long only where long has 4 bytes;
     // where long is wider (8-byte addresses) it is int, so that the usual
     // conversions keep unsigned int rather than widen it to unsigned long.
+    std::uint64_t longSize = 0;
     if ((modelKind == t_signedLongInt || modelKind == t_unsignedLongInt) &&
-        type->typeSize() < TypeItem::simpleType(static_cast<TypeKind>(modelKind))->typeSize()) {
+        TypeItem::simpleTypeSize(static_cast<TypeKind>(modelKind), longSize) && type->typeSize() < longSize) {
         const EE_TypeDescriptor::Kind narrow =
             modelKind == t_signedLongInt ? EE_TypeDescriptor::Int : EE_TypeDescriptor::UnsignedInt;
         trace(".kind=%d", static_cast<int>(narrow));

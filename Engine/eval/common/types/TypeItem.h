@@ -182,6 +182,10 @@ public:
     // environment); InvalidOp RTRC_Other for a kind that has none or that the
     // debugger does not support.
     static const TypeItem* simpleType(TypeKind kind);
+    // The byte size of simpleType(kind) for the boolean, character, integer
+    // and binary floating kinds, had without finding or making the type:
+    // true with size set; false for the other kinds.
+    static bool simpleTypeSize(TypeKind kind, std::uint64_t& size);
     // The wide-character type of the program.
     static const TypeItem* wcharType();
 

@@ -147,13 +147,43 @@ TypeKind TypeItem::kind() const
     }
 }
 
+namespace {
+
+// The primitive code of each simple kind's type; 0 where it has none.
+constexpr unsigned simpleCodes[TypeKindCount] = {
+    144, 145, 146, 157, 148, 128, 132, 129, 133, 130, 134, 130, 134, 155, 156, 136, 196, 137, 197, 138, 198,
+    140, 141, 142, 0,   0,   0,   0,   0,   0,   0,   151, 0,   0,   159, 192, 193, 0,   0,   0,   195, 199,
+    200, 201, 0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   203, 204, 205,
+};
+
+} // namespace
+
+bool TypeItem::simpleTypeSize(TypeKind kind, std::uint64_t& size)
+{
+    // The boolean, character, integer and binary floating kinds: their types
+    // are primitives without a host entry, sized by their code alone.
+    if (kind < t_bool || kind > t_complexLongDouble)
+        return false;
+    unsigned code = simpleCodes[kind];
+    switch (kind) {
+    case t_signedLongInt: code = addressSize() == 8 ? 155u : 130u; break;
+    case t_unsignedLongInt: code = addressSize() == 8 ? 156u : 134u; break;
+    case t_longDouble:
+    case t_complexLongDouble: {
+        EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull();
+        const unsigned bytes = env != nullptr ? env->addressSize() : 8;
+        code = kind == t_longDouble ? PrimitiveType::longDoubleFor(bytes) : PrimitiveType::complexLongDoubleFor(bytes);
+        break;
+    }
+    default: break;
+    }
+    size = primitiveTypeSize(code);
+    return true;
+}
+
 const TypeItem* TypeItem::simpleType(TypeKind kind)
 {
-    static const unsigned codes[TypeKindCount] = {
-        144, 145, 146, 157, 148, 128, 132, 129, 133, 130, 134, 130, 134, 155, 156, 136, 196, 137, 197, 138, 198,
-        140, 141, 142, 0,   0,   0,   0,   0,   0,   0,   151, 0,   0,   159, 192, 193, 0,   0,   0,   195, 199,
-        200, 201, 0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   0,   203, 204, 205,
-    };
+    const unsigned* codes = simpleCodes;
     int k = static_cast<int>(kind);
     if (k < 0 || k >= TypeKindCount)
         throwOther(__PRETTY_FUNCTION__, __LINE__);

@@ -151,14 +151,16 @@ bool EE_OstrelServices::isPointerToShared(const EE_TypeDescriptor& type) const
     return item != nullptr && item->hasFlag(TypeFlags::pointerToShared);
 }
 
+// The descriptor is found only while the size is not yet cached: the usual
+// conversions ask for both sizes at every arithmetic operator.
 unsigned EE_OstrelServices::sizeOfInt()
 {
-    return cachedSize(sizeOfIntCache, signedIntTypeDescriptor());
+    return sizeOfIntCache != 0 ? sizeOfIntCache : cachedSize(sizeOfIntCache, signedIntTypeDescriptor());
 }
 
 unsigned EE_OstrelServices::sizeOfLongInt()
 {
-    return cachedSize(sizeOfLongIntCache, signedLongIntTypeDescriptor());
+    return sizeOfLongIntCache != 0 ? sizeOfLongIntCache : cachedSize(sizeOfLongIntCache, signedLongIntTypeDescriptor());
 }
 
 bool EE_OstrelServices::sizeOf(const EE_TypeDescriptor& type, long long& size) const

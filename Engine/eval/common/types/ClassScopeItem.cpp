@@ -16,6 +16,7 @@
 #include "types/ScopeTypeQueries.h"
 #include "types/SymbolItem.h"
 #include "types/TypeDepthGuard.h"
+#include "types/TypeItemSupport.h"
 
 namespace {
 
@@ -30,6 +31,31 @@ void deleteAll(List<T*>& list)
     for (unsigned i = list.count(); i > 0; --i)
         delete list[i - 1];
     list.deleteItems();
+}
+
+// Whether a node of a class's type list is plainly no base class: its own
+// record is one that simplifying a type stops at, and not a base-class
+// record. Anything else (a record looked through, one not found, a made or
+// primitive index) is left to the type's own answer.
+bool plainlyNoBaseClass(const TYPE_INDEX& index)
+{
+    if (index.module == 0 || index.module == TypeItemSupport::staticModule ||
+        index.module == TypeItemSupport::createdModule)
+        return false;
+    const _TYPE_ENTRY* e = TypeItemSupport::entryOf(index);
+    if (e == nullptr)
+        return false;
+    switch (e->leaf) {
+    case TE_BASECLASS:
+    case TE_NAMEDTAG:
+    case TE_TYPEDEF:
+    case TE_TYPEDEF2:
+    case TE_DECORATION:
+    case TE_UPC_SHARED:
+    case TE_QUALIFIER:
+    case TE_POINTER: return false;
+    default: return true;
+    }
 }
 
 } // namespace
@@ -156,11 +182,23 @@ ClassScopeItem::~ClassScopeItem()
 const char* ClassScopeItem::name() const
 {
     if (name_.empty()) {
-        char address[48];
-        std::snprintf(address, sizeof address,
-                      "-Class Scope (%" PRIxPTR ") = ", reinterpret_cast<std::uintptr_t>(this));
-        std::string text = address;
-        text += textOrEmpty(classType_.format());
+        // The scope's address in lower-case hex, as printf's x conversion
+        // writes it: made by hand, each new class scope is named once.
+        char digits[2 * sizeof(std::uintptr_t)];
+        char* end = digits + sizeof digits;
+        char* first = end;
+        std::uintptr_t value = reinterpret_cast<std::uintptr_t>(this);
+        do {
+            *--first = "0123456789abcdef"[value & 0xF];
+            value >>= 4;
+        } while (value != 0);
+        const char* type = textOrEmpty(classType_.format());
+        std::string text;
+        text.reserve(32 + std::strlen(type));
+        text += "-Class Scope (";
+        text.append(first, end);
+        text += ") = ";
+        text += type;
         text += "-";
         name_ = ByteString(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()));
     }
@@ -570,7 +608,7 @@ void ClassScopeItem::fillClassInfo(const _TYPE_ENTRY& entry, ClassDescriptor& in
     unsigned steps = 0;
     for (const TNtypeListNode* n = list->list.first.types; n != nullptr; n = n->next) {
         TypeDepthGuard::checkListStep(steps++, __PRETTY_FUNCTION__, __LINE__);
-        if (typeIndexEmpty(TYPE_INDEX(n->type)))
+        if (typeIndexEmpty(TYPE_INDEX(n->type)) || plainlyNoBaseClass(TYPE_INDEX(n->type)))
             continue;
         TypeItem node(TYPE_INDEX(n->type));
         if (!node.isBaseClass())

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "HostRecordAccess.h"
@@ -62,49 +63,54 @@ bool plainlyNoBaseClass(const TYPE_INDEX& index)
 
 ClassScopeItem* ClassScopeItem::getClassScope(const TypeItem& type, ScopeItem* owner, bool allMembers)
 {
-    TypeItem aggregate(type);
-    const _TYPE_ENTRY* e = aggregate.typeEntry();
+    // The given type serves as it is (simplified in place, as a comparison
+    // would); only a type it leads to (a reference's referent, an array's
+    // element) is made apart.
+    std::optional<TypeItem> reached;
+    const TypeItem* aggregate = &type;
+    const _TYPE_ENTRY* e = type.typeEntry();
     if (e == nullptr) {
         if (SVC::tracing())
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Cannot find type entry for type %s",
-                        textOrEmpty(aggregate.format()));
+                        textOrEmpty(type.format()));
         return nullptr;
     }
     if (e->leaf == TE_REFERENCE) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Found reference type");
-        aggregate = TypeItem(TYPE_INDEX(TYPE_INDEX(e->reference.referent)));
-    } else if (aggregate.hasFlag(TypeFlags::array)) {
+        aggregate = &reached.emplace(TYPE_INDEX(TYPE_INDEX(e->reference.referent)));
+    } else if (type.hasFlag(TypeFlags::array)) {
         // The element by the rule of the array's own leaf (C arrays, COBOL
         // tables, Fortran descriptor arrays and the rest each keep it in
         // their own place).
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Found array type");
         try {
-            aggregate = TypeItem(aggregate.dereference());
+            aggregate = &reached.emplace(type.dereference());
         } catch (const InvalidOp&) {
-            aggregate = TypeItem();
+            aggregate = &reached.emplace();
         }
     }
-    e = aggregate.typeEntry();
-    if (e == nullptr || !aggregate.isClassOrStruct()) {
+    e = aggregate->typeEntry();
+    if (e == nullptr || !aggregate->isClassOrStruct()) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Found invalid type %d", e != nullptr ? int(e->leaf) : -1);
         return nullptr;
     }
     if (e->leaf == TE_REFERENCE) {
         // A reference to a reference to a class: the class.
-        aggregate = TypeItem(TYPE_INDEX(e->reference.referent));
-        e = aggregate.typeEntry();
-        if (e == nullptr || !aggregate.isClassOrStruct() || e->leaf == TE_REFERENCE)
+        const TYPE_INDEX referent(e->reference.referent);
+        aggregate = &reached.emplace(referent);
+        e = aggregate->typeEntry();
+        if (e == nullptr || !aggregate->isClassOrStruct() || e->leaf == TE_REFERENCE)
             return nullptr;
     }
 
-    if (ClassScopeItem* known = findScopeByType(aggregate, allMembers))
+    if (ClassScopeItem* known = findScopeByType(*aggregate, allMembers))
         return known;
 
     ScopeItem* home = owner != nullptr ? owner : ScopeItem::fileScope();
     if (home == nullptr)
         return nullptr;
     const bool isClass = isClassLeaf(e->leaf);
-    return new ClassScopeItem(home->context(), aggregate, *home, isClass, allMembers);
+    return new ClassScopeItem(home->context(), *aggregate, *home, isClass, allMembers);
 }
 
 namespace {

@@ -67,6 +67,17 @@ std::vector<BaseEntry> baseEntries(const TypeItem& derived, const char* function
     return bases;
 }
 
+// Whether a class's name can be made without failing: outside C++ and COBOL
+// a host class or structure is named as a structure, which only an exhausted
+// depth can refuse.
+bool namedWithoutFailure(const TypeItem& type)
+{
+    if (type.boundTypeData() != nullptr || isCobolLanguage() || isCPPLanguage())
+        return false;
+    const _TYPE_ENTRY* e = type.typeEntry();
+    return e != nullptr && (e->leaf == TE_CLASS || e->leaf == TE_STRUCT);
+}
+
 bool sameName(const char* a, const char* b)
 {
     return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
@@ -184,6 +195,12 @@ bool StackItemAddress::genConvertToDerivedPointer(std::uint64_t value, const Typ
     const bool noBases = derived.typeEntry() != nullptr && derived.listsNoBaseClasses();
     const std::vector<BaseEntry> bases =
         noBases ? std::vector<BaseEntry>() : baseEntries(derived, __PRETTY_FUNCTION__, __LINE__);
+    if (bases.empty() && namedWithoutFailure(source)) {
+        // The name is not needed; only the depth its making takes is asked.
+        const TypeDepthGuard naming(__PRETTY_FUNCTION__, __LINE__);
+        derived.markNoBaseClasses();
+        return false;
+    }
     const char* wanted = source.demangledTypeName();
     if (bases.empty()) {
         derived.markNoBaseClasses();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "HostRecordAccess.h"
@@ -16,6 +17,7 @@
 #include "types/ScopeTypeQueries.h"
 #include "types/SymbolItem.h"
 #include "types/TypeDepthGuard.h"
+#include "types/TypeItemSupport.h"
 
 namespace {
 
@@ -32,53 +34,83 @@ void deleteAll(List<T*>& list)
     list.deleteItems();
 }
 
+// Whether a node of a class's type list is plainly no base class: its own
+// record is one that simplifying a type stops at, and not a base-class
+// record. Anything else (a record looked through, one not found, a made or
+// primitive index) is left to the type's own answer.
+bool plainlyNoBaseClass(const TYPE_INDEX& index)
+{
+    if (index.module == 0 || index.module == TypeItemSupport::staticModule ||
+        index.module == TypeItemSupport::createdModule)
+        return false;
+    const _TYPE_ENTRY* e = TypeItemSupport::entryOf(index);
+    if (e == nullptr)
+        return false;
+    switch (e->leaf) {
+    case TE_BASECLASS:
+    case TE_NAMEDTAG:
+    case TE_TYPEDEF:
+    case TE_TYPEDEF2:
+    case TE_DECORATION:
+    case TE_UPC_SHARED:
+    case TE_QUALIFIER:
+    case TE_POINTER: return false;
+    default: return true;
+    }
+}
+
 } // namespace
 
 ClassScopeItem* ClassScopeItem::getClassScope(const TypeItem& type, ScopeItem* owner, bool allMembers)
 {
-    TypeItem aggregate(type);
-    const _TYPE_ENTRY* e = aggregate.typeEntry();
+    // The given type serves as it is (simplified in place, as a comparison
+    // would); only a type it leads to (a reference's referent, an array's
+    // element) is made apart.
+    std::optional<TypeItem> reached;
+    const TypeItem* aggregate = &type;
+    const _TYPE_ENTRY* e = type.typeEntry();
     if (e == nullptr) {
         if (SVC::tracing())
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Cannot find type entry for type %s",
-                        textOrEmpty(aggregate.format()));
+                        textOrEmpty(type.format()));
         return nullptr;
     }
     if (e->leaf == TE_REFERENCE) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Found reference type");
-        aggregate = TypeItem(TYPE_INDEX(TYPE_INDEX(e->reference.referent)));
-    } else if (aggregate.hasFlag(TypeFlags::array)) {
+        aggregate = &reached.emplace(TYPE_INDEX(TYPE_INDEX(e->reference.referent)));
+    } else if (type.hasFlag(TypeFlags::array)) {
         // The element by the rule of the array's own leaf (C arrays, COBOL
         // tables, Fortran descriptor arrays and the rest each keep it in
         // their own place).
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Found array type");
         try {
-            aggregate = TypeItem(aggregate.dereference());
+            aggregate = &reached.emplace(type.dereference());
         } catch (const InvalidOp&) {
-            aggregate = TypeItem();
+            aggregate = &reached.emplace();
         }
     }
-    e = aggregate.typeEntry();
-    if (e == nullptr || !aggregate.isClassOrStruct()) {
+    e = aggregate->typeEntry();
+    if (e == nullptr || !aggregate->isClassOrStruct()) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Found invalid type %d", e != nullptr ? int(e->leaf) : -1);
         return nullptr;
     }
     if (e->leaf == TE_REFERENCE) {
         // A reference to a reference to a class: the class.
-        aggregate = TypeItem(TYPE_INDEX(e->reference.referent));
-        e = aggregate.typeEntry();
-        if (e == nullptr || !aggregate.isClassOrStruct() || e->leaf == TE_REFERENCE)
+        const TYPE_INDEX referent(e->reference.referent);
+        aggregate = &reached.emplace(referent);
+        e = aggregate->typeEntry();
+        if (e == nullptr || !aggregate->isClassOrStruct() || e->leaf == TE_REFERENCE)
             return nullptr;
     }
 
-    if (ClassScopeItem* known = findScopeByType(aggregate, allMembers))
+    if (ClassScopeItem* known = findScopeByType(*aggregate, allMembers))
         return known;
 
     ScopeItem* home = owner != nullptr ? owner : ScopeItem::fileScope();
     if (home == nullptr)
         return nullptr;
     const bool isClass = isClassLeaf(e->leaf);
-    return new ClassScopeItem(home->context(), aggregate, *home, isClass, allMembers);
+    return new ClassScopeItem(home->context(), *aggregate, *home, isClass, allMembers);
 }
 
 namespace {
@@ -156,11 +188,23 @@ ClassScopeItem::~ClassScopeItem()
 const char* ClassScopeItem::name() const
 {
     if (name_.empty()) {
-        char address[48];
-        std::snprintf(address, sizeof address,
-                      "-Class Scope (%" PRIxPTR ") = ", reinterpret_cast<std::uintptr_t>(this));
-        std::string text = address;
-        text += textOrEmpty(classType_.format());
+        // The scope's address in lower-case hex, as printf's x conversion
+        // writes it: made by hand, each new class scope is named once.
+        char digits[2 * sizeof(std::uintptr_t)];
+        char* end = digits + sizeof digits;
+        char* first = end;
+        std::uintptr_t value = reinterpret_cast<std::uintptr_t>(this);
+        do {
+            *--first = "0123456789abcdef"[value & 0xF];
+            value >>= 4;
+        } while (value != 0);
+        const char* type = textOrEmpty(classType_.format());
+        std::string text;
+        text.reserve(32 + std::strlen(type));
+        text += "-Class Scope (";
+        text.append(first, end);
+        text += ") = ";
+        text += type;
         text += "-";
         name_ = ByteString(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()));
     }
@@ -570,7 +614,7 @@ void ClassScopeItem::fillClassInfo(const _TYPE_ENTRY& entry, ClassDescriptor& in
     unsigned steps = 0;
     for (const TNtypeListNode* n = list->list.first.types; n != nullptr; n = n->next) {
         TypeDepthGuard::checkListStep(steps++, __PRETTY_FUNCTION__, __LINE__);
-        if (typeIndexEmpty(TYPE_INDEX(n->type)))
+        if (typeIndexEmpty(TYPE_INDEX(n->type)) || plainlyNoBaseClass(TYPE_INDEX(n->type)))
             continue;
         TypeItem node(TYPE_INDEX(n->type));
         if (!node.isBaseClass())

@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include <plomkit/ThreadOwned.h>
+
 #include "compiler/EE_OperandLayout.h"
 #include "frontend/EE_Exception.h"
 
@@ -36,15 +38,19 @@ struct SpareBlock {
     }
 };
 
-thread_local SpareBlock spareBlock;
+SpareBlock& spareBlock()
+{
+    return threadOwned<SpareBlock>([] {});
+}
 
 } // namespace
 
 EE_InstructionStream::Buffer::Bytes* EE_InstructionStream::Buffer::Bytes::allocate()
 {
-    void* raw = spareBlock.raw;
+    SpareBlock& spare = spareBlock();
+    void* raw = spare.raw;
     if (raw != nullptr)
-        spareBlock.raw = nullptr;
+        spare.raw = nullptr;
     else
         raw = ::operator new(blockBytes);
     Bytes* block = static_cast<Bytes*>(raw);
@@ -55,8 +61,9 @@ EE_InstructionStream::Buffer::Bytes* EE_InstructionStream::Buffer::Bytes::alloca
 
 void EE_InstructionStream::Buffer::Bytes::release(Bytes* block)
 {
-    if (block != nullptr && spareBlock.raw == nullptr && !spareBlock.closed) {
-        spareBlock.raw = block;
+    SpareBlock& spare = spareBlock();
+    if (block != nullptr && spare.raw == nullptr && !spare.closed) {
+        spare.raw = block;
         return;
     }
     ::operator delete(static_cast<void*>(block));

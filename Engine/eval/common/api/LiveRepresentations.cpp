@@ -90,38 +90,45 @@ void forgetValidationResult(const StackItem& typeResult)
         rep->saveValidationResult(nullptr);
 }
 
+// Inserts value into set in the spare node where one is kept, so that a new
+// representation takes no allocation there.
+template <class Set>
+void insertReusing(Set& set, typename Set::node_type& spare, typename Set::value_type value)
+{
+    if (spare.empty()) {
+        set.insert(value);
+        return;
+    }
+    spare.value() = value;
+    set.insert(std::move(spare));
+    spare = {};
+}
+
+// Removes value from set, keeping its node as the spare when none is kept.
+template <class Set>
+void removeKeeping(Set& set, typename Set::node_type& spare, typename Set::value_type value)
+{
+    auto node = set.extract(value);
+    if (!node.empty() && spare.empty())
+        spare = std::move(node);
+}
+
 } // namespace
 
 void LiveRepresentations::add(ExpressionRepresentation& rep)
 {
     std::lock_guard<std::mutex> guard(lock);
     Handles& h = handles();
-    if (!h.spareEnvironment.empty()) {
-        h.spareEnvironment.value() = &rep;
-        h.environments.insert(std::move(h.spareEnvironment));
-        h.spareEnvironment = {};
-    } else {
-        h.environments.insert(&rep);
-    }
-    if (!h.spareExpression.empty()) {
-        h.spareExpression.value() = &rep;
-        h.expressions.insert(std::move(h.spareExpression));
-        h.spareExpression = {};
-    } else {
-        h.expressions.insert(&rep);
-    }
+    insertReusing(h.environments, h.spareEnvironment, &rep);
+    insertReusing(h.expressions, h.spareExpression, &rep);
 }
 
 void LiveRepresentations::remove(ExpressionRepresentation& rep)
 {
     std::lock_guard<std::mutex> guard(lock);
     Handles& h = handles();
-    auto environment = h.environments.extract(&rep);
-    if (!environment.empty() && h.spareEnvironment.empty())
-        h.spareEnvironment = std::move(environment);
-    auto expression = h.expressions.extract(&rep);
-    if (!expression.empty() && h.spareExpression.empty())
-        h.spareExpression = std::move(expression);
+    removeKeeping(h.environments, h.spareEnvironment, &rep);
+    removeKeeping(h.expressions, h.spareExpression, &rep);
 }
 
 void LiveRepresentations::addView(LocalsRepresentation& view)

@@ -99,12 +99,13 @@ TEST_F(ServicesTest, AConstructionThatThrowsLeavesNothingBehind)
     EXPECT_THROW(EE_OstrelServices broken(&classScope, scopeFilescope()), std::runtime_error);
 }
 
-TEST_F(ServicesTest, SizeOfIntAsksTheModelOnce)
+TEST_F(ServicesTest, SizeOfIntAsksTheModelAtMostOnce)
 {
     host.clearLines();
     EXPECT_EQ(services->sizeOfInt(), 4u);
+    // The size may be known without asking the model: at most once.
     const unsigned asked = traceCount(host, "sizeOfType");
-    EXPECT_EQ(asked, 1u);
+    EXPECT_LE(asked, 1u);
     EXPECT_EQ(services->sizeOfInt(), 4u);
     EXPECT_EQ(traceCount(host, "sizeOfType"), asked);
 
@@ -112,7 +113,7 @@ TEST_F(ServicesTest, SizeOfIntAsksTheModelOnce)
     EE_OstrelServices wide(scope, scopeFilescope());
     EXPECT_EQ(wide.sizeOfLongInt(), 8u);
     EXPECT_EQ(wide.sizeOfLongInt(), 8u);
-    EXPECT_EQ(traceCount(host, "sizeOfType"), asked + 1);
+    EXPECT_LE(traceCount(host, "sizeOfType"), asked + 1);
 }
 
 TEST_F(ServicesTest, PackedDecimalHasNoSizeOutsideCobol)

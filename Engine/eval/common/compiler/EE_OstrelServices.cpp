@@ -134,6 +134,18 @@ EE_TypeDescriptor* EE_OstrelServices::bitFieldPromotion(const EE_TypeDescriptor&
     return isUnsigned ? unsignedLongLongIntTypeDescriptor() : signedLongLongIntTypeDescriptor();
 }
 
+unsigned EE_OstrelServices::predefinedSize(unsigned& cache, EE_TypeDescriptor::Kind kind)
+{
+    // The size alone does not need the descriptor: while none is made the
+    // table answers the size of the type it would be made from.
+    std::uint64_t size = 0;
+    if (descriptors.sizeOfPredefined(kind, size)) {
+        cache = static_cast<unsigned>(size);
+        return cache;
+    }
+    return cachedSize(cache, findOrCreatePredefinedTypeDescriptor(kind, 0));
+}
+
 unsigned EE_OstrelServices::cachedSize(unsigned& cache, EE_TypeDescriptor* type)
 {
     if (cache == 0) {
@@ -155,12 +167,12 @@ bool EE_OstrelServices::isPointerToShared(const EE_TypeDescriptor& type) const
 // conversions ask for both sizes at every arithmetic operator.
 unsigned EE_OstrelServices::sizeOfInt()
 {
-    return sizeOfIntCache != 0 ? sizeOfIntCache : cachedSize(sizeOfIntCache, signedIntTypeDescriptor());
+    return sizeOfIntCache != 0 ? sizeOfIntCache : predefinedSize(sizeOfIntCache, EE_TypeDescriptor::Int);
 }
 
 unsigned EE_OstrelServices::sizeOfLongInt()
 {
-    return sizeOfLongIntCache != 0 ? sizeOfLongIntCache : cachedSize(sizeOfLongIntCache, signedLongIntTypeDescriptor());
+    return sizeOfLongIntCache != 0 ? sizeOfLongIntCache : predefinedSize(sizeOfLongIntCache, EE_TypeDescriptor::Long);
 }
 
 bool EE_OstrelServices::sizeOf(const EE_TypeDescriptor& type, long long& size) const

@@ -346,6 +346,8 @@ private:
 
     EE_OstrelTypeDescriptor* descriptorOfPredefinedKind(EE_TypeDescriptor::Kind kind);
     unsigned cachedSize(unsigned& cache, EE_TypeDescriptor* type);
+    // The size of a predefined kind's descriptor, kept in the cache.
+    unsigned predefinedSize(unsigned& cache, EE_TypeDescriptor::Kind kind);
 
     EE_StorageArena arena;
     const ScopeItem* scope;

@@ -48,6 +48,12 @@ EE_OstrelTypeDescriptorTable::findOrCreatePredefinedTypeDescriptor(EE_TypeDescri
     if (type != nullptr && type->hasFlag(TypeFlags::upcShared))
         return types.plain(type, kind);
     EE_OstrelTypeDescriptor*& cached = predefined[kind - 10];
+    const std::uint64_t sizedBit = std::uint64_t{1} << (kind - 10);
+    if (cached == nullptr && type != nullptr && (sizedOnly & sizedBit) != 0) {
+        // Made now from the model's primitive, as it would have been when
+        // its size was asked.
+        findOrCreatePredefinedTypeDescriptor(kind);
+    }
     if (cached != nullptr) {
         // A type of the kind with another size than the cached one (a 4-byte
         // int where the kind's first type is an 8-byte long) is described
@@ -88,7 +94,24 @@ EE_OstrelTypeDescriptorTable::findOrCreatePredefinedTypeDescriptor(EE_TypeDescri
         }
     }
     cached = types.plain(required(type), kind);
+    sizedOnly &= ~sizedBit;
     return cached;
+}
+
+bool EE_OstrelTypeDescriptorTable::sizeOfPredefined(EE_TypeDescriptor::Kind kind, std::uint64_t& size)
+{
+    if (kind < 11 || kind > EE_TypeDescriptor::LastKind || predefined[kind - 10] != nullptr)
+        return false;
+    std::uint64_t modelSize = 0;
+    try {
+        if (!TypeItem::simpleTypeSize(ostrelTypeKind(kind), modelSize) || modelSize == 0)
+            return false;
+    } catch (...) {
+        return false;
+    }
+    sizedOnly |= std::uint64_t{1} << (kind - 10);
+    size = modelSize;
+    return true;
 }
 
 EE_OstrelTypeDescriptor* EE_OstrelTypeDescriptorTable::findOrCreateTypeDescriptor(EE_TypeDescriptor::Kind kind,

@@ -24,6 +24,13 @@ public:
     // from then on, whatever type a later call names.
     EE_OstrelTypeDescriptor* findOrCreatePredefinedTypeDescriptor(EE_TypeDescriptor::Kind kind,
                                                                   const TypeItem* type = nullptr);
+    // The size of the kind's descriptor, had without making it while it is
+    // not made yet: it would be made from the model's primitive of the kind,
+    // whose size is known by its code. The descriptor is then made from that
+    // primitive before any other type of the kind is described, as if it had
+    // been made now. False (nothing kept) when the descriptor exists or the
+    // kind's primitive is not sized by its code.
+    bool sizeOfPredefined(EE_TypeDescriptor::Kind kind, std::uint64_t& size);
     // Reference (2), pointer (1, 8) and address-of-reference (63) to a target.
     EE_OstrelTypeDescriptor* findOrCreateTypeDescriptor(EE_TypeDescriptor::Kind kind, EE_TypeDescriptor& target,
                                                         const TypeItem* type = nullptr);
@@ -104,6 +111,7 @@ private:
 
     EE_StorageArena& arena;
     EE_OstrelTypeDescriptor* predefined[EE_TypeDescriptor::LastKind - 10 + 1] = {}; // by kind - 10
+    std::uint64_t sizedOnly = 0; // bit kind - 10: sized by sizeOfPredefined, to be made from the model
     EE_OstrelTypeDescriptor* sizet = nullptr;
     EE_OstrelTypeDescriptor* ptrdifft = nullptr;
     EE_OstrelTypeDescriptor* pointerToChar = nullptr;

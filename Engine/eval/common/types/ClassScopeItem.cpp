@@ -15,6 +15,7 @@
 #include "types/ConstSymbolItem.h"
 #include "types/CreatedTypeItem.h"
 #include "types/ScopeTypeQueries.h"
+#include "types/SqlTypeRegistry.h"
 #include "types/SymbolItem.h"
 #include "types/TypeDepthGuard.h"
 #include "types/TypeItemSupport.h"
@@ -57,6 +58,23 @@ bool plainlyNoBaseClass(const TYPE_INDEX& index)
     case TE_POINTER: return false;
     default: return true;
     }
+}
+
+// The record of a class's member list. A list record found under the
+// index is the answer as it is: the type made of the index would look
+// through nothing and hold that same record. Any other index (a record
+// looked through, a made, primitive or registry index, none found) is left
+// to the type made of it.
+const _TYPE_ENTRY* memberListEntry(const TYPE_INDEX& index)
+{
+    if (index.module != 0 && index.module != TypeItemSupport::staticModule &&
+        index.module != TypeItemSupport::createdModule && index.module != SqlTypeRegistry::module) {
+        const _TYPE_ENTRY* e = TypeItemSupport::entryOf(index);
+        if (e != nullptr && e->leaf == TE_LIST)
+            return e;
+    }
+    TypeItem list(index);
+    return list.typeEntry();
 }
 
 } // namespace
@@ -294,8 +312,7 @@ void ClassScopeItem::readClassMembers()
     } else {
         if (typeIndexEmpty(record->klass.fieldList))
             return;
-        TypeItem fieldList(TYPE_INDEX(record->klass.fieldList));
-        list = fieldList.typeEntry();
+        list = memberListEntry(TYPE_INDEX(record->klass.fieldList));
     }
     if (list == nullptr || list->leaf != TE_LIST)
         return;
@@ -607,8 +624,7 @@ void ClassScopeItem::fillClassInfo(const _TYPE_ENTRY& entry, ClassDescriptor& in
     }
     if (typeIndexEmpty(listIndex))
         return;
-    TypeItem listType(listIndex);
-    const _TYPE_ENTRY* list = listType.typeEntry();
+    const _TYPE_ENTRY* list = memberListEntry(listIndex);
     if (list == nullptr || list->leaf != TE_LIST || list->list.kind != TE_LIST_TYPES)
         return;
     unsigned steps = 0;

@@ -36,10 +36,10 @@ void DbgFreeExprIntRep(ExpressionRepresentation* rep)
 {
     EntryFrame::runQuietly("void DbgFreeExprIntRep(ExpressionRepresentation*)", 753, [&](EntryFrame& frame) {
         // A handle the host does not hold (freed before, or never built)
-        // is left alone.
-        if (!LiveRepresentations::isLive(rep))
+        // is left alone; asked and taken out at once, so that of two
+        // threads freeing one handle only one goes on.
+        if (!LiveRepresentations::removeIfLive(rep))
             return;
-        LiveRepresentations::remove(*rep);
         frame.makeCurrent(*rep);
         // A result held back for the next validation belongs to the
         // representation until that validation hands it out.

@@ -131,6 +131,20 @@ void LiveRepresentations::remove(ExpressionRepresentation& rep)
     removeKeeping(h.expressions, h.spareExpression, &rep);
 }
 
+bool LiveRepresentations::removeIfLive(ExpressionRepresentation* rep)
+{
+    std::lock_guard<std::mutex> guard(lock);
+    Handles& h = handles();
+    const auto found = rep != nullptr ? h.expressions.find(rep) : h.expressions.end();
+    if (found == h.expressions.end())
+        return false;
+    auto node = h.expressions.extract(found);
+    if (h.spareExpression.empty())
+        h.spareExpression = std::move(node);
+    removeKeeping(h.environments, h.spareEnvironment, rep);
+    return true;
+}
+
 void LiveRepresentations::addView(LocalsRepresentation& view)
 {
     std::lock_guard<std::mutex> guard(lock);

@@ -26,6 +26,9 @@ class LiveRepresentations {
 public:
     static void add(ExpressionRepresentation& rep);
     static void remove(ExpressionRepresentation& rep);
+    // Removes a representation the host holds; false (nothing done) for a
+    // handle it does not hold. Only the address is compared.
+    static bool removeIfLive(ExpressionRepresentation* rep);
     static void addView(LocalsRepresentation& view);
     static void removeView(LocalsRepresentation& view);
     // Whether the environment is a representation or view the host holds.

@@ -3,6 +3,7 @@
 
 #include "HostRecordAccess.h"
 #include "services/EntryTrace.h"
+#include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "tree/FormatTreeNode.h"
 #include "tree/NodeTypes.h"
@@ -30,6 +31,21 @@ private:
     std::uint8_t& bits_;
 };
 
+// Whether a type is shown as it is without a look at the object: neither
+// a reference to look through nor a class or structure whose object may be
+// of a derived class (the dynamic type is looked for outside COBOL). A type
+// that cannot tell takes the full road.
+bool shownAsItIs(const TypeItem& type)
+{
+    if (type.hasFlag(TypeFlags::reference) && !type.hasFlag(TypeFlags::addressOfReference))
+        return false;
+    try {
+        return !type.isClassOrStruct() || isCobolLanguage();
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool FormatTreeNode::setFormatType(const TypeItem& type)
@@ -37,7 +53,8 @@ bool FormatTreeNode::setFormatType(const TypeItem& type)
     formatTypeChanged_ = false;
     if (formatType_ == type)
         return false;
-    if (isEmptyNodeType(type)) {
+    // A type shown as it is needs no copy to choose from.
+    if (isEmptyNodeType(type) || shownAsItIs(type)) {
         formatType_ = type;
         formatTypeChanged_ = true;
         removeChildren();

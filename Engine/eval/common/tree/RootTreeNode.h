@@ -1,6 +1,7 @@
 #ifndef NORVEXA_TREE_ROOTTREENODE_H
 #define NORVEXA_TREE_ROOTTREENODE_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include <plomkit/ByteString.h>
@@ -26,6 +27,11 @@ class RootTreeNode : public UpdateTreeNode {
 public:
     RootTreeNode(const TypeItem& type, EvaluationEnvironment& environment, const char* name);
     ~RootTreeNode() override;
+
+    // The block of the root released last on a thread is kept for the next
+    // one made there (RootTreeNodeStorage.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     // ---- slots of TreeNode -------------------------------------------
     EvaluationEnvironment* internalRep() const override { return environment_; }

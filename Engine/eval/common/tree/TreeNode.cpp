@@ -105,10 +105,14 @@ void TreeNode::removeChildren()
     Reference<UpdateTreeNode> child = std::move(firstChild_);
     lastChild_.reset();
     children_.clear();
-    childrenByName_.clear();
+    // An empty map's clear still wipes its buckets: a node without children
+    // (every scalar result) skips it.
+    if (!childrenByName_.empty())
+        childrenByName_.clear();
     namesHashed_ = false;
     elementSlots_.clear();
-    distantElements_.clear();
+    if (!distantElements_.empty())
+        distantElements_.clear();
     while (child) {
         TreeNode* node = child.get();
         Reference<UpdateTreeNode> next = std::move(node->nextSibling_);

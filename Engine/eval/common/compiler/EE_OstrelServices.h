@@ -36,6 +36,9 @@ public:
     // Takes the environment flags of the moment. A constructor that throws
     // leaves nothing behind.
     EE_OstrelServices(const ScopeItem* currentScope, const ScopeItem* fileScope);
+    // The same with the current environment's file scope, made only when
+    // the build first needs it.
+    explicit EE_OstrelServices(const ScopeItem* currentScope);
     ~EE_OstrelServices() override;
 
     EE_OstrelServices(const EE_OstrelServices&) = delete;

@@ -10,7 +10,7 @@ class EE_StorageArena;
 class ScopeItem;
 
 // The one declaration store of each scope, keyed by the scope.
-class StoreTable : public EE_KeyedHashTable<EE_OstrelDeclarationStore, const ScopeItem*, 97> {
+class StoreTable : public EE_KeyedHashTable<EE_OstrelDeclarationStore, const ScopeItem*, 31> {
 public:
     // A new global store for the file scope, entered in the table.
     EE_OstrelDeclarationStore* createGlobal(const ScopeItem* fileScope, EE_OstrelServices& services,

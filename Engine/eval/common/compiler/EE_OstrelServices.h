@@ -264,6 +264,7 @@ public:
     EE_BaseMemberName* createBaseMemberName(EE_Declaration& declaration, int, EE_DeclarationStore& store) override;
     EE_BaseNameLookupChain* createBaseNameLookupChainComponent(EE_DeclarationStore& store) override;
     EE_Name* lookup(EE_String& name, EE_DeclarationStore* store, int qualified) override;
+    EE_Name* lookupText(const char* text, EE_DeclarationStore* store, int qualified) override;
     EE_Name* lookup(EE_String& name, EE_MemberAccessList& qualifiers, EE_DeclarationStore* store) override;
     EE_BaseMemberName* lookupBase(const EE_TypeDescriptor& derived, const EE_TypeDescriptor& base) override;
     EE_Name* resolveTemplate(const EE_Name& name, EE_TemplateArgument* arguments) override;

@@ -2,6 +2,7 @@
 // touching the program to learn whether it calls or stores, and its result
 // type checked and handed out as a value-less item.
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -171,11 +172,24 @@ const TypeItem* checkedResultType(const TypeItem* type, UBYTE2 status, bool cobo
 
 // A name with none of the characters of an operator, a literal or a
 // subscript.
+constexpr std::array<bool, 256> makeOperatorCharacters()
+{
+    std::array<bool, 256> t{};
+    for (const char* c = "-+*/%<>=!&|^~?:.[]()'\""; *c != '\0'; ++c)
+        t[static_cast<unsigned char>(*c)] = true;
+    return t;
+}
+
+constexpr std::array<bool, 256> operatorCharacters = makeOperatorCharacters();
+
 bool isPlainName(const char* text)
 {
     if (*text >= '0' && *text <= '9')
         return false;
-    return std::strpbrk(text, "-+*/%<>=!&|^~?:.[]()'\"") == nullptr;
+    for (const char* c = text; *c != '\0'; ++c)
+        if (operatorCharacters[static_cast<unsigned char>(*c)])
+            return false;
+    return true;
 }
 
 // The declared type of a plain name, when it is the result type carrying

@@ -8,11 +8,13 @@
 #include "api/LocalsRepresentation.h"
 #include "machine/StackItem.h"
 #include "services/ExpressionRepresentation.h"
+#include "services/LightMutex.h"
 #include "tree/RootTreeNode.h"
 
 namespace {
 
-std::mutex lock;
+// Every entry point takes it at least once: a light lock.
+LightMutex lock;
 
 struct Handles {
     // Both kinds, as the environments they are (for the nodes and results
@@ -117,7 +119,7 @@ void removeKeeping(Set& set, typename Set::node_type& spare, typename Set::value
 
 void LiveRepresentations::add(ExpressionRepresentation& rep)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     Handles& h = handles();
     insertReusing(h.environments, h.spareEnvironment, &rep);
     insertReusing(h.expressions, h.spareExpression, &rep);
@@ -125,7 +127,7 @@ void LiveRepresentations::add(ExpressionRepresentation& rep)
 
 void LiveRepresentations::remove(ExpressionRepresentation& rep)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     Handles& h = handles();
     removeKeeping(h.environments, h.spareEnvironment, &rep);
     removeKeeping(h.expressions, h.spareExpression, &rep);
@@ -147,33 +149,33 @@ bool LiveRepresentations::removeIfLive(ExpressionRepresentation* rep)
 
 void LiveRepresentations::addView(LocalsRepresentation& view)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     handles().environments.insert(&view);
     handles().views.insert(&view);
 }
 
 void LiveRepresentations::removeView(LocalsRepresentation& view)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     handles().environments.erase(&view);
     handles().views.erase(&view);
 }
 
 bool LiveRepresentations::isLive(const EvaluationEnvironment* environment)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     return liveEnvironment(environment);
 }
 
 bool LiveRepresentations::isLive(const ExpressionRepresentation* rep)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     return rep != nullptr && handles().expressions.count(rep) != 0;
 }
 
 bool LiveRepresentations::isLive(const LocalsRepresentation* view)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     return view != nullptr && handles().views.count(view) != 0;
 }
 
@@ -181,7 +183,7 @@ void LiveRepresentations::handOutResult(StackItem* result)
 {
     if (result == nullptr)
         return;
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     Handles& h = handles();
     if (h.spareResults.empty()) {
         h.results.insert(result);
@@ -197,7 +199,7 @@ bool LiveRepresentations::takeBackResult(const StackItem* result)
 {
     if (result == nullptr)
         return false;
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     return extractResult(result);
 }
 
@@ -205,7 +207,7 @@ bool LiveRepresentations::takeBackHandedOutResult(const StackItem* result)
 {
     if (result == nullptr)
         return false;
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     if (!extractResult(result))
         return false;
     // Both kinds are told apart by the representation, not by the free
@@ -224,7 +226,7 @@ bool LiveRepresentations::isLiveResult(const StackItem* result)
 {
     if (result == nullptr)
         return false;
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     Handles& h = handles();
     if (h.results.count(result) != 0)
         return liveEnvironment(&result->environment());
@@ -239,13 +241,13 @@ void LiveRepresentations::handOutNode(UpdateTreeNode* node)
 {
     if (node == nullptr)
         return;
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     ++handles().nodes[node];
 }
 
 bool LiveRepresentations::takeBackNode(const UpdateTreeNode* node)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     auto found = handles().nodes.find(node);
     if (found == handles().nodes.end())
         return false;
@@ -258,7 +260,7 @@ bool LiveRepresentations::isLiveNode(const UpdateTreeNode* node)
 {
     if (node == nullptr)
         return false;
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     if (handles().nodes.count(node) == 0)
         return false;
     return liveEnvironment(node->internalRep());
@@ -266,12 +268,12 @@ bool LiveRepresentations::isLiveNode(const UpdateTreeNode* node)
 
 void LiveRepresentations::releasingResult(const StackItem& result)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     forgetInRoot(result);
 }
 
 void LiveRepresentations::releasingTypeResult(const StackItem& typeResult)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     forgetValidationResult(typeResult);
 }

@@ -4,6 +4,13 @@
 #include "compiler/EE_OstrelServices.h"
 #include "compiler/ServicesRefusal.h"
 
+const ScopeItem* EE_OstrelDeclarationStore::StoreScope::resolve() const
+{
+    item = scopeFilescope();
+    pending = false;
+    return item;
+}
+
 EE_DeclarationStore* EE_OstrelDeclarationStore::enclosingDeclarationStore() const
 {
     if (enclosing != nullptr)

@@ -22,7 +22,29 @@ class TypeItem;
 // global.
 class EE_OstrelDeclarationStore : public EE_DeclarationStore, public EE_Link<EE_OstrelDeclarationStore> {
 public:
-    EE_OstrelDeclarationStore(EE_Name* scopeName, int global, const ScopeItem* s, EE_OstrelServices& owner)
+    // The scope a store searches, read as a plain scope pointer. The global
+    // store of a build finds the current environment's file scope only when
+    // it is first read: an expression whose names are all found in inner
+    // scopes never has the file scope made.
+    class StoreScope {
+    public:
+        StoreScope(const ScopeItem* s) : item(s) {}
+        static StoreScope environmentFileScope()
+        {
+            StoreScope deferred(nullptr);
+            deferred.pending = true;
+            return deferred;
+        }
+        operator const ScopeItem*() const { return pending ? resolve() : item; }
+
+    private:
+        const ScopeItem* resolve() const;
+
+        mutable const ScopeItem* item;
+        mutable bool pending = false;
+    };
+
+    EE_OstrelDeclarationStore(EE_Name* scopeName, int global, StoreScope s, EE_OstrelServices& owner)
         : EE_DeclarationStore(scopeName, global), scope(s), services(owner)
     {}
 
@@ -76,7 +98,7 @@ public:
     [[noreturn]] void ambiguous(const SymbolItem* first);
 
     mutable EE_DeclarationStore* enclosing = nullptr;
-    const ScopeItem* scope;
+    StoreScope scope;
     EE_OstrelServices& services;
 };
 

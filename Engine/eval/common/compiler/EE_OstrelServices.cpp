@@ -19,6 +19,14 @@ EE_OstrelServices::EE_OstrelServices(const ScopeItem* currentScope, const ScopeI
       environmentFlags(debuggerEnvironment())
 {}
 
+EE_OstrelServices::EE_OstrelServices(const ScopeItem* currentScope)
+    : scope(currentScope),
+      global(StoreTable::createDeferredGlobal(*this, arena)),
+      current(findOrCreateDeclarationStore(currentScope)),
+      descriptors(arena, *this),
+      environmentFlags(debuggerEnvironment())
+{}
+
 // Everything handed out lives in the arena and goes with it.
 EE_OstrelServices::~EE_OstrelServices() = default;
 

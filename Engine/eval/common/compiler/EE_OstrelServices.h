@@ -36,6 +36,9 @@ public:
     // Takes the environment flags of the moment. A constructor that throws
     // leaves nothing behind.
     EE_OstrelServices(const ScopeItem* currentScope, const ScopeItem* fileScope);
+    // The same with the current environment's file scope, made only when
+    // the build first needs it.
+    explicit EE_OstrelServices(const ScopeItem* currentScope);
     ~EE_OstrelServices() override;
 
     EE_OstrelServices(const EE_OstrelServices&) = delete;
@@ -261,6 +264,7 @@ public:
     EE_BaseMemberName* createBaseMemberName(EE_Declaration& declaration, int, EE_DeclarationStore& store) override;
     EE_BaseNameLookupChain* createBaseNameLookupChainComponent(EE_DeclarationStore& store) override;
     EE_Name* lookup(EE_String& name, EE_DeclarationStore* store, int qualified) override;
+    EE_Name* lookupText(const char* text, EE_DeclarationStore* store, int qualified) override;
     EE_Name* lookup(EE_String& name, EE_MemberAccessList& qualifiers, EE_DeclarationStore* store) override;
     EE_BaseMemberName* lookupBase(const EE_TypeDescriptor& derived, const EE_TypeDescriptor& base) override;
     EE_Name* resolveTemplate(const EE_Name& name, EE_TemplateArgument* arguments) override;

@@ -28,9 +28,14 @@ const char* EE_OstrelServices::arenaText(const EE_String& text)
 
 EE_Name* EE_OstrelServices::lookup(EE_String& name, EE_DeclarationStore* store, int typeOnly)
 {
+    return lookupText(name.data(), store, typeOnly);
+}
+
+EE_Name* EE_OstrelServices::lookupText(const char* text, EE_DeclarationStore* store, int typeOnly)
+{
     if (store == nullptr)
-        return present(current).unqualifiedScopeLookup(name.data(), typeOnly);
-    return store->qualifiedScopeLookup(name.data(), typeOnly);
+        return present(current).unqualifiedScopeLookup(text, typeOnly);
+    return store->qualifiedScopeLookup(text, typeOnly);
 }
 
 EE_Name* EE_OstrelServices::lookup(EE_String& name, EE_MemberAccessList& qualifiers, EE_DeclarationStore* store)

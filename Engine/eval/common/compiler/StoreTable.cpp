@@ -10,6 +10,12 @@ EE_OstrelDeclarationStore* StoreTable::createGlobal(const ScopeItem* fileScope, 
     return store;
 }
 
+EE_OstrelDeclarationStore* StoreTable::createDeferredGlobal(EE_OstrelServices& services, EE_StorageArena& arena)
+{
+    return new (arena)
+        EE_OstrelDeclarationStore(nullptr, 1, EE_OstrelDeclarationStore::StoreScope::environmentFileScope(), services);
+}
+
 EE_OstrelDeclarationStore* StoreTable::findOrCreate(EE_Name* name, const ScopeItem* scope, EE_OstrelServices& services,
                                                     EE_StorageArena& arena)
 {

@@ -10,11 +10,15 @@ class EE_StorageArena;
 class ScopeItem;
 
 // The one declaration store of each scope, keyed by the scope.
-class StoreTable : public EE_KeyedHashTable<EE_OstrelDeclarationStore, const ScopeItem*, 97> {
+class StoreTable : public EE_KeyedHashTable<EE_OstrelDeclarationStore, const ScopeItem*, 31> {
 public:
     // A new global store for the file scope, entered in the table.
     EE_OstrelDeclarationStore* createGlobal(const ScopeItem* fileScope, EE_OstrelServices& services,
                                             EE_StorageArena& arena);
+    // A new global store whose scope is the current environment's file
+    // scope, found on first use; not entered in the table (a file scope's
+    // store is never looked up there), so that nothing reads its key early.
+    static EE_OstrelDeclarationStore* createDeferredGlobal(EE_OstrelServices& services, EE_StorageArena& arena);
     // The table's store of the scope; else a new one with that name, entered.
     EE_OstrelDeclarationStore* findOrCreate(EE_Name* name, const ScopeItem* scope, EE_OstrelServices& services,
                                             EE_StorageArena& arena);

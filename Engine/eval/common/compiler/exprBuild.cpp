@@ -114,7 +114,7 @@ TypeItem* exprBuild(const char* text, const ScopeItem* scope, expression_info* i
     // by it after a failed build.
     info->parameterCount = 0;
     info->subscriptCount = 0;
-    EE_OstrelServices services(scope, scopeFilescope());
+    EE_OstrelServices services(scope);
     ParseError* failure = nullptr;
     try {
         EE_Parser parser(services, 0);

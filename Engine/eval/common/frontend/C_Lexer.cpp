@@ -142,8 +142,7 @@ EE_Name* C_Lexer::expectId(EE_DeclarationStore* store)
 
     EE_Token* after = nextInput();
     bool scoped = after->kind == EE_Token::ColonColon;
-    EE_String spelled(text, &dbgServices->storageArena());
-    EE_Name* name = dbgServices->lookup(spelled, store, scoped ? 1 : 0);
+    EE_Name* name = dbgServices->lookupText(text != nullptr ? text : "", store, scoped ? 1 : 0);
     if (name == nullptr)
         throw EE_ParseException(EE_ParseException::NoSuchSymbol, text);
 

@@ -76,7 +76,7 @@ unsigned hexValue(char c)
 }
 
 // Sorted in byte order of the spelling (checked by the tests).
-const C_Preprocessor::Keyword keywords[] = {
+constexpr C_Preprocessor::Keyword keywords[] = {
     {"_Bool", 5, 1, 2},
     {"_Builtin", 8, 0, 134},
     {"_Cdecl", 6, 0, 134},
@@ -205,6 +205,18 @@ const C_Preprocessor::Keyword keywords[] = {
     {"wsizeof", 7, 0, 134},
 };
 
+// For each first byte, bit n set when a keyword of n bytes starts with it:
+// most identifiers are told from keywords without a search of the table.
+constexpr std::array<std::uint32_t, 256> makeKeywordLengths()
+{
+    std::array<std::uint32_t, 256> t{};
+    for (const C_Preprocessor::Keyword& row : keywords)
+        t[static_cast<unsigned char>(row.spelling[0])] |= std::uint32_t(1) << row.length;
+    return t;
+}
+
+constexpr std::array<std::uint32_t, 256> keywordLengths = makeKeywordLengths();
+
 // Words of the table that are plain identifiers outside C++ (besides the
 // C++-only keyword kinds), sorted in byte order.
 const char* const cppOnlyWords[] = {
@@ -273,6 +285,9 @@ bool C_Preprocessor::keywordNotInLanguage(unsigned kind, const char* spelling, u
 
 bool C_Preprocessor::findCKeyword(const char* spelling, unsigned length, unsigned& kind)
 {
+    if (length == 0 || length >= 32 ||
+        (keywordLengths[static_cast<unsigned char>(spelling[0])] & (std::uint32_t(1) << length)) == 0)
+        return false;
     unsigned low = 0;
     unsigned high = sizeof keywords / sizeof keywords[0];
     while (low < high) {

@@ -9,8 +9,15 @@
 #include "frontend/EE_OffsetofExpression.h"
 #include "frontend/EE_ParenthesesExpression.h"
 #include "frontend/EE_SizeofTypeExpression.h"
+#include "frontend/EE_String.h"
 
 EE_DebuggerServices::~EE_DebuggerServices() = default;
+
+EE_Name* EE_DebuggerServices::lookupText(const char* text, EE_DeclarationStore* store, int qualified)
+{
+    EE_String spelled(text, &storageArena());
+    return lookup(spelled, store, qualified);
+}
 
 EE_TypeDescriptor* EE_DebuggerServices::findOrCreatePointerTypeDescriptor(const EE_TypeDescriptor& type, int isConst)
 {

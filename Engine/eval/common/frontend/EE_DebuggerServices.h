@@ -296,6 +296,9 @@ public:
     // An unqualified or "::"-qualified name (the int: whether "::" follows),
     // or null.
     virtual EE_Name* lookup(EE_String& name, EE_DeclarationStore* store, int qualified) = 0;
+    // The same for a NUL-terminated text that lives as long as the arena;
+    // by default through a string made of it.
+    virtual EE_Name* lookupText(const char* text, EE_DeclarationStore* store, int qualified);
     // A COBOL data name with its OF and IN qualifiers, or null.
     virtual EE_Name* lookup(EE_String& name, EE_MemberAccessList& qualifiers, EE_DeclarationStore* store) = 0;
     // The path from a derived class to a base class, or null (no such base,

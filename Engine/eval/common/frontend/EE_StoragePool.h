@@ -5,7 +5,7 @@
 #include <mutex>
 
 #include "frontend/EE_FixedSizeBlock.h"
-#include "frontend/EE_SpinLock.h"
+#include "services/LightMutex.h"
 
 // A source of fixed-size blocks for storage arenas. Blocks that arenas give
 // back are kept on a free list and handed out again, so that the next
@@ -40,13 +40,9 @@ public:
     std::size_t freeCount();
 
 private:
-    // A pool is constant-initialised: on Windows, whose std::mutex cannot be,
-    // the lock spins.
-#if defined(_WIN32)
-    using Lock = EE_SpinLock;
-#else
-    using Lock = std::mutex;
-#endif
+    // A pool is constant-initialised, which std::mutex cannot be on
+    // Windows; the light lock can, and costs a new expression less.
+    using Lock = LightMutex;
 
     EE_FixedSizeBlock* freeList;
     AllocateFunction allocateFunction;

@@ -44,12 +44,26 @@ EE_String::EE_String() : arena_(nullptr), data_(buffer_), capacity_(InlineCapaci
 
 EE_String::EE_String(const char* text, EE_StorageArena* arena) : EE_String()
 {
-    construct(text, arena);
+    initialise(text, text == nullptr ? 0 : std::strlen(text), arena);
 }
 
 EE_String::EE_String(const char* text, std::size_t length, EE_StorageArena* arena) : EE_String()
 {
-    construct(text, length, arena);
+    initialise(text, length, arena);
+}
+
+// constructWith for a string just made empty: a short text goes straight
+// into the inline buffer, with no old text to keep apart from it.
+void EE_String::initialise(const char* text, std::size_t length, EE_StorageArena* arena)
+{
+    if (text == nullptr || length > InlineCapacity) {
+        constructWith(text, length, arena, 0);
+        return;
+    }
+    arena_ = arena;
+    std::memcpy(buffer_, text, length);
+    buffer_[length] = '\0';
+    length_ = static_cast<unsigned>(length);
 }
 
 EE_String::EE_String(const char* first, const char* second, EE_StorageArena* arena) : EE_String()
@@ -59,12 +73,18 @@ EE_String::EE_String(const char* first, const char* second, EE_StorageArena* are
 
 EE_String::EE_String(const EE_String& other, EE_StorageArena* arena) : EE_String()
 {
-    construct(other, arena);
+    if (other.length_ <= InlineCapacity)
+        initialise(other.data_, other.length_, arena);
+    else
+        construct(other, arena);
 }
 
 EE_String::EE_String(const EE_String& other) : EE_String()
 {
-    construct(other, nullptr);
+    if (other.length_ <= InlineCapacity)
+        initialise(other.data_, other.length_, nullptr);
+    else
+        construct(other, nullptr);
 }
 
 EE_String::EE_String(EE_String&& other) noexcept : EE_String()

@@ -85,6 +85,7 @@ public:
 
 private:
     void setText(const char* text, std::size_t length, unsigned otherCapacity);
+    void initialise(const char* text, std::size_t length, EE_StorageArena* arena);
     void constructWith(const char* text, std::size_t length, EE_StorageArena* arena, unsigned minimumCapacity);
     void append(const char* text, std::size_t length);
     void release();

@@ -117,7 +117,25 @@ public:
     // The same, after tracing "<function>(<line>): rc = <rc>".
     static void throwError(int rc, const char* function, unsigned line);
     // The same, after tracing "<function>(<line>): rc = <rc>; <message>".
+    // Where the compiler can forward the arguments, a code of 0 is told in
+    // the caller, so that a successful host call costs no variadic call.
+#if defined(__GNUC__) && !defined(__clang__)
+    __attribute__((always_inline, format(NORVEXA_PRINTF_FORMAT, 4, 5))) static inline void
+    throwError(int rc, const char* function, unsigned line, const char* format, ...)
+    {
+        if (rc == 0)
+            return;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+        throwErrorLine(rc, function, line, format, __builtin_va_arg_pack());
+#pragma GCC diagnostic pop
+    }
+#else
     static void throwError(int rc, const char* function, unsigned line, const char* format, ...)
+        __attribute__((format(NORVEXA_PRINTF_FORMAT, 4, 5)));
+#endif
+    // throwError's report, whatever the code.
+    static void throwErrorLine(int rc, const char* function, unsigned line, const char* format, ...)
         __attribute__((format(NORVEXA_PRINTF_FORMAT, 4, 5)));
 
     // Every wrapper below throws InvalidOp RTRC_IntfRoutineFailed when its

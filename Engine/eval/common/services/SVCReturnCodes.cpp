@@ -38,21 +38,48 @@ void SVC::throwError(int rc, const char* function, unsigned line)
     throwError(rc);
 }
 
+namespace {
+
+void traceCode(int rc, const char* function, unsigned line, const char* format, va_list args)
+    __attribute__((format(NORVEXA_PRINTF_FORMAT, 4, 0)));
+
+// The message goes after "rc = <rc>; "; fTrace cuts the whole line at the
+// buffer's end.
+void traceCode(int rc, const char* function, unsigned line, const char* format, va_list args)
+{
+    char message[SVCState::traceBufferSize];
+    int n = std::vsnprintf(message, sizeof message, format, args);
+    if (n < 0)
+        message[0] = '\0';
+    SVC::fTrace(function, line, "rc = %d; %s", rc, message);
+}
+
+} // namespace
+
+void SVC::throwErrorLine(int rc, const char* function, unsigned line, const char* format, ...)
+{
+    if (rc == 0)
+        return;
+    if (SVCState::tracing()) {
+        va_list args;
+        va_start(args, format);
+        traceCode(rc, function, line, format, args);
+        va_end(args);
+    }
+    throwError(rc);
+}
+
+#if !defined(__GNUC__) || defined(__clang__)
 void SVC::throwError(int rc, const char* function, unsigned line, const char* format, ...)
 {
     if (rc == 0)
         return;
     if (SVCState::tracing()) {
-        // The message goes after "rc = <rc>; "; fTrace cuts the whole line at
-        // the buffer's end.
-        char message[SVCState::traceBufferSize];
         va_list args;
         va_start(args, format);
-        int n = std::vsnprintf(message, sizeof message, format, args);
+        traceCode(rc, function, line, format, args);
         va_end(args);
-        if (n < 0)
-            message[0] = '\0';
-        fTrace(function, line, "rc = %d; %s", rc, message);
     }
     throwError(rc);
 }
+#endif

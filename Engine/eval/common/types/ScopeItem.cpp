@@ -219,7 +219,9 @@ SymbolItem* ScopeItem::findVariable(const char* name, int create) const
                 traceName(*this), create);
     if (create == 0)
         return nullptr;
-    SymbolItem* made = SymbolItem::makeVarSymbol(name, const_cast<ScopeItem&>(*this));
+    SymbolItem* made = SymbolItem::makeVarSymbolPre(name, const_cast<ScopeItem&>(*this));
+    if (made == nullptr)
+        made = SymbolItem::makeNewVarSymbol(name, const_cast<ScopeItem&>(*this));
     if (made == nullptr) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Variable %s does not exist in scope %s", name, traceName(*this));
         return nullptr;

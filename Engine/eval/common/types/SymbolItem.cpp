@@ -247,6 +247,11 @@ SymbolItem* SymbolItem::makeVarSymbol(const char* name, ScopeItem& scope)
         return s;
     if (SymbolItem* s = scope.findVariable(name, 0))
         return s;
+    return makeNewVarSymbol(name, scope);
+}
+
+SymbolItem* SymbolItem::makeNewVarSymbol(const char* name, ScopeItem& scope)
+{
     if (scope.isClassOrStructureScope())
         return static_cast<ClassScopeItem&>(scope).makeVarSymbol(name);
 

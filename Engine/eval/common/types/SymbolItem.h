@@ -74,6 +74,9 @@ public:
     static SymbolItem* makeVarSymbol(SYMBOL_ENTRY* entry, ScopeItem& scope);
     // The variable called name as seen from scope, or null.
     static SymbolItem* makeVarSymbol(const char* name, ScopeItem& scope);
+    // The same for a name the scope is known not to hold yet (its variables
+    // were just searched): the host is asked without searching them again.
+    static SymbolItem* makeNewVarSymbol(const char* name, ScopeItem& scope);
     // The type called name as seen from scope, or null.
     static SymbolItem* makeTypeSymbol(const char* name, ScopeItem& scope);
     static SymbolItem* makeTypeSymbolInBlock(const char* name, ScopeItem& scope);

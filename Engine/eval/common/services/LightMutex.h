@@ -1,0 +1,49 @@
+#ifndef NORVEXA_SERVICES_LIGHTMUTEX_H
+#define NORVEXA_SERVICES_LIGHTMUTEX_H
+
+#include <atomic>
+
+// A mutual-exclusion lock for the short sections that every entry point
+// passes through (the sets of live handles, the arena's block pool). Taking
+// and giving back a free lock is one atomic exchange each, a fraction of a
+// std::mutex's cost; a thread that finds it held sleeps until the holder
+// gives it back. Not recursive. It can be constant-initialised, on Windows
+// too, where std::mutex cannot.
+class LightMutex {
+public:
+    constexpr LightMutex() = default;
+    LightMutex(const LightMutex&) = delete;
+    LightMutex& operator=(const LightMutex&) = delete;
+
+    void lock()
+    {
+        int expected = unlocked;
+        if (state.compare_exchange_strong(expected, held, std::memory_order_acquire, std::memory_order_relaxed))
+            return;
+        // Marked as awaited while this thread waits, so that the unlock
+        // wakes a sleeper.
+        while (state.exchange(awaited, std::memory_order_acquire) != unlocked)
+            state.wait(awaited, std::memory_order_relaxed);
+    }
+
+    bool try_lock()
+    {
+        int expected = unlocked;
+        return state.compare_exchange_strong(expected, held, std::memory_order_acquire, std::memory_order_relaxed);
+    }
+
+    void unlock()
+    {
+        if (state.exchange(unlocked, std::memory_order_release) == awaited)
+            state.notify_one();
+    }
+
+private:
+    static constexpr int unlocked = 0;
+    static constexpr int held = 1;
+    static constexpr int awaited = 2; // held, and a thread may be waiting
+
+    std::atomic<int> state{unlocked};
+};
+
+#endif

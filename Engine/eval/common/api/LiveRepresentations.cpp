@@ -135,7 +135,7 @@ void LiveRepresentations::remove(ExpressionRepresentation& rep)
 
 bool LiveRepresentations::removeIfLive(ExpressionRepresentation* rep)
 {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<LightMutex> guard(lock);
     Handles& h = handles();
     const auto found = rep != nullptr ? h.expressions.find(rep) : h.expressions.end();
     if (found == h.expressions.end())

@@ -59,12 +59,19 @@ bool EE_OstrelDeclaration::isConditionName() const
 
 EE_TypeDescriptor* EE_OstrelDeclaration::setTypeDescriptor()
 {
+    // The table answers a type with the descriptor it answered first: the
+    // answer is kept and the type not asked again.
+    if (described_ != nullptr) {
+        typeDescriptor = described_;
+        return typeDescriptor;
+    }
     const TypeItem* t = nullptr;
     if (kind == Type)
         t = item.type;
     else if (kind == Symbol)
         t = symType(item.symbol);
     typeDescriptor = t != nullptr ? services.findOrCreateTypeDescriptor(t) : nullptr;
+    described_ = typeDescriptor;
     return typeDescriptor;
 }
 

@@ -66,7 +66,8 @@ private:
         TemplateItem* templateItem;
         const TypeItem* type;
     } item;
-    const ScopeItem* namedScope_ = nullptr; // the class scope a deferred name names
+    const ScopeItem* namedScope_ = nullptr;  // the class scope a deferred name names
+    EE_TypeDescriptor* described_ = nullptr; // what setTypeDescriptor found
 };
 
 #endif

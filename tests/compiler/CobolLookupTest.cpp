@@ -241,7 +241,7 @@ TEST_F(CobolLookupTest, QualifiedNamesThroughTheHostsGroups)
         EE_String name("ITEM");
         EE_Name* found = services->lookup(name, written({qualifier}), nullptr);
         ASSERT_NE(found, nullptr);
-        EXPECT_STREQ(found->declaration->name->data(), "ITEM");
+        EXPECT_STREQ(found->declaration->name()->data(), "ITEM");
     }
     EE_String name("ITEM");
     EXPECT_EQ(services->lookup(name, written({"NONE"}), nullptr), nullptr);

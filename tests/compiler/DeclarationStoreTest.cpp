@@ -28,7 +28,7 @@ protected:
 
     static std::string text(const EE_Declaration* d)
     {
-        return d != nullptr && d->name != nullptr && d->name->data() != nullptr ? d->name->data() : "<null>";
+        return d != nullptr && d->name() != nullptr && d->name()->data() != nullptr ? d->name()->data() : "<null>";
     }
 };
 

@@ -60,7 +60,7 @@ TEST_F(ServicesTest, InAMemberFunctionOfANestedClassTheEnclosingClassIsTheInnerm
     EXPECT_EQ(klass->kind, EE_TypeDescriptor::Class);
     EXPECT_TRUE(isSameType(keyOf(klass), hostType(n.inner)));
     ASSERT_NE(klass->declaration, nullptr);
-    EXPECT_NE(std::strstr(klass->declaration->name->data(), "Inner"), nullptr) << klass->declaration->name->data();
+    EXPECT_NE(std::strstr(klass->declaration->name()->data(), "Inner"), nullptr) << klass->declaration->name()->data();
     // Asked again: the same descriptor.
     EXPECT_EQ(inMethod.typeDescriptorOfClosestEnclosingClass(), klass);
 
@@ -90,13 +90,18 @@ public:
     const char* name() const override { throw std::runtime_error("no name"); }
 };
 
-TEST_F(ServicesTest, AConstructionThatThrowsLeavesNothingBehind)
+TEST_F(ServicesTest, AClassScopeIsNamedOnlyWhenItsNameIsRead)
 {
-    // The current scope's store is named after the arena and the global
-    // store were made; the exception passes on and the sanitizer build sees
-    // no leak.
+    // The current scope's store is made without its name; the name is asked
+    // for when it is read, and a failure there passes on (the sanitizer
+    // build sees no leak).
     UnnamableClassScope classScope(mainContext);
-    EXPECT_THROW(EE_OstrelServices broken(&classScope, scopeFilescope()), std::runtime_error);
+    EE_OstrelServices services(&classScope, scopeFilescope());
+    EE_DeclarationStore* store = services.currentStore();
+    ASSERT_NE(store, nullptr);
+    ASSERT_NE(store->name, nullptr);
+    ASSERT_NE(store->name->declaration, nullptr);
+    EXPECT_THROW(store->name->declaration->name(), std::runtime_error);
 }
 
 TEST_F(ServicesTest, SizeOfIntAsksTheModelAtMostOnce)

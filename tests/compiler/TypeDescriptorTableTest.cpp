@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "compiler/EE_OstrelTypeDescriptorTable.h"
 #include "compiler/TypeDescriptorKinds.h"
 #include "frontend/EE_ArenaString.h"
+#include "frontend/EE_Name.h"
 #include "frontend/EE_ParamType.h"
 
 namespace {
@@ -25,9 +27,9 @@ std::string pointerText(const void* p)
 
 std::string declaredName(const EE_TypeDescriptor* descriptor)
 {
-    if (descriptor == nullptr || descriptor->declaration == nullptr || descriptor->declaration->name == nullptr)
+    if (descriptor == nullptr || descriptor->declaration == nullptr || descriptor->declaration->name() == nullptr)
         return "<none>";
-    return descriptor->declaration->name->data();
+    return descriptor->declaration->name()->data();
 }
 
 TEST_F(ServicesTest, PointersToOneTypeShareADescriptorAndReferenceModificationsDoNot)
@@ -296,6 +298,42 @@ TEST_F(ServicesTest, EnumerationsClassesAndTheirUnderlyingKinds)
                   [&] { services->findOrCreateNamedTypeDescriptor(EE_TypeDescriptor::Function, *typeDeclaration, 0); }),
               2);
     EXPECT_EQ(services->findOrCreateNamedTypeDescriptor(EE_TypeDescriptor::Class, *typeDeclaration, 0), klass);
+}
+
+// A class's name and its scope's are made only when read; made then they
+// are the texts the model gives for the type and the scope.
+TEST_F(ServicesTest, ClassNamesMadeWhenReadAreTheModelsNames)
+{
+    struct Case {
+        const char* name;
+        bool isStruct;
+        std::vector<HostRecordStore::Member> members;
+    };
+    const Case cases[] = {
+        {"Point", true, {{"x", TYPE_INDEX{0, 130}, 0}, {"y", TYPE_INDEX{0, 130}, 4}}},
+        {"Either", true, {{"i", TYPE_INDEX{0, 130}, 0}, {"f", TYPE_INDEX{0, 130}, 0}}},
+        {"Gadget", false, {{"size", TYPE_INDEX{0, 130}, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostRecordStore::ClassSpec spec;
+        spec.name = c.name;
+        spec.byteSize = 8;
+        spec.isStruct = c.isStruct;
+        spec.members = c.members;
+        const TypeItem* type = hostType(records().classType(spec));
+        EE_TypeDescriptor* klass = services->findOrCreateTypeDescriptor(type);
+        EE_DeclarationStore* inside = klass->declaration->declarationStore();
+        ASSERT_NE(inside, nullptr);
+        ASSERT_NE(inside->name, nullptr);
+        const std::string declared = declaredName(klass);
+        const std::string scopeName = inside->name->declaration->name()->data();
+        EXPECT_EQ(declared, typeName(type));
+        EXPECT_NE(declared.find(c.name), std::string::npos) << declared;
+        EXPECT_EQ(scopeName, scopeClassName(typeScope(type)));
+        // Read again: the same name, made once.
+        EXPECT_EQ(klass->declaration->name(), klass->declaration->name());
+    }
 }
 
 // A table of characters: the model's TypeKind 39 with an element type.

@@ -130,7 +130,7 @@ public:
     // signatures of its arguments: "f2<int, 3>".
     EE_Name* resolveTemplate(const EE_Name& name, EE_TemplateArgument* arguments) override
     {
-        std::string text = std::string(name.declaration->name->data()) + "<";
+        std::string text = std::string(name.declaration->name()->data()) + "<";
         for (EE_TemplateArgument* a = arguments; a != nullptr; a = a->next) {
             text += a->kind == EE_TemplateArgument::TypeArgument ? std::string(a->type->signature().data())
                                                                  : std::string(a->expression->signature(1).data());

@@ -69,8 +69,8 @@ TEST_F(DeclarationTest, DeclarationsKeepTheirNameInTheArena)
 {
     std::string longName(150, 'n');
     fixtures::Declaration* member = declare(longName.c_str(), &storeC);
-    EXPECT_EQ(text(*member->name), longName);
-    EXPECT_EQ(member->name->arena(), &arena);
+    EXPECT_EQ(text(*member->name()), longName);
+    EXPECT_EQ(member->name()->arena(), &arena);
     EXPECT_EQ(member->store, &storeC);
     EXPECT_EQ(member->typeDescriptor, nullptr);
 
@@ -87,7 +87,7 @@ TEST_F(DeclarationTest, DeclarationsKeepTheirNameInTheArena)
     EE_String bare;
     declare("free", nullptr)->fullyQualifiedName(bare);
     EXPECT_EQ(text(bare), "free");
-    EXPECT_EQ(text(*declare(nullptr, &global)->name), "");
+    EXPECT_EQ(text(*declare(nullptr, &global)->name()), "");
 }
 
 TEST_F(DeclarationTest, NameSignaturesFollowTheBaseChain)

@@ -50,9 +50,9 @@ bool isAddressName(EE_Expression& e)
 {
     EE_NameExpression* name = e.asNameExpression();
     if (name == nullptr || name->name == nullptr || name->name->declaration == nullptr ||
-        name->name->declaration->name == nullptr)
+        name->name->declaration->name() == nullptr)
         return false;
-    const char* text = name->name->declaration->name->data();
+    const char* text = name->name->declaration->name()->data();
     return std::strcmp(text, "%EPA") == 0 || std::strcmp(text, "%ADDRESS") == 0;
 }
 

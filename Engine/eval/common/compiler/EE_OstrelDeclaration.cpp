@@ -30,6 +30,18 @@ EE_OstrelDeclaration::EE_OstrelDeclaration(EE_OstrelServices& s, const TypeItem*
     item.type = type;
 }
 
+EE_OstrelDeclaration::EE_OstrelDeclaration(EE_OstrelServices& s, const TypeItem* type, const ScopeItem* namedScope,
+                                           EE_DeclarationStore* owner)
+    : EE_Declaration(owner, s.storageArena()), services(s), kind(Type), staticMember(0), namedScope_(namedScope)
+{
+    item.type = type;
+}
+
+const char* EE_OstrelDeclaration::deferredName() const
+{
+    return namedScope_ != nullptr ? scopeClassName(namedScope_) : typeName(item.type);
+}
+
 bool EE_OstrelDeclaration::isBuiltinProcedure() const
 {
     return kind == Symbol && symIsBuiltinProcedure(item.symbol);
@@ -47,12 +59,19 @@ bool EE_OstrelDeclaration::isConditionName() const
 
 EE_TypeDescriptor* EE_OstrelDeclaration::setTypeDescriptor()
 {
+    // The table answers a type with the descriptor it answered first: the
+    // answer is kept and the type not asked again.
+    if (described_ != nullptr) {
+        typeDescriptor = described_;
+        return typeDescriptor;
+    }
     const TypeItem* t = nullptr;
     if (kind == Type)
         t = item.type;
     else if (kind == Symbol)
         t = symType(item.symbol);
     typeDescriptor = t != nullptr ? services.findOrCreateTypeDescriptor(t) : nullptr;
+    described_ = typeDescriptor;
     return typeDescriptor;
 }
 
@@ -61,7 +80,7 @@ EE_TypeDescriptor* EE_OstrelDeclaration::analyze()
     if (typeDescriptor == nullptr) {
         if (store == nullptr)
             servicesRefuse();
-        typeDescriptor = store->findTypeInScope(*name);
+        typeDescriptor = store->findTypeInScope(*name());
     }
     return typeDescriptor;
 }

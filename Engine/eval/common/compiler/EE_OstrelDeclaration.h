@@ -4,6 +4,7 @@
 #include "frontend/EE_Declaration.h"
 
 class EE_OstrelServices;
+class ScopeItem;
 class SymbolItem;
 class TemplateItem;
 class TypeItem;
@@ -22,6 +23,12 @@ public:
                          EE_DeclarationStore* owner);
     EE_OstrelDeclaration(EE_OstrelServices& services, TemplateItem* item, const char* name, EE_DeclarationStore* owner);
     EE_OstrelDeclaration(EE_OstrelServices& services, const TypeItem* type, const char* name,
+                         EE_DeclarationStore* owner);
+    // A type declaration whose name is made only when it is read: the name
+    // of the class scope when one is given, else the type's own name. The
+    // name made then is the one made now would be (see
+    // EE_OstrelServices::findOrCreateTypeDescriptor).
+    EE_OstrelDeclaration(EE_OstrelServices& services, const TypeItem* type, const ScopeItem* namedScope,
                          EE_DeclarationStore* owner);
 
     // The owning store when set; else the global store for a type that is no
@@ -50,12 +57,17 @@ public:
     Kind kind;
     int staticMember; // -1 for a static member, else 0
 
+protected:
+    const char* deferredName() const override;
+
 private:
     union Item {
         const SymbolItem* symbol;
         TemplateItem* templateItem;
         const TypeItem* type;
     } item;
+    const ScopeItem* namedScope_ = nullptr;  // the class scope a deferred name names
+    EE_TypeDescriptor* described_ = nullptr; // what setTypeDescriptor found
 };
 
 #endif

@@ -295,7 +295,17 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
                 servicesRefuse();
             kind = EE_TypeDescriptor::Union;
         }
-        EE_OstrelDeclaration* declaration = findOrCreateOstrelDeclaration(type, typeName(type), nullptr);
+        EE_OstrelDeclaration* declaration = nullptr;
+        if (type->nameMadeFromRecordAlone()) {
+            // The name is made only if it is read (messages and signatures):
+            // made then it is the same text. Making it here would fail only
+            // past the depth limit, which is asked as it would be.
+            const TypeDepthGuard naming(__PRETTY_FUNCTION__, __LINE__);
+            declaration =
+                new (storageArena()) EE_OstrelDeclaration(*this, type, static_cast<const ScopeItem*>(nullptr), nullptr);
+        } else {
+            declaration = findOrCreateOstrelDeclaration(type, typeName(type), nullptr);
+        }
         EE_OstrelTypeDescriptor* descriptor = table.named(type, kind, *declaration);
         declaration->typeDescriptor = descriptor;
         return descriptor;

@@ -103,7 +103,8 @@ EE_OstrelDeclarationStore* EE_OstrelServices::findOrCreateDeclarationStore(const
         return found;
     EE_Name* name = nullptr;
     if (scopeIsClass(s))
-        name = createName(*findOrCreateDeclaration(scopeType(s), scopeClassName(s), nullptr));
+        // The scope's name is made only if it is read (a qualified name).
+        name = createName(*new (arena) EE_OstrelDeclaration(*this, scopeType(s), s, nullptr));
     return stores.findOrCreate(name, s, *this, arena);
 }
 

@@ -6,15 +6,30 @@
 #include "frontend/EE_StorageArena.h"
 
 EE_Declaration::EE_Declaration(const char* declaredName, EE_DeclarationStore* owningStore, EE_StorageArena& arena)
-    : name(nullptr), store(owningStore), typeDescriptor(nullptr)
+    : store(owningStore), typeDescriptor(nullptr), name_(nullptr), arena_(arena)
 {
-    name = new (arena) EE_ArenaString(declaredName, &arena);
+    name_ = new (arena) EE_ArenaString(declaredName, &arena);
+}
+
+EE_Declaration::EE_Declaration(EE_DeclarationStore* owningStore, EE_StorageArena& arena)
+    : store(owningStore), typeDescriptor(nullptr), name_(nullptr), arena_(arena)
+{}
+
+const char* EE_Declaration::deferredName() const
+{
+    return nullptr;
+}
+
+EE_ArenaString* EE_Declaration::name() const
+{
+    if (name_ == nullptr)
+        name_ = new (arena_) EE_ArenaString(deferredName(), &arena_);
+    return name_;
 }
 
 void EE_Declaration::id(EE_String& out) const
 {
-    if (name != nullptr)
-        out << *name;
+    out << *name();
 }
 
 void EE_Declaration::fullyQualifiedName(EE_String& out)

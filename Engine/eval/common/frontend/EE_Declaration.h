@@ -36,17 +36,29 @@ public:
     // store's name), or null when the enclosing store has no name.
     EE_Declaration* classOfEnclosingMemberDeclarationStore();
 
-    EE_ArenaString* name;              // the declared name, in the arena
+    // The declared name, in the arena. A declaration made with a deferred
+    // name has it made from deferredName() on the first request.
+    EE_ArenaString* name() const;
+
     EE_DeclarationStore* store;        // the store that holds the declaration
     EE_TypeDescriptor* typeDescriptor; // null until the concrete class sets it
 
 protected:
     // The name is copied into an arena string made in `arena`.
     EE_Declaration(const char* declaredName, EE_DeclarationStore* owningStore, EE_StorageArena& arena);
+    // The name is made in `arena` only when first asked for: most names
+    // (those of the types and scopes a lookup passes through) are never read.
+    EE_Declaration(EE_DeclarationStore* owningStore, EE_StorageArena& arena);
+    // The text of a deferred name; the base defers none.
+    virtual const char* deferredName() const;
     EE_Declaration(const EE_Declaration&) = delete;
     EE_Declaration& operator=(const EE_Declaration&) = delete;
     // Declarations die with their arena, never through this class.
     ~EE_Declaration() = default;
+
+private:
+    mutable EE_ArenaString* name_; // null while a deferred name is not made
+    EE_StorageArena& arena_;
 };
 
 #endif

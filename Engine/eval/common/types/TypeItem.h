@@ -322,6 +322,12 @@ public:
     // Forgets the display name and answers the text it had (null when none
     // was valid); the text stays readable until the name is built again.
     const char* demangledTypeNameReset();
+    // Whether the display name is yet to be made and will be made from the
+    // type's record alone, the same text whenever it is asked for: a C
+    // structure or union (a class outside C++ and COBOL), simplified for
+    // good, not bound, no name held. Who needs the name only
+    // perhaps may then leave it unmade.
+    bool nameMadeFromRecordAlone() const;
     // The display name without its keyword prefix ("node" of struct node).
     const char* shortTypeName() const;
     // The one-line trace text of the type. Valid until the next call on the

@@ -510,6 +510,17 @@ const char* TypeItem::demangledTypeNameInt(unsigned int nameOptions) const
     return reinterpret_cast<const char*>(name.data());
 }
 
+bool TypeItem::nameMadeFromRecordAlone() const
+{
+    if (boundData != nullptr || nameValid || !settled || entry == nullptr || index.module() == 0 || inCobol())
+        return false;
+    if (entry->leaf == TE_STRUCT)
+        return true;
+    if (entry->leaf == TE_CLASS || entry->leaf == TE_GROUP)
+        return EvaluationEnvironment::currentRep()->language() != EvaluationEnvironment::languageCPP;
+    return false;
+}
+
 const char* TypeItem::demangledTypeName(unsigned int nameOptions, bool force) const
 {
     const TypeItem* t = boundData != nullptr ? boundData->actualType() : this;

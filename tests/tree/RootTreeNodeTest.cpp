@@ -434,6 +434,31 @@ TEST_P(RootTest, TheItemLeavesARootTheHostStillHolds)
     root->removeReference();
 }
 
+// A thread keeps the block of the root it released last for the next root
+// it makes: that block serves one root only, and a root made in it is whole.
+TEST_P(RootTest, AKeptBlockServesOneRootAtATime)
+{
+    auto make = [&](const char* name) {
+        Reference<RootTreeNode> root(new RootTreeNode(intType, rep(), name));
+        return root;
+    };
+    Reference<RootTreeNode> first = make("first");
+    Reference<RootTreeNode> second = make("second");
+    first.reset();
+    Reference<RootTreeNode> third = make("third");
+    Reference<RootTreeNode> fourth = make("fourth");
+    EXPECT_NE(third.get(), second.get());
+    EXPECT_NE(fourth.get(), third.get());
+    EXPECT_NE(fourth.get(), second.get());
+    for (const auto& [root, name] :
+         {std::pair{second.get(), "second"}, std::pair{third.get(), "third"}, std::pair{fourth.get(), "fourth"}}) {
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(root->memberName())), name);
+        EXPECT_EQ(root->childCount(), 0u);
+        EXPECT_EQ(root->result(), nullptr);
+        EXPECT_EQ(root->referenceCount(), 1u);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AddressSizes, RootTest, ::testing::Values(4u, 8u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return info.param == 8 ? "Bits64" : "Bits32";

@@ -232,6 +232,8 @@ protected:
     mutable bool quoteText_ = false;
 
 private:
+    // setFormatType for a type other than the format type.
+    bool changeFormatType(const TypeItem& type);
     // The format type after a change: removes the children and counts those
     // of a class or structure again.
     void formatTypeTaken() const;

@@ -53,6 +53,13 @@ bool FormatTreeNode::setFormatType(const TypeItem& type)
     formatTypeChanged_ = false;
     if (formatType_ == type)
         return false;
+    return changeFormatType(type);
+}
+
+// Out of line: setFormatType's road for an unchanged type (every warm
+// replay) stays as short as it is.
+[[gnu::noinline]] bool FormatTreeNode::changeFormatType(const TypeItem& type)
+{
     // A type shown as it is needs no copy to choose from.
     if (isEmptyNodeType(type) || shownAsItIs(type)) {
         formatType_ = type;

@@ -28,6 +28,18 @@ constexpr bool keepBlock = true;
 
 // Freed when the thread ends; a root released after that (in the exit of
 // the process) goes back to the heap.
+struct SpareRoot;
+
+#if !defined(_WIN32)
+// The calling thread's SpareRoot once a root was released there: a plain
+// pointer, so that making a root before any was released (a thread's first
+// one) neither makes the thread's object nor registers its destructor.
+// Cleared when the SpareRoot goes. Windows keeps no such copy: there a
+// thread-local variable touched while the thread ends is made anew (see
+// ThreadOwned.h).
+thread_local SpareRoot* knownSpare = nullptr;
+#endif
+
 struct SpareRoot {
     void* raw = nullptr;
     bool closed = false;
@@ -36,15 +48,34 @@ struct SpareRoot {
     SpareRoot& operator=(const SpareRoot&) = delete;
     ~SpareRoot()
     {
+#if !defined(_WIN32)
+        knownSpare = nullptr;
+#endif
         ::operator delete(raw);
         raw = nullptr;
         closed = true;
     }
 };
 
+// The thread's SpareRoot, made on the first release.
 SpareRoot& spareRoot()
 {
-    return threadOwned<SpareRoot>([] {});
+    SpareRoot& spare = threadOwned<SpareRoot>([] {});
+#if !defined(_WIN32)
+    if (!spare.closed)
+        knownSpare = &spare;
+#endif
+    return spare;
+}
+
+// The thread's SpareRoot when one was made, or null.
+SpareRoot* madeSpareRoot()
+{
+#if !defined(_WIN32)
+    return knownSpare;
+#else
+    return &spareRoot();
+#endif
 }
 
 } // namespace
@@ -52,9 +83,9 @@ SpareRoot& spareRoot()
 void* RootTreeNode::operator new(std::size_t size)
 {
     if (keepBlock && size == sizeof(RootTreeNode)) {
-        SpareRoot& spare = spareRoot();
-        if (void* raw = spare.raw) {
-            spare.raw = nullptr;
+        SpareRoot* spare = madeSpareRoot();
+        if (void* raw = spare != nullptr ? spare->raw : nullptr) {
+            spare->raw = nullptr;
             return raw;
         }
     }

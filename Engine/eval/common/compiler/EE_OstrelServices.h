@@ -350,6 +350,8 @@ private:
 
     EE_OstrelTypeDescriptor* descriptorOfPredefinedKind(EE_TypeDescriptor::Kind kind);
     unsigned cachedSize(unsigned& cache, EE_TypeDescriptor* type);
+    // The current environment's language, kept from the first question.
+    int language();
 
     EE_StorageArena arena;
     const ScopeItem* scope;
@@ -359,6 +361,7 @@ private:
     EE_OstrelTypeDescriptorTable descriptors;
     unsigned sizeOfIntCache = 0;
     unsigned sizeOfLongIntCache = 0;
+    int languageCache = -1;
     int constantOperand = 8; // the size operand of the literals one and zero
     EE_OstrelLiteralValue* trueLiteral = nullptr;
     EE_OstrelLiteralValue* falseLiteral = nullptr;

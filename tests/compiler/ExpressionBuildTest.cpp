@@ -141,6 +141,23 @@ TEST_F(ExpressionBuild, BuildsReportWhereAndWhyTheyFail)
         exprFree(&info);
 }
 
+TEST_F(ExpressionBuild, TheFileScopeIsMadeOnlyWhenALookupGoesOutToIt)
+{
+    ASSERT_EQ(env->environmentFileScope(), nullptr);
+    // Names of main's scope: the build never reaches the file scope.
+    Build local;
+    build(local, "a + arr[1]");
+    EXPECT_EQ(local.parseErrorKind, -1) << local.parseErrorText;
+    EXPECT_EQ(env->environmentFileScope(), nullptr);
+    // A name main does not know is looked for outward up to the file scope,
+    // which is made then, and still not found there.
+    Build missing;
+    build(missing, "nosuch");
+    EXPECT_EQ(missing.parseErrorKind, 1);
+    EXPECT_EQ(missing.parseErrorText, "nosuch");
+    EXPECT_NE(env->environmentFileScope(), nullptr);
+}
+
 TEST_F(ExpressionBuild, TheDesignatedVariableIsFoundAboveOneSubscript)
 {
     const SymbolItem* marker = reinterpret_cast<const SymbolItem*>(std::uintptr_t{0x10});

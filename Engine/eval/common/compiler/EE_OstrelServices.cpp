@@ -52,14 +52,23 @@ int EE_OstrelServices::utf8encode(unsigned int code, char* buffer)
     return utf8Encode(code, reinterpret_cast<unsigned char*>(buffer));
 }
 
+// The language of the environment a build runs in is that environment's
+// for its whole life: asked once, at the first question.
+int EE_OstrelServices::language()
+{
+    if (languageCache < 0)
+        languageCache = EvaluationEnvironment::currentRep()->language();
+    return languageCache;
+}
+
 bool EE_OstrelServices::isFortran()
 {
-    return isFortranLanguage();
+    return language() == EvaluationEnvironment::languageFortran;
 }
 
 bool EE_OstrelServices::isCobol()
 {
-    return isCobolLanguage();
+    return language() == EvaluationEnvironment::languageCOBOL;
 }
 
 EE_StorageArena& EE_OstrelServices::storageArena()

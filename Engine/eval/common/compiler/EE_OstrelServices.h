@@ -352,6 +352,8 @@ private:
     unsigned cachedSize(unsigned& cache, EE_TypeDescriptor* type);
     // The size of a predefined kind's descriptor, kept in the cache.
     unsigned predefinedSize(unsigned& cache, EE_TypeDescriptor::Kind kind);
+    // The current environment's language, kept from the first question.
+    int language();
 
     EE_StorageArena arena;
     const ScopeItem* scope;
@@ -361,6 +363,7 @@ private:
     EE_OstrelTypeDescriptorTable descriptors;
     unsigned sizeOfIntCache = 0;
     unsigned sizeOfLongIntCache = 0;
+    int languageCache = -1;
     int constantOperand = 8; // the size operand of the literals one and zero
     EE_OstrelLiteralValue* trueLiteral = nullptr;
     EE_OstrelLiteralValue* falseLiteral = nullptr;

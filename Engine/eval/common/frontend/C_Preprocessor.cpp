@@ -320,6 +320,16 @@ const char* C_Preprocessor::rewriteUniversalCharacterNames(const char* from)
     std::size_t i = 0;
     std::size_t o = 0;
     while (i < length) {
+        // The text up to the next backslash is copied as it is.
+        const void* found = std::memchr(from + i, '\\', length - i);
+        const std::size_t run =
+            found != nullptr ? static_cast<std::size_t>(static_cast<const char*>(found) - from) - i : length - i;
+        if (run != 0) {
+            std::memcpy(out + o, from + i, run);
+            o += run;
+            i += run;
+            continue;
+        }
         if (from[i] == '\\') {
             char next = from[i + 1];
             if (next == '\\') {

@@ -113,7 +113,6 @@ void SymbolItem::initialiseFromEntry(SYMBOL_ENTRY* entry)
     entry_ = entry;
     const TypeItem declared(typeOfSymbol(*entry));
     dataType_ = boundForm(declared);
-    isUpcShared_ = dataType_.hasFlag(TypeFlags::upcShared);
 }
 
 // ---------------------------------------------------------------------------

@@ -113,7 +113,9 @@ public:
     bool isType() const { return isType_; }
     bool isCondition() const { return isCondition_; }
     bool isConstant() const { return isConstant_; }
-    bool isUpcShared() const { return isUpcShared_; }
+    // Whether the symbol's type is shared data of the parallel language;
+    // found when asked, since few symbols are.
+    bool isUpcShared() const { return dataType_.hasFlag(TypeFlags::upcShared); }
     bool isRegister() const { return isRegister_; }
     bool noStorage() const { return noStorage_; }
     bool isMember() const { return isMember_; }
@@ -203,7 +205,6 @@ protected:
     bool isType_ = false;
     bool isCondition_ = false;
     bool isConstant_ = false;
-    bool isUpcShared_ = false;
     bool isRegister_ = false;
     bool noStorage_ = false;
     bool isMember_ = false;

@@ -8,16 +8,19 @@
 
 #include <plomkit/ThreadOwned.h>
 
+#include "services/FlatHashMap.h"
+
 namespace {
 
 const char currentKey[] = "EvaluationEnvironment";
 
 // The live environments and the slots of the threads that have one. Made on
 // first use and never destroyed: threads may still end after static
-// destruction began.
+// destruction began. The live set is flat: an environment's birth and death
+// allocate nothing once the set has had as many.
 struct Registry {
     std::mutex lock;
-    std::unordered_set<const EvaluationEnvironment*> alive;
+    FlatHashMap<const EvaluationEnvironment*, bool> alive;
     std::unordered_set<void**> slots;
 };
 
@@ -95,14 +98,14 @@ void CurrentEnvironmentRegistry::restore(EvaluationEnvironment* env)
         return;
     Registry& r = registry();
     std::lock_guard<std::mutex> hold(r.lock);
-    slot.store(env != nullptr && r.alive.count(env) != 0 ? env : nullptr, std::memory_order_release);
+    slot.store(env != nullptr && r.alive.contains(env) ? env : nullptr, std::memory_order_release);
 }
 
 void CurrentEnvironmentRegistry::born(const EvaluationEnvironment* env)
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> hold(r.lock);
-    r.alive.insert(env);
+    r.alive.insert(env, true);
 }
 
 void CurrentEnvironmentRegistry::dying(const EvaluationEnvironment* env) noexcept
@@ -120,5 +123,5 @@ bool CurrentEnvironmentRegistry::isAlive(const EvaluationEnvironment* env)
 {
     Registry& r = registry();
     std::lock_guard<std::mutex> hold(r.lock);
-    return r.alive.count(env) != 0;
+    return r.alive.contains(env);
 }

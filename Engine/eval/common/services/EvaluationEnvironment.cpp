@@ -110,10 +110,7 @@ DebuggeeAddress EvaluationEnvironment::OpenMpEnv::baseFor(const DebuggeeAddress&
 EvaluationEnvironment::EvaluationEnvironment() : EvaluationEnvironment(0) {}
 
 EvaluationEnvironment::EvaluationEnvironment(int language)
-    : typeCache_(std::make_unique<TypeCache>()),
-      createdIndex_(std::make_unique<CreatedTypeIndex>()),
-      createdGeneration_(nextCreatedGeneration()),
-      language_(language)
+    : createdGeneration_(nextCreatedGeneration()), language_(language)
 {
     CurrentEnvironmentRegistry::born(this);
 }
@@ -130,7 +127,7 @@ EvaluationEnvironment::~EvaluationEnvironment()
     // host may free an environment on another thread than the one that made
     // it current.
     CurrentEnvironmentRegistry::dying(this);
-    typeCache_->clearCache();
+    typeCache_.clearCache();
 }
 
 LocalsRepresentation* EvaluationEnvironment::asLocalsRepresentation()
@@ -182,11 +179,11 @@ void EvaluationEnvironment::deleteProducts()
 
     if (createdTypes_.count() != 0) {
         const DetachedItems<CreatedTypeItem> created(createdTypes_);
-        createdIndex_->clear();
+        createdIndex_.clear();
         createdGeneration_ = nextCreatedGeneration();
         deleteNewestFirst(created);
     } else {
-        createdIndex_->clear();
+        createdIndex_.clear();
         createdGeneration_ = nextCreatedGeneration();
     }
 }
@@ -282,7 +279,7 @@ void EvaluationEnvironment::clearOpenMpEnvs()
 bool EvaluationEnvironment::isListed(const ScopeItem& scope) const
 {
     if (!listedScopes_.empty())
-        return listedScopes_.count(&scope) != 0;
+        return listedScopes_.contains(&scope);
     for (unsigned i = scopes_.count(); i > 0; --i)
         if (scopes_[i - 1] == &scope)
             return true;
@@ -301,9 +298,9 @@ void EvaluationEnvironment::addScope(ScopeItem& scope)
         try {
             if (listedScopes_.empty()) {
                 for (unsigned i = 0; i < scopes_.count(); ++i)
-                    listedScopes_.insert(scopes_[i]);
+                    listedScopes_.insert(scopes_[i], true);
             } else {
-                listedScopes_.insert(&scope);
+                listedScopes_.insert(&scope, true);
             }
         } catch (...) {
             listedScopes_.clear();
@@ -318,7 +315,7 @@ void EvaluationEnvironment::addScope(ScopeItem& scope)
 void EvaluationEnvironment::removeScope(ScopeItem& scope) noexcept
 {
     // Scopes mostly die newest first: the walk from the end is short.
-    const bool listed = listedScopes_.empty() || listedScopes_.erase(&scope) != 0;
+    const bool listed = listedScopes_.empty() || listedScopes_.erase(&scope);
     for (unsigned i = listed ? scopes_.count() : 0; i > 0; --i) {
         if (scopes_[i - 1] == &scope) {
             scopes_.remove(i - 1);
@@ -326,15 +323,9 @@ void EvaluationEnvironment::removeScope(ScopeItem& scope) noexcept
             break;
         }
     }
-    const auto keyed = classScopeKeys_.find(&scope);
-    if (keyed != classScopeKeys_.end()) {
-        std::vector<ScopeItem*>& same = classScopes_[keyed->second];
-        for (auto it = same.begin(); it != same.end(); ++it)
-            if (*it == &scope) {
-                same.erase(it);
-                break;
-            }
-        classScopeKeys_.erase(keyed);
+    if (const std::uint64_t* keyed = classScopeKeys_.find(&scope)) {
+        classScopes_.erase(*keyed, &scope);
+        classScopeKeys_.erase(&scope);
     }
     if (fileScope_ == &scope)
         fileScope_ = nullptr;
@@ -344,21 +335,14 @@ void EvaluationEnvironment::removeScope(ScopeItem& scope) noexcept
 
 void EvaluationEnvironment::addClassScope(std::uint64_t typeKey, ScopeItem& scope)
 {
-    if (!classScopeKeys_.emplace(&scope, typeKey).second)
+    if (!classScopeKeys_.insert(&scope, typeKey).second)
         return;
     try {
-        classScopes_[typeKey].push_back(&scope);
+        classScopes_.push(typeKey, &scope);
     } catch (...) {
         classScopeKeys_.erase(&scope);
         throw;
     }
-}
-
-const std::vector<ScopeItem*>& EvaluationEnvironment::classScopes(std::uint64_t typeKey) const
-{
-    static const std::vector<ScopeItem*> none;
-    const auto found = classScopes_.find(typeKey);
-    return found != classScopes_.end() ? found->second : none;
 }
 
 void EvaluationEnvironment::addCreatedType(CreatedTypeItem* type)

@@ -2,10 +2,6 @@
 #define NORVEXA_SERVICES_EVALUATIONENVIRONMENT_H
 
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
 
 #include <plomkit/ByteString.h>
 #include <plomkit/List.h>
@@ -13,7 +9,11 @@
 #include "HostRecords.h"
 #include "services/CurrentEnvironmentRegistry.h"
 #include "services/DebuggeeAddress.h"
+#include "services/FlatHashMap.h"
+#include "services/FlatMultimap.h"
 #include "services/Message.h"
+#include "types/CreatedTypeIndex.h"
+#include "types/TypeCache.h"
 
 class CreatedTypeItem;
 class ExpressionRepresentation;
@@ -21,8 +21,6 @@ class LocalsRepresentation;
 class ScopeItem;
 class StackItem;
 class TemplateItem;
-class TypeCache;
-class CreatedTypeIndex;
 class TypeItem;
 
 // The state of one host request besides the expression itself: the host's
@@ -123,11 +121,13 @@ public:
     void removeScope(ScopeItem& scope) noexcept;
     const List<ScopeItem*>& scopes() const { return scopes_; }
     // Beside the scope list, the class scopes by the index of their class
-    // type, oldest first, so that the class-scope finder reads only those of
+    // type, newest first, so that the class-scope finder reads only those of
     // one type. A class scope enters itself once made; removeScope and the
-    // deletion of the scopes take it out.
+    // deletion of the scopes take it out. The scopes of a type are valid
+    // until a class scope enters or leaves.
+    using ClassScopes = FlatMultimap<std::uint64_t, ScopeItem*>::Values;
     void addClassScope(std::uint64_t typeKey, ScopeItem& scope);
-    const std::vector<ScopeItem*>& classScopes(std::uint64_t typeKey) const;
+    ClassScopes classScopes(std::uint64_t typeKey) const { return classScopes_.values(typeKey); }
     ScopeItem* environmentFileScope() const { return fileScope_; }
     ScopeItem* blockScope() const { return blockScope_; }
 
@@ -135,7 +135,7 @@ public:
     void addCreatedType(CreatedTypeItem* type);
     const List<CreatedTypeItem*>& createdTypes() const { return createdTypes_; }
     // The index the finders look the created types up by.
-    CreatedTypeIndex& createdTypeIndex() { return *createdIndex_; }
+    CreatedTypeIndex& createdTypeIndex() { return createdIndex_; }
     // The generation of the created types: a number no other environment
     // and no earlier list of this one had, so that an answer kept with it
     // is known to name a created type that still lives.
@@ -165,7 +165,7 @@ public:
     static const TypeItem* wcharType();
 
     Message& message() { return message_; }
-    TypeCache& typeCache() { return *typeCache_; }
+    TypeCache& typeCache() { return typeCache_; }
     const LCC_Eval_Context_Info* context() const { return context_; }
     void setContext(const LCC_Eval_Context_Info* context) { context_ = context; }
     // The context of the request's file scope (the request's own context
@@ -197,18 +197,20 @@ private:
     static constexpr unsigned linearScopeCount = 8;
 
     Message message_;
-    std::unique_ptr<TypeCache> typeCache_;
+    TypeCache typeCache_;
     DebuggeeAddress stackBase_;
     List<OpenMpEnv*> openMpEnvs_;
     List<CreatedTypeItem*> createdTypes_;
-    std::unique_ptr<CreatedTypeIndex> createdIndex_;
+    CreatedTypeIndex createdIndex_;
     std::uint64_t createdGeneration_;
     List<ScopeItem*> scopes_;
     // The same scopes, for a constant-time test of whether one is listed,
-    // once there are more than linearScopeCount (empty before).
-    std::unordered_set<const ScopeItem*> listedScopes_;
-    std::unordered_map<std::uint64_t, std::vector<ScopeItem*>> classScopes_;
-    std::unordered_map<const ScopeItem*, std::uint64_t> classScopeKeys_;
+    // once there are more than linearScopeCount (empty before). The maps of
+    // scopes are flat and keep their room across resets.
+    FlatHashMap<const ScopeItem*, bool> listedScopes_;
+    FlatMultimap<std::uint64_t, ScopeItem*> classScopes_;
+    // The key each class scope was entered with.
+    FlatHashMap<const ScopeItem*, std::uint64_t> classScopeKeys_;
     List<TemplateItem*> templates_;
     List<ByteString*> constantStrings_;
     ByteString ebcdicCodePage_;

@@ -146,12 +146,10 @@ std::uint64_t typeKey(const EvaluatorTypeIndex& index)
 // answers as the walk of the whole scope list from the newest.
 ClassScopeItem* ClassScopeItem::findScopeByType(const TYPE_INDEX& index)
 {
-    const std::vector<ScopeItem*>& same =
-        EvaluationEnvironment::currentRep()->classScopes(typeKey(EvaluatorTypeIndex(index)));
-    for (std::size_t i = same.size(); i > 0; --i) {
-        if (same[i - 1]->scopeType() != classScope)
+    for (ScopeItem* scope : EvaluationEnvironment::currentRep()->classScopes(typeKey(EvaluatorTypeIndex(index)))) {
+        if (scope->scopeType() != classScope)
             continue;
-        auto* known = static_cast<ClassScopeItem*>(same[i - 1]);
+        auto* known = static_cast<ClassScopeItem*>(scope);
         if (known->classType_.typeIndex() == index)
             return known;
     }
@@ -164,11 +162,10 @@ ClassScopeItem* ClassScopeItem::findScopeByType(const TypeItem& type, bool allMe
         return findScopeByType(type.typeIndex().typeIndex());
     // Equality compares the simplified indices: the key is the type's own.
     const_cast<TypeItem&>(type).simplify();
-    const std::vector<ScopeItem*>& same = EvaluationEnvironment::currentRep()->classScopes(typeKey(type.typeIndex()));
-    for (std::size_t i = same.size(); i > 0; --i) {
-        if (same[i - 1]->scopeType() != classScope)
+    for (ScopeItem* scope : EvaluationEnvironment::currentRep()->classScopes(typeKey(type.typeIndex()))) {
+        if (scope->scopeType() != classScope)
             continue;
-        auto* known = static_cast<ClassScopeItem*>(same[i - 1]);
+        auto* known = static_cast<ClassScopeItem*>(scope);
         if (known->classType_ == type && known->allMembers() == allMembers)
             return known;
     }

@@ -1,7 +1,5 @@
 #include "types/CreatedTypeIndex.h"
 
-#include <algorithm>
-
 #include "HostRecordAccess.h"
 #include "types/CreatedTypeItem.h"
 
@@ -19,11 +17,10 @@ CreatedTypeItem* CreatedTypeIndex::newestOfIndex(const List<CreatedTypeItem*>& l
     if (seen_ == list.count() && pending_.empty()) {
         // Every type is keyed, and a key is the whole index: the newest
         // position of the key is the answer, without gathering candidates.
-        const auto& bucket = buckets_[static_cast<int>(Key::ownIndex)];
-        const auto found = bucket.find(keyOf(index));
-        if (found == bucket.end() || found->second.empty())
+        const auto positions = buckets_[static_cast<int>(Key::ownIndex)].values(keyOf(index));
+        if (positions.empty())
             return nullptr;
-        CreatedTypeItem* newest = list[found->second.back()];
+        CreatedTypeItem* newest = list[*positions.begin()];
         if (newest != nullptr && typeIndexEqual(newest->unsimplifiedTypeIndex(), index))
             return newest;
     }
@@ -36,16 +33,14 @@ void CreatedTypeIndex::collect(const List<CreatedTypeItem*>& list, Key kind, con
     catchUp(list);
     for (unsigned position = list.count(); position > seen_; --position)
         out.push(position - 1);
-    static const std::vector<unsigned> none;
-    const auto& bucket = buckets_[static_cast<int>(kind)];
-    const auto found = bucket.find(keyOf(key));
-    const std::vector<unsigned>& keyed = found != bucket.end() ? found->second : none;
-    // Both lists are oldest first: merge them from the newest.
-    std::size_t k = keyed.size();
+    const auto keyed = buckets_[static_cast<int>(kind)].values(keyOf(key));
+    // The keyed positions are newest first, the pending ones oldest first:
+    // merge them from the newest.
+    auto k = keyed.begin();
     std::size_t p = pending_.size();
-    while (k > 0 || p > 0) {
-        if (p == 0 || (k > 0 && keyed[k - 1] > pending_[p - 1]))
-            out.push(keyed[--k]);
+    while (k != keyed.end() || p > 0) {
+        if (p == 0 || (k != keyed.end() && *k > pending_[p - 1]))
+            out.push(*k++);
         else
             out.push(pending_[--p]);
     }
@@ -94,8 +89,8 @@ void CreatedTypeIndex::addKeys(const CreatedTypeItem& type, unsigned position)
 {
     // Positions stay sorted: a type keyed late lands among newer ones.
     auto add = [&](Key kind, const TYPE_INDEX& key) {
-        std::vector<unsigned>& positions = buckets_[static_cast<int>(kind)][keyOf(key)];
-        positions.insert(std::upper_bound(positions.begin(), positions.end(), position), position);
+        buckets_[static_cast<int>(kind)].insert(keyOf(key), position,
+                                                [position](unsigned newer) { return newer > position; });
     };
     add(Key::ownIndex, type.unsimplifiedTypeIndex());
     // A created pointer to a primitive that simplification folded into the

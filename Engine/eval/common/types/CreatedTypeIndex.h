@@ -3,12 +3,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include <plomkit/List.h>
 
 #include "HostRecords.h"
+#include "services/FlatMultimap.h"
 
 class CreatedTypeItem;
 
@@ -87,7 +87,8 @@ private:
     void catchUp(const List<CreatedTypeItem*>& list);
     void addKeys(const CreatedTypeItem& type, unsigned position);
 
-    std::unordered_map<std::uint64_t, std::vector<unsigned>> buckets_[2];
+    // For each kind, the positions of each key, newest first.
+    FlatMultimap<std::uint64_t, unsigned> buckets_[2];
     std::vector<unsigned> pending_;
     unsigned seen_ = 0;
     bool keying_ = false;

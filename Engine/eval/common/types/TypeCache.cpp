@@ -1,7 +1,5 @@
 #include "types/TypeCache.h"
 
-#include <memory>
-
 #include "services/EvaluationEnvironment.h"
 
 const _TYPE_ENTRY* TypeCache::findType(const TYPE_INDEX& index)
@@ -16,28 +14,42 @@ void TypeCache::addType(const TYPE_INDEX& index, const _TYPE_ENTRY* entry)
 
 const _TYPE_ENTRY* TypeCache::find(const TYPE_INDEX& index) const
 {
-    const auto found = newest_.find(key(index));
-    return found != newest_.end() ? found->second : nullptr;
+    const _TYPE_ENTRY* const* found = newest_.find(key(index));
+    return found != nullptr ? *found : nullptr;
 }
 
 void TypeCache::add(const TYPE_INDEX& index, const _TYPE_ENTRY* entry)
 {
-    newest_[key(index)] = entry;
+    newest_.assign(key(index), entry);
 }
 
 const TypeCache::StructureName* TypeCache::structureName(const _TYPE_ENTRY* entry, int language) const
 {
-    const auto found = structureNames_.find(entry);
-    return found != structureNames_.end() && found->second.language == language ? &found->second : nullptr;
+    const unsigned* found = structureNames_.find(entry);
+    if (found == nullptr)
+        return nullptr;
+    const StructureName& name = names_[*found];
+    return name.language == language ? &name : nullptr;
 }
 
 void TypeCache::keepStructureName(const _TYPE_ENTRY* entry, int language, const std::string& text, std::uint16_t prefix)
 {
-    structureNames_[entry] = StructureName{text, prefix, language};
+    if (const unsigned* found = structureNames_.find(entry)) {
+        names_[*found] = StructureName{text, prefix, language};
+        return;
+    }
+    names_.push_back(StructureName{text, prefix, language});
+    try {
+        structureNames_.insert(entry, static_cast<unsigned>(names_.size() - 1));
+    } catch (...) {
+        names_.pop_back();
+        throw;
+    }
 }
 
 void TypeCache::clearCache()
 {
     newest_.clear();
     structureNames_.clear();
+    names_.clear();
 }

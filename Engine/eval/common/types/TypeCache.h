@@ -3,9 +3,10 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "HostRecords.h"
+#include "services/FlatHashMap.h"
 
 // The host type entries an evaluation environment has already resolved, by
 // type index: the newest entry of each index, the entries the host's.
@@ -31,7 +32,7 @@ public:
 
     // The display name of a structure type, by its host entry and the
     // language it was made in: the text and the length of its keyword. Null
-    // when none was kept.
+    // when none was kept. The name lives until the next name is kept.
     struct StructureName {
         std::string text;
         std::uint16_t prefix;
@@ -46,9 +47,13 @@ private:
         return static_cast<std::uint64_t>(index.module) << 32 | index.index;
     }
     // The newest entry of each index: a later add of an index replaces it.
-    std::unordered_map<std::uint64_t, const _TYPE_ENTRY*> newest_;
+    // Both maps are flat and keep their room when cleared: an environment
+    // that is used again allocates for no entry it has held before.
+    FlatHashMap<std::uint64_t, const _TYPE_ENTRY*> newest_;
     // Names hang on the entries of this cache: they are forgotten with them.
-    std::unordered_map<const _TYPE_ENTRY*, StructureName> structureNames_;
+    // The map takes an entry to its name's place among the names.
+    FlatHashMap<const _TYPE_ENTRY*, unsigned> structureNames_;
+    std::vector<StructureName> names_;
 };
 
 #endif

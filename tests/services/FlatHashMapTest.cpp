@@ -1,0 +1,120 @@
+// The flat hash map against std::unordered_map: long runs of inserts,
+// assignments, erases and clears over few keys, so that runs of colliding
+// keys wrap around the end of the array and erases shift them back.
+
+#include <cstdint>
+#include <random>
+#include <unordered_map>
+
+#include <gtest/gtest.h>
+
+#include "services/FlatHashMap.h"
+
+namespace {
+
+template <class Key>
+void expectSame(const FlatHashMap<Key, int>& map, const std::unordered_map<Key, int>& model, Key (*keyOf)(unsigned),
+                unsigned keys)
+{
+    ASSERT_EQ(map.size(), model.size());
+    for (unsigned k = 0; k < keys; ++k) {
+        const auto expected = model.find(keyOf(k));
+        const int* found = map.find(keyOf(k));
+        if (expected == model.end()) {
+            ASSERT_EQ(found, nullptr) << "key " << k;
+        } else {
+            ASSERT_NE(found, nullptr) << "key " << k;
+            ASSERT_EQ(*found, expected->second) << "key " << k;
+        }
+    }
+}
+
+template <class Key>
+void runAgainstModel(Key (*keyOf)(unsigned), unsigned keys, unsigned seed)
+{
+    FlatHashMap<Key, int> map;
+    std::unordered_map<Key, int> model;
+    std::mt19937 random(seed);
+    for (int step = 0; step < 20000; ++step) {
+        const Key key = keyOf(random() % keys);
+        const int value = static_cast<int>(random() % 1000);
+        switch (random() % 16) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4: {
+            const auto inserted = map.insert(key, value);
+            const auto expected = model.emplace(key, value);
+            ASSERT_EQ(inserted.second, expected.second);
+            ASSERT_EQ(*inserted.first, expected.first->second);
+            break;
+        }
+        case 5:
+        case 6:
+            map.assign(key, value);
+            model[key] = value;
+            break;
+        case 15:
+            if (random() % 8 == 0) {
+                map.clear();
+                model.clear();
+                break;
+            }
+            [[fallthrough]];
+        default: ASSERT_EQ(map.erase(key), model.erase(key) != 0); break;
+        }
+        if (step % 97 == 0)
+            expectSame(map, model, keyOf, keys);
+    }
+    expectSame(map, model, keyOf, keys);
+}
+
+std::uint64_t smallKey(unsigned k)
+{
+    return k;
+}
+
+// Keys in the form of type indices, the extremes among them: module in the
+// high word, index in the low one.
+std::uint64_t indexKey(unsigned k)
+{
+    const std::uint64_t modules[] = {0, 1, 0xFFFFFFFEu, 0xFFFFFFFFu};
+    return modules[k % 4] << 32 | (k % 8 < 4 ? k / 4 : 0xFFFFFFFFu - k / 4);
+}
+
+alignas(16) char objects[4096];
+
+const char* pointerKey(unsigned k)
+{
+    return objects + 16 * k;
+}
+
+} // namespace
+
+TEST(FlatHashMap, AnswersAsAnUnorderedMapThroughGrowthErasesAndClears)
+{
+    for (unsigned seed = 1; seed <= 3; ++seed) {
+        runAgainstModel<std::uint64_t>(smallKey, 40, seed);
+        runAgainstModel<std::uint64_t>(indexKey, 200, seed);
+        runAgainstModel<const char*>(pointerKey, 256, seed);
+    }
+}
+
+TEST(FlatHashMap, KeepsItsRoomAcrossClearAndFindsNothingInAnEmptyMap)
+{
+    FlatHashMap<std::uint64_t, int> map;
+    EXPECT_EQ(map.find(0), nullptr);
+    EXPECT_FALSE(map.erase(0));
+    for (int i = 0; i < 100; ++i)
+        map.insert(static_cast<std::uint64_t>(i), i);
+    const int* before = map.find(99);
+    map.clear();
+    EXPECT_TRUE(map.empty());
+    EXPECT_EQ(map.find(99), nullptr);
+    // The array is kept: as many keys go back in the same places.
+    for (int i = 0; i < 100; ++i)
+        map.insert(static_cast<std::uint64_t>(i), -i);
+    EXPECT_EQ(map.find(99), before);
+    EXPECT_EQ(*map.find(99), -99);
+}

@@ -160,6 +160,11 @@ const TypeItem* createReferenceTo(const TypeItem* type);
 const TypeItem* createAddressOfReferenceTo(const TypeItem* type);
 const TypeItem* createArrayOf(const TypeItem* type, unsigned long long count);
 const ClassInfoBlock* typeClassInfo(const TypeItem* type);
+// The class scope whose information typeClassInfo answers; null for a type
+// that opens none.
+const ScopeItem* typeClassScope(const TypeItem* type);
+// The class information of a scope typeClassScope answered.
+const ClassInfoBlock* scopeClassInfo(const ScopeItem& classScope);
 const FunctionInfoBlock* typeFunctionInfo(const TypeItem* type);
 const EnumInfoBlock* typeEnumInfo(const TypeItem* type);
 

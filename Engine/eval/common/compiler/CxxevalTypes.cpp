@@ -220,11 +220,21 @@ const TypeItem* createArrayOf(const TypeItem* type, unsigned long long count)
 
 const ClassInfoBlock* typeClassInfo(const TypeItem* type)
 {
+    const ScopeItem* scope = typeClassScope(type);
+    return scope != nullptr ? scopeClassInfo(*scope) : nullptr;
+}
+
+const ScopeItem* typeClassScope(const TypeItem* type)
+{
     if (type == nullptr)
         return nullptr;
     NORVEXA_HANDLER_TRACE("const ClassInfoBlock* typeClassInfo(const TypeItem*)", "Entry - type = %s", typeText(type));
-    const ClassScopeItem* scope = ClassScopeItem::getClassScope(*type, nullptr, true);
-    return scope != nullptr ? scope->classInfo() : nullptr;
+    return ClassScopeItem::getClassScope(*type, nullptr, true);
+}
+
+const ClassInfoBlock* scopeClassInfo(const ScopeItem& classScope)
+{
+    return static_cast<const ClassScopeItem&>(classScope).classInfo();
 }
 
 const FunctionInfoBlock* typeFunctionInfo(const TypeItem* type)

@@ -85,6 +85,13 @@ EE_TypeDescriptor* EE_OstrelDeclaration::analyze()
     return typeDescriptor;
 }
 
+const ScopeItem& EE_OstrelDeclaration::classScope()
+{
+    if (classScope_ == nullptr)
+        classScope_ = &present(typeScope(item.type));
+    return *classScope_;
+}
+
 EE_DeclarationStore* EE_OstrelDeclaration::declarationStore()
 {
     if (kind != Type)
@@ -93,7 +100,7 @@ EE_DeclarationStore* EE_OstrelDeclaration::declarationStore()
         servicesRefuse();
     if (typeDescriptor->kind != EE_TypeDescriptor::Class)
         return nullptr;
-    return services.findOrCreateDeclarationStore(&present(typeScope(item.type)));
+    return services.findOrCreateDeclarationStore(&classScope());
 }
 
 EE_DeclarationStore* EE_OstrelDeclaration::enclosingDeclarationStore()
@@ -103,7 +110,7 @@ EE_DeclarationStore* EE_OstrelDeclaration::enclosingDeclarationStore()
     switch (kind) {
     case Type:
         if (typeDescriptor != nullptr && typeDescriptor->kind == EE_TypeDescriptor::Class)
-            store = services.findOrCreateDeclarationStore(&present(scopeContainer(&present(typeScope(item.type)))));
+            store = services.findOrCreateDeclarationStore(&present(scopeContainer(&classScope())));
         else
             store = services.globalStore();
         break;

@@ -52,6 +52,10 @@ public:
     const SymbolItem* symbol() const { return kind == Symbol ? item.symbol : nullptr; }
     TemplateItem* templateItem() const { return kind == Template ? item.templateItem : nullptr; }
     const TypeItem* type() const { return kind == Type ? item.type : nullptr; }
+    // The class scope of a type declaration's type, when the one who
+    // described the type found it already: the scope is then not looked up
+    // again for the stores around and inside the class.
+    void setClassScope(const ScopeItem* scope) { classScope_ = scope; }
 
     EE_OstrelServices& services;
     Kind kind;
@@ -61,6 +65,9 @@ protected:
     const char* deferredName() const override;
 
 private:
+    // The type's class scope: the one set, else looked up and kept.
+    const ScopeItem& classScope();
+
     union Item {
         const SymbolItem* symbol;
         TemplateItem* templateItem;
@@ -68,6 +75,7 @@ private:
     } item;
     const ScopeItem* namedScope_ = nullptr;  // the class scope a deferred name names
     EE_TypeDescriptor* described_ = nullptr; // what setTypeDescriptor found
+    const ScopeItem* classScope_ = nullptr;  // the type's class scope, once found
 };
 
 #endif

@@ -261,14 +261,17 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
     TypeKind kind = typeKind(type);
     // Asked once: the class information decides both the reduction and the
     // descriptor's kind.
-    const ClassInfoBlock* classInfo = kind == t_namedType ? typeClassInfo(type) : nullptr;
+    // The scope is kept by the class's declaration for the stores around and
+    // inside the class.
+    const ScopeItem* classScope = kind == t_namedType ? typeClassScope(type) : nullptr;
+    const ClassInfoBlock* classInfo = classScope != nullptr ? scopeClassInfo(*classScope) : nullptr;
     if (kind == t_namedType && classInfo == nullptr) {
         type = reduceType(type);
         if (EE_OstrelTypeDescriptor* found = table.find(&present(type)))
             return found;
         kind = typeKind(type);
-        if (kind == t_namedType)
-            classInfo = typeClassInfo(type);
+        classScope = kind == t_namedType ? typeClassScope(type) : nullptr;
+        classInfo = classScope != nullptr ? scopeClassInfo(*classScope) : nullptr;
     }
     switch (kind) {
     case t_pointer:
@@ -306,6 +309,8 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
         } else {
             declaration = findOrCreateOstrelDeclaration(type, typeName(type), nullptr);
         }
+        if (declaration->type() == type)
+            declaration->setClassScope(classScope);
         EE_OstrelTypeDescriptor* descriptor = table.named(type, kind, *declaration);
         declaration->typeDescriptor = descriptor;
         return descriptor;

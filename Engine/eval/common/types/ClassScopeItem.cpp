@@ -383,15 +383,21 @@ void ClassScopeItem::fortranAddBaseMember(TypeItem& base)
 
 TypeItem ClassScopeItem::findClassMemberVar(const char* name) const
 {
+    const TypeItem* member = classMemberVar(name);
+    return member != nullptr ? *member : TypeItem();
+}
+
+const TypeItem* ClassScopeItem::classMemberVar(const char* name) const
+{
     if (type_ != classScope)
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     const_cast<ClassScopeItem*>(this)->buildClassMembers();
     for (unsigned i = dataMembers_.count(); i > 0; --i) {
         const _TYPE_ENTRY* e = dataMembers_[i - 1]->typeEntry();
         if (e != nullptr && std::strcmp(textOrEmpty(e->member.name), name) == 0)
-            return *dataMembers_[i - 1];
+            return dataMembers_[i - 1];
     }
-    return TypeItem();
+    return nullptr;
 }
 
 TypeItem ClassScopeItem::findClassMemberType(const char* name) const
@@ -446,9 +452,10 @@ TypeItem ClassScopeItem::findStructMember(const char* name, std::int64_t& offset
 SymbolItem* ClassScopeItem::makeVarSymbol(const char* name)
 {
     if (type_ == classScope) {
-        TypeItem member = findClassMemberVar(name);
-        if (member.typeEntry() != nullptr)
-            return makeClassVarSymbol(member);
+        // The record is used where the scope holds it, not copied.
+        const TypeItem* member = classMemberVar(name);
+        if (member != nullptr)
+            return makeClassVarSymbol(*member);
         return makeEnumConstant(name);
     }
     std::int64_t offset = 0;

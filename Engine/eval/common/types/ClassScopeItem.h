@@ -50,6 +50,8 @@ public:
     void buildClassMembers();
     // The data member record called name (class scopes only); empty when none.
     TypeItem findClassMemberVar(const char* name) const;
+    // The same record as the scope holds it; null when none.
+    const TypeItem* classMemberVar(const char* name) const;
     // The nested type called name (class scopes only); empty when none.
     TypeItem findClassMemberType(const char* name) const;
     // The member type and offset of a structure member; empty when none.

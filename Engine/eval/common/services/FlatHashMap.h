@@ -3,22 +3,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
 #include <utility>
 
 // A hash map from plain keys (integers, pointers) to plain values, held in
-// one array: open addressing with linear probing, so that no key costs an
-// allocation of its own. The array is made by the first insert and doubles
+// one block: open addressing with linear probing, so that no key costs an
+// allocation of its own. The block is made by the first insert and doubles
 // whenever it would be more than half full; clear() keeps it, so a map
 // filled again after each clear allocates nothing more. A pointer to a value
 // stays valid until the next insert or erase.
+//
+// The block holds a byte per slot that tells whether the slot is full, then
+// the slots: making or clearing the map writes only those bytes.
 template <class Key, class Value>
 class FlatHashMap {
     static_assert(std::is_integral_v<Key> || std::is_pointer_v<Key>, "keys are integers or pointers");
     static_assert(sizeof(Key) <= sizeof(std::uint64_t), "keys are at most 64 bits");
-    static_assert(std::is_trivially_copyable_v<Value> && std::is_default_constructible_v<Value>, "values are plain");
+    static_assert(std::is_trivially_copyable_v<Value> && std::is_trivially_default_constructible_v<Value>,
+                  "values are plain");
 
 public:
     FlatHashMap() = default;
@@ -34,25 +40,27 @@ public:
     {
         if (count_ == 0)
             return nullptr;
-        for (std::size_t i = home(key);; i = (i + 1) & mask_) {
-            const Slot& slot = slots_[i];
-            if (!slot.full)
-                return nullptr;
-            if (slot.key == key)
-                return &slot.value;
-        }
+        for (std::size_t i = home(key); full_[i]; i = (i + 1) & mask_)
+            if (slots_[i].key == key)
+                return &slots_[i].value;
+        return nullptr;
     }
     bool contains(Key key) const { return find(key) != nullptr; }
 
     // The value of key, which is value when key was absent, and whether key
     // was inserted. Throws std::bad_alloc, leaving the map as it was, when
-    // the array cannot grow.
+    // the block cannot grow.
     std::pair<Value*, bool> insert(Key key, const Value& value)
     {
-        if (Value* known = find(key))
-            return {known, false};
-        if ((count_ + 1) * 2 > capacity())
-            grow();
+        if (block_) {
+            std::size_t i = home(key);
+            for (; full_[i]; i = (i + 1) & mask_)
+                if (slots_[i].key == key)
+                    return {&slots_[i].value, false};
+            if ((count_ + 1) * 2 <= mask_ + 1)
+                return {&fill(i, key, value), true};
+        }
+        grow();
         return {&place(key, value), true};
     }
     // key's value becomes value, key inserted when absent.
@@ -70,7 +78,7 @@ public:
             return false;
         std::size_t hole = home(key);
         for (;; hole = (hole + 1) & mask_) {
-            if (!slots_[hole].full)
+            if (!full_[hole])
                 return false;
             if (slots_[hole].key == key)
                 break;
@@ -78,7 +86,7 @@ public:
         // Backward shift: each key of the run after the hole that may sit
         // there (its home does not lie after the hole, cyclically, up to
         // its own slot) moves in, and its slot becomes the hole.
-        for (std::size_t i = (hole + 1) & mask_; slots_[i].full; i = (i + 1) & mask_) {
+        for (std::size_t i = (hole + 1) & mask_; full_[i]; i = (i + 1) & mask_) {
             const std::size_t wanted = home(slots_[i].key);
             const bool staysAfterHole = hole <= i ? (hole < wanted && wanted <= i) : (hole < wanted || wanted <= i);
             if (staysAfterHole)
@@ -86,31 +94,34 @@ public:
             slots_[hole] = slots_[i];
             hole = i;
         }
-        slots_[hole].full = false;
+        full_[hole] = 0;
         --count_;
         return true;
     }
 
-    // Leaves the map empty, keeping its array.
+    // Leaves the map empty, keeping its block.
     void clear()
     {
         if (count_ == 0)
             return;
-        for (std::size_t i = 0; i < capacity(); ++i)
-            slots_[i].full = false;
+        std::memset(full_, 0, mask_ + 1);
         count_ = 0;
     }
 
 private:
     struct Slot {
-        Key key{};
-        Value value{};
-        bool full = false;
+        Key key;
+        Value value;
+    };
+    struct FreeBlock {
+        void operator()(unsigned char* block) const { std::free(block); }
     };
 
+    // At least 16 bytes of full marks, so that the slots after them are
+    // aligned as malloc aligns.
     static constexpr std::size_t firstCapacity = 16;
 
-    std::size_t capacity() const { return slots_ ? mask_ + 1 : 0; }
+    std::size_t capacity() const { return block_ ? mask_ + 1 : 0; }
     // Fibonacci hashing: the high bits of the key times 2^64 over the golden
     // ratio spread keys that differ in any bits, aligned pointers too.
     std::size_t home(Key key) const
@@ -122,15 +133,19 @@ private:
             bits = static_cast<std::uint64_t>(key);
         return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ull) >> shift_);
     }
-    // Puts a key known to be absent into a slot, the array having room.
+    // Puts a key known to be absent into a slot, the block having room.
     Value& place(Key key, const Value& value)
     {
         std::size_t i = home(key);
-        while (slots_[i].full)
+        while (full_[i])
             i = (i + 1) & mask_;
+        return fill(i, key, value);
+    }
+    Value& fill(std::size_t i, Key key, const Value& value)
+    {
         slots_[i].key = key;
         slots_[i].value = value;
-        slots_[i].full = true;
+        full_[i] = 1;
         ++count_;
         return slots_[i].value;
     }
@@ -138,10 +153,18 @@ private:
     {
         const std::size_t old = capacity();
         const std::size_t wanted = old == 0 ? firstCapacity : old * 2;
-        if (wanted < old)
+        if (wanted < old || wanted > SIZE_MAX / (sizeof(Slot) + 1))
             throw std::bad_alloc();
-        std::unique_ptr<Slot[]> before = std::make_unique<Slot[]>(wanted);
-        before.swap(slots_);
+        std::unique_ptr<unsigned char[], FreeBlock> block(
+            static_cast<unsigned char*>(std::malloc(wanted * (sizeof(Slot) + 1))));
+        if (!block)
+            throw std::bad_alloc();
+        std::memset(block.get(), 0, wanted);
+        const unsigned char* oldFull = full_;
+        const Slot* oldSlots = slots_;
+        block.swap(block_);
+        full_ = block_.get();
+        slots_ = reinterpret_cast<Slot*>(block_.get() + wanted);
         mask_ = wanted - 1;
         unsigned bits = 0;
         while ((std::size_t(1) << bits) < wanted)
@@ -149,11 +172,13 @@ private:
         shift_ = 64 - bits;
         count_ = 0;
         for (std::size_t i = 0; i < old; ++i)
-            if (before[i].full)
-                place(before[i].key, before[i].value);
+            if (oldFull[i])
+                place(oldSlots[i].key, oldSlots[i].value);
     }
 
-    std::unique_ptr<Slot[]> slots_;
+    std::unique_ptr<unsigned char[], FreeBlock> block_;
+    unsigned char* full_ = nullptr;
+    Slot* slots_ = nullptr;
     std::size_t mask_ = 0;
     std::size_t count_ = 0;
     unsigned shift_ = 64;

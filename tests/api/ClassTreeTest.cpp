@@ -40,6 +40,16 @@ class right : public a { public: int r; };
 class both : public left, public right { public: int n; } bo = {{{'s'}, 1}, {{'t'}, 2}, 3};
 )";
 
+// A member whose class is a base class of the object's own (m, of e's
+// second base b) is found at the member's offset, not moved as a pointer to
+// the object would be to that base.
+const char memberOfABaseType[] = R"(language c++
+class a { public: double x; };
+class b { public: double y; };
+class e : public a, public b { public: b m; } ee = {{1.5}, {2.5}, {7.5}};
+e *pe = &ee;
+)";
+
 // One node of a walk: its depth below the root, the name the query gave
 // (a base-class part has none), the format status and the text.
 struct Line {
@@ -316,6 +326,30 @@ TEST_P(ClassTreeTest, AReferenceToABaseClassIsThatPartInPlace)
     walkStructure(root("dd"), 0, nullptr, after);
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.front().text, "{ { { 'r' }, { +.15000000000000000E+01 }, 10 }, 11 }");
+}
+
+TEST_P(ClassTreeTest, AMemberOfABaseClassTypeIsAtItsOwnOffset)
+{
+    loadText(memberOfABaseType);
+    const std::string m = pointerText(addressOf("ee") + 16, GetParam());
+    const std::string bothBases = "{ +.15000000000000000E+01 }, { +.25000000000000000E+01 }";
+    const std::vector<std::pair<const char*, Line>> cases = {
+        {"ee.m.y", {0, "", 0, "+.75000000000000000E+01"}},
+        {"pe->m.y", {0, "", 0, "+.75000000000000000E+01"}},
+        {"(&ee.m)->y", {0, "", 0, "+.75000000000000000E+01"}},
+        {"ee.m", {0, "", aggregate, "{ +.75000000000000000E+01 }"}},
+        {"&ee.m", {0, "", 0, m}},
+        {"&pe->m", {0, "", 0, m}},
+        // The members of the base-class parts.
+        {"ee.x", {0, "", 0, "+.15000000000000000E+01"}},
+        {"ee.y", {0, "", 0, "+.25000000000000000E+01"}},
+        {"pe->y", {0, "", 0, "+.25000000000000000E+01"}},
+        // A store lands on the member and nowhere else.
+        {"ee.m.y = 8.5", {0, "", 0, "+.85000000000000000E+01"}},
+        {"ee", {0, "", aggregate, "{ " + bothBases + ", { +.85000000000000000E+01 } }"}},
+    };
+    for (const auto& [expression, expected] : cases)
+        EXPECT_EQ(line(root(expression), 0, nullptr), expected) << expression;
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, ClassTreeTest, ::testing::Values(64u, 32u),

@@ -410,12 +410,12 @@ TEST_F(CodeGeneration, MemberAddressesOfStaticAndNonStaticMembers)
     const std::vector<Instruction> expected = {
         op(30),
         op(47, {address(symbolOf(s))}),
-        op(44, {pointerToInt}),
+        op(77, {pointerToInt}),
         op(66, {mid, d}),
         op(66, {b, mid}),
         op(49, {address(symbolOf(m))}),
         op(1),
-        op(44, {pointerToInt}),
+        op(77, {pointerToInt}),
     };
     EXPECT_EQ(code(), expected);
 

@@ -122,7 +122,7 @@ const std::vector<Opcode> cReals = {O::genAdd,   O::genMult, O::genDivide,  O::g
 const std::vector<Opcode> cAddresses = {
     O::genPointerAdd,    O::genPointerSubtract,  O::genEQ,           O::genIndex,  O::genLoadAddress,
     O::genLoadMemberSym, O::genLoadMemberOffset, O::genLoadIndirect, O::genString, O::genWideString,
-    O::genLoadWChar};
+    O::genLoadWChar,     O::genRetypeAddress};
 const std::vector<Opcode> written = {O::genConcatenate,
                                      O::genRealPart,
                                      O::genImaginaryPart,

@@ -167,6 +167,7 @@ TEST_F(Replay, EveryOpcodeReachesItsOwnHandler)
         [&](auto& s) { s.genCOBOLCall(reinterpret_cast<const ArgMode*>("\0\0\0\1"), 4); },
         [&](auto& s) { s.genLoadIntegralConstant(1, &intType, 0, 4); },
         [&](auto& s) { s.genCheckSubscript(text, 2, &intType); },
+        [&](auto& s) { s.genRetypeAddress(&intType); },
     };
     ASSERT_EQ(writers.size(), operandlayout::lastOpcode);
     // Without an expression representation every handler, having checked its

@@ -244,6 +244,34 @@ TEST_F(VariableLoadTest, BaseClassPointers)
     EXPECT_EQ(raisedCode([&] { stack().genLoadBaseAddress(TypeItem(b), TypeItem(d)); }), InvalidOp::RTRC_Empty_Stack);
 }
 
+// A member's address of a class type that is a base class of the object's
+// keeps its place when retyped; converted, it would move to that base part.
+TEST_F(VariableLoadTest, ARetypedAddressKeepsItsPlace)
+{
+    HostRecordStore::ClassSpec base;
+    base.name = "B";
+    base.byteSize = 4;
+    const TYPE_INDEX b = records().classType(base);
+    HostRecordStore::ClassSpec derived;
+    derived.name = "D";
+    derived.byteSize = 12;
+    derived.bases = {{b, 4}};
+    const TYPE_INDEX d = records().classType(derived);
+    const TypeItem pointerToB(records().pointerType(b, 4));
+    stack().push(addressOf(0x20008, d));
+    stack().genRetypeAddress(pointerToB);
+    ASSERT_EQ(stack().count(), 1u);
+    EXPECT_TRUE(stack().top()->type() == pointerToB);
+    EXPECT_EQ(stack().top()->asUnsigned(), 0x20008u);
+    stack().popAll();
+    stack().push(addressOf(0x20008, d));
+    stack().genConvert(pointerToB);
+    EXPECT_EQ(stack().top()->asUnsigned(), 0x2000Cu);
+    stack().popAll();
+
+    EXPECT_EQ(raisedCode([&] { stack().genRetypeAddress(pointerToB); }), InvalidOp::RTRC_Empty_Stack);
+}
+
 TEST_F(CobolLoadTest, OptimizedVariablesAndEmptyMembers)
 {
     declare(records().staticVariable("WS-GONE", intType, 1, 0x40));

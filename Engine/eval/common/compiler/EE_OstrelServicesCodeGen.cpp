@@ -19,6 +19,7 @@
 #include "compiler/ServicesRefusal.h"
 #include "frontend/EE_BaseNameLookupChain.h"
 #include "frontend/EE_Name.h"
+#include "types/TypeItemSupport.h"
 
 namespace {
 
@@ -299,15 +300,19 @@ void EE_OstrelServices::loadMember(const EE_Name& name, const EE_TypeDescriptor&
 }
 
 // The member, its type and the pointer to it are found before anything is
-// appended.
+// appended. The member's address only takes the pointer type of the member:
+// it is no pointer to its object's class, to be moved to a base class of
+// the member's type. A Fortran pointer member is looked through to its
+// target by the conversion, and COBOL keeps the conversion's checks.
 void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDescriptor&) const
 {
     EE_InstructionStream& code = stream();
     EE_Declaration& declaration = present(name.declaration);
     const SymbolItem* symbol = symbolOf(&declaration);
     auto& self = const_cast<EE_OstrelServices&>(*this);
-    const TypeItem* pointer =
-        typeOf(present(self.findOrCreatePointerTypeDescriptor(present(declaration.typeDescriptor), 0)));
+    const EE_TypeDescriptor& memberType = present(declaration.typeDescriptor);
+    const TypeItem* pointer = typeOf(present(self.findOrCreatePointerTypeDescriptor(memberType, 0)));
+    const bool converted = self.isCobol() || TypeItemSupport::isFortranPointer(present(typeOf(memberType)));
     if (declaration.isStaticMember()) {
         code.genPop();
         code.genLoadAddress(symbol);
@@ -316,7 +321,10 @@ void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDesc
         code.genLoadMemberOffset(symbol);
         code.genPointerAdd();
     }
-    code.genConvert(pointer);
+    if (converted)
+        code.genConvert(pointer);
+    else
+        code.genRetypeAddress(pointer);
 }
 
 void EE_OstrelServices::loadThisPointer() const

@@ -142,6 +142,12 @@ public:
     // ---- conversion ----
     // Replaces the top item by one of the target type converted from it.
     void genConvert(const TypeItem& target);
+    // Replaces the address on top by one of the target pointer type that
+    // designates the same storage: no step between classes of a hierarchy,
+    // no Fortran pointer looked through. A member's address takes the
+    // pointer type of its member so. RTRC_IncompatTypes when the top holds
+    // no address.
+    void genRetypeAddress(const TypeItem& target);
 
     // ---- constant and special loads: each pushes one new item ----
     // The value cut to size (1, 2, 4 or 8 bytes), signed or unsigned;

@@ -4,6 +4,7 @@
 
 #include "machine/FortranPointerTarget.h"
 #include "machine/StackItem.h"
+#include "machine/StackItemAddress.h"
 #include "machine/StackItemString.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
@@ -148,4 +149,33 @@ void RuntimeStack::genConvert(const TypeItem& target)
     delete pop();
     push(converted.get());
     converted.release();
+}
+
+void RuntimeStack::genRetypeAddress(const TypeItem& target)
+{
+    if (!isRunning())
+        return;
+    if (top_ == nullptr)
+        emptyStack(__PRETTY_FUNCTION__, __LINE__);
+    requireFortranValue(*top_);
+    top_->checkValue();
+    std::unique_ptr<StackItem> retyped(makeStackItem(target, nullptr));
+    // A type whose item holds no plain address (none a member's pointer
+    // type makes) takes the full conversion.
+    if (auto* address = dynamic_cast<StackItemAddress*>(retyped.get()))
+        address->retype(*top_);
+    else
+        retyped->genConvert(*top_);
+    retyped->setScope(top_->scope_);
+    if (top_->loadedFromVariable())
+        retyped->setLoadedFromVariable(true);
+    if (top_->playbackGuarded())
+        retyped->setPlaybackGuarded(true);
+    if (top_->fromRegisterVariable())
+        retyped->setFromRegisterVariable(true);
+    if (top_->fromRegister())
+        retyped->setFromRegister(true);
+    delete pop();
+    push(retyped.get());
+    retyped.release();
 }

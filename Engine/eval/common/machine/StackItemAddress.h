@@ -40,6 +40,10 @@ public:
     void genIndex(const StackItem& subscript, std::int64_t elementSize) override;
     void genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride) override;
     void genConvert(const StackItem& source) override;
+    // Takes the address source holds, as it is: a debuggee address, or the
+    // local address of a pointer to shared data; no step between classes of
+    // a hierarchy. RTRC_IncompatTypes when source holds no such address.
+    void retype(const StackItem& source);
     int genEQ(const StackItem& right) override;
     int genNE(const StackItem& right) override;
     int genLT(const StackItem& right) override;

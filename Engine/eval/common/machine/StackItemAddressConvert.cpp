@@ -83,6 +83,21 @@ bool sameName(const char* a, const char* b)
     return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
 }
 
+// The debuggee address source holds; a pointer to shared data gives its
+// local address. RTRC_IncompatTypes, raised for the caller, for any other
+// location.
+std::uint64_t addressIn(const StackItem& source, const char* function, unsigned line)
+{
+    const DebuggeeLocation where = source.asLocation();
+    if (where.kind() == DebuggeeLocation::debuggeeMemory)
+        return where.address().addr();
+    if (where.kind() != DebuggeeLocation::fatPointer)
+        throw InvalidOp(InvalidOp::RTRC_IncompatTypes, function, line);
+    DebuggeeLocation local(where);
+    local.convertToLocal();
+    return local.address().addr();
+}
+
 } // namespace
 
 void StackItemAddress::genConvert(const StackItem& source)
@@ -126,18 +141,7 @@ void StackItemAddress::genConvert(const StackItem& source)
         set(static_cast<std::uint64_t>(source.asSigned()));
         return;
     }
-    const DebuggeeLocation where = source.asLocation();
-    std::uint64_t value;
-    if (where.kind() == DebuggeeLocation::debuggeeMemory) {
-        value = where.address().addr();
-    } else if (where.kind() == DebuggeeLocation::fatPointer) {
-        DebuggeeLocation local(where);
-        local.convertToLocal();
-        value = local.address().addr();
-    } else {
-        throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
-    }
-
+    const std::uint64_t value = addressIn(source, __PRETTY_FUNCTION__, __LINE__);
     if (!cobol && value != 0 && type_ != from && type_.hasFlag(TypeFlags::pointer) &&
         from.hasFlag(TypeFlags::pointer)) {
         // The targets are the environment's types: each is looked up once.
@@ -153,6 +157,11 @@ void StackItemAddress::genConvert(const StackItem& source)
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Default conversion of %s to %s (value = 0x%llx)",
                     from.shortTypeName(), type_.shortTypeName(), static_cast<unsigned long long>(value));
     set(value);
+}
+
+void StackItemAddress::retype(const StackItem& source)
+{
+    set(addressIn(source, __PRETTY_FUNCTION__, __LINE__));
 }
 
 bool StackItemAddress::genConvertToBasePointer(std::uint64_t value, const TypeItem& derived,

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -88,6 +89,62 @@ TEST(List, CopiesAreDeepAndDeleteItemsEmpties)
     EXPECT_EQ(target, 9);
     pointers.append(&target);
     EXPECT_EQ(*pointers[0], 9);
+}
+
+// Elements of every size cross from the list's own room to an allocated
+// array and back (a copy, an assignment, deleteItems) with their values and
+// their alignment kept, including an append of the list's own elements at
+// the crossing.
+template <std::size_t Size, std::size_t Align>
+struct alignas(Align) Blob {
+    unsigned char bytes[Size];
+};
+
+template <class T>
+void checkAcrossTheFirstGrowth()
+{
+    auto make = [](int i) {
+        T value{};
+        for (unsigned char& b : value.bytes)
+            b = static_cast<unsigned char>(i * 7 + (&b - value.bytes));
+        return value;
+    };
+    auto same = [](const T& a, const T& b) { return std::memcmp(a.bytes, b.bytes, sizeof a.bytes) == 0; };
+    for (int filled = 1; filled <= 12; ++filled) {
+        SCOPED_TRACE(::testing::Message() << sizeof(T) << "-byte elements, " << filled << " held");
+        List<T> list;
+        for (int i = 0; i < filled; ++i)
+            list.append(make(i));
+        list.appendItems(list.items(), list.count());
+        list.insert_at(1, list[0]);
+        ASSERT_EQ(list.count(), 2u * filled + 1);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(list.items()) % alignof(T), 0u);
+        List<T> copy(list);
+        List<T> assigned;
+        assigned.append(make(99));
+        assigned = list;
+        list.deleteItems();
+        list.append(make(5));
+        for (const List<T>* l : {&copy, &assigned})
+            for (int i = 0; i < filled; ++i) {
+                EXPECT_TRUE(same((*l)[i == 0 ? 0 : i + 1], make(i)));
+                EXPECT_TRUE(same((*l)[filled + 1 + i], make(i)));
+            }
+        EXPECT_TRUE(same(copy[1], make(0)));
+        ASSERT_EQ(list.count(), 1u);
+        EXPECT_TRUE(same(list[0], make(5)));
+    }
+}
+
+TEST(List, ElementsOfEverySizeSurviveTheFirstGrowth)
+{
+    checkAcrossTheFirstGrowth<Blob<1, 1>>();
+    checkAcrossTheFirstGrowth<Blob<4, 4>>();
+    checkAcrossTheFirstGrowth<Blob<8, 8>>();
+    checkAcrossTheFirstGrowth<Blob<12, 4>>();
+    checkAcrossTheFirstGrowth<Blob<16, 16>>();
+    checkAcrossTheFirstGrowth<Blob<24, 8>>();
+    checkAcrossTheFirstGrowth<Blob<40, 8>>();
 }
 
 TEST(StdThread, KeyedValuesArePerThreadAndStable)

@@ -7,17 +7,23 @@
 
 ListImplementation::ListImplementation(const void* items, unsigned count, void* /*pool*/, unsigned elementSize,
                                        unsigned growBy)
-    : elementSize_(elementSize ? elementSize : 1), growBy_(growBy ? growBy : 8)
+    : elementSize_(elementSize ? elementSize : 1),
+      growBy_(growBy == 0            ? 8
+              : growBy < 0x80000000u ? growBy
+                                     : 0x7FFFFFFFu),
+      allocated_(0)
 {
+    capacity_ = inlineCapacity();
     if (items != nullptr && count != 0)
         appendItems(items, count);
 }
 
 ListImplementation::ListImplementation(const ListImplementation& other)
-    : elementSize_(other.elementSize_), growBy_(other.growBy_)
+    : elementSize_(other.elementSize_), growBy_(other.growBy_), allocated_(0)
 {
+    capacity_ = inlineCapacity();
     if (other.count_ != 0)
-        appendItems(other.items_, other.count_);
+        appendItems(other.storage(), other.count_);
 }
 
 ListImplementation& ListImplementation::operator=(const ListImplementation& other)
@@ -26,15 +32,17 @@ ListImplementation& ListImplementation::operator=(const ListImplementation& othe
         deleteItems();
         elementSize_ = other.elementSize_;
         growBy_ = other.growBy_;
+        capacity_ = inlineCapacity();
         if (other.count_ != 0)
-            appendItems(other.items_, other.count_);
+            appendItems(other.storage(), other.count_);
     }
     return *this;
 }
 
 ListImplementation::~ListImplementation()
 {
-    std::free(items_);
+    if (allocated())
+        std::free(items_);
 }
 
 void ListImplementation::reserve(unsigned needed)
@@ -46,10 +54,16 @@ void ListImplementation::reserve(unsigned needed)
     unsigned capacity = capacity_;
     while (capacity < needed)
         capacity += growBy_;
-    void* grown = std::realloc(items_, static_cast<size_t>(capacity) * elementSize_);
+    // Elements held inside the list move to the first allocated array.
+    const bool wasAllocated = allocated();
+    void* grown = wasAllocated ? std::realloc(items_, static_cast<size_t>(capacity) * elementSize_)
+                               : std::malloc(static_cast<size_t>(capacity) * elementSize_);
     if (grown == nullptr)
         throw std::bad_alloc();
+    if (!wasAllocated && count_ != 0)
+        std::memcpy(grown, inline_, static_cast<size_t>(count_) * elementSize_);
     items_ = static_cast<unsigned char*>(grown);
+    allocated_ = 1;
     capacity_ = capacity;
 }
 
@@ -62,12 +76,13 @@ void ListImplementation::appendItems(const void* items, unsigned count)
     // items may lie in this list's own array, which regrowth may move.
     const unsigned char* source = static_cast<const unsigned char*>(items);
     size_t bytes = static_cast<size_t>(count) * elementSize_;
-    bool inside = items_ != nullptr && source >= items_ && source < items_ + static_cast<size_t>(count_) * elementSize_;
-    size_t offset = inside ? static_cast<size_t>(source - items_) : 0;
+    const unsigned char* held = storage();
+    bool inside = count_ != 0 && source >= held && source < held + static_cast<size_t>(count_) * elementSize_;
+    size_t offset = inside ? static_cast<size_t>(source - held) : 0;
     reserve(count_ + count);
     if (inside)
-        source = items_ + offset;
-    std::memmove(items_ + static_cast<size_t>(count_) * elementSize_, source, bytes);
+        source = storage() + offset;
+    std::memmove(storage() + static_cast<size_t>(count_) * elementSize_, source, bytes);
     count_ += count;
 }
 
@@ -92,7 +107,7 @@ void ListImplementation::insert_at(unsigned index, const void* item)
             std::free(copy);
         throw;
     }
-    unsigned char* at = items_ + static_cast<size_t>(index) * elementSize_;
+    unsigned char* at = storage() + static_cast<size_t>(index) * elementSize_;
     std::memmove(at + elementSize_, at, static_cast<size_t>(count_ - index) * elementSize_);
     std::memcpy(at, copy, elementSize_);
     ++count_;
@@ -104,22 +119,23 @@ void ListImplementation::remove(unsigned index)
 {
     if (index >= count_)
         return;
-    unsigned char* at = items_ + static_cast<size_t>(index) * elementSize_;
+    unsigned char* at = storage() + static_cast<size_t>(index) * elementSize_;
     std::memmove(at, at + elementSize_, static_cast<size_t>(count_ - index - 1) * elementSize_);
     --count_;
 }
 
 void ListImplementation::deleteItems()
 {
-    std::free(items_);
-    items_ = nullptr;
+    if (allocated())
+        std::free(items_);
+    allocated_ = 0;
     count_ = 0;
-    capacity_ = 0;
+    capacity_ = inlineCapacity();
 }
 
 void* ListImplementation::itemAt(unsigned index) const
 {
     if (index >= count_)
         throw std::out_of_range("list index out of range");
-    return items_ + static_cast<size_t>(index) * elementSize_;
+    return storage() + static_cast<size_t>(index) * elementSize_;
 }

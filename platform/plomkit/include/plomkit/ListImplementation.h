@@ -4,7 +4,10 @@
 #include <plomkit/PlomkitExport.h>
 
 // A growable ordered array of fixed-size elements, copied byte by byte. It
-// owns the array, never what the elements point to.
+// owns the array, never what the elements point to. Small elements that fit
+// in the room of the array's pointer are held inside the list itself; the
+// array is allocated only when they outgrow it (pointers into the elements,
+// as ever, last until the list next grows).
 class PLOMKIT_API ListImplementation {
 public:
     // Starts with count elements copied from items (null items: none).
@@ -28,17 +31,29 @@ public:
     unsigned count() const { return count_; }
     unsigned elementSize() const { return elementSize_; }
     // The element array (null while the list holds none).
-    void* items() const { return count_ ? items_ : nullptr; }
+    void* items() const { return count_ ? storage() : nullptr; }
     void* itemAt(unsigned index) const;
 
 private:
-    void reserve(unsigned needed);
+    // Bytes held inside the list, in the room of the array's pointer, for
+    // elements of at most 8-byte alignment.
+    static constexpr unsigned inlineBytes = 8;
 
-    unsigned char* items_ = nullptr;
+    void reserve(unsigned needed);
+    // How many elements fit inside the list (none of more than 8 bytes).
+    unsigned inlineCapacity() const { return elementSize_ <= inlineBytes ? inlineBytes / elementSize_ : 0; }
+    bool allocated() const { return allocated_ != 0; }
+    unsigned char* storage() const { return allocated() ? items_ : const_cast<unsigned char*>(inline_); }
+
+    union {
+        unsigned char* items_ = nullptr; // the allocated array
+        alignas(8) unsigned char inline_[inlineBytes];
+    };
     unsigned count_ = 0;
     unsigned capacity_ = 0;
     unsigned elementSize_;
-    unsigned growBy_;
+    unsigned growBy_ : 31;
+    unsigned allocated_ : 1; // the elements are in items_
 };
 
 #endif

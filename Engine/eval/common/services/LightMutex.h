@@ -18,24 +18,24 @@ public:
     void lock()
     {
         int expected = unlocked;
-        if (state.compare_exchange_strong(expected, held, std::memory_order_acquire, std::memory_order_relaxed))
+        if (state_.compare_exchange_strong(expected, held, std::memory_order_acquire, std::memory_order_relaxed))
             return;
         // Marked as awaited while this thread waits, so that the unlock
         // wakes a sleeper.
-        while (state.exchange(awaited, std::memory_order_acquire) != unlocked)
-            state.wait(awaited, std::memory_order_relaxed);
+        while (state_.exchange(awaited, std::memory_order_acquire) != unlocked)
+            state_.wait(awaited, std::memory_order_relaxed);
     }
 
     bool try_lock()
     {
         int expected = unlocked;
-        return state.compare_exchange_strong(expected, held, std::memory_order_acquire, std::memory_order_relaxed);
+        return state_.compare_exchange_strong(expected, held, std::memory_order_acquire, std::memory_order_relaxed);
     }
 
     void unlock()
     {
-        if (state.exchange(unlocked, std::memory_order_release) == awaited)
-            state.notify_one();
+        if (state_.exchange(unlocked, std::memory_order_release) == awaited)
+            state_.notify_one();
     }
 
 private:
@@ -43,7 +43,7 @@ private:
     static constexpr int held = 1;
     static constexpr int awaited = 2; // held, and a thread may be waiting
 
-    std::atomic<int> state{unlocked};
+    std::atomic<int> state_{unlocked};
 };
 
 #endif

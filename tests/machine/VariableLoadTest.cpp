@@ -1,5 +1,6 @@
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,21 @@ protected:
     {
         std::unique_ptr<StackItem> item(stack().pop());
         return item->asSigned();
+    }
+
+    // A class B of 4 bytes and a class D of derivedSize bytes whose base B
+    // is at offset 4.
+    std::pair<TYPE_INDEX, TYPE_INDEX> baseAndDerived(unsigned derivedSize)
+    {
+        HostRecordStore::ClassSpec base;
+        base.name = "B";
+        base.byteSize = 4;
+        const TYPE_INDEX b = records().classType(base);
+        HostRecordStore::ClassSpec derived;
+        derived.name = "D";
+        derived.byteSize = derivedSize;
+        derived.bases = {{b, 4}};
+        return {b, records().classType(derived)};
     }
 };
 
@@ -222,15 +238,9 @@ TEST_F(VariableLoadTest, ThisOnlyInsideMemberFunctions)
 
 TEST_F(VariableLoadTest, BaseClassPointers)
 {
-    HostRecordStore::ClassSpec base;
-    base.name = "B";
-    base.byteSize = 4;
-    const TYPE_INDEX b = records().classType(base);
-    HostRecordStore::ClassSpec derived;
-    derived.name = "D";
-    derived.byteSize = 8;
-    derived.bases = {{b, 4}};
-    const TYPE_INDEX d = records().classType(derived);
+    const std::pair<TYPE_INDEX, TYPE_INDEX> classes = baseAndDerived(8);
+    const TYPE_INDEX b = classes.first;
+    const TYPE_INDEX d = classes.second;
     stack().push(addressOf(0x20000, d));
     stack().genLoadBaseAddress(TypeItem(b), TypeItem(d));
     ASSERT_EQ(stack().count(), 1u);
@@ -248,15 +258,9 @@ TEST_F(VariableLoadTest, BaseClassPointers)
 // keeps its place when retyped; converted, it would move to that base part.
 TEST_F(VariableLoadTest, ARetypedAddressKeepsItsPlace)
 {
-    HostRecordStore::ClassSpec base;
-    base.name = "B";
-    base.byteSize = 4;
-    const TYPE_INDEX b = records().classType(base);
-    HostRecordStore::ClassSpec derived;
-    derived.name = "D";
-    derived.byteSize = 12;
-    derived.bases = {{b, 4}};
-    const TYPE_INDEX d = records().classType(derived);
+    const std::pair<TYPE_INDEX, TYPE_INDEX> classes = baseAndDerived(12);
+    const TYPE_INDEX b = classes.first;
+    const TYPE_INDEX d = classes.second;
     const TypeItem pointerToB(records().pointerType(b, 4));
     stack().push(addressOf(0x20008, d));
     stack().genRetypeAddress(pointerToB);

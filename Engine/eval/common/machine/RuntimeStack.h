@@ -2,6 +2,7 @@
 #define NORVEXA_MACHINE_RUNTIMESTACK_H
 
 #include <cstdint>
+#include <memory>
 
 #include "HostRecords.h"
 
@@ -247,6 +248,9 @@ protected:
     RuntimeStack() = default;
 
 private:
+    // Puts item in place of the top item, with the register marks given
+    // (those of the item it replaces).
+    void replaceTop(std::unique_ptr<StackItem> item, bool fromRegisterVariable, bool fromRegister);
     bool isRunning() const { return skipState_ == running; }
     [[noreturn]] static void emptyStack(const char* function, unsigned line);
 

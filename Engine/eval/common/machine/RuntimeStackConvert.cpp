@@ -1,6 +1,7 @@
 #include "machine/RuntimeStack.h"
 
 #include <memory>
+#include <utility>
 
 #include "machine/FortranPointerTarget.h"
 #include "machine/StackItem.h"
@@ -142,13 +143,7 @@ void RuntimeStack::genConvert(const TypeItem& target)
             converted->setPlaybackGuarded(true);
     }
 
-    if (fromRegisterVariable)
-        converted->setFromRegisterVariable(true);
-    if (fromRegister)
-        converted->setFromRegister(true);
-    delete pop();
-    push(converted.get());
-    converted.release();
+    replaceTop(std::move(converted), fromRegisterVariable, fromRegister);
 }
 
 void RuntimeStack::genRetypeAddress(const TypeItem& target)
@@ -171,11 +166,16 @@ void RuntimeStack::genRetypeAddress(const TypeItem& target)
         retyped->setLoadedFromVariable(true);
     if (top_->playbackGuarded())
         retyped->setPlaybackGuarded(true);
-    if (top_->fromRegisterVariable())
-        retyped->setFromRegisterVariable(true);
-    if (top_->fromRegister())
-        retyped->setFromRegister(true);
+    replaceTop(std::move(retyped), top_->fromRegisterVariable(), top_->fromRegister());
+}
+
+void RuntimeStack::replaceTop(std::unique_ptr<StackItem> item, bool fromRegisterVariable, bool fromRegister)
+{
+    if (fromRegisterVariable)
+        item->setFromRegisterVariable(true);
+    if (fromRegister)
+        item->setFromRegister(true);
     delete pop();
-    push(retyped.get());
-    retyped.release();
+    push(item.get());
+    item.release();
 }

@@ -835,19 +835,21 @@ EE_TypeDescriptor* C_Preprocessor::integerLiteralType(const char* first, const c
     }
     const unsigned long long longMax = services.sizeOfLongInt() >= 8 ? 0x7FFFFFFFFFFFFFFFULL : 0x7FFFFFFFULL;
     const unsigned long long unsignedLongMax = services.sizeOfLongInt() >= 8 ? ~0ULL : 0xFFFFFFFFULL;
+    // Only the chosen type's descriptor is made: each one costs a table
+    // look-up, and a literal needs one.
     struct Candidate {
         unsigned long long max;
         bool isUnsigned;
         unsigned longs;
-        EE_TypeDescriptor* type;
+        EE_TypeDescriptor* (EE_DebuggerServices::*type)();
     };
     const Candidate candidates[] = {
-        {0x7FFFFFFFULL, false, 0, services.signedIntTypeDescriptor()},
-        {0xFFFFFFFFULL, true, 0, services.unsignedIntTypeDescriptor()},
-        {longMax, false, 1, services.signedLongIntTypeDescriptor()},
-        {unsignedLongMax, true, 1, services.unsignedLongIntTypeDescriptor()},
-        {0x7FFFFFFFFFFFFFFFULL, false, 2, services.signedLongLongIntTypeDescriptor()},
-        {~0ULL, true, 2, services.unsignedLongLongIntTypeDescriptor()},
+        {0x7FFFFFFFULL, false, 0, &EE_DebuggerServices::signedIntTypeDescriptor},
+        {0xFFFFFFFFULL, true, 0, &EE_DebuggerServices::unsignedIntTypeDescriptor},
+        {longMax, false, 1, &EE_DebuggerServices::signedLongIntTypeDescriptor},
+        {unsignedLongMax, true, 1, &EE_DebuggerServices::unsignedLongIntTypeDescriptor},
+        {0x7FFFFFFFFFFFFFFFULL, false, 2, &EE_DebuggerServices::signedLongLongIntTypeDescriptor},
+        {~0ULL, true, 2, &EE_DebuggerServices::unsignedLongLongIntTypeDescriptor},
     };
     if (!tooLarge) {
         for (const Candidate& c : candidates) {
@@ -856,7 +858,7 @@ EE_TypeDescriptor* C_Preprocessor::integerLiteralType(const char* first, const c
             // Decimal literals without u skip the unsigned types.
             if (c.isUnsigned && !isUnsigned && base == 10 && c.max != ~0ULL)
                 continue;
-            return c.type;
+            return (services.*c.type)();
         }
     }
     std::string& refused = threadOwned<std::string>([] {});

@@ -71,6 +71,16 @@ SymbolItem::SymbolItem(const char* name, ScopeItem& scope) : scope_(&scope)
     setName(name != nullptr ? name : "<unknown>");
 }
 
+SymbolItem::SymbolItem(SYMBOL_ENTRY& entry, ScopeItem& scope)
+    : dataType_(typeOfSymbol(entry)), entry_(&entry), scope_(&scope)
+{
+    const char* name = symbolEntryName(entry);
+    setName(name != nullptr ? name : "<unknown>");
+    const TypeItem& bound = boundForm(dataType_);
+    if (&bound != &dataType_)
+        dataType_ = bound;
+}
+
 SymbolItem::SymbolItem(const TypeItem& type, ScopeItem& scope, const char* name, bool isType)
     : dataType_(boundForm(type)), scope_(&scope), isType_(isType)
 {
@@ -101,18 +111,21 @@ SymbolItem::~SymbolItem()
 {
     SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "this = 0x%" PRIxPTR, reinterpret_cast<std::uintptr_t>(this));
     delete memberType_;
+    if (name_ != shortName_)
+        delete[] name_;
 }
 
 void SymbolItem::setName(const char* name)
 {
-    name_ = textOf(name);
-}
-
-void SymbolItem::initialiseFromEntry(SYMBOL_ENTRY* entry)
-{
-    entry_ = entry;
-    const TypeItem declared(typeOfSymbol(*entry));
-    dataType_ = boundForm(declared);
+    if (name_ != shortName_)
+        delete[] name_;
+    name_ = nullptr;
+    const std::size_t length = std::strlen(name);
+    if (length == 0)
+        return;
+    char* copy = length < sizeof shortName_ ? shortName_ : new char[length + 1];
+    std::memcpy(copy, name, length + 1);
+    name_ = copy;
 }
 
 // ---------------------------------------------------------------------------
@@ -125,8 +138,7 @@ SymbolItem* SymbolItem::makeVarSymbol(SYMBOL_ENTRY* entry, ScopeItem& scope)
     EntryInMaking inMaking(entry);
     EvaluationEnvironment* env = EvaluationEnvironment::currentRep();
 
-    std::unique_ptr<SymbolItem> symbol(new SymbolItem(symbolEntryName(*entry), scope));
-    symbol->initialiseFromEntry(entry);
+    std::unique_ptr<SymbolItem> symbol(new SymbolItem(*entry, scope));
     const bool bound = symbol->dataType_.boundTypeData() != nullptr;
 
     // The symbol of an owner entry (codes 2 and 3) is made first; a cyclic

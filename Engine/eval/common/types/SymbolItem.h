@@ -51,6 +51,9 @@ public:
 
     // A symbol without entry or type; a null name gives "<unknown>".
     SymbolItem(const char* name, ScopeItem& scope);
+    // The symbol of a host entry, of the entry's name and declared type in
+    // its bound form; a null name gives "<unknown>".
+    SymbolItem(SYMBOL_ENTRY& entry, ScopeItem& scope);
     // A symbol of a type (a type name when isType); a null name takes the
     // type's display name, else "".
     SymbolItem(const TypeItem& type, ScopeItem& scope, const char* name, bool isType);
@@ -89,8 +92,8 @@ public:
     // Queries
     // ------------------------------------------------------------------
 
-    const char* name() const { return reinterpret_cast<const char*>(name_.data()); }
-    const ByteString& nameString() const { return name_; }
+    // The name; null for an empty one.
+    const char* name() const { return name_; }
     const TypeItem& dataType() const { return dataType_; }
     TypeItem& dataType() { return dataType_; }
     void setDataType(const TypeItem& type) { dataType_ = type; }
@@ -184,10 +187,9 @@ public:
     std::int64_t getMemberOffset() const;
 
 protected:
-    // The scope's registration of the symbol, its type from the entry.
-    void initialiseFromEntry(SYMBOL_ENTRY* entry);
-
-    ByteString name_;
+    // A short name is held in place, a longer one in a block of its own.
+    const char* name_ = nullptr;
+    char shortName_[24];
     std::uint8_t classChar_ = 0;
     mutable DebuggeeLocation location_;
     // Mutable: an address computation takes the type from the entry when

@@ -2,7 +2,6 @@
 #define NORVEXA_COMPILER_EE_OSTRELDECLARATIONSTORE_H
 
 #include <cstddef>
-#include <functional>
 
 #include "compiler/EE_Link.h"
 #include "frontend/EE_DeclarationStore.h"
@@ -84,11 +83,12 @@ public:
     // not allocated raise EE_ParseException 6 and 8.
     EE_Name* bestMatch(SymbolList* candidates, const ScopeItem* where, EE_MemberAccessList& qualifiers);
 
+    // A lookup in one store of what query points to.
+    using StoreLookup = EE_Name* (*)(EE_OstrelDeclarationStore& store, const void* query);
     // Asks inScope of each store from this one outward up to the global
     // store; inOwner, when given, of a member function's class store on
     // the way. The first answer is kept.
-    EE_Name* searchOutward(const char* text, const std::function<EE_Name*(EE_OstrelDeclarationStore&)>& inScope,
-                           const std::function<EE_Name*(EE_OstrelDeclarationStore&)>& inOwner);
+    EE_Name* searchOutward(const char* text, StoreLookup inScope, StoreLookup inOwner, const void* query);
     // The store of a direct base's class scope.
     EE_OstrelDeclarationStore& baseStore(const TypeItem* base);
     // lookupBase's search: the one path, or null with ambiguous set when

@@ -48,8 +48,18 @@ EE_Name* EE_OstrelDeclarationStore::qualifiedScopeLookup(const char* text, EE_Me
 
 EE_Name* EE_OstrelDeclarationStore::unqualifiedScopeLookup(const char* text, EE_MemberAccessList& qualifiers)
 {
+    struct Query {
+        const char* text;
+        EE_MemberAccessList& qualifiers;
+    };
+    const Query query{text, qualifiers};
     return searchOutward(
-        text, [&](EE_OstrelDeclarationStore& s) { return s.qualifiedScopeLookup(text, qualifiers); }, nullptr);
+        text,
+        [](EE_OstrelDeclarationStore& s, const void* q) {
+            const auto& named = *static_cast<const Query*>(q);
+            return s.qualifiedScopeLookup(named.text, named.qualifiers);
+        },
+        nullptr, &query);
 }
 
 void EE_OstrelDeclarationStore::ambiguous(const SymbolItem* first)

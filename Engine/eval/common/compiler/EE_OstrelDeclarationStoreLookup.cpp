@@ -2,7 +2,6 @@
 // its bases, and a scope outward to the file scope.
 
 #include <cstring>
-#include <functional>
 
 #include "compiler/BaseListIterator.h"
 #include "compiler/CxxevalInterface.h"
@@ -97,22 +96,21 @@ EE_BaseMemberName* EE_OstrelDeclarationStore::searchBases(const char* text, int 
     return nullptr;
 }
 
-EE_Name* EE_OstrelDeclarationStore::searchOutward(const char* text,
-                                                  const std::function<EE_Name*(EE_OstrelDeclarationStore&)>& inScope,
-                                                  const std::function<EE_Name*(EE_OstrelDeclarationStore&)>& inOwner)
+EE_Name* EE_OstrelDeclarationStore::searchOutward(const char* text, StoreLookup inScope, StoreLookup inOwner,
+                                                  const void* query)
 {
     trace("lookup: <%p> unqualified look up '%s'\n", static_cast<const void*>(scope), text != nullptr ? text : "");
     EE_OstrelDeclarationStore* s = this;
     for (;;) {
-        if (EE_Name* found = inScope(*s))
+        if (EE_Name* found = inScope(*s, query))
             return found;
         if (s->isGlobal != 0) {
             trace("lookup: <%p> at global scope\n", static_cast<const void*>(s->scope));
             return nullptr;
         }
-        if (inOwner) {
+        if (inOwner != nullptr) {
             if (EE_DeclarationStore* owner = s->owningClass()) {
-                if (EE_Name* found = inOwner(static_cast<EE_OstrelDeclarationStore&>(*owner)))
+                if (EE_Name* found = inOwner(static_cast<EE_OstrelDeclarationStore&>(*owner), query))
                     return found;
             }
         }
@@ -127,9 +125,22 @@ EE_Name* EE_OstrelDeclarationStore::searchOutward(const char* text,
 // enclosing scopes, then the function's enclosing scopes.
 EE_Name* EE_OstrelDeclarationStore::unqualifiedLookup(const char* text, int typeOnly)
 {
+    struct Query {
+        const char* text;
+        int typeOnly;
+    };
+    const Query query{text, typeOnly};
     return searchOutward(
-        text, [&](EE_OstrelDeclarationStore& s) { return s.qualifiedScopeLookup(text, typeOnly); },
-        [&](EE_OstrelDeclarationStore& owner) { return owner.unqualifiedLookup(text, typeOnly); });
+        text,
+        [](EE_OstrelDeclarationStore& s, const void* q) {
+            const auto& named = *static_cast<const Query*>(q);
+            return s.qualifiedScopeLookup(named.text, named.typeOnly);
+        },
+        [](EE_OstrelDeclarationStore& owner, const void* q) {
+            const auto& named = *static_cast<const Query*>(q);
+            return owner.unqualifiedLookup(named.text, named.typeOnly);
+        },
+        &query);
 }
 
 EE_Name* EE_OstrelDeclarationStore::unqualifiedScopeLookup(const char* text, int typeOnly)

@@ -335,6 +335,18 @@ TEST_F(SymbolsTest, TypeSymbolsFromTypeNameEntries)
     EXPECT_EQ(symbolsInvalidOpCode([&] { scope->findType(nullptr, 1); }), InvalidOp::RTRC_Other);
 }
 
+TEST_F(SymbolsTest, NamesOfEveryLengthAreKeptWholeAndAnEmptyNameIsNull)
+{
+    // Around the length a symbol holds in place, and well past it.
+    for (const std::string& name :
+         {std::string("x"), std::string(22, 'a'), std::string(23, 'b'), std::string(24, 'c'), std::string(300, 'd')}) {
+        const SymbolItem symbol(name.c_str(), *scope);
+        ASSERT_NE(symbol.name(), nullptr);
+        EXPECT_EQ(std::string(symbol.name()), name);
+    }
+    EXPECT_EQ(SymbolItem(TypeItem(TYPE_INDEX{0, 130}), *scope, "", false).name(), nullptr);
+}
+
 TEST_F(SymbolsTest, MemberSymbolsAreNamedByTheirRecord)
 {
     _TYPE_ENTRY* member = nullptr;

@@ -37,8 +37,17 @@ EE_OstrelDeclaration::EE_OstrelDeclaration(EE_OstrelServices& s, const TypeItem*
     item.type = type;
 }
 
+EE_OstrelDeclaration::EE_OstrelDeclaration(EE_OstrelServices& s, const TypeItem* type, LastingName name,
+                                           EE_DeclarationStore* owner)
+    : EE_Declaration(owner, s.storageArena()), services(s), kind(Type), staticMember(0), lastingName_(name.text)
+{
+    item.type = type;
+}
+
 const char* EE_OstrelDeclaration::deferredName() const
 {
+    if (lastingName_ != nullptr)
+        return lastingName_;
     return namedScope_ != nullptr ? scopeClassName(namedScope_) : typeName(item.type);
 }
 

@@ -30,6 +30,14 @@ public:
     // EE_OstrelServices::findOrCreateTypeDescriptor).
     EE_OstrelDeclaration(EE_OstrelServices& services, const TypeItem* type, const ScopeItem* namedScope,
                          EE_DeclarationStore* owner);
+    // A type declaration named by a text that lasts as long as the
+    // declaration (a predefined kind's name): its arena copy is made only
+    // when the name is read.
+    struct LastingName {
+        const char* text;
+    };
+    EE_OstrelDeclaration(EE_OstrelServices& services, const TypeItem* type, LastingName name,
+                         EE_DeclarationStore* owner);
 
     // The owning store when set; else the global store for a type that is no
     // class, the store around a class's scope, the store of a symbol's scope.
@@ -74,6 +82,7 @@ private:
         const TypeItem* type;
     } item;
     const ScopeItem* namedScope_ = nullptr;  // the class scope a deferred name names
+    const char* lastingName_ = nullptr;      // the text a deferred name is made from
     EE_TypeDescriptor* described_ = nullptr; // what setTypeDescriptor found
     const ScopeItem* classScope_ = nullptr;  // the type's class scope, once found
 };

@@ -85,7 +85,11 @@ EE_OstrelDeclaration* EE_OstrelServices::findOrCreatePredefinedDeclaration(const
 {
     if (descriptor.kind < 11 || descriptor.kind > EE_TypeDescriptor::LastKind)
         servicesRefuse();
-    EE_OstrelDeclaration* declaration = findOrCreateDeclaration(type, predefinedName(descriptor.kind), global);
+    // The kinds' names are constant texts: one is copied only when read.
+    const char* name = predefinedName(descriptor.kind);
+    EE_OstrelDeclaration* declaration =
+        name != nullptr ? new (arena) EE_OstrelDeclaration(*this, type, EE_OstrelDeclaration::LastingName{name}, global)
+                        : findOrCreateDeclaration(type, name, global);
     declaration->typeDescriptor = &descriptor;
     return declaration;
 }

@@ -276,14 +276,18 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
     switch (kind) {
     case t_pointer:
     case t_f90Pointer:
-        return table.pointerLike(type, typeDescriptorKind(type), *findOrCreateTypeDescriptor(typePointedTo(type)));
+        return table.pointerLike(type, typeDescriptorKind(type, kind),
+                                 *findOrCreateTypeDescriptor(typePointedTo(type)));
     case t_unused26:
-        return table.pointerLike(type, typeDescriptorKind(type), *findOrCreateTypeDescriptor(typeOfPointee(type)));
+        return table.pointerLike(type, typeDescriptorKind(type, kind),
+                                 *findOrCreateTypeDescriptor(typeOfPointee(type)));
     case t_array:
-        return table.pointerLike(type, typeDescriptorKind(type), *findOrCreateTypeDescriptor(typeOfArrayElement(type)));
+        return table.pointerLike(type, typeDescriptorKind(type, kind),
+                                 *findOrCreateTypeDescriptor(typeOfArrayElement(type)));
     case t_reference:
     case t_addressOfReference:
-        return table.pointerLike(type, typeDescriptorKind(type), *findOrCreateTypeDescriptor(typeReferredTo(type)));
+        return table.pointerLike(type, typeDescriptorKind(type, kind),
+                                 *findOrCreateTypeDescriptor(typeReferredTo(type)));
     case t_enum: {
         EE_OstrelDeclaration* declaration = findOrCreateOstrelDeclaration(type, typeName(type), nullptr);
         EE_OstrelTypeDescriptor* descriptor = table.named(type, EE_TypeDescriptor::Enumeration, *declaration);
@@ -324,7 +328,7 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
     case t_fixedPointBinary:
     case t_zonedDecimal:
     case t_nationalDecimal:
-        return descriptors.findOrCreateFixedPointTypeDescriptor(typeDescriptorKind(type),
+        return descriptors.findOrCreateFixedPointTypeDescriptor(typeDescriptorKind(type, kind),
                                                                 present(typeFixedPointInfo(type)), type);
     case t_characterString:
         if (isCobol())
@@ -362,6 +366,6 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
     case t_dbcsEdited:
         return descriptors.findOrCreateDbcsEditedTypeDescriptor(EE_TypeDescriptor::DbcsEdited,
                                                                 present(typeDbcsEditedInfo(type)), type);
-    default: return descriptors.findOrCreatePredefinedTypeDescriptor(typeDescriptorKind(type), type);
+    default: return descriptors.findOrCreatePredefinedTypeDescriptor(typeDescriptorKind(type, kind), type);
     }
 }

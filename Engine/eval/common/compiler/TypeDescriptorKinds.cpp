@@ -40,8 +40,13 @@ EE_TypeDescriptor::Kind typeDescriptorKindOf(int typeKind)
 
 EE_TypeDescriptor::Kind typeDescriptorKind(const TypeItem* type)
 {
+    return typeDescriptorKind(type, typeKind(type));
+}
+
+EE_TypeDescriptor::Kind typeDescriptorKind(const TypeItem* type, TypeKind kindOfType)
+{
     trace(".handle=%p", static_cast<const void*>(type));
-    const int modelKind = typeKind(type);
+    const int modelKind = kindOfType;
     if (modelKind < 0 || modelKind >= TypeKindCount || kindOfTypeKind[modelKind] == none) {
         trace(".no kind");
         servicesRefuse();

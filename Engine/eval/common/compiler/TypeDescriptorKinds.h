@@ -15,6 +15,8 @@ class TypeItem;
 EE_TypeDescriptor::Kind typeDescriptorKindOf(int typeKind);
 // The descriptor kind of a type; traces the handle and the kind.
 EE_TypeDescriptor::Kind typeDescriptorKind(const TypeItem* type);
+// The same for a type whose TypeKind was asked already.
+EE_TypeDescriptor::Kind typeDescriptorKind(const TypeItem* type, TypeKind modelKind);
 // The TypeKind of a descriptor kind: none for 4, 6, 10, 62 and above 63.
 TypeKind ostrelTypeKind(unsigned kind);
 

@@ -3,11 +3,11 @@
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
-#include <vector>
 
 #include "api/LocalsRepresentation.h"
 #include "machine/StackItem.h"
 #include "services/ExpressionRepresentation.h"
+#include "services/FlatHashMap.h"
 #include "services/LightMutex.h"
 #include "tree/RootTreeNode.h"
 
@@ -18,18 +18,15 @@ LightMutex lock;
 
 struct Handles {
     // Both kinds, as the environments they are (for the nodes and results
-    // made in them), and each kind as the host's handle of it.
-    std::unordered_set<const EvaluationEnvironment*> environments;
-    std::unordered_set<const ExpressionRepresentation*> expressions;
+    // made in them), and each kind as the host's handle of it. The sets of
+    // the handles every new expression and every evaluation adds and takes
+    // out are flat tables that keep their room: a warm evaluation and its
+    // release, and a new expression once the tables have grown, allocate
+    // nothing there.
+    FlatHashMap<const EvaluationEnvironment*, bool> environments;
+    FlatHashMap<const ExpressionRepresentation*, bool> expressions;
     std::unordered_set<const LocalsRepresentation*> views;
-    std::unordered_set<const StackItem*> results;
-    // Nodes of results taken back, kept for the next result handed out, so
-    // that a warm evaluation and its release allocate nothing.
-    std::vector<std::unordered_set<const StackItem*>::node_type> spareResults;
-    // The same for the representations: a new expression and its release
-    // reuse the nodes of the one released before.
-    std::unordered_set<const EvaluationEnvironment*>::node_type spareEnvironment;
-    std::unordered_set<const ExpressionRepresentation*>::node_type spareExpression;
+    FlatHashMap<const StackItem*, bool> results;
     // The references the host holds, by node.
     std::unordered_map<const UpdateTreeNode*, unsigned long> nodes;
 };
@@ -43,7 +40,7 @@ Handles& handles()
 // Under the lock. Only the address is compared: the environment may be gone.
 bool liveEnvironment(const EvaluationEnvironment* environment)
 {
-    return environment != nullptr && handles().environments.count(environment) != 0;
+    return environment != nullptr && handles().environments.contains(environment);
 }
 
 // The live representation an item was made in, or null.
@@ -55,23 +52,11 @@ ExpressionRepresentation* representationOf(const StackItem& item)
     return environment->asExprRepresentation();
 }
 
-// Under the lock: takes a result out of the set, keeping its node for the
-// next result handed out; false when it was not in the set.
+// Under the lock: takes a result out of the set; false when it was not in
+// the set.
 bool extractResult(const StackItem* result)
 {
-    Handles& h = handles();
-    auto node = h.results.extract(result);
-    if (node.empty())
-        return false;
-    // A host holding many results at once gives back as many spare nodes;
-    // beyond a few, they are freed.
-    constexpr size_t keptSpares = 64;
-    if (h.spareResults.size() < keptSpares) {
-        if (h.spareResults.capacity() == 0)
-            h.spareResults.reserve(keptSpares);
-        h.spareResults.push_back(std::move(node));
-    }
-    return true;
+    return handles().results.erase(result);
 }
 
 // Under the lock: the root of the result's live representation forgets it.
@@ -92,65 +77,38 @@ void forgetValidationResult(const StackItem& typeResult)
         rep->saveValidationResult(nullptr);
 }
 
-// Inserts value into set in the spare node where one is kept, so that a new
-// representation takes no allocation there.
-template <class Set>
-void insertReusing(Set& set, typename Set::node_type& spare, typename Set::value_type value)
-{
-    if (spare.empty()) {
-        set.insert(value);
-        return;
-    }
-    spare.value() = value;
-    set.insert(std::move(spare));
-    spare = {};
-}
-
-// Removes value from set, keeping its node as the spare when none is kept.
-template <class Set>
-void removeKeeping(Set& set, typename Set::node_type& spare, typename Set::value_type value)
-{
-    auto node = set.extract(value);
-    if (!node.empty() && spare.empty())
-        spare = std::move(node);
-}
-
 } // namespace
 
 void LiveRepresentations::add(ExpressionRepresentation& rep)
 {
     std::lock_guard<LightMutex> guard(lock);
     Handles& h = handles();
-    insertReusing(h.environments, h.spareEnvironment, &rep);
-    insertReusing(h.expressions, h.spareExpression, &rep);
+    h.environments.insert(&rep, true);
+    h.expressions.insert(&rep, true);
 }
 
 void LiveRepresentations::remove(ExpressionRepresentation& rep)
 {
     std::lock_guard<LightMutex> guard(lock);
     Handles& h = handles();
-    removeKeeping(h.environments, h.spareEnvironment, &rep);
-    removeKeeping(h.expressions, h.spareExpression, &rep);
+    h.environments.erase(&rep);
+    h.expressions.erase(&rep);
 }
 
 bool LiveRepresentations::removeIfLive(ExpressionRepresentation* rep)
 {
     std::lock_guard<LightMutex> guard(lock);
     Handles& h = handles();
-    const auto found = rep != nullptr ? h.expressions.find(rep) : h.expressions.end();
-    if (found == h.expressions.end())
+    if (rep == nullptr || !h.expressions.erase(rep))
         return false;
-    auto node = h.expressions.extract(found);
-    if (h.spareExpression.empty())
-        h.spareExpression = std::move(node);
-    removeKeeping(h.environments, h.spareEnvironment, rep);
+    h.environments.erase(rep);
     return true;
 }
 
 void LiveRepresentations::addView(LocalsRepresentation& view)
 {
     std::lock_guard<LightMutex> guard(lock);
-    handles().environments.insert(&view);
+    handles().environments.insert(&view, true);
     handles().views.insert(&view);
 }
 
@@ -170,7 +128,7 @@ bool LiveRepresentations::isLive(const EvaluationEnvironment* environment)
 bool LiveRepresentations::isLive(const ExpressionRepresentation* rep)
 {
     std::lock_guard<LightMutex> guard(lock);
-    return rep != nullptr && handles().expressions.count(rep) != 0;
+    return rep != nullptr && handles().expressions.contains(rep);
 }
 
 bool LiveRepresentations::isLive(const LocalsRepresentation* view)
@@ -184,15 +142,7 @@ void LiveRepresentations::handOutResult(StackItem* result)
     if (result == nullptr)
         return;
     std::lock_guard<LightMutex> guard(lock);
-    Handles& h = handles();
-    if (h.spareResults.empty()) {
-        h.results.insert(result);
-        return;
-    }
-    auto node = std::move(h.spareResults.back());
-    h.spareResults.pop_back();
-    node.value() = result;
-    h.results.insert(std::move(node));
+    handles().results.insert(result, true);
 }
 
 bool LiveRepresentations::takeBackResult(const StackItem* result)
@@ -228,7 +178,7 @@ bool LiveRepresentations::isLiveResult(const StackItem* result)
         return false;
     std::lock_guard<LightMutex> guard(lock);
     Handles& h = handles();
-    if (h.results.count(result) != 0)
+    if (h.results.contains(result))
         return liveEnvironment(&result->environment());
     for (const LocalsRepresentation* view : h.views) {
         if (view->variables().item(result) != nullptr)

@@ -5,7 +5,11 @@
 
 void invalidateResultRoot(StackItem& validation)
 {
-    validation.getTreeRoot()->invalidate();
+    // A root made just now holds nothing to invalidate.
+    const bool made = validation.hasTreeRoot();
+    RootTreeNode* root = validation.getTreeRoot();
+    if (made)
+        root->invalidate();
 }
 
 void handResultToRoot(StackItem& validation, const StackItem* result)

@@ -19,7 +19,9 @@ constexpr const char loadName[] = "void RootTreeNode::loadExpressionResult(const
 RootTreeNode::RootTreeNode(const TypeItem& type, EvaluationEnvironment& environment, const char* name)
     : UpdateTreeNode(type, name, 0), environment_(&environment)
 {
-    if (ExpressionRepresentation* rep = environment.asExprRepresentation())
+    // Most expressions have no parameters: their empty list is not copied.
+    if (ExpressionRepresentation* rep = environment.asExprRepresentation();
+        rep != nullptr && rep->parameters().count() != 0)
         parameters_ = rep->parameters();
     setRank(type.rankOf());
 }

@@ -52,8 +52,11 @@ bool TreeNode::setDataType(const TypeItem& type)
     const _TYPE_ENTRY* e = type.typeIndex().module() == 0 ? nullptr : type.typeEntry();
     if (e != nullptr && e->leaf == TE_REFERENCE) {
         flags_ |= flagReference;
-        dataItemType_ = TypeItem(TYPE_INDEX(e->reference.referent));
-        if (dataItemType_.typeIndex().module() == 0 && dataItemType_.typeIndex().index() == 0 && SVC::tracing())
+        if (!dataItemType_)
+            dataItemType_.emplace();
+        TypeItem& referent = *dataItemType_;
+        referent = TypeItem(TYPE_INDEX(e->reference.referent));
+        if (referent.typeIndex().module() == 0 && referent.typeIndex().index() == 0 && SVC::tracing())
             SVC::fTrace(__PRETTY_FUNCTION__, 207, "Null referenced type provided - name = %s", name_.data());
     }
     return changed;
@@ -61,7 +64,11 @@ bool TreeNode::setDataType(const TypeItem& type)
 
 const TypeItem& TreeNode::typeOfDataItem() const
 {
-    return (flags_ & flagReference) != 0 ? dataItemType_ : dataType_;
+    if ((flags_ & flagReference) == 0)
+        return dataType_;
+    if (!dataItemType_)
+        dataItemType_.emplace();
+    return *dataItemType_;
 }
 
 const char* TreeNode::shortTypeName() const
@@ -102,6 +109,11 @@ void TreeNode::addChild(Reference<UpdateTreeNode>& child)
 
 void TreeNode::removeChildren()
 {
+    // A node that never had children (every scalar result) has nothing to
+    // take apart.
+    if (!firstChild_ && !lastChild_ && children_.empty() && !namesHashed_ && elementSlots_.empty() &&
+        distantElements_.empty())
+        return;
     Reference<UpdateTreeNode> child = std::move(firstChild_);
     lastChild_.reset();
     children_.clear();

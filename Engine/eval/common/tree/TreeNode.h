@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -98,7 +99,6 @@ public:
     // ---- members of the same family -----------------------------------
     const TypeItem& typeOfDataItem() const;
     const TypeItem& dataType() const { return dataType_; }
-    const TypeItem& secondType() const { return secondType_; }
     const unsigned char* memberName() const { return name_.data(); }
     const ByteString& name() const { return name_; }
     const ByteString& typeName() const { return typeName_; }
@@ -234,8 +234,12 @@ private:
     friend class UpdateTreeNode;
 
     TypeItem dataType_;
-    TypeItem dataItemType_;
-    TypeItem secondType_;
+    // The referent of a reference data type, made by the first data type
+    // that is a reference (a node marked as a reference otherwise answers
+    // an empty type); the base type a base-class node locates. Most nodes
+    // have neither and make neither.
+    mutable std::optional<TypeItem> dataItemType_;
+    std::optional<TypeItem> secondType_;
     TreeNode* parent_ = nullptr;
     Reference<UpdateTreeNode> firstChild_;
     Reference<UpdateTreeNode> lastChild_;

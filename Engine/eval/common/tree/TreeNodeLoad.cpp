@@ -231,7 +231,10 @@ bool TreeNode::loadBaseClass(NodeLoadType type)
     if (parentWhere.kind() != DebuggeeLocation::debuggeeMemory)
         return loadDebuggeeData(false, type);
     const DebuggeeAddress parentAddress = parentWhere.address();
-    const DebuggeeAddress base = baseClassLocation(parentAddress, secondType_, parent_->typeOfDataItem());
+    // Only a base-class node is loaded here; it was made with its base type.
+    const TypeItem none;
+    const TypeItem& second = secondType_ ? *secondType_ : none;
+    const DebuggeeAddress base = baseClassLocation(parentAddress, second, parent_->typeOfDataItem());
     const unsigned char* start = parent_->evaluationBufferStart();
     const unsigned char* end = parent_->evaluationBufferEnd();
     // The address the start of the ancestors' buffer stands for.
@@ -250,7 +253,7 @@ bool TreeNode::loadBaseClass(NodeLoadType type)
     }
     if (SVC::tracing())
         SVC::fTrace(__PRETTY_FUNCTION__, 577, "Base address of base \"%s\", type \"%s\" outside of parent at offset %d",
-                    secondType_.demangledTypeName(), dataType_.demangledTypeName(), static_cast<int>(offset_));
+                    second.demangledTypeName(), dataType_.demangledTypeName(), static_cast<int>(offset_));
     flags_ |= flagLoaded;
     offset_ = 0;
     location_ = DebuggeeLocation(base);

@@ -1,6 +1,6 @@
-// A host that fails half-way through reading a class's members, and then
-// answers again: the failure reaches the request that met it, and no later
-// request is served the partial member list.
+// A host that fails half-way through reading a class's members or its bases,
+// and then answers again: the failure reaches the request that met it, and no
+// later request is served the partial member list or base chain.
 
 #include <string>
 #include <vector>
@@ -74,6 +74,48 @@ TEST_F(ClassMembersFailureTest, MemberListIsReadAgainAfterAFailureHalfWay)
         EXPECT_TRUE(symbol->isMember());
     }
     EXPECT_EQ(k->variables().count(), 3u);
+}
+
+TEST_F(ClassMembersFailureTest, ClassDescriptionIsMadeAgainAfterAFailureHalfWay)
+{
+    HostRecordStore::ClassSpec baseLayout;
+    baseLayout.name = "A";
+    baseLayout.byteSize = 4;
+    baseLayout.members = {{"ax", intType, 0}};
+    const TYPE_INDEX a = records().classType(baseLayout);
+    baseLayout.name = "B";
+    const TYPE_INDEX b = records().classType(baseLayout);
+    HostRecordStore::ClassSpec layout;
+    layout.name = "D";
+    layout.byteSize = 12;
+    layout.bases = {{a, 0}, {b, 4}};
+    layout.members = {{"dx", intType, 8}};
+    const TYPE_INDEX d = records().classType(layout);
+    ClassScopeItem* ds = ClassScopeItem::getClassScope(TypeItem(d), scope, true);
+    ASSERT_NE(ds, nullptr);
+    // The class, its list, the first base and its class are read: the next
+    // type-entry call of the host is the one for the second base.
+    readUpToSecondMember(d);
+    TypeItem(a).typeEntry();
+
+    host.throwFromSlot(HS_ExprGetTypeEntry, 1);
+    EXPECT_ANY_THROW(ds->classInfo());
+    const std::vector<TestHost::Call> calls = host.callsTo(HS_ExprGetTypeEntry);
+    ASSERT_FALSE(calls.empty());
+    char second[48];
+    std::snprintf(second, sizeof second, "type={0x%x,%u}", secondMember.module, secondMember.index);
+    EXPECT_NE(calls.back().arguments.find(second), std::string::npos) << calls.back().arguments;
+
+    // The host answers again: both bases are described, each once.
+    host.clearProgram();
+    const ClassDescriptor* info = ds->classInfo();
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->size, 12u);
+    std::vector<std::uint32_t> offsets;
+    for (const BaseClassDescriptor* base = info->firstBase; base != nullptr; base = base->next)
+        offsets.push_back(base->offset);
+    EXPECT_EQ(offsets, (std::vector<std::uint32_t>{4, 0}));
+    EXPECT_EQ(ds->classInfo(), info);
 }
 
 } // namespace

@@ -209,6 +209,49 @@ TEST_F(ClassScopeTest, ClassInfoListsBasesInReverseHostOrder)
     EXPECT_EQ(structure->firstBase, nullptr);
 }
 
+TEST_F(ClassScopeTest, RecordsOfKindsNotKeptAmongTheFieldsAreSkipped)
+{
+    // A field record of no kind the scope keeps (a pointer type) comes
+    // first; members, a base and a nested enumeration follow it.
+    const TYPE_INDEX base = simpleClass("B", {{"bx", intType, 0}});
+    const TYPE_INDEX e = records().enumType("E", intType, {{"e1", 7}});
+    const TYPE_INDEX k =
+        records().classOfFields("K", 24,
+                                {records().pointerType(intType), records().memberRecord("a", intType, 4),
+                                 records().baseRecord(base, 16), records().memberRecord("b", longLongType, 8), e});
+    ClassScopeItem* ks = classScope(k);
+    ASSERT_NE(ks, nullptr);
+
+    const struct {
+        const char* name;
+        std::int64_t offset;
+        std::uint64_t size;
+    } members[] = {{"a", 4, 4}, {"b", 8, 8}};
+    for (const auto& member : members) {
+        SCOPED_TRACE(member.name);
+        SymbolItem* symbol = ks->findVariable(member.name, 1);
+        ASSERT_NE(symbol, nullptr);
+        EXPECT_TRUE(symbol->isMember());
+        EXPECT_EQ(symbol->getMemberOffset(), member.offset);
+        EXPECT_EQ(symbol->memberLayout().size, member.size);
+    }
+    SymbolItem* e1 = ks->findVariable("e1", 1);
+    ASSERT_NE(e1, nullptr);
+    EXPECT_TRUE(e1->isConstant());
+    EXPECT_EQ(ks->variables().count(), 3u);
+
+    List<const char*> names = ks->namespaceNames();
+    std::vector<std::string> seen;
+    for (unsigned i = 0; i < names.count(); ++i)
+        seen.emplace_back(names[i]);
+    EXPECT_EQ(seen, (std::vector<std::string>{"b", "a", "bx"}));
+    const ClassDescriptor* info = ks->classInfo();
+    ASSERT_NE(info, nullptr);
+    ASSERT_NE(info->firstBase, nullptr);
+    EXPECT_EQ(info->firstBase->offset, 16u);
+    EXPECT_EQ(info->firstBase->next, nullptr);
+}
+
 TEST_F(ClassScopeTest, ArrayOfClassesOfEveryArrayLeaf)
 {
     const TYPE_INDEX k = simpleClass("K", {{"x", intType, 0}});

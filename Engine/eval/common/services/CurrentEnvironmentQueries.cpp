@@ -68,6 +68,21 @@ const _TYPE_ENTRY* createdTypeEntry(TYPE_INDEX index)
     return created != nullptr ? created->typeEntry() : nullptr;
 }
 
+HeldTypeEntry heldTypeEntry(TYPE_INDEX index)
+{
+    EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull();
+    if (env == nullptr)
+        return HeldTypeEntry{nullptr, nullptr, currentEnvironmentState().cobol};
+    HeldTypeEntry held{nullptr, nullptr, env->language() == EvaluationEnvironment::languageCOBOL};
+    if (!held.cobol)
+        held.cached = env->typeCache().find(index);
+    if (held.cached == nullptr) {
+        const TypeItem* created = CreatedTypeItem::findSynthesizedType(index);
+        held.created = created != nullptr ? created->typeEntry() : nullptr;
+    }
+    return held;
+}
+
 void cacheTypeEntry(TYPE_INDEX index, const _TYPE_ENTRY* entry)
 {
     // Indices of created types ({-1, n}) are numbered afresh by every reset

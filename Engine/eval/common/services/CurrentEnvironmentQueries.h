@@ -36,6 +36,16 @@ const char* ebcdicCodePageName();
 // adding a resolved entry to the cache (the environment's TypeCache; indices
 // of created and static types are never cached).
 const _TYPE_ENTRY* cachedTypeEntry(TYPE_INDEX index);
+// What the request already holds for an index, asked of the environment at
+// once: whether the request is COBOL, the cached entry (outside COBOL) and,
+// when none is cached, the created type's entry. The same answers as
+// isCobol, cachedTypeEntry and createdTypeEntry.
+struct HeldTypeEntry {
+    const _TYPE_ENTRY* cached;
+    const _TYPE_ENTRY* created;
+    bool cobol;
+};
+HeldTypeEntry heldTypeEntry(TYPE_INDEX index);
 const _TYPE_ENTRY* createdTypeEntry(TYPE_INDEX index);
 void cacheTypeEntry(TYPE_INDEX index, const _TYPE_ENTRY* entry);
 

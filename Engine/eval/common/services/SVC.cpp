@@ -119,15 +119,15 @@ const _TYPE_ENTRY* SVC::ExprGetTypeEntry(const LCC_Eval_Context_Info* ctx, TYPE_
         return nullptr;
     // Every type walk asks here: the trace lines are made only when written.
     const bool trace = tracing();
-    bool cobol = CurrentEnvironment::isCobol();
+    const CurrentEnvironment::HeldTypeEntry held = CurrentEnvironment::heldTypeEntry(index);
+    const bool cobol = held.cobol;
     if (!cobol) {
-        const _TYPE_ENTRY* cached = CurrentEnvironment::cachedTypeEntry(index);
         if (trace)
-            fTrace(__PRETTY_FUNCTION__, __LINE__, "cached type: %08" PRIxPTR, traced(cached));
-        if (cached != nullptr)
-            return cached;
+            fTrace(__PRETTY_FUNCTION__, __LINE__, "cached type: %08" PRIxPTR, traced(held.cached));
+        if (held.cached != nullptr)
+            return held.cached;
     }
-    const _TYPE_ENTRY* created = CurrentEnvironment::createdTypeEntry(index);
+    const _TYPE_ENTRY* created = held.created;
     if (trace)
         fTrace(__PRETTY_FUNCTION__, __LINE__, "created type: %08" PRIxPTR, traced(created));
     if (created != nullptr) {

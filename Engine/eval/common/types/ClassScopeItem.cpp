@@ -27,11 +27,13 @@ const char* textOrEmpty(const char* text)
     return text != nullptr ? text : "";
 }
 
-template <class T>
-void deleteAll(List<T*>& list)
+// Deletes the records of a list, all but the one held in the scope's room.
+void deleteAll(List<TypeItem*>& list, const TypeItem* held)
 {
-    for (unsigned i = list.count(); i > 0; --i)
-        delete list[i - 1];
+    for (unsigned i = list.count(); i > 0; --i) {
+        if (list[i - 1] != held)
+            delete list[i - 1];
+    }
     list.deleteItems();
 }
 
@@ -60,12 +62,12 @@ bool plainlyNoBaseClass(const TYPE_INDEX& index)
     }
 }
 
-// The record of a class's member list. A list record found under the
-// index is the answer as it is: the type made of the index would look
+// The host's record of a class's member list, or null. A list record found
+// under the index is the answer as it is: the type made of the index would look
 // through nothing and hold that same record. Any other index (a record
 // looked through, a made, primitive or registry index, none found) is left
 // to the type made of it.
-const _TYPE_ENTRY* memberListEntry(const TYPE_INDEX& index)
+const _TYPE_ENTRY* hostMemberList(const TYPE_INDEX& index)
 {
     if (index.module != 0 && index.module != TypeItemSupport::staticModule &&
         index.module != TypeItemSupport::createdModule && index.module != SqlTypeRegistry::module) {
@@ -73,8 +75,7 @@ const _TYPE_ENTRY* memberListEntry(const TYPE_INDEX& index)
         if (e != nullptr && e->leaf == TE_LIST)
             return e;
     }
-    TypeItem list(index);
-    return list.typeEntry();
+    return nullptr;
 }
 
 } // namespace
@@ -190,13 +191,7 @@ ClassScopeItem::ClassScopeItem(const LCC_Eval_Context_Info* context, const TypeI
 ClassScopeItem::~ClassScopeItem()
 {
     SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "deleting this = 0x%" PRIxPTR, reinterpret_cast<std::uintptr_t>(this));
-    deleteAll(dataMembers_);
-    deleteAll(bases_);
-    deleteAll(nestedTypes_);
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "deleting _infoBlock = 0x%" PRIxPTR,
-                reinterpret_cast<std::uintptr_t>(infoBlock_));
-    delete infoBlock_;
-    infoBlock_ = nullptr;
+    dropRecords();
     SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "this = 0x%" PRIxPTR " - done", reinterpret_cast<std::uintptr_t>(this));
 }
 
@@ -280,9 +275,7 @@ void ClassScopeItem::buildClassMembers()
         // A host failure half-way leaves no partial list behind: the next
         // request reads the members again.
         building_ = false;
-        deleteAll(dataMembers_);
-        deleteAll(bases_);
-        deleteAll(nestedTypes_);
+        dropRecords();
         allMembers_ = allMembersBefore;
         throw;
     }
@@ -309,7 +302,7 @@ void ClassScopeItem::readClassMembers()
     } else {
         if (typeIndexEmpty(record->klass.fieldList))
             return;
-        list = memberListEntry(TYPE_INDEX(record->klass.fieldList));
+        list = fieldList(TYPE_INDEX(record->klass.fieldList));
     }
     if (list == nullptr || list->leaf != TE_LIST)
         return;
@@ -318,37 +311,80 @@ void ClassScopeItem::readClassMembers()
     for (const TNtypeListNode* n = list->list.first.types; n != nullptr && guard < 65536; n = n->next, ++guard) {
         if (typeIndexEmpty(TYPE_INDEX(n->type)))
             continue;
-        auto member = std::make_unique<TypeItem>(TYPE_INDEX(TYPE_INDEX(n->type)),
-                                                 isCobolLanguage() ? n->cobolEntry : nullptr, false);
-        const _TYPE_ENTRY* e = member->typeEntry();
-        switch (e != nullptr ? e->leaf : TE_NONE) {
-        case TE_BASECLASS: {
-            TypeItem& base = *member;
-            bases_.append(member.get());
-            member.release();
-            if (isFortranLanguage())
-                fortranAddBaseMember(base);
-            break;
-        }
-        case TE_CLASS:
-        case TE_NAMEDTAG:
-        case TE_ENUM:
-        case TE_ENUM2:
-        case TE_GROUP:
-            nestedTypes_.append(member.get());
-            member.release();
-            break;
-        case TE_MEMBER:
-            dataMembers_.append(member.get());
-            member.release();
-            break;
-        default: break;
-        }
+        TypeItem* member = keepRecord(TYPE_INDEX(n->type), isCobolLanguage() ? n->cobolEntry : nullptr);
+        if (member != nullptr && member->typeEntry()->leaf == TE_BASECLASS && isFortranLanguage())
+            fortranAddBaseMember(*member);
     }
     SVC::fTrace(__PRETTY_FUNCTION__, __LINE__,
                 "Done.   this = %" PRIxPTR "  %d data members, %d types, %d bases, and _allMembers %d",
                 reinterpret_cast<std::uintptr_t>(this), int(dataMembers_.count()), int(nestedTypes_.count()),
                 int(bases_.count()), int(allMembers_));
+}
+
+TypeItem* ClassScopeItem::keepRecord(const TYPE_INDEX& index, const _TYPE_ENTRY* cobolEntry)
+{
+    std::unique_ptr<TypeItem> heap;
+    TypeItem* record = nullptr;
+    if (firstRecord_.has_value()) {
+        heap = std::make_unique<TypeItem>(index, cobolEntry, false);
+        record = heap.get();
+    } else {
+        record = &firstRecord_.emplace(index, cobolEntry, false);
+    }
+    List<TypeItem*>* kept = nullptr;
+    try {
+        const _TYPE_ENTRY* e = record->typeEntry();
+        switch (e != nullptr ? e->leaf : TE_NONE) {
+        case TE_BASECLASS: kept = &bases_; break;
+        case TE_CLASS:
+        case TE_NAMEDTAG:
+        case TE_ENUM:
+        case TE_ENUM2:
+        case TE_GROUP: kept = &nestedTypes_; break;
+        case TE_MEMBER: kept = &dataMembers_; break;
+        default: break;
+        }
+        if (kept != nullptr)
+            kept->append(record);
+    } catch (...) {
+        if (heap == nullptr)
+            firstRecord_.reset();
+        throw;
+    }
+    if (kept == nullptr) {
+        if (heap == nullptr)
+            firstRecord_.reset();
+        return nullptr;
+    }
+    heap.release();
+    return record;
+}
+
+void ClassScopeItem::dropRecords() noexcept
+{
+    const TypeItem* held = firstRecord_.has_value() ? &*firstRecord_ : nullptr;
+    deleteAll(dataMembers_, held);
+    deleteAll(bases_, held);
+    deleteAll(nestedTypes_, held);
+    firstRecord_.reset();
+}
+
+const _TYPE_ENTRY* ClassScopeItem::fieldList(const TYPE_INDEX& index) const
+{
+    // The class's description and its member records read the same list,
+    // mostly one right after the other. A COBOL request keeps no host
+    // record: it asks again.
+    if (fieldList_ != nullptr && typeIndexEqual(fieldListIndex_, index))
+        return fieldList_;
+    if (const _TYPE_ENTRY* list = hostMemberList(index)) {
+        if (!isCobolLanguage()) {
+            fieldList_ = list;
+            fieldListIndex_ = index;
+        }
+        return list;
+    }
+    TypeItem list(index);
+    return list.typeEntry();
 }
 
 void ClassScopeItem::fortranAddBaseMember(TypeItem& base)
@@ -597,17 +633,22 @@ const ClassDescriptor& emptyClassDescriptor()
 
 const ClassDescriptor* ClassScopeItem::classInfo() const
 {
-    if (infoBlock_ != nullptr)
-        return infoBlock_;
+    if (infoKept_)
+        return &info_;
     const _TYPE_ENTRY* e = classType_.typeEntry();
     if (e == nullptr || !(isClassLeaf(e->leaf) || e->leaf == TE_STRUCT))
         return &emptyClassDescriptor();
     // Kept only once complete: a failure half-way is raised again by the
     // next request instead of leaving a partial description served later.
-    auto info = std::make_unique<ClassDescriptor>();
-    fillClassInfo(*e, *info);
-    infoBlock_ = info.release();
-    return infoBlock_;
+    ClassDescriptor filled;
+    fillClassInfo(*e, filled);
+    info_.firstBase = filled.firstBase;
+    filled.firstBase = nullptr;
+    info_.size = filled.size;
+    info_.reserved = filled.reserved;
+    info_.flags = filled.flags;
+    infoKept_ = true;
+    return &info_;
 }
 
 void ClassScopeItem::fillClassInfo(const _TYPE_ENTRY& entry, ClassDescriptor& info) const
@@ -628,7 +669,7 @@ void ClassScopeItem::fillClassInfo(const _TYPE_ENTRY& entry, ClassDescriptor& in
     }
     if (typeIndexEmpty(listIndex))
         return;
-    const _TYPE_ENTRY* list = memberListEntry(listIndex);
+    const _TYPE_ENTRY* list = fieldList(listIndex);
     if (list == nullptr || list->leaf != TE_LIST || list->list.kind != TE_LIST_TYPES)
         return;
     unsigned steps = 0;

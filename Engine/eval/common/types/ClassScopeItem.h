@@ -2,6 +2,7 @@
 #define NORVEXA_TYPES_CLASSSCOPEITEM_H
 
 #include <cstdint>
+#include <optional>
 
 #include <plomkit/List.h>
 
@@ -84,13 +85,29 @@ private:
     void readClassMembers();
     // Fills a class description; classInfo keeps it once complete.
     void fillClassInfo(const _TYPE_ENTRY& entry, ClassDescriptor& info) const;
+    // The record of the class's member list under index, as memberListEntry
+    // finds it; a host list record found once is answered again.
+    const _TYPE_ENTRY* fieldList(const TYPE_INDEX& index) const;
+    // The member record read from the host list under index, in the scope's
+    // own room when that is free; null when its kind is not kept.
+    TypeItem* keepRecord(const TYPE_INDEX& index, const _TYPE_ENTRY* cobolEntry);
+    // Forgets every member record read.
+    void dropRecords() noexcept;
 
     ScopeItem& owner_;
-    mutable ClassDescriptor* infoBlock_ = nullptr;
     TypeItem classType_;
     List<TypeItem*> dataMembers_;
     List<TypeItem*> bases_;
     List<TypeItem*> nestedTypes_;
+    // The first member record read lives here rather than on the heap: most
+    // aggregates reached in a request are read for one member.
+    std::optional<TypeItem> firstRecord_;
+    // The description classInfo answers, once infoKept_.
+    mutable ClassDescriptor info_;
+    // The host list record fieldList found, and its index.
+    mutable const _TYPE_ENTRY* fieldList_ = nullptr;
+    mutable TYPE_INDEX fieldListIndex_{0, 0};
+    mutable bool infoKept_ = false;
     bool built_ = false;
     bool building_ = false;
     std::uint8_t allMembers_;

@@ -209,4 +209,19 @@ TEST_F(ServicesTest, OperationsRefuseOutsideWhatTheyNeedAndConditionNamesAreNotE
     EXPECT_EQ(services->expandConditionNameExpression(node, 1), nullptr);
 }
 
+TEST_F(ServicesTest, ASymbolsDeclarationKeepsTheNameItWasAskedByAfterTheAskingTextIsGone)
+{
+    SymbolItem counter("counter", *scope);
+    // The symbol's own name, and another spelling of it (a language that
+    // ignores case finds the symbol by either).
+    for (const char* asked : {"counter", "COUNTER"}) {
+        char text[16];
+        std::strcpy(text, asked);
+        EE_Declaration* declaration = services->findOrCreateDeclaration(&counter, text, nullptr);
+        std::memset(text, 'z', sizeof text - 1);
+        text[sizeof text - 1] = '\0';
+        EXPECT_STREQ(declaration->name()->data(), asked);
+    }
+}
+
 } // namespace

@@ -214,7 +214,8 @@ void EE_ExpressionEvaluator::evaluate(EE_NameExpression& node, LoadContext conte
     } else {
         refuse();
     }
-    services.formatSignature(name.signature());
+    if (services.formatting())
+        services.formatSignature(name.signature());
     if (context == LoadValue && isReferenceKind(declared.kind))
         services.dereference(present(node.typeDescriptor));
     if (context == LoadValue || context == LoadRootValue)
@@ -369,14 +370,16 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
                 services.load(declaration);
             else
                 services.loadAddress(declaration);
-            services.formatSignature(named->name->signature());
+            if (services.formatting())
+                services.formatSignature(named->name->signature());
             return;
         }
         if (!services.isCobol() && evaluator::wholeArrayNamed(operand) != nullptr) {
             // The array's own address, typed as a pointer to the array.
             EE_NameExpression& named = *operand.asNameExpression();
             services.loadAddress(present(named.name->declaration));
-            services.formatSignature(named.name->signature());
+            if (services.formatting())
+                services.formatSignature(named.name->signature());
             return;
         }
         evaluate(operand, LoadAddress, 0);
@@ -555,7 +558,8 @@ void EE_ExpressionEvaluator::evaluate(EE_FunctionCallExpression& node, LoadConte
     EE_NameExpression* calleeName = callee.asNameExpression();
     if (calleeName == nullptr || calleeName->name == nullptr)
         refuse();
-    services.formatSignature(calleeName->name->signature());
+    if (services.formatting())
+        services.formatSignature(calleeName->name->signature());
     services.formatString("(");
     const TD& function = *callee.typeDescriptor;
     std::vector<const TD*> parameterTypes(function.parameterCount, nullptr);

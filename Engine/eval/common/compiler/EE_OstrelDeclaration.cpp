@@ -16,6 +16,16 @@ EE_OstrelDeclaration::EE_OstrelDeclaration(EE_OstrelServices& s, const SymbolIte
         staticMember = -1;
 }
 
+EE_OstrelDeclaration::EE_OstrelDeclaration(EE_OstrelServices& s, const SymbolItem* symbol, LastingName name,
+                                           EE_DeclarationStore* owner)
+    : EE_Declaration(owner, s.storageArena()), services(s), kind(Symbol), staticMember(0), lastingName_(name.text)
+{
+    item.symbol = symbol;
+    const SymbolInfoBlock* info = symInfo(symbol);
+    if (info != nullptr && (info->flags & 1) != 0)
+        staticMember = -1;
+}
+
 EE_OstrelDeclaration::EE_OstrelDeclaration(EE_OstrelServices& s, TemplateItem* templateItem, const char* name,
                                            EE_DeclarationStore* owner)
     : EE_Declaration(name, owner, s.storageArena()), services(s), kind(Template), staticMember(0)

@@ -30,13 +30,17 @@ public:
     // EE_OstrelServices::findOrCreateTypeDescriptor).
     EE_OstrelDeclaration(EE_OstrelServices& services, const TypeItem* type, const ScopeItem* namedScope,
                          EE_DeclarationStore* owner);
-    // A type declaration named by a text that lasts as long as the
-    // declaration (a predefined kind's name): its arena copy is made only
-    // when the name is read.
+    // A name that lasts as long as the declaration (a predefined kind's
+    // name, a symbol's own name): its arena copy is made only when the name
+    // is read.
     struct LastingName {
         const char* text;
     };
+    // A type's declaration with such a name.
     EE_OstrelDeclaration(EE_OstrelServices& services, const TypeItem* type, LastingName name,
+                         EE_DeclarationStore* owner);
+    // A symbol's declaration named by the symbol's own name.
+    EE_OstrelDeclaration(EE_OstrelServices& services, const SymbolItem* symbol, LastingName name,
                          EE_DeclarationStore* owner);
 
     // The owning store when set; else the global store for a type that is no

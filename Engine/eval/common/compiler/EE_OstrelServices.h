@@ -327,7 +327,7 @@ public:
     // The stream code generation writes to.
     void setMachine(EE_InstructionStream* stream) { machine = stream; }
     EE_InstructionStream* currentMachine() const { return machine; }
-    bool formatting() const { return formatFlag != 0; }
+    bool formatting() const override { return formatFlag != 0; }
     const ScopeItem* currentScope() const { return scope; }
 
 private:

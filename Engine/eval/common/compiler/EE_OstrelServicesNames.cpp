@@ -1,5 +1,7 @@
 // The services object: declarations, declaration stores and names.
 
+#include <cstring>
+
 #include "compiler/CxxevalInterface.h"
 #include "compiler/EE_OstrelDeclaration.h"
 #include "compiler/EE_OstrelDeclarationStore.h"
@@ -9,10 +11,17 @@
 #include "frontend/EE_BaseNameLookupChain.h"
 #include "frontend/EE_ImplicitMemberName.h"
 #include "frontend/EE_Name.h"
+#include "types/SymbolItem.h"
 
 EE_OstrelDeclaration* EE_OstrelServices::findOrCreateDeclaration(const SymbolItem* symbol, const char* name,
                                                                  EE_DeclarationStore* store)
 {
+    // A name that is the symbol's own (as it is unless the language ignores
+    // case) is read from the symbol, which lives as long as the declaration
+    // uses it.
+    const char* own = symbol != nullptr ? symbol->name() : nullptr;
+    if (name != nullptr && own != nullptr && std::strcmp(own, name) == 0)
+        return new (arena) EE_OstrelDeclaration(*this, symbol, EE_OstrelDeclaration::LastingName{own}, store);
     return new (arena) EE_OstrelDeclaration(*this, symbol, name, store);
 }
 

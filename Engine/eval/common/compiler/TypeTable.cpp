@@ -26,6 +26,14 @@ EE_DeclarationStore* storeBeside(EE_TypeDescriptor& from)
 
 } // namespace
 
+// A derived type's declaration is named by a constant text ("*", "[]"),
+// copied into the arena only when the name is read.
+EE_OstrelDeclaration* TypeTable::derivedDeclaration(const TypeItem* type, const char* name, EE_DeclarationStore* store)
+{
+    return new (services.storageArena())
+        EE_OstrelDeclaration(services, type, EE_OstrelDeclaration::LastingName{name}, store);
+}
+
 EE_OstrelTypeDescriptor* TypeTable::make(const TypeItem* type, EE_TypeDescriptor::Kind kind)
 {
     if (type == nullptr)
@@ -55,7 +63,7 @@ EE_OstrelTypeDescriptor* TypeTable::pointerLike(const TypeItem* type, EE_TypeDes
         return found;
     EE_OstrelTypeDescriptor* descriptor = make(type, kind);
     descriptor->next = &target;
-    descriptor->declaration = services.findOrCreateOstrelDeclaration(type, "*", storeBeside(target));
+    descriptor->declaration = derivedDeclaration(type, "*", storeBeside(target));
     trace(".PTR.kind=%d.next=%p", int(kind), static_cast<const void*>(&target));
     table.add(*descriptor);
     return descriptor;
@@ -71,7 +79,7 @@ EE_OstrelTypeDescriptor* TypeTable::array(const TypeItem* type, EE_TypeDescripto
     EE_OstrelTypeDescriptor* descriptor = make(type, kind);
     descriptor->next = &element;
     descriptor->arrayBound = count;
-    descriptor->declaration = services.findOrCreateOstrelDeclaration(type, "[]", storeBeside(element));
+    descriptor->declaration = derivedDeclaration(type, "[]", storeBeside(element));
     trace(".ARR[%lld].elem=%p", count, static_cast<const void*>(&element));
     table.add(*descriptor);
     return descriptor;

@@ -6,6 +6,8 @@
 #include "compiler/EE_OstrelTypeDescriptor.h"
 
 class EE_Declaration;
+class EE_DeclarationStore;
+class EE_OstrelDeclaration;
 class EE_OstrelServices;
 class EE_StorageArena;
 
@@ -39,6 +41,7 @@ public:
 
 private:
     EE_OstrelTypeDescriptor* make(const TypeItem* type, EE_TypeDescriptor::Kind kind);
+    EE_OstrelDeclaration* derivedDeclaration(const TypeItem* type, const char* name, EE_DeclarationStore* store);
 
     EE_StorageArena& arena;
     EE_OstrelServices& services;

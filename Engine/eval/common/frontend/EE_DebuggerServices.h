@@ -285,6 +285,9 @@ public:
     // --- The display name of the result -------------------------------------
     virtual void formatEnable() = 0;
     virtual void formatDisable() = 0;
+    // Whether the display name is being written: a signature is built for
+    // formatSignature only then.
+    virtual bool formatting() const { return true; }
     virtual void formatSignature(const EE_String& text) const = 0;
     virtual void formatString(const char* text) const = 0;
     virtual void formatIntegral() const = 0;

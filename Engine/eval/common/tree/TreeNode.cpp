@@ -17,6 +17,14 @@ TreeNode::TreeNode(const TypeItem& type, const char* name, std::int64_t offset, 
     setDataType(type);
 }
 
+TreeNode::TreeNode(const TypeItem& type, ByteString&& name, std::int64_t offset)
+    : name_(std::move(name)), offset_(offset)
+{
+    if (type.hasFlag(TypeFlags::upcShared))
+        flags2_ |= flag2Shared;
+    setDataType(type);
+}
+
 TreeNode::TreeNode(const TypeItem& type, const TypeItem& secondType, const char* name, const TypeItem*)
     : dataType_(type),
       secondType_(secondType),

@@ -70,6 +70,8 @@ public:
     // A node of a type, named (null: ""), at an offset within its parent.
     // The parent type is not used.
     TreeNode(const TypeItem& type, const char* name, std::int64_t offset, const TypeItem* parentType);
+    // The same, the name taken over.
+    TreeNode(const TypeItem& type, ByteString&& name, std::int64_t offset);
     // A base-class node: the data type and the base type it locates.
     TreeNode(const TypeItem& type, const TypeItem& secondType, const char* name, const TypeItem* parentType);
     ~TreeNode() override;
@@ -186,6 +188,9 @@ public:
     std::uint64_t ownBufferLength() const { return static_cast<std::uint64_t>(bufferEnd_ - bufferStart_); }
 
 protected:
+    // Takes the name's text away, leaving the node unnamed (for a node that
+    // is going).
+    ByteString takeName() { return std::move(name_); }
     // Frees the node's own buffer (a borrowed one is only let go).
     void freeBuffer() const;
     // Lets the node's buffer be bytes it does not own (a result's value held

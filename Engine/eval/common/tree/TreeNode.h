@@ -15,6 +15,7 @@
 #include "HostStatusCodes.h"
 #include "services/DebuggeeAddress.h"
 #include "services/DebuggeeLocation.h"
+#include "services/FlatHashMap.h"
 #include "tree/Reference.h"
 #include "tree/ReferenceCounted.h"
 #include "types/SqlTypeRegistry.h"
@@ -250,15 +251,15 @@ private:
     Reference<UpdateTreeNode> lastChild_;
     Reference<UpdateTreeNode> nextSibling_;
     // The children in order and by name, beside the counted list. The
-    // names are hashed only once a child is looked for by its name: an
-    // array's elements are found by their index.
+    // names are hashed (and their table made) only once a child is looked
+    // for by its name: an array's elements are found by their index.
     std::vector<UpdateTreeNode*> children_;
-    mutable std::unordered_map<std::string, UpdateTreeNode*> childrenByName_;
+    mutable std::unique_ptr<std::unordered_map<std::string, UpdateTreeNode*>> childrenByName_;
     mutable bool namesHashed_ = false;
     // Array elements by index: dense from index 1 while the indexes asked
     // for stay near the ones made, the others in a map.
     std::vector<UpdateTreeNode*> elementSlots_;
-    std::unordered_map<unsigned long long, UpdateTreeNode*> distantElements_;
+    FlatHashMap<unsigned long long, UpdateTreeNode*> distantElements_;
     ByteString name_;
     ByteString typeName_;
     DebuggeeAddress staticAddress_;

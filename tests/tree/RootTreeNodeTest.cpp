@@ -459,6 +459,22 @@ TEST_P(RootTest, AKeptBlockServesOneRootAtATime)
     }
 }
 
+// A root released leaves its name's text buffer for the next root made on
+// the thread: each root still holds exactly its own name, shorter or longer
+// than the one released before, empty or past the length a kept buffer
+// may have.
+TEST_P(RootTest, ARootNamedInAKeptBufferHoldsItsOwnName)
+{
+    const std::string longName(300, 'n');
+    const char* const names[] = {"a + bcd", "x", "", nullptr, "s.arr[i] * 2 + p->x", longName.c_str(), "y"};
+    for (const char* name : names) {
+        Reference<RootTreeNode> root(new RootTreeNode(intType, rep(), name));
+        const std::string expected = name != nullptr ? name : "";
+        EXPECT_EQ(root->name().length(), expected.size()) << expected;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(root->memberName())), expected);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AddressSizes, RootTest, ::testing::Values(4u, 8u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return info.param == 8 ? "Bits64" : "Bits32";

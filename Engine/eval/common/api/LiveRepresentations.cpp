@@ -59,20 +59,19 @@ bool extractResult(const StackItem* result)
     return handles().results.erase(result);
 }
 
-// Under the lock: the root of the result's live representation forgets it.
-void forgetInRoot(const StackItem& result)
+// Under the lock: the root of the result's representation rep (live, or
+// null) forgets it.
+void forgetInRoot(ExpressionRepresentation* rep, const StackItem& result)
 {
-    ExpressionRepresentation* rep = representationOf(result);
     if (rep == nullptr || rep->validationResult() == nullptr)
         return;
     rep->validationResult()->getTreeRoot()->forgetResult(&result);
 }
 
-// Under the lock: a type result stops being its live representation's
-// validation result.
-void forgetValidationResult(const StackItem& typeResult)
+// Under the lock: a type result stops being its representation rep's (live,
+// or null) validation result.
+void forgetValidationResult(ExpressionRepresentation* rep, const StackItem& typeResult)
 {
-    ExpressionRepresentation* rep = representationOf(typeResult);
     if (rep != nullptr && rep->validationResult() == &typeResult)
         rep->saveValidationResult(nullptr);
 }
@@ -164,11 +163,13 @@ bool LiveRepresentations::takeBackHandedOutResult(const StackItem* result)
     // function the host chose: the two share a signature, and a host that
     // calls the other one must not leave the representation holding a
     // freed item.
+    // The representation is looked up once for both.
+    ExpressionRepresentation* rep = representationOf(*result);
     try {
-        forgetInRoot(*result);
+        forgetInRoot(rep, *result);
     } catch (...) {
     }
-    forgetValidationResult(*result);
+    forgetValidationResult(rep, *result);
     return true;
 }
 
@@ -219,11 +220,11 @@ bool LiveRepresentations::isLiveNode(const UpdateTreeNode* node)
 void LiveRepresentations::releasingResult(const StackItem& result)
 {
     std::lock_guard<LightMutex> guard(lock);
-    forgetInRoot(result);
+    forgetInRoot(representationOf(result), result);
 }
 
 void LiveRepresentations::releasingTypeResult(const StackItem& typeResult)
 {
     std::lock_guard<LightMutex> guard(lock);
-    forgetValidationResult(typeResult);
+    forgetValidationResult(representationOf(typeResult), typeResult);
 }

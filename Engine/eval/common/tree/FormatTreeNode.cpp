@@ -12,4 +12,10 @@ FormatTreeNode::FormatTreeNode(const TypeItem& type, const char* name, std::int6
     setFormatType(type);
 }
 
+FormatTreeNode::FormatTreeNode(const TypeItem& type, ByteString&& name, std::int64_t offset)
+    : TreeNode(type, std::move(name), offset)
+{
+    setFormatType(type);
+}
+
 FormatTreeNode::~FormatTreeNode() = default;

@@ -23,6 +23,8 @@ public:
     FormatTreeNode(const TypeItem& type, const TypeItem& parentType, const char* name);
     // A node of a type, named, at an offset within its parent.
     FormatTreeNode(const TypeItem& type, const char* name, std::int64_t offset);
+    // The same, the name taken over.
+    FormatTreeNode(const TypeItem& type, ByteString&& name, std::int64_t offset);
     ~FormatTreeNode() override;
 
     // The text of the node's value in a representation, with a budget of

@@ -17,7 +17,7 @@ constexpr const char loadName[] = "void RootTreeNode::loadExpressionResult(const
 } // namespace
 
 RootTreeNode::RootTreeNode(const TypeItem& type, EvaluationEnvironment& environment, const char* name)
-    : UpdateTreeNode(type, name, 0), environment_(&environment)
+    : UpdateTreeNode(type, nameText(name), 0), environment_(&environment)
 {
     // Most expressions have no parameters: their empty list is not copied.
     if (ExpressionRepresentation* rep = environment.asExprRepresentation();
@@ -33,6 +33,7 @@ RootTreeNode::~RootTreeNode()
     freeBuffer();
     result_ = nullptr;
     delete owned_;
+    keepName(takeName());
 }
 
 bool RootTreeNode::isFortran() const

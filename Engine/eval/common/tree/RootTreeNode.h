@@ -80,6 +80,11 @@ public:
     std::uint8_t allocatedState() const { return allocated_; }
 
 private:
+    // A name holding text (null: ""), made in the text buffer of the root
+    // released last on the thread when one is kept; keepName keeps a going
+    // root's buffer for the next (RootTreeNodeStorage.cpp).
+    static ByteString nameText(const char* text);
+    static void keepName(ByteString&& name) noexcept;
     // Runs the element's byte code; the seam to the expression core.
     static void replay(expression_info* info);
     // Sets a state byte: a new state differing from bit 0 becomes the state

@@ -1,6 +1,8 @@
-// The storage of result roots: the block of the root released last on a
-// thread is kept for the next root made there.
+// The storage of result roots: the block and the name's text buffer of the
+// root released last on a thread are kept for the next root made there.
+#include <cstring>
 #include <new>
+#include <utility>
 
 #include <plomkit/ThreadOwned.h>
 
@@ -40,8 +42,14 @@ struct SpareRoot;
 thread_local SpareRoot* knownSpare = nullptr;
 #endif
 
+// A kept name buffer holds at most this many characters: a root named by a
+// longer text gives its buffer back to the heap.
+constexpr unsigned keptNameLength = 256;
+
 struct SpareRoot {
     void* raw = nullptr;
+    // The text buffer of a released root's name (never empty while held).
+    ByteString name;
     bool closed = false;
     SpareRoot() = default;
     SpareRoot(const SpareRoot&) = delete;
@@ -104,4 +112,33 @@ void RootTreeNode::operator delete(void* block, std::size_t size) noexcept
         }
     }
     ::operator delete(block);
+}
+
+ByteString RootTreeNode::nameText(const char* text)
+{
+    const unsigned length = text != nullptr ? static_cast<unsigned>(std::strlen(text)) : 0;
+    if (length == 0)
+        return ByteString();
+    ByteString name;
+    if (keepBlock) {
+        if (SpareRoot* spare = madeSpareRoot(); spare != nullptr && !spare->name.empty())
+            name = std::move(spare->name);
+    }
+    // The kept buffer is reused when the text fits in it.
+    std::memcpy(name.makeBuffer(length), text, length);
+    return name;
+}
+
+void RootTreeNode::keepName(ByteString&& name) noexcept
+{
+    if (!keepBlock || name.empty() || name.length() > keptNameLength)
+        return;
+    try {
+        SpareRoot& spare = spareRoot();
+        if (!spare.closed && spare.name.empty())
+            spare.name = std::move(name);
+    } catch (...) {
+        // The thread's object could not be made: the buffer goes back to
+        // the heap with the name.
+    }
 }

@@ -17,6 +17,14 @@ TreeNode::TreeNode(const TypeItem& type, const char* name, std::int64_t offset, 
     setDataType(type);
 }
 
+TreeNode::TreeNode(const TypeItem& type, ByteString&& name, std::int64_t offset)
+    : name_(std::move(name)), offset_(offset)
+{
+    if (type.hasFlag(TypeFlags::upcShared))
+        flags2_ |= flag2Shared;
+    setDataType(type);
+}
+
 TreeNode::TreeNode(const TypeItem& type, const TypeItem& secondType, const char* name, const TypeItem*)
     : dataType_(type),
       secondType_(secondType),
@@ -95,8 +103,8 @@ void TreeNode::addChild(Reference<UpdateTreeNode>& child)
     lastChild_ = child;
     children_.push_back(child.get());
     if (namesHashed_)
-        childrenByName_.emplace(std::string(reinterpret_cast<const char*>(node->name_.data()), node->name_.length()),
-                                child.get());
+        childrenByName_->emplace(std::string(reinterpret_cast<const char*>(node->name_.data()), node->name_.length()),
+                                 child.get());
     node->parent_ = this;
     node->detached_ = false;
     if (rank_ > 0)
@@ -119,8 +127,8 @@ void TreeNode::removeChildren()
     children_.clear();
     // An empty map's clear still wipes its buckets: a node without children
     // (every scalar result) skips it.
-    if (!childrenByName_.empty())
-        childrenByName_.clear();
+    if (childrenByName_ && !childrenByName_->empty())
+        childrenByName_->clear();
     namesHashed_ = false;
     elementSlots_.clear();
     if (!distantElements_.empty())
@@ -150,15 +158,17 @@ unsigned TreeNode::childCount() const
 UpdateTreeNode* TreeNode::childNamed(const std::string& name) const
 {
     if (!namesHashed_) {
-        childrenByName_.reserve(children_.size());
+        if (!childrenByName_)
+            childrenByName_ = std::make_unique<std::unordered_map<std::string, UpdateTreeNode*>>();
+        childrenByName_->reserve(children_.size());
         for (UpdateTreeNode* c : children_) {
             const ByteString& n = static_cast<const TreeNode*>(c)->name_;
-            childrenByName_.emplace(std::string(reinterpret_cast<const char*>(n.data()), n.length()), c);
+            childrenByName_->emplace(std::string(reinterpret_cast<const char*>(n.data()), n.length()), c);
         }
         namesHashed_ = true;
     }
-    const auto found = childrenByName_.find(name);
-    return found != childrenByName_.end() ? found->second : nullptr;
+    const auto found = childrenByName_->find(name);
+    return found != childrenByName_->end() ? found->second : nullptr;
 }
 
 UpdateTreeNode* TreeNode::childAt(unsigned long long n) const
@@ -173,8 +183,8 @@ UpdateTreeNode* TreeNode::elementAt(unsigned long long index) const
             return made;
     if (distantElements_.empty())
         return nullptr;
-    const auto found = distantElements_.find(index);
-    return found != distantElements_.end() ? found->second : nullptr;
+    UpdateTreeNode* const* found = distantElements_.find(index);
+    return found != nullptr ? *found : nullptr;
 }
 
 void TreeNode::addElement(Reference<UpdateTreeNode>& child, unsigned long long index)
@@ -193,7 +203,7 @@ void TreeNode::addElement(Reference<UpdateTreeNode>& child, unsigned long long i
         elementSlots_.resize(static_cast<std::size_t>(index), nullptr);
         elementSlots_.back() = child.get();
     } else {
-        distantElements_.emplace(index, child.get());
+        distantElements_.insert(index, child.get());
     }
 }
 

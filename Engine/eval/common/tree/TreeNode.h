@@ -15,6 +15,7 @@
 #include "HostStatusCodes.h"
 #include "services/DebuggeeAddress.h"
 #include "services/DebuggeeLocation.h"
+#include "services/FlatHashMap.h"
 #include "tree/Reference.h"
 #include "tree/ReferenceCounted.h"
 #include "types/SqlTypeRegistry.h"
@@ -70,6 +71,8 @@ public:
     // A node of a type, named (null: ""), at an offset within its parent.
     // The parent type is not used.
     TreeNode(const TypeItem& type, const char* name, std::int64_t offset, const TypeItem* parentType);
+    // The same, the name taken over.
+    TreeNode(const TypeItem& type, ByteString&& name, std::int64_t offset);
     // A base-class node: the data type and the base type it locates.
     TreeNode(const TypeItem& type, const TypeItem& secondType, const char* name, const TypeItem* parentType);
     ~TreeNode() override;
@@ -186,6 +189,9 @@ public:
     std::uint64_t ownBufferLength() const { return static_cast<std::uint64_t>(bufferEnd_ - bufferStart_); }
 
 protected:
+    // Takes the name's text away, leaving the node unnamed (for a node that
+    // is going).
+    ByteString takeName() { return std::move(name_); }
     // Frees the node's own buffer (a borrowed one is only let go).
     void freeBuffer() const;
     // Lets the node's buffer be bytes it does not own (a result's value held
@@ -245,15 +251,15 @@ private:
     Reference<UpdateTreeNode> lastChild_;
     Reference<UpdateTreeNode> nextSibling_;
     // The children in order and by name, beside the counted list. The
-    // names are hashed only once a child is looked for by its name: an
-    // array's elements are found by their index.
+    // names are hashed (and their table made) only once a child is looked
+    // for by its name: an array's elements are found by their index.
     std::vector<UpdateTreeNode*> children_;
-    mutable std::unordered_map<std::string, UpdateTreeNode*> childrenByName_;
+    mutable std::unique_ptr<std::unordered_map<std::string, UpdateTreeNode*>> childrenByName_;
     mutable bool namesHashed_ = false;
     // Array elements by index: dense from index 1 while the indexes asked
     // for stay near the ones made, the others in a map.
     std::vector<UpdateTreeNode*> elementSlots_;
-    std::unordered_map<unsigned long long, UpdateTreeNode*> distantElements_;
+    FlatHashMap<unsigned long long, UpdateTreeNode*> distantElements_;
     ByteString name_;
     ByteString typeName_;
     DebuggeeAddress staticAddress_;

@@ -159,6 +159,10 @@ UpdateTreeNode::UpdateTreeNode(const TypeItem& type, const char* name, std::int6
     : FormatTreeNode(type, name, offset)
 {}
 
+UpdateTreeNode::UpdateTreeNode(const TypeItem& type, ByteString&& name, std::int64_t offset)
+    : FormatTreeNode(type, std::move(name), offset)
+{}
+
 UpdateTreeNode::~UpdateTreeNode() = default;
 
 StackItem* UpdateTreeNode::evaluateNow()

@@ -36,6 +36,8 @@ public:
     UpdateTreeNode(const TypeItem& type, const TypeItem& formatType, const char* name);
     // A node of a type, named, at an offset within its parent.
     UpdateTreeNode(const TypeItem& type, const char* name, std::int64_t offset);
+    // The same, the name taken over.
+    UpdateTreeNode(const TypeItem& type, ByteString&& name, std::int64_t offset);
     ~UpdateTreeNode() override;
 
     // Re-evaluates the node's expression; only a result root does (null

@@ -135,8 +135,11 @@ void CreatedTypeIndex::addKeys(const CreatedTypeItem& type, unsigned position)
 {
     // Positions stay sorted: a type keyed late lands among newer ones.
     auto add = [&](Key kind, const TYPE_INDEX& key) {
-        buckets_[static_cast<int>(kind)].insert(keyOf(key), position,
-                                                [position](unsigned newer) { return newer > position; });
+        FlatMultimap<std::uint64_t, unsigned>& bucket = buckets_[static_cast<int>(kind)];
+        // An expression makes a handful of types: room for them at once.
+        if (bucket.empty())
+            bucket.reserve(16);
+        bucket.insert(keyOf(key), position, [position](unsigned newer) { return newer > position; });
     };
     if (!numberedAt(type, position))
         add(Key::ownIndex, type.unsimplifiedTypeIndex());

@@ -34,6 +34,11 @@ TEST(FlatMultimap, PushPutsFirstAndInsertAfterTheSkippedValues)
     map.push(8, 9);
     EXPECT_EQ(valuesOf(map, 7), (std::vector<unsigned>{2, 1}));
     EXPECT_EQ(valuesOf(map, 8), (std::vector<unsigned>{9}));
+    // Room made after the first values keeps them.
+    map.reserve(64);
+    map.push(8, 3);
+    EXPECT_EQ(valuesOf(map, 7), (std::vector<unsigned>{2, 1}));
+    EXPECT_EQ(valuesOf(map, 8), (std::vector<unsigned>{3, 9}));
 
     // A list kept newest first: each value goes after the larger ones.
     FlatMultimap<std::uint64_t, unsigned> sorted;

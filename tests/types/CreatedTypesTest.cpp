@@ -96,6 +96,12 @@ TEST_F(CreatedTypesTest, LookupsAnswerAsTheWalkFromTheNewest)
     ASSERT_NE(newer, older);
     EXPECT_EQ(CreatedTypeItem::findType(i32), newer);
     EXPECT_EQ(CreatedTypeItem::findSynthesizedType(toNode->unsimplifiedTypeIndex()), toNode);
+    EXPECT_EQ(CreatedTypeItem::findType(chain[7]->unsimplifiedTypeIndex()), chain[7]);
+    // A type made later for a created type's number answers for it.
+    const TypeItem* standIn = CreatedTypeItem::createType(chain[7]->unsimplifiedTypeIndex());
+    ASSERT_NE(standIn, chain[7]);
+    EXPECT_EQ(CreatedTypeItem::findType(chain[7]->unsimplifiedTypeIndex()), standIn);
+    EXPECT_EQ(CreatedTypeItem::findSynthesizedType(chain[6]->unsimplifiedTypeIndex()), chain[6]);
 
     env.reset();
     EXPECT_EQ(CreatedTypeItem::findType(i32), nullptr);
@@ -103,6 +109,38 @@ TEST_F(CreatedTypesTest, LookupsAnswerAsTheWalkFromTheNewest)
     const TypeItem* again = CreatedTypeItem::findPointerType(TypeItem(node));
     EXPECT_EQ(CreatedTypeItem::findPointerType(TypeItem(alias)), again);
     EXPECT_EQ(CreatedTypeItem::findSynthesizedType(again->unsimplifiedTypeIndex()), again);
+}
+
+// A created pointer's flags are those a type made from its index computes
+// from the pointer's record: void, shared and class targets, a typedef, a
+// pointer to a pointer, at both address sizes.
+TEST_F(CreatedTypesTest, PointerFlagsAreThoseOfItsRecord)
+{
+    TYPE_INDEX q;
+    TNupcshared& u = records().newType(TE_UPC_SHARED, &q).upcshared;
+    u.qualifiedType = TYPE_INDEX{0, 130};
+    u.factor.blockFactor = 4;
+    const TYPE_INDEX node = records().classType({.name = "node", .byteSize = 8});
+    const TYPE_INDEX alias = records().typedefType("node_t", node);
+    for (unsigned addressSize : {4u, 8u}) {
+        env.setAddressSize(addressSize);
+        const TypeItem* toNode = CreatedTypeItem::findPointerType(TypeItem(node));
+        const TypeItem* pointees[] = {CreatedTypeItem::findOrCreateType(TYPE_INDEX{0, 151}), toNode,
+                                      CreatedTypeItem::findOrCreateType(alias), CreatedTypeItem::findOrCreateType(q),
+                                      CreatedTypeItem::findOrCreateType(TYPE_INDEX{0, 130})};
+        for (const TypeItem* pointee : pointees) {
+            const TypeItem* pointer = CreatedTypeItem::findPointerType(*pointee);
+            if (pointer->typeEntry() == nullptr)
+                continue;
+            const TypeItem fresh(pointer->unsimplifiedTypeIndex());
+            EXPECT_TRUE(pointer->typeFlags() == fresh.typeFlags()) << addressSize << " " << nameOf(*pointee);
+        }
+    }
+    env.setAddressSize(8);
+    EXPECT_TRUE(CreatedTypeItem::findPointerType(TypeItem(151u))->hasFlag(TypeFlags::pointerToVoid));
+    const TypeItem* toToNode = CreatedTypeItem::findPointerType(*CreatedTypeItem::findPointerType(TypeItem(node)));
+    EXPECT_FALSE(toToNode->hasFlag(TypeFlags::pointerToVoid));
+    EXPECT_FALSE(toToNode->hasFlag(TypeFlags::pointerToShared));
 }
 
 TEST_F(CreatedTypesTest, PointerToSharedData)

@@ -134,6 +134,10 @@ public:
         return false;
     }
 
+    // Makes room for count values in all, so that the first inserts do not
+    // grow the array of entries one step at a time.
+    void reserve(std::size_t count) { entries_.reserve(count); }
+
     // Leaves the map empty, keeping its arrays.
     void clear()
     {

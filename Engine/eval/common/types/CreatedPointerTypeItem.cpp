@@ -16,6 +16,18 @@ CreatedPointerTypeItem::CreatedPointerTypeItem(const TypeItem& pointee)
     useInlineEntry();
     if (shared)
         flags.add(TypeFlags::pointerToShared);
+    // The target is made once, for the pointer's flags and for the key the
+    // created-type index finds the pointer by.
+    TypeItem target{TYPE_INDEX(r.target)};
+    target.simplify();
+    const EvaluatorTypeIndex& simplified = target.typeIndex();
+    notePointerTarget(TYPE_INDEX{simplified.module(), simplified.index()});
+    try {
+        flags.setForPointer(*this, target);
+    } catch (...) {
+        // The flags stay uncomputed: the simplification below computes them
+        // as for any pointer and meets the failure itself.
+    }
     simplifyBase();
     constructed = true;
 }

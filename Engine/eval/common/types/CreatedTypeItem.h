@@ -163,6 +163,15 @@ public:
 
     // The entry record this type carries inline.
     const _TYPE_ENTRY& inlineEntry() const { return record; }
+    // A created pointer's target, simplified, as noted when the pointer was
+    // made; false when none was noted.
+    bool notedPointerTarget(TYPE_INDEX& target) const
+    {
+        if (!pointerTargetNoted_)
+            return false;
+        target = pointerTarget_;
+        return true;
+    }
 
 protected:
     // A created type numbered {-1, n} (n: the number of created types the
@@ -183,8 +192,17 @@ protected:
     // Simplifies with the created flag cleared for the duration.
     void simplifyBase();
     void setStringKinds(bool first, bool second, bool third);
+    void notePointerTarget(const TYPE_INDEX& target)
+    {
+        pointerTarget_ = target;
+        pointerTargetNoted_ = true;
+    }
 
     _TYPE_ENTRY record;
+
+private:
+    TYPE_INDEX pointerTarget_{};
+    bool pointerTargetNoted_ = false;
 };
 
 #endif

@@ -140,11 +140,7 @@ void TypeFlags::setForEntry(const TypeItem& item, const _TYPE_ENTRY& e)
         ++depth;
         try {
             TypeItem target(TYPE_INDEX(e.pointer.target));
-            // A pointer to shared data is never a pointer to void.
-            if (target.hasFlag(upcShared))
-                add(pointerToShared);
-            else if (target.hasFlag(voidType))
-                add(pointerToVoid);
+            addPointerTarget(target);
         } catch (...) {
             --depth;
             throw;
@@ -230,6 +226,39 @@ void TypeFlags::setForEntry(const TypeItem& item, const _TYPE_ENTRY& e)
     case TE_CONDITION: break;
     default: remove(valid); break;
     }
+}
+
+void TypeFlags::addPointerTarget(const TypeItem& target)
+{
+    // A pointer to shared data is never a pointer to void. A target that is
+    // itself a pointer is neither shared nor void.
+    if (target.hasFlag(upcShared))
+        add(pointerToShared);
+    else if (target.hasFlag(voidType))
+        add(pointerToVoid);
+}
+
+const TypeFlags& TypeFlags::setForPointer(const TypeItem& item, const TypeItem& target)
+{
+    if (has(computed))
+        return *this;
+    const _TYPE_ENTRY* e = item.entry;
+    if (item.index.module() == 0 || e == nullptr || e->leaf != TE_POINTER)
+        return compute(item);
+    // What compute() answers for a pointer record, the target's bits taken
+    // from the target given.
+    TypeFlags result;
+    result.add(computed);
+    result.add(valid);
+    const TypeFlags& held = item.flags;
+    if (held.has(upcShared))
+        result.add(upcShared);
+    if (held.factor_ != 0)
+        result.factor_ = held.factor_;
+    result.add(pointer);
+    result.addPointerTarget(target);
+    *this = result;
+    return *this;
 }
 
 const TypeFlags& TypeFlags::compute(const TypeItem& item)

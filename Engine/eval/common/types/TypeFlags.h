@@ -94,6 +94,9 @@ public:
     // is set) and returns them. Raises InvalidOp RTRC_AssertFail when the
     // block factor of a UPC shared type cannot be had.
     const TypeFlags& set(const TypeItem& item) { return has(computed) ? *this : compute(item); }
+    // As set() for an item whose entry is a pointer record, its target made
+    // and simplified by the caller already: the target is not made again.
+    const TypeFlags& setForPointer(const TypeItem& item, const TypeItem& target);
 
     // ORs the flags of another type into these: every bit of bytes 0, 1, 2
     // and 4, bits 1 to 7 of byte 3 and bits 0 to 5 of byte 5; then the block
@@ -110,6 +113,8 @@ private:
     const TypeFlags& compute(const TypeItem& item);
     void setForPrimitive(unsigned code);
     void setForEntry(const TypeItem& item, const _TYPE_ENTRY& entry);
+    // The bits a pointer takes from its target.
+    void addPointerTarget(const TypeItem& target);
     static std::uint64_t upcBlockFactor(const TNupcshared& record);
     static std::uint64_t upcBlockFactorFromVariable(const char* name);
 

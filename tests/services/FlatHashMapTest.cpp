@@ -1,5 +1,5 @@
 // The flat hash map against std::unordered_map: long runs of inserts,
-// assignments, erases and clears over few keys, so that runs of colliding
+// assignments, erases, clears and room made ahead over few keys, so that runs of colliding
 // keys wrap around the end of the array and erases shift them back.
 
 #include <cstdint>
@@ -55,6 +55,13 @@ void runAgainstModel(Key (*keyOf)(unsigned), unsigned keys, unsigned seed)
             map.assign(key, value);
             model[key] = value;
             break;
+        case 14:
+            // Room made ahead changes no answer, whatever the map holds.
+            if (random() % 8 == 0) {
+                map.reserve(random() % 300);
+                break;
+            }
+            [[fallthrough]];
         case 15:
             if (random() % 8 == 0) {
                 map.clear();
@@ -117,4 +124,21 @@ TEST(FlatHashMap, KeepsItsRoomAcrossClearAndFindsNothingInAnEmptyMap)
         map.insert(static_cast<std::uint64_t>(i), -i);
     EXPECT_EQ(map.find(99), before);
     EXPECT_EQ(*map.find(99), -99);
+}
+
+TEST(FlatHashMap, RoomMadeAheadHoldsThatManyKeysWithoutMovingThem)
+{
+    FlatHashMap<std::uint64_t, int> map;
+    map.insert(1000, 7);
+    map.reserve(50);
+    EXPECT_EQ(*map.find(1000), 7);
+    const int* first = map.find(1000);
+    for (int i = 0; i < 49; ++i)
+        map.insert(static_cast<std::uint64_t>(i), i);
+    // No insert grew the block: the first value is where it was.
+    EXPECT_EQ(map.find(1000), first);
+    EXPECT_EQ(map.size(), 50u);
+    // Less room than is held is no change.
+    map.reserve(3);
+    EXPECT_EQ(map.find(1000), first);
 }

@@ -63,6 +63,16 @@ public:
         grow();
         return {&place(key, value), true};
     }
+    // Makes room for keys keys at once: inserts up to that many then grow
+    // the block no more. Throws std::bad_alloc as insert does.
+    void reserve(std::size_t keys)
+    {
+        std::size_t wanted = firstCapacity;
+        while (wanted < keys * 2 && wanted <= SIZE_MAX / 2)
+            wanted *= 2;
+        if (wanted > capacity())
+            grow(wanted);
+    }
     // key's value becomes value, key inserted when absent.
     Value& assign(Key key, const Value& value)
     {
@@ -152,7 +162,13 @@ private:
     void grow()
     {
         const std::size_t old = capacity();
-        const std::size_t wanted = old == 0 ? firstCapacity : old * 2;
+        grow(old == 0 ? firstCapacity : old * 2);
+    }
+    // Moves the keys into a new block of wanted slots, a power of two no
+    // smaller than the block held.
+    void grow(std::size_t wanted)
+    {
+        const std::size_t old = capacity();
         if (wanted < old || wanted > SIZE_MAX / (sizeof(Slot) + 1))
             throw std::bad_alloc();
         std::unique_ptr<unsigned char[], FreeBlock> block(

@@ -182,17 +182,25 @@ ClassScopeItem::ClassScopeItem(const LCC_Eval_Context_Info* context, const TypeI
 {
     if (EvaluationEnvironment* env = environment())
         env->addClassScope(typeKey(classType_.typeIndex()), *this);
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__,
-                "Here - scope container of scope %" PRIxPTR " is scope %" PRIxPTR " as Class?=%d and allMembers=%d",
-                reinterpret_cast<std::uintptr_t>(this), reinterpret_cast<std::uintptr_t>(&owner), isClass ? 1 : 0,
-                allMembers ? 1 : 0);
+    // A class scope is made at every member step: the trace lines of its
+    // life are only formatted when a trace is written.
+    if (SVC::tracing())
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__,
+                    "Here - scope container of scope %" PRIxPTR " is scope %" PRIxPTR " as Class?=%d and allMembers=%d",
+                    reinterpret_cast<std::uintptr_t>(this), reinterpret_cast<std::uintptr_t>(&owner), isClass ? 1 : 0,
+                    allMembers ? 1 : 0);
 }
 
 ClassScopeItem::~ClassScopeItem()
 {
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "deleting this = 0x%" PRIxPTR, reinterpret_cast<std::uintptr_t>(this));
+    const bool trace = SVC::tracing();
+    if (trace)
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "deleting this = 0x%" PRIxPTR,
+                    reinterpret_cast<std::uintptr_t>(this));
     dropRecords();
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "this = 0x%" PRIxPTR " - done", reinterpret_cast<std::uintptr_t>(this));
+    if (trace)
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "this = 0x%" PRIxPTR " - done",
+                    reinterpret_cast<std::uintptr_t>(this));
 }
 
 const char* ClassScopeItem::name() const
@@ -315,10 +323,11 @@ void ClassScopeItem::readClassMembers()
         if (member != nullptr && member->typeEntry()->leaf == TE_BASECLASS && isFortranLanguage())
             fortranAddBaseMember(*member);
     }
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__,
-                "Done.   this = %" PRIxPTR "  %d data members, %d types, %d bases, and _allMembers %d",
-                reinterpret_cast<std::uintptr_t>(this), int(dataMembers_.count()), int(nestedTypes_.count()),
-                int(bases_.count()), int(allMembers_));
+    if (SVC::tracing())
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__,
+                    "Done.   this = %" PRIxPTR "  %d data members, %d types, %d bases, and _allMembers %d",
+                    reinterpret_cast<std::uintptr_t>(this), int(dataMembers_.count()), int(nestedTypes_.count()),
+                    int(bases_.count()), int(allMembers_));
 }
 
 TypeItem* ClassScopeItem::keepRecord(const TYPE_INDEX& index, const _TYPE_ENTRY* cobolEntry)

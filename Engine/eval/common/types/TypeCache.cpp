@@ -20,6 +20,10 @@ const _TYPE_ENTRY* TypeCache::find(const TYPE_INDEX& index) const
 
 void TypeCache::add(const TYPE_INDEX& index, const _TYPE_ENTRY* entry)
 {
+    // A member step caches three or four entries: the first block has room
+    // for the types of a chain of a few levels, which then never rehashes.
+    if (newest_.empty())
+        newest_.reserve(firstRoom);
     newest_.assign(key(index), entry);
 }
 

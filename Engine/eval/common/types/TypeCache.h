@@ -1,6 +1,7 @@
 #ifndef NORVEXA_TYPES_TYPECACHE_H
 #define NORVEXA_TYPES_TYPECACHE_H
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     void keepStructureName(const _TYPE_ENTRY* entry, int language, const std::string& text, std::uint16_t prefix);
 
 private:
+    // The entries the cache first makes room for.
+    static constexpr std::size_t firstRoom = 32;
+
     static std::uint64_t key(const TYPE_INDEX& index)
     {
         return static_cast<std::uint64_t>(index.module) << 32 | index.index;

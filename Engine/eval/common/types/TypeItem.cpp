@@ -146,9 +146,34 @@ void TypeItem::copyFrom(const TypeItem& other)
     knownPointeeIndex = other.knownPointeeIndex;
 }
 
-TypeItem::TypeItem(const TypeItem& other) : TypeItem()
+// Every field made once, as copyFrom would leave it over a new item: a
+// symbol, a stack item and a class scope each copy their type when made.
+TypeItem::TypeItem(const TypeItem& other)
+    : flags(other.flags),
+      name(other.name),
+      index(other.index),
+      unsimplifiedIndex(other.unsimplifiedIndex),
+      boundData(other.boundData),
+      functionInfo(nullptr),
+      entry(other.entry),
+      firstQualifier(other.firstQualifier),
+      nameFlags(other.nameFlags),
+      arrayCount(other.arrayCount),
+      prefixLength(other.prefixLength),
+      nameValid(other.nameValid),
+      treeChanges(other.treeChanges),
+      treeChangesKnown(other.treeChangesKnown),
+      created(other.created),
+      constructed(other.constructed),
+      stringKinds(other.stringKinds),
+      symbolFlag(other.symbolFlag),
+      cobolBool(other.cobolBool),
+      settled(other.settled),
+      knownPointee(other.knownPointee),
+      knownPointeeGeneration(other.knownPointeeGeneration),
+      knownPointeeEntry(other.knownPointeeEntry),
+      knownPointeeIndex(other.knownPointeeIndex)
 {
-    copyFrom(other);
     simplify();
 }
 

@@ -208,6 +208,11 @@ ScopeItem* EvaluationEnvironment::initializeAndMakeCurrent(const LCC_Eval_Contex
     return blockScope_;
 }
 
+void EvaluationEnvironment::makeMessage()
+{
+    message_ = std::make_unique<Message>();
+}
+
 void EvaluationEnvironment::noCurrentEnvironment()
 {
     throw InvalidOp(InvalidOp::RTRC_AssertFail, "static EvaluationEnvironment* EvaluationEnvironment::currentRep()",

@@ -70,6 +70,16 @@ TEST(List, AppendingAndInsertingItsOwnItemsIsSafe)
     list.insert_at(0, list[15]);
     EXPECT_EQ(list[0], 7);
     EXPECT_EQ(list[1], 0);
+
+    // One of its own elements appended where it fits inside the list, then
+    // where the list moves out to an array of its own.
+    List<int> small;
+    small.append(4);
+    small.append(small[0]);
+    small.append(small[1]);
+    ASSERT_EQ(small.count(), 3u);
+    EXPECT_EQ(small[1], 4);
+    EXPECT_EQ(small[2], 4);
 }
 
 TEST(List, CopiesAreDeepAndDeleteItemsEmpties)

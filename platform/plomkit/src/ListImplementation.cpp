@@ -39,12 +39,6 @@ ListImplementation& ListImplementation::operator=(const ListImplementation& othe
     return *this;
 }
 
-ListImplementation::~ListImplementation()
-{
-    if (allocated())
-        std::free(items_);
-}
-
 void ListImplementation::reserve(unsigned needed)
 {
     if (needed <= capacity_)
@@ -133,9 +127,7 @@ void ListImplementation::deleteItems()
     capacity_ = inlineCapacity();
 }
 
-void* ListImplementation::itemAt(unsigned index) const
+void ListImplementation::outOfRange()
 {
-    if (index >= count_)
-        throw std::out_of_range("list index out of range");
-    return storage() + static_cast<size_t>(index) * elementSize_;
+    throw std::out_of_range("list index out of range");
 }

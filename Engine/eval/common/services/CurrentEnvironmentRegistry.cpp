@@ -9,6 +9,7 @@
 #include <plomkit/ThreadOwned.h>
 
 #include "services/FlatHashMap.h"
+#include "services/LightMutex.h"
 
 namespace {
 
@@ -17,9 +18,10 @@ const char currentKey[] = "EvaluationEnvironment";
 // The live environments and the slots of the threads that have one. Made on
 // first use and never destroyed: threads may still end after static
 // destruction began. The live set is flat: an environment's birth and death
-// allocate nothing once the set has had as many.
+// allocate nothing once the set has had as many. Every environment's birth
+// and death takes the lock: it is a light one.
 struct Registry {
-    std::mutex lock;
+    LightMutex lock;
     FlatHashMap<const EvaluationEnvironment*, bool> alive;
     std::unordered_set<void**> slots;
 };
@@ -46,7 +48,7 @@ public:
     ThreadSlot() : slot_(StdThread::currentThread()->getKeyValue(currentKey))
     {
         Registry& r = registry();
-        std::lock_guard<std::mutex> hold(r.lock);
+        std::lock_guard<LightMutex> hold(r.lock);
         r.slots.insert(slot_);
     }
     ~ThreadSlot()
@@ -55,7 +57,7 @@ public:
         knownSlot_ = nullptr;
 #endif
         Registry& r = registry();
-        std::lock_guard<std::mutex> hold(r.lock);
+        std::lock_guard<LightMutex> hold(r.lock);
         r.slots.erase(slot_);
     }
     ThreadSlot(const ThreadSlot&) = delete;
@@ -97,21 +99,21 @@ void CurrentEnvironmentRegistry::restore(EvaluationEnvironment* env)
     if (slot.load(std::memory_order_acquire) == env)
         return;
     Registry& r = registry();
-    std::lock_guard<std::mutex> hold(r.lock);
+    std::lock_guard<LightMutex> hold(r.lock);
     slot.store(env != nullptr && r.alive.contains(env) ? env : nullptr, std::memory_order_release);
 }
 
 void CurrentEnvironmentRegistry::born(const EvaluationEnvironment* env)
 {
     Registry& r = registry();
-    std::lock_guard<std::mutex> hold(r.lock);
+    std::lock_guard<LightMutex> hold(r.lock);
     r.alive.insert(env, true);
 }
 
 void CurrentEnvironmentRegistry::dying(const EvaluationEnvironment* env) noexcept
 {
     Registry& r = registry();
-    std::lock_guard<std::mutex> hold(r.lock);
+    std::lock_guard<LightMutex> hold(r.lock);
     r.alive.erase(env);
     for (void** slot : r.slots) {
         void* expected = const_cast<EvaluationEnvironment*>(env);
@@ -122,6 +124,6 @@ void CurrentEnvironmentRegistry::dying(const EvaluationEnvironment* env) noexcep
 bool CurrentEnvironmentRegistry::isAlive(const EvaluationEnvironment* env)
 {
     Registry& r = registry();
-    std::lock_guard<std::mutex> hold(r.lock);
+    std::lock_guard<LightMutex> hold(r.lock);
     return r.alive.contains(env);
 }

@@ -127,7 +127,6 @@ EvaluationEnvironment::~EvaluationEnvironment()
     // host may free an environment on another thread than the one that made
     // it current.
     CurrentEnvironmentRegistry::dying(this);
-    typeCache_.clearCache();
 }
 
 LocalsRepresentation* EvaluationEnvironment::asLocalsRepresentation()
@@ -183,7 +182,8 @@ void EvaluationEnvironment::deleteProducts()
         createdGeneration_ = nextCreatedGeneration();
         deleteNewestFirst(created);
     } else {
-        createdIndex_.clear();
+        // The index holds positions in the list only: with none made it is
+        // empty already.
         createdGeneration_ = nextCreatedGeneration();
     }
 }
@@ -206,6 +206,11 @@ ScopeItem* EvaluationEnvironment::initializeAndMakeCurrent(const LCC_Eval_Contex
     // The scope of the context itself; it registers with this environment.
     blockScope_ = new ScopeItem(context, ScopeItem::unknownScope);
     return blockScope_;
+}
+
+void EvaluationEnvironment::makeMessage()
+{
+    message_ = std::make_unique<Message>();
 }
 
 void EvaluationEnvironment::noCurrentEnvironment()

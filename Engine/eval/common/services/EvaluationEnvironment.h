@@ -2,6 +2,7 @@
 #define NORVEXA_SERVICES_EVALUATIONENVIRONMENT_H
 
 #include <cstdint>
+#include <memory>
 
 #include <plomkit/ByteString.h>
 #include <plomkit/List.h>
@@ -164,7 +165,15 @@ public:
     // The wide-character type of the current environment, made on first use.
     static const TypeItem* wcharType();
 
-    Message& message() { return message_; }
+    // The message of the request's last refusal (number 0 while there was
+    // none). Made on first use: most environments never have one, and an
+    // empty message is a third of the environment's size.
+    Message& message()
+    {
+        if (message_ == nullptr) [[unlikely]]
+            makeMessage();
+        return *message_;
+    }
     TypeCache& typeCache() { return typeCache_; }
     const LCC_Eval_Context_Info* context() const { return context_; }
     void setContext(const LCC_Eval_Context_Info* context) { context_ = context; }
@@ -190,13 +199,14 @@ public:
 
 private:
     [[noreturn]] static void noCurrentEnvironment();
+    void makeMessage();
     void deleteProducts();
     bool isListed(const ScopeItem& scope) const;
 
     // Up to this many scopes, whether one is listed is read from the list.
     static constexpr unsigned linearScopeCount = 8;
 
-    Message message_;
+    std::unique_ptr<Message> message_;
     TypeCache typeCache_;
     DebuggeeAddress stackBase_;
     List<OpenMpEnv*> openMpEnvs_;

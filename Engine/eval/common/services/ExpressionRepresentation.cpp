@@ -6,19 +6,22 @@
 #include "machine/EnvironmentStack.h"
 #include "services/InvalidOp.h"
 
-ExpressionRepresentation::ExpressionRepresentation() : EvaluationEnvironment(), stack_(RuntimeStack::allocate()) {}
+// A new expression makes and frees a representation. The heap serves
+// blocks of up to about a kilobyte from lists of its own per thread; a larger
+// request first merges every small block freed since, which costs more than
+// the rest of the representation's making.
+static_assert(sizeof(ExpressionRepresentation) <= 1024, "a representation fits the heap's small blocks");
+
+ExpressionRepresentation::ExpressionRepresentation() : EvaluationEnvironment() {}
 
 ExpressionRepresentation::ExpressionRepresentation(int language, const unsigned char* text)
     : EvaluationEnvironment(language),
-      text_(text, text != nullptr ? static_cast<unsigned>(std::strlen(reinterpret_cast<const char*>(text))) : 0u),
-      stack_(RuntimeStack::allocate())
+      text_(text, text != nullptr ? static_cast<unsigned>(std::strlen(reinterpret_cast<const char*>(text))) : 0u)
 {}
 
 ExpressionRepresentation::~ExpressionRepresentation()
 {
     reset();
-    delete stack_;
-    stack_ = nullptr;
 }
 
 ByteString ExpressionRepresentation::expression(StackItem*) const
@@ -35,7 +38,7 @@ void ExpressionRepresentation::reset()
 {
     EvaluationEnvironment::reset();
     validationResult_ = nullptr;
-    stack_->popAll();
+    stack_.popAll();
     if (exprInfo_ != nullptr) {
         expression_info* info = exprInfo_;
         exprInfo_ = nullptr;

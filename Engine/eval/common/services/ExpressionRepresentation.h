@@ -8,9 +8,9 @@
 #include <plomkit/ByteString.h>
 #include <plomkit/List.h>
 
+#include "machine/EnvironmentStack.h"
 #include "services/EvaluationEnvironment.h"
 
-class RuntimeStack;
 struct expression_info;
 
 // The handle the host holds for one expression between requests: its text,
@@ -52,7 +52,7 @@ public:
 
     StackItem* evaluationResult() const { return evaluationResult_; }
     void setEvaluationResult(StackItem* result) { evaluationResult_ = result; }
-    RuntimeStack& runtimeStack() const { return *stack_; }
+    RuntimeStack& runtimeStack() const { return stack_; }
     List<std::uint64_t>& evaluationValues() { return evaluationValues_; }
     // How many COBOL subscripts an evaluation records into evaluationValues
     // (0 without expression information).
@@ -79,17 +79,24 @@ public:
     };
 
 private:
+    // The value stack, held in place rather than made apart.
+    class OwnStack final : public RuntimeStack {
+    public:
+        OwnStack() = default;
+    };
+
     // First: destroyed after every other member.
     std::vector<std::shared_ptr<void>> kept_;
     ByteString text_;
     expression_info* exprInfo_ = nullptr;
     StackItem* validationResult_ = nullptr;
     StackItem* evaluationResult_ = nullptr;
-    RuntimeStack* stack_;
     List<int> parameters_;
     List<std::uint64_t> evaluationValues_;
     ByteString formattedName_;
     std::uint8_t flags_ = 0;
+    // Last: emptied by the destructor's reset before the other members go.
+    mutable OwnStack stack_;
 };
 
 #endif

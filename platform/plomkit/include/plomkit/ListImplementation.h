@@ -1,6 +1,10 @@
 #ifndef PLOMKIT_LISTIMPLEMENTATION_H
 #define PLOMKIT_LISTIMPLEMENTATION_H
 
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+
 #include <plomkit/PlomkitExport.h>
 
 // A growable ordered array of fixed-size elements, copied byte by byte. It
@@ -16,7 +20,11 @@ public:
     ListImplementation(const void* items, unsigned count, void* pool, unsigned elementSize, unsigned growBy);
     ListImplementation(const ListImplementation& other);
     ListImplementation& operator=(const ListImplementation& other);
-    ~ListImplementation();
+    ~ListImplementation()
+    {
+        if (allocated())
+            std::free(items_);
+    }
 
     // Appends count elements copied from items.
     void appendItems(const void* items, unsigned count);
@@ -32,9 +40,42 @@ public:
     unsigned elementSize() const { return elementSize_; }
     // The element array (null while the list holds none).
     void* items() const { return count_ ? storage() : nullptr; }
-    void* itemAt(unsigned index) const;
+    void* itemAt(unsigned index) const
+    {
+        if (index >= count_) [[unlikely]]
+            outOfRange();
+        return storage() + static_cast<std::size_t>(index) * elementSize_;
+    }
+
+protected:
+    // An empty list; the same as the general constructor without items,
+    // made in place (lists are made and dropped by the dozen per request).
+    ListImplementation(unsigned elementSize, unsigned growBy) noexcept
+        : count_(0),
+          capacity_(0),
+          elementSize_(elementSize ? elementSize : 1),
+          growBy_(growBy == 0            ? 8
+                  : growBy < 0x80000000u ? growBy
+                                         : 0x7FFFFFFFu),
+          allocated_(0)
+    {
+        capacity_ = inlineCapacity();
+    }
+
+    // Appends one element of size bytes, the list's element size: copied in
+    // place while there is room, else through appendItems, which regrows.
+    void appendOne(const void* item, std::size_t size)
+    {
+        if (count_ < capacity_) {
+            std::memcpy(storage() + static_cast<std::size_t>(count_) * size, item, size);
+            ++count_;
+        } else {
+            appendItems(item, 1);
+        }
+    }
 
 private:
+    [[noreturn]] static void outOfRange();
     // Bytes held inside the list, in the room of the array's pointer, for
     // elements of at most 8-byte alignment.
     static constexpr unsigned inlineBytes = 8;

@@ -276,6 +276,36 @@ TEST_F(VariableLoadTest, ARetypedAddressKeepsItsPlace)
     EXPECT_EQ(raisedCode([&] { stack().genRetypeAddress(pointerToB); }), InvalidOp::RTRC_Empty_Stack);
 }
 
+// A retyped address is what a new item of the pointer type would be: the
+// loaded item's name and location go; its register and load marks and its
+// playback guard stay, and nothing else does.
+TEST_F(VariableLoadTest, ARetypedAddressIsLikeANewItem)
+{
+    const std::pair<TYPE_INDEX, TYPE_INDEX> classes = baseAndDerived(12);
+    const TypeItem pointerToB(records().pointerType(classes.first, 4));
+    for (unsigned marks = 0; marks < 16; ++marks) {
+        SCOPED_TRACE(marks);
+        StackItemAddress* p = addressOf(0x20008, classes.second);
+        p->setName("p");
+        p->setFromRegisterVariable((marks & 1) != 0);
+        p->setFromRegister((marks & 2) != 0);
+        p->setLoadedFromVariable((marks & 4) != 0);
+        p->setPlaybackGuarded((marks & 8) != 0);
+        stack().push(p);
+        stack().genRetypeAddress(pointerToB);
+        ASSERT_EQ(stack().count(), 1u);
+        const StackItem& retyped = *stack().top();
+        EXPECT_TRUE(retyped.type() == pointerToB);
+        EXPECT_EQ(retyped.type().typeEntry(), pointerToB.typeEntry());
+        EXPECT_EQ(retyped.name(), nullptr);
+        EXPECT_EQ(retyped.location().kind(), DebuggeeLocation::none);
+        EXPECT_EQ(retyped.asUnsigned(), 0x20008u);
+        EXPECT_EQ(retyped.firstFlagByte(), 0xE1u | ((marks & 3u) << 3));
+        EXPECT_EQ(retyped.secondFlagByte(), marks >> 2);
+        stack().popAll();
+    }
+}
+
 TEST_F(CobolLoadTest, OptimizedVariablesAndEmptyMembers)
 {
     declare(records().staticVariable("WS-GONE", intType, 1, 0x40));

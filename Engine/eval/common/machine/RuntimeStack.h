@@ -35,6 +35,9 @@ public:
     // RTRC_Other for a host leaf code it has no item for, RTRC_NotSupported
     // for such a built-in index.
     static StackItem* makeStackItem(const TypeItem& type, const LCC_Eval_Context_Info* context);
+    // Whether makeStackItem makes a plain StackItemAddress of type (given
+    // the type as setType gives it).
+    static bool makesPlainAddress(const TypeItem& type);
 
     virtual ~RuntimeStack();
 

@@ -1,6 +1,9 @@
 #include "machine/RuntimeStack.h"
 
+#include <cstdint>
 #include <memory>
+#include <new>
+#include <typeinfo>
 #include <utility>
 
 #include "machine/FortranPointerTarget.h"
@@ -31,6 +34,14 @@ bool isBitField(const _TYPE_ENTRY* entry)
 
 // The leaf code of a character array held as a string.
 constexpr UBYTE4 boundStringLeaf = 83;
+
+// The first flag byte of a new address item (it has a value, counts as
+// allocated and associated and holds an address), the register marks a
+// retyped item keeps, and the second flag byte's marks it keeps (loaded
+// from a variable, guarded for playback).
+constexpr std::uint8_t freshAddressFlags = 0xE1;
+constexpr std::uint8_t registerMarks = 0x18;
+constexpr std::uint8_t keptSecondFlags = 0x03;
 
 } // namespace
 
@@ -154,6 +165,25 @@ void RuntimeStack::genRetypeAddress(const TypeItem& target)
         emptyStack(__PRETTY_FUNCTION__, __LINE__);
     requireFortranValue(*top_);
     top_->checkValue();
+    // A plain address retyped to a type whose item is a plain address again
+    // keeps its item: it becomes what a new item of that type would be.
+    if (typeid(*top_) == typeid(StackItemAddress) && !top_->hasTreeRoot() &&
+        &top_->environment() == EvaluationEnvironment::currentRep() && makesPlainAddress(target)) {
+        auto& address = static_cast<StackItemAddress&>(*top_);
+        address.retype(address);
+        StackItem& item = *top_;
+        // Copied as a new item's type is, then assigned where the factory
+        // assigns it.
+        item.type_.~TypeItem();
+        new (&item.type_) TypeItem(target);
+        if (target.typeEntry() != nullptr)
+            item.type_ = target;
+        item.flags1_ = static_cast<std::uint8_t>(freshAddressFlags | (item.flags1_ & registerMarks));
+        item.flags2_ &= keptSecondFlags;
+        item.name_ = nullptr;
+        item.clearLocation();
+        return;
+    }
     std::unique_ptr<StackItem> retyped(makeStackItem(target, nullptr));
     // A type whose item holds no plain address (none a member's pointer
     // type makes) takes the full conversion.

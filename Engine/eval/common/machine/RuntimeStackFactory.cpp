@@ -290,6 +290,17 @@ const Row* builtinRow(unsigned code)
 
 } // namespace
 
+bool RuntimeStack::makesPlainAddress(const TypeItem& type)
+{
+    const _TYPE_ENTRY* entry = type.typeEntry();
+    if (entry == nullptr)
+        return type.hasFlag(TypeFlags::pointer);
+    if (entry->leaf == TE_UPC_SHARED)
+        return false;
+    const Row* row = leafRow(entry->leaf);
+    return row != nullptr && row->make == &ofType<StackItemAddress> && !row->typed;
+}
+
 StackItem* RuntimeStack::makeStackItem(const TypeItem& type, const LCC_Eval_Context_Info* context)
 {
     EvaluationEnvironment& environment = *EvaluationEnvironment::currentRep();

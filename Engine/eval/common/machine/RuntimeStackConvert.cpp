@@ -167,7 +167,7 @@ void RuntimeStack::genRetypeAddress(const TypeItem& target)
     top_->checkValue();
     // A plain address retyped to a type whose item is a plain address again
     // keeps its item: it becomes what a new item of that type would be.
-    if (typeid(*top_) == typeid(StackItemAddress) && !top_->hasTreeRoot() &&
+    if (typeid(*top_) == typeid(StackItemAddress) && &target != &top_->type() && !top_->hasTreeRoot() &&
         &top_->environment() == EvaluationEnvironment::currentRep() && makesPlainAddress(target)) {
         auto& address = static_cast<StackItemAddress&>(*top_);
         address.retype(address);

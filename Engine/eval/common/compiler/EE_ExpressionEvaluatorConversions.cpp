@@ -198,8 +198,9 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::usualArithmeticTarget(const EE_TypeDe
     auto fixed = [&](TD::Kind kind, unsigned digits, int scale, bool isSigned, EE_DecimalSign sign) {
         return services.findOrCreateFixedPointTypeDescriptor(kind, digits, scale, isSigned, sign);
     };
-    const bool longIsInt = services.sizeOfLongInt() == services.sizeOfInt();
-    const bool longWiderThanInt = services.sizeOfLongInt() > services.sizeOfInt();
+    // The sizes are asked for only by the int and long cases that need them.
+    auto longIsInt = [&] { return services.sizeOfLongInt() == services.sizeOfInt(); };
+    auto longWiderThanInt = [&] { return services.sizeOfLongInt() > services.sizeOfInt(); };
     const bool farSources =
         in(s, TD::Float, TD::HexLongDouble) || in(s, TD::Decimal32, TD::FixedPointBinary) || s == TD::ZonedDecimal;
     const unsigned sourceSign = source.decimalSign;
@@ -220,14 +221,15 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::usualArithmeticTarget(const EE_TypeDe
     case TD::UnsignedInt:
         if (s == TD::Int)
             return services.unsignedIntTypeDescriptor();
-        if (s == TD::Long && longIsInt)
+        if (s == TD::Long && longIsInt())
             return services.unsignedLongIntTypeDescriptor();
         return nullptr;
     case TD::Long:
         if (s == TD::Int)
             return services.signedLongIntTypeDescriptor();
         if (s == TD::UnsignedInt)
-            return longWiderThanInt ? services.signedLongIntTypeDescriptor() : services.unsignedLongIntTypeDescriptor();
+            return longWiderThanInt() ? services.signedLongIntTypeDescriptor()
+                                      : services.unsignedLongIntTypeDescriptor();
         return nullptr;
     case TD::UnsignedLong:
         if (s == TD::Int || s == TD::UnsignedInt || s == TD::Long)

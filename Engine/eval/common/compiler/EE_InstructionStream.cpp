@@ -20,12 +20,28 @@ std::size_t EE_InstructionStream::Buffer::Bytes::DataSize()
 
 namespace {
 
-// The block of the stream released last on this thread, kept for the next
-// stream made here: building a new expression's code then takes no
-// allocation for its first block. Freed when the thread ends; a stream
-// released after that (in the exit of the process) frees its blocks.
+// The stream object is kept only outside AddressSanitizer, so that it
+// still sees every use of a released stream.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool keepStream = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool keepStream = false;
+#else
+constexpr bool keepStream = true;
+#endif
+#else
+constexpr bool keepStream = true;
+#endif
+
+// The block and the object of the stream released last on this thread,
+// kept for the next stream made here: building a new expression's code
+// then takes no allocation for the stream nor its first block. Freed when
+// the thread ends; a stream released after that (in the exit of the
+// process) frees its blocks and itself.
 struct SpareBlock {
     void* raw = nullptr;
+    void* stream = nullptr;
     bool closed = false;
     SpareBlock() = default;
     SpareBlock(const SpareBlock&) = delete;
@@ -33,7 +49,9 @@ struct SpareBlock {
     ~SpareBlock()
     {
         ::operator delete(raw);
+        ::operator delete(stream);
         raw = nullptr;
+        stream = nullptr;
         closed = true;
     }
 };
@@ -44,6 +62,37 @@ SpareBlock& spareBlock()
 }
 
 } // namespace
+
+void* EE_InstructionStream::operator new(std::size_t size)
+{
+    if (keepStream && size == sizeof(EE_InstructionStream)) {
+        SpareBlock& spare = spareBlock();
+        if (void* raw = spare.stream; raw != nullptr) {
+            spare.stream = nullptr;
+            return raw;
+        }
+    }
+    return ::operator new(size);
+}
+
+void EE_InstructionStream::operator delete(void* block, std::size_t size) noexcept
+{
+    if (block == nullptr)
+        return;
+    if (keepStream && size == sizeof(EE_InstructionStream)) {
+        try {
+            SpareBlock& spare = spareBlock();
+            if (spare.stream == nullptr && !spare.closed) {
+                spare.stream = block;
+                return;
+            }
+        } catch (...) {
+            // The thread's object could not be made: the block goes back
+            // to the heap.
+        }
+    }
+    ::operator delete(block);
+}
 
 EE_InstructionStream::Buffer::Bytes* EE_InstructionStream::Buffer::Bytes::allocate()
 {

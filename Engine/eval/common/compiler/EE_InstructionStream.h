@@ -97,6 +97,11 @@ public:
     EE_InstructionStream() = default;
     virtual ~EE_InstructionStream() = default;
 
+    // The stream released last on a thread leaves its storage for the next
+    // one made there (see EE_InstructionStream.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
+
     EE_InstructionStream(const EE_InstructionStream&) = delete;
     EE_InstructionStream& operator=(const EE_InstructionStream&) = delete;
 

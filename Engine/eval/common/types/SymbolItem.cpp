@@ -104,13 +104,12 @@ SymbolItem::SymbolItem(const TypeItem& type, ScopeItem& scope, const TypeItem& m
         break;
     default: throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }
-    memberType_ = new TypeItem(member);
+    memberType_.emplace(member);
 }
 
 SymbolItem::~SymbolItem()
 {
     SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "this = 0x%" PRIxPTR, reinterpret_cast<std::uintptr_t>(this));
-    delete memberType_;
     if (name_ != shortName_)
         delete[] name_;
 }
@@ -387,7 +386,7 @@ std::uint8_t SymbolItem::levelNumber() const
         return symbolEntryLevel(*entry_);
     // A member found through its group's scope has no entry: its member
     // record gives the level.
-    const _TYPE_ENTRY* member = memberType_ != nullptr ? memberType_->typeEntry() : nullptr;
+    const _TYPE_ENTRY* member = memberType_ ? memberType_->typeEntry() : nullptr;
     return member != nullptr && member->leaf == TE_MEMBER ? memberLevelNumber(member->member) : 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 #include <plomkit/ByteString.h>
 
@@ -106,7 +107,7 @@ public:
     std::uint8_t levelNumber() const;
     SymbolItem* ownerSymbol() const { return ownerSymbol_; }
     void setOwnerSymbol(SymbolItem* owner) { ownerSymbol_ = owner; }
-    const TypeItem* memberType() const { return memberType_; }
+    const TypeItem* memberType() const { return memberType_ ? &*memberType_ : nullptr; }
     const MemberLayout& memberLayout() const { return member_; }
     MemberLayout& memberLayout() { return member_; }
     const DebuggeeLocation& location() const { return location_; }
@@ -195,7 +196,8 @@ protected:
     // Mutable: an address computation takes the type from the entry when
     // the symbol was made without one.
     mutable TypeItem dataType_;
-    TypeItem* memberType_ = nullptr;
+    // A member symbol's member record, held in place.
+    std::optional<TypeItem> memberType_;
     MemberLayout member_;
     // Mutable: a symbol made from a type finds its entry on the first
     // request for its address.

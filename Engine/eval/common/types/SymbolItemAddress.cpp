@@ -97,8 +97,7 @@ const DebuggeeLocation& SymbolItem::debuggeeAddress(int frame) const
     // context outward; a static member is found under its storage's name.
     const char* name = this->name();
     UBYTE4 flags = kSearchInFunction;
-    if (isMember_ && (member_.flags & MemberLayout::staticMember) != 0 && memberType_ != nullptr &&
-        !isEmptyIndex(*memberType_)) {
+    if (isMember_ && (member_.flags & MemberLayout::staticMember) != 0 && memberType_ && !isEmptyIndex(*memberType_)) {
         const _TYPE_ENTRY* record = memberType_->typeEntry();
         const char* storage = (record != nullptr && record->leaf == TE_MEMBER && memberIsStatic(record->member))
                                   ? record->member.location.storageName

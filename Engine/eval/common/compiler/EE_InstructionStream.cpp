@@ -6,6 +6,7 @@
 
 #include "compiler/EE_OperandLayout.h"
 #include "frontend/EE_Exception.h"
+#include "services/ReleasedBlocks.h"
 
 using evaluator::refuse;
 
@@ -22,17 +23,7 @@ namespace {
 
 // The stream object is kept only outside AddressSanitizer, so that it
 // still sees every use of a released stream.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool keepStream = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool keepStream = false;
-#else
-constexpr bool keepStream = true;
-#endif
-#else
-constexpr bool keepStream = true;
-#endif
+constexpr bool keepStream = keepReleasedBlocks;
 
 // The block and the object of the stream released last on this thread,
 // kept for the next stream made here: building a new expression's code

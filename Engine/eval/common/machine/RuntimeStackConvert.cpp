@@ -35,14 +35,6 @@ bool isBitField(const _TYPE_ENTRY* entry)
 // The leaf code of a character array held as a string.
 constexpr UBYTE4 boundStringLeaf = 83;
 
-// The first flag byte of a new address item (it has a value, counts as
-// allocated and associated and holds an address), the register marks a
-// retyped item keeps, and the second flag byte's marks it keeps (loaded
-// from a variable, guarded for playback).
-constexpr std::uint8_t freshAddressFlags = 0xE1;
-constexpr std::uint8_t registerMarks = 0x18;
-constexpr std::uint8_t keptSecondFlags = 0x03;
-
 } // namespace
 
 void RuntimeStack::convertToBuiltin(unsigned int index)
@@ -178,8 +170,22 @@ void RuntimeStack::genRetypeAddress(const TypeItem& target)
         new (&item.type_) TypeItem(target);
         if (target.typeEntry() != nullptr)
             item.type_ = target;
-        item.flags1_ = static_cast<std::uint8_t>(freshAddressFlags | (item.flags1_ & registerMarks));
-        item.flags2_ &= keptSecondFlags;
+        // A new address item's flags, with the register, load and playback
+        // marks the item had.
+        const bool fromRegisterVariable = item.fromRegisterVariable();
+        const bool fromRegister = item.fromRegister();
+        const bool loadedFromVariable = item.loadedFromVariable();
+        const bool playbackGuarded = item.playbackGuarded();
+        item.flags1_ = 0;
+        item.flags2_ = 0;
+        item.setHasValue(true);
+        item.setIsAllocated(true);
+        item.setIsAssociated(true);
+        item.setHoldsAddress(true);
+        item.setFromRegisterVariable(fromRegisterVariable);
+        item.setFromRegister(fromRegister);
+        item.setLoadedFromVariable(loadedFromVariable);
+        item.setPlaybackGuarded(playbackGuarded);
         item.name_ = nullptr;
         item.clearLocation();
         return;

@@ -5,6 +5,8 @@
 
 #include <plomkit/ThreadOwned.h>
 
+#include "services/ReleasedBlocks.h"
+
 namespace {
 
 // Block sizes are rounded up to a grain; larger items than the biggest
@@ -12,17 +14,7 @@ namespace {
 // still sees every use of a released item.
 constexpr std::size_t grain = 16;
 constexpr std::size_t classes = 48; // up to 768 bytes
-#if defined(__SANITIZE_ADDRESS__)
-constexpr unsigned keptPerClass = 0;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr unsigned keptPerClass = 0;
-#else
-constexpr unsigned keptPerClass = 32;
-#endif
-#else
-constexpr unsigned keptPerClass = 32;
-#endif
+constexpr unsigned keptPerClass = keepReleasedBlocks ? 32 : 0;
 
 struct FreeBlock {
     FreeBlock* next;

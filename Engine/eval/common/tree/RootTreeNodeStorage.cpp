@@ -7,6 +7,7 @@
 #include <plomkit/ThreadOwned.h>
 
 #include "tree/RootTreeNode.h"
+#include "services/ReleasedBlocks.h"
 
 namespace {
 
@@ -16,17 +17,7 @@ namespace {
 // new expression's validation frees many), which costs far more than the
 // root itself; the kept block spares that. Under AddressSanitizer nothing
 // is kept, so that it still sees every use of a released root.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool keepBlock = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool keepBlock = false;
-#else
-constexpr bool keepBlock = true;
-#endif
-#else
-constexpr bool keepBlock = true;
-#endif
+constexpr bool keepBlock = keepReleasedBlocks;
 
 // Freed when the thread ends; a root released after that (in the exit of
 // the process) goes back to the heap.

@@ -340,6 +340,27 @@ TEST_F(TypeKindTest, FlagsOfLeaves)
     });
     TypeItem toShared = raw(records().pointerType(shared, 8));
     EXPECT_EQ(flagSet(toShared.typeFlags()), (std::set<F::Flag>{F::pointer, F::pointerToShared}));
+    // The target as its first record or the records under it make it: a
+    // structure or array adds nothing, sharing or void under a typedef, a
+    // tag or a qualifier still count.
+    const TYPE_INDEX structure = records().classType({.name = "s", .byteSize = 4});
+    const TYPE_INDEX voidAlias = records().typedefType("V", TYPE_INDEX{0, 151});
+    const struct {
+        TYPE_INDEX target;
+        std::set<F::Flag> expected;
+    } targets[] = {
+        {structure, {F::pointer}},
+        {records().arrayType(TYPE_INDEX{0, 130}, 16), {F::pointer}},
+        {records().namedTag("s", structure), {F::pointer}},
+        {TYPE_INDEX{0, 130}, {F::pointer}},
+        {voidAlias, {F::pointer, F::pointerToVoid}},
+        {entry(TE_QUALIFIER, [&](_TYPE_ENTRY& e) { e.modifier.type = voidAlias; }), {F::pointer, F::pointerToVoid}},
+        {records().typedefType("S", shared), {F::pointer, F::pointerToShared}},
+        {records().pointerType(shared, 8), {F::pointer}},
+    };
+    for (const auto& t : targets)
+        EXPECT_EQ(flagSet(raw(records().pointerType(t.target, 8)).typeFlags()), t.expected)
+            << t.target.module << ":" << t.target.index;
     EXPECT_EQ(flagSet(raw(records().referenceType(TYPE_INDEX{0, 130}, true)).typeFlags()),
               (std::set<F::Flag>{F::reference, F::addressOfReference}));
 

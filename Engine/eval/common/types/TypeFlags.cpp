@@ -22,19 +22,41 @@ bool inFortran()
     return env != nullptr && env->language() == EvaluationEnvironment::languageFortran;
 }
 
-// Whether the host record of a pointer's target is itself a pointer record
-// (not a typedef, tag or qualifier over one). Any failure answers false, and
-// the target is then looked at whole.
-bool targetIsPlainPointer(const TYPE_INDEX& target)
+// What a pointer's target is to its pointer's flags, from the target's
+// first record alone where that record settles it.
+enum class PointerTarget {
+    // Adds no bit: a pointer (its target stops its simplification at its own
+    // record, so it is neither shared nor void), or a record simplification
+    // stops at that is neither shared nor a primitive.
+    addsNothing,
+    // A primitive: its code's flags tell.
+    primitive,
+    // A record simplification looks through, or none could be had: the
+    // target is made and simplified.
+    wholeType,
+};
+
+PointerTarget pointerTargetKind(const TYPE_INDEX& target, const _TYPE_ENTRY*& first)
 {
+    first = nullptr;
     if (target.module == 0)
-        return false;
+        return PointerTarget::primitive;
     try {
         const TypeItem probe(target, nullptr, false);
-        const _TYPE_ENTRY* e = probe.typeEntry();
-        return e != nullptr && e->leaf == TE_POINTER;
+        first = probe.typeEntry();
     } catch (...) {
-        return false;
+        return PointerTarget::wholeType;
+    }
+    if (first == nullptr)
+        return PointerTarget::wholeType;
+    switch (first->leaf) {
+    case TE_NAMEDTAG:
+    case TE_TYPEDEF:
+    case TE_TYPEDEF2:
+    case TE_DECORATION:
+    case TE_UPC_SHARED:
+    case TE_QUALIFIER: return PointerTarget::wholeType;
+    default: return PointerTarget::addsNothing;
     }
 }
 
@@ -131,21 +153,35 @@ void TypeFlags::setForEntry(const TypeItem& item, const _TYPE_ENTRY& e)
         thread_local unsigned depth = 0;
         if (depth >= 64)
             break;
-        // A pointer to a pointer: the target stops its simplification at its
-        // own pointer record, so it is neither shared nor void, whatever it
-        // points to. Not walking down the chain keeps a chain of n pointers
-        // linear in n.
-        if (targetIsPlainPointer(TYPE_INDEX(e.pointer.target)))
-            break;
-        ++depth;
-        try {
-            TypeItem target(TYPE_INDEX(e.pointer.target));
+        // Most targets are settled by their first record: a pointer to a
+        // pointer is neither shared nor void whatever the chain points to
+        // (not walking down it keeps a chain of n pointers linear in n), and
+        // a structure, array or other record simplification stops at adds
+        // nothing. Only a target looked through is made whole, from the
+        // record already had.
+        const TYPE_INDEX targetIndex(e.pointer.target);
+        const _TYPE_ENTRY* first = nullptr;
+        switch (pointerTargetKind(targetIndex, first)) {
+        case PointerTarget::addsNothing: break;
+        case PointerTarget::primitive: {
+            TypeFlags target;
+            target.setForPrimitive(targetIndex.index);
             addPointerTarget(target);
-        } catch (...) {
-            --depth;
-            throw;
+            break;
         }
-        --depth;
+        case PointerTarget::wholeType: {
+            ++depth;
+            try {
+                const TypeItem target = first != nullptr ? TypeItem(targetIndex, first, true) : TypeItem(targetIndex);
+                addPointerTarget(target.typeFlags());
+            } catch (...) {
+                --depth;
+                throw;
+            }
+            --depth;
+            break;
+        }
+        }
         break;
     }
     case TE_F90_POINTER:
@@ -228,13 +264,13 @@ void TypeFlags::setForEntry(const TypeItem& item, const _TYPE_ENTRY& e)
     }
 }
 
-void TypeFlags::addPointerTarget(const TypeItem& target)
+void TypeFlags::addPointerTarget(const TypeFlags& target)
 {
     // A pointer to shared data is never a pointer to void. A target that is
     // itself a pointer is neither shared nor void.
-    if (target.hasFlag(upcShared))
+    if (target.has(upcShared))
         add(pointerToShared);
-    else if (target.hasFlag(voidType))
+    else if (target.has(voidType))
         add(pointerToVoid);
 }
 
@@ -256,7 +292,7 @@ const TypeFlags& TypeFlags::setForPointer(const TypeItem& item, const TypeItem& 
     if (held.factor_ != 0)
         result.factor_ = held.factor_;
     result.add(pointer);
-    result.addPointerTarget(target);
+    result.addPointerTarget(target.typeFlags());
     *this = result;
     return *this;
 }

@@ -113,8 +113,8 @@ private:
     const TypeFlags& compute(const TypeItem& item);
     void setForPrimitive(unsigned code);
     void setForEntry(const TypeItem& item, const _TYPE_ENTRY& entry);
-    // The bits a pointer takes from its target.
-    void addPointerTarget(const TypeItem& target);
+    // The bits a pointer takes from its target's flags.
+    void addPointerTarget(const TypeFlags& target);
     static std::uint64_t upcBlockFactor(const TNupcshared& record);
     static std::uint64_t upcBlockFactorFromVariable(const char* name);
 

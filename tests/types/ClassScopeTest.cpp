@@ -80,6 +80,33 @@ TEST_F(ClassScopeTest, ClassScopesAreReusedStructureScopesAreNot)
     EXPECT_EQ(classScope(records().pointerType(k)), nullptr);
 }
 
+TEST_F(ClassScopeTest, AClassScopeDeletedBeforeItsEnvironmentIsFoundNoMore)
+{
+    const TYPE_INDEX k = simpleClass("K", {{"x", intType, 0}});
+    ClassScopeItem* older = classScope(k);
+    ASSERT_NE(older, nullptr);
+    auto* newer = new ClassScopeItem(older->context(), TypeItem(k), *scope, true, true);
+    // The newest scope of the class is the one found, by index or by type.
+    EXPECT_EQ(classScope(k), newer);
+    EXPECT_EQ(ClassScopeItem::findScopeByType(k), newer);
+    EXPECT_EQ(classScope(records().referenceType(k)), newer);
+    // One of either visibility: the other is made apart.
+    ClassScopeItem* staticOnly = classScope(k, false);
+    ASSERT_NE(staticOnly, nullptr);
+    EXPECT_NE(staticOnly, newer);
+    EXPECT_EQ(classScope(k, false), staticOnly);
+
+    delete newer;
+    EXPECT_EQ(classScope(k), older);
+    EXPECT_EQ(ClassScopeItem::findScopeByType(k), staticOnly);
+    delete staticOnly;
+    delete older;
+    EXPECT_EQ(ClassScopeItem::findScopeByType(k), nullptr);
+    ClassScopeItem* again = classScope(k);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(classScope(k), again);
+}
+
 TEST_F(ClassScopeTest, MembersShadowEnumeratorsAndEmptyNamesAreSkipped)
 {
     const TYPE_INDEX e = records().enumType("E", intType, {{"", 5}, {"a", 1}, {"b", 2}});

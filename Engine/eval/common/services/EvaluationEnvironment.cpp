@@ -160,7 +160,6 @@ void EvaluationEnvironment::deleteProducts()
         const DetachedItems<ScopeItem> scopes(scopes_);
         listedScopes_.clear();
         classScopes_.clear();
-        classScopeKeys_.clear();
         for (unsigned i = scopes.count(); i > 0; --i) {
             ScopeItem* scope = scopes[i - 1];
             scope->environment_ = nullptr;
@@ -328,10 +327,6 @@ void EvaluationEnvironment::removeScope(ScopeItem& scope) noexcept
             break;
         }
     }
-    if (const std::uint64_t* keyed = classScopeKeys_.find(&scope)) {
-        classScopes_.erase(*keyed, &scope);
-        classScopeKeys_.erase(&scope);
-    }
     if (fileScope_ == &scope)
         fileScope_ = nullptr;
     if (blockScope_ == &scope)
@@ -340,14 +335,12 @@ void EvaluationEnvironment::removeScope(ScopeItem& scope) noexcept
 
 void EvaluationEnvironment::addClassScope(std::uint64_t typeKey, ScopeItem& scope)
 {
-    if (!classScopeKeys_.insert(&scope, typeKey).second)
-        return;
-    try {
-        classScopes_.push(typeKey, &scope);
-    } catch (...) {
-        classScopeKeys_.erase(&scope);
-        throw;
-    }
+    classScopes_.push(typeKey, &scope);
+}
+
+void EvaluationEnvironment::removeClassScope(std::uint64_t typeKey, ScopeItem& scope) noexcept
+{
+    classScopes_.erase(typeKey, &scope);
 }
 
 void EvaluationEnvironment::addCreatedType(CreatedTypeItem* type)

@@ -123,11 +123,13 @@ public:
     const List<ScopeItem*>& scopes() const { return scopes_; }
     // Beside the scope list, the class scopes by the index of their class
     // type, newest first, so that the class-scope finder reads only those of
-    // one type. A class scope enters itself once made; removeScope and the
-    // deletion of the scopes take it out. The scopes of a type are valid
-    // until a class scope enters or leaves.
+    // one type. A class scope enters itself as the last step of its making
+    // and takes itself out under the same key when it dies before the
+    // environment lets go of it; the deletion of the scopes clears them all.
+    // The scopes of a type are valid until a class scope enters or leaves.
     using ClassScopes = FlatMultimap<std::uint64_t, ScopeItem*>::Values;
     void addClassScope(std::uint64_t typeKey, ScopeItem& scope);
+    void removeClassScope(std::uint64_t typeKey, ScopeItem& scope) noexcept;
     ClassScopes classScopes(std::uint64_t typeKey) const { return classScopes_.values(typeKey); }
     ScopeItem* environmentFileScope() const { return fileScope_; }
     ScopeItem* blockScope() const { return blockScope_; }
@@ -219,8 +221,6 @@ private:
     // scopes are flat and keep their room across resets.
     FlatHashMap<const ScopeItem*, bool> listedScopes_;
     FlatMultimap<std::uint64_t, ScopeItem*> classScopes_;
-    // The key each class scope was entered with.
-    FlatHashMap<const ScopeItem*, std::uint64_t> classScopeKeys_;
     List<TemplateItem*> templates_;
     List<ByteString*> constantStrings_;
     ByteString ebcdicCodePage_;

@@ -40,13 +40,15 @@ void deleteAll(List<TypeItem*>& list, const TypeItem* held)
 // Whether a node of a class's type list is plainly no base class: its own
 // record is one that simplifying a type stops at, and not a base-class
 // record. Anything else (a record looked through, one not found, a made or
-// primitive index) is left to the type's own answer.
-bool plainlyNoBaseClass(const TYPE_INDEX& index)
+// primitive index) is left to the type's own answer. entry is the record
+// read, if one was.
+bool plainlyNoBaseClass(const TYPE_INDEX& index, const _TYPE_ENTRY*& entry)
 {
     if (index.module == 0 || index.module == TypeItemSupport::staticModule ||
         index.module == TypeItemSupport::createdModule)
         return false;
     const _TYPE_ENTRY* e = TypeItemSupport::entryOf(index);
+    entry = e;
     if (e == nullptr)
         return false;
     switch (e->leaf) {
@@ -78,10 +80,20 @@ const _TYPE_ENTRY* hostMemberList(const TYPE_INDEX& index)
     return nullptr;
 }
 
+std::uint64_t typeKey(const EvaluatorTypeIndex& index)
+{
+    return static_cast<std::uint64_t>(index.module()) << 32 | index.index();
+}
+
 } // namespace
 
 ClassScopeItem* ClassScopeItem::getClassScope(const TypeItem& type, ScopeItem* owner, bool allMembers)
 {
+    // A type whose index is the one a class scope was made for is that
+    // class: the scope is found again before anything is read. (The newest
+    // of that index, as the walk below would find it.)
+    if (ClassScopeItem* known = findScopeByIndex(type, allMembers))
+        return known;
     // The given type serves as it is (simplified in place, as a comparison
     // would); only a type it leads to (a reference's referent, an array's
     // element) is made apart.
@@ -132,15 +144,6 @@ ClassScopeItem* ClassScopeItem::getClassScope(const TypeItem& type, ScopeItem* o
     return new ClassScopeItem(home->context(), *aggregate, *home, isClass, allMembers);
 }
 
-namespace {
-
-std::uint64_t typeKey(const EvaluatorTypeIndex& index)
-{
-    return static_cast<std::uint64_t>(index.module()) << 32 | index.index();
-}
-
-} // namespace
-
 // The class scopes of the environment are indexed by their type's index
 // (simplified when the scope was made): a scope whose type equals the one
 // looked for has that key, so reading the scopes of one key, newest first,
@@ -153,6 +156,26 @@ ClassScopeItem* ClassScopeItem::findScopeByType(const TYPE_INDEX& index)
         auto* known = static_cast<ClassScopeItem*>(scope);
         if (known->classType_.typeIndex() == index)
             return known;
+    }
+    return nullptr;
+}
+
+ClassScopeItem* ClassScopeItem::findScopeByIndex(const TypeItem& type, bool allMembers)
+{
+    const EvaluatorTypeIndex& index = type.typeIndex();
+    if (index.module() <= 255 || isCobolLanguage())
+        return nullptr;
+    for (ScopeItem* scope : EvaluationEnvironment::currentRep()->classScopes(typeKey(index))) {
+        if (scope->scopeType() != classScope)
+            continue;
+        auto* known = static_cast<ClassScopeItem*>(scope);
+        if (known->classType_.typeIndex() != index || known->allMembers() != allMembers ||
+            type.hasFlag(TypeFlags::array))
+            continue;
+        // Simplified in place, as the full finder leaves it; a class's
+        // index stays what it is.
+        const_cast<TypeItem&>(type).simplify();
+        return type.typeIndex() == known->classType_.typeIndex() ? known : nullptr;
     }
     return nullptr;
 }
@@ -180,8 +203,6 @@ ClassScopeItem::ClassScopeItem(const LCC_Eval_Context_Info* context, const TypeI
       classType_(type),
       allMembers_(allMembers ? 1 : 0)
 {
-    if (EvaluationEnvironment* env = environment())
-        env->addClassScope(typeKey(classType_.typeIndex()), *this);
     // A class scope is made at every member step: the trace lines of its
     // life are only formatted when a trace is written.
     if (SVC::tracing())
@@ -189,10 +210,17 @@ ClassScopeItem::ClassScopeItem(const LCC_Eval_Context_Info* context, const TypeI
                     "Here - scope container of scope %" PRIxPTR " is scope %" PRIxPTR " as Class?=%d and allMembers=%d",
                     reinterpret_cast<std::uintptr_t>(this), reinterpret_cast<std::uintptr_t>(&owner), isClass ? 1 : 0,
                     allMembers ? 1 : 0);
+    // Entered last: nothing after it may fail, so the destructor, which
+    // takes the scope out again, runs for every scope entered.
+    classKey_ = typeKey(classType_.typeIndex());
+    if (EvaluationEnvironment* env = environment())
+        env->addClassScope(classKey_, *this);
 }
 
 ClassScopeItem::~ClassScopeItem()
 {
+    if (EvaluationEnvironment* env = environment())
+        env->removeClassScope(classKey_, *this);
     const bool trace = SVC::tracing();
     if (trace)
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "deleting this = 0x%" PRIxPTR,
@@ -305,7 +333,8 @@ void ClassScopeItem::readClassMembers()
     if (record == nullptr || !isClassLeaf(record->leaf) || record->klass.memberCount == 0)
         return;
     const _TYPE_ENTRY* list = nullptr;
-    if (isCobolLanguage() && record->klass.cobolMembers != nullptr) {
+    const bool cobol = isCobolLanguage();
+    if (cobol && record->klass.cobolMembers != nullptr) {
         list = record->klass.cobolMembers;
     } else {
         if (typeIndexEmpty(record->klass.fieldList))
@@ -317,9 +346,15 @@ void ClassScopeItem::readClassMembers()
     allMembers_ = 1;
     unsigned guard = 0;
     for (const TNtypeListNode* n = list->list.first.types; n != nullptr && guard < 65536; n = n->next, ++guard) {
-        if (typeIndexEmpty(TYPE_INDEX(n->type)))
+        const TYPE_INDEX nodeIndex(n->type);
+        if (typeIndexEmpty(nodeIndex))
             continue;
-        TypeItem* member = keepRecord(TYPE_INDEX(n->type), isCobolLanguage() ? n->cobolEntry : nullptr);
+        const _TYPE_ENTRY* known = nullptr;
+        if (cobol)
+            known = n->cobolEntry;
+        else if (firstNodeEntry_ != nullptr && typeIndexEqual(firstNodeIndex_, nodeIndex))
+            known = firstNodeEntry_;
+        TypeItem* member = keepRecord(nodeIndex, known);
         if (member != nullptr && member->typeEntry()->leaf == TE_BASECLASS && isFortranLanguage())
             fortranAddBaseMember(*member);
     }
@@ -330,15 +365,15 @@ void ClassScopeItem::readClassMembers()
                     int(bases_.count()), int(allMembers_));
 }
 
-TypeItem* ClassScopeItem::keepRecord(const TYPE_INDEX& index, const _TYPE_ENTRY* cobolEntry)
+TypeItem* ClassScopeItem::keepRecord(const TYPE_INDEX& index, const _TYPE_ENTRY* knownEntry)
 {
     std::unique_ptr<TypeItem> heap;
     TypeItem* record = nullptr;
     if (firstRecord_.has_value()) {
-        heap = std::make_unique<TypeItem>(index, cobolEntry, false);
+        heap = std::make_unique<TypeItem>(index, knownEntry, false);
         record = heap.get();
     } else {
-        record = &firstRecord_.emplace(index, cobolEntry, false);
+        record = &firstRecord_.emplace(index, knownEntry, false);
     }
     List<TypeItem*>* kept = nullptr;
     try {
@@ -684,7 +719,17 @@ void ClassScopeItem::fillClassInfo(const _TYPE_ENTRY& entry, ClassDescriptor& in
     unsigned steps = 0;
     for (const TNtypeListNode* n = list->list.first.types; n != nullptr; n = n->next) {
         TypeDepthGuard::checkListStep(steps++, __PRETTY_FUNCTION__, __LINE__);
-        if (typeIndexEmpty(TYPE_INDEX(n->type)) || plainlyNoBaseClass(TYPE_INDEX(n->type)))
+        const TYPE_INDEX nodeIndex(n->type);
+        if (typeIndexEmpty(nodeIndex))
+            continue;
+        const _TYPE_ENTRY* nodeEntry = nullptr;
+        const bool noBase = plainlyNoBaseClass(nodeIndex, nodeEntry);
+        if (n == list->list.first.types && nodeEntry != nullptr && nodeIndex.module != SqlTypeRegistry::module) {
+            // The member records are read next, starting with this one.
+            firstNodeEntry_ = nodeEntry;
+            firstNodeIndex_ = nodeIndex;
+        }
+        if (noBase)
             continue;
         TypeItem node(TYPE_INDEX(n->type));
         if (!node.isBaseClass())

@@ -37,6 +37,9 @@ public:
     static ClassScopeItem* findScopeByType(const TYPE_INDEX& index);
     // The class scope getClassScope would reuse for the type, or null.
     static ClassScopeItem* findScopeByType(const TypeItem& type, bool allMembers);
+    // The newest class scope made for the type's index as it stands (not
+    // COBOL, not an array), or null: found without reading the type.
+    static ClassScopeItem* findScopeByIndex(const TypeItem& type, bool allMembers);
 
     // The member variable (or, in a class scope, the enumerator) called name
     // as a symbol of this scope, or null.
@@ -88,9 +91,10 @@ private:
     // The record of the class's member list under index, as memberListEntry
     // finds it; a host list record found once is answered again.
     const _TYPE_ENTRY* fieldList(const TYPE_INDEX& index) const;
-    // The member record read from the host list under index, in the scope's
-    // own room when that is free; null when its kind is not kept.
-    TypeItem* keepRecord(const TYPE_INDEX& index, const _TYPE_ENTRY* cobolEntry);
+    // The member record read from the host list under index (its entry
+    // knownEntry when not null), in the scope's own room when that is free;
+    // null when its kind is not kept.
+    TypeItem* keepRecord(const TYPE_INDEX& index, const _TYPE_ENTRY* knownEntry);
     // Forgets every member record read.
     void dropRecords() noexcept;
 
@@ -107,6 +111,12 @@ private:
     // The host list record fieldList found, and its index.
     mutable const _TYPE_ENTRY* fieldList_ = nullptr;
     mutable TYPE_INDEX fieldListIndex_{0, 0};
+    // The host record of the list's first node as the description read it,
+    // and its index: the member records are mostly read right after.
+    mutable const _TYPE_ENTRY* firstNodeEntry_ = nullptr;
+    mutable TYPE_INDEX firstNodeIndex_{0, 0};
+    // The key the environment's class scopes hold this scope under.
+    std::uint64_t classKey_ = 0;
     mutable bool infoKept_ = false;
     bool built_ = false;
     bool building_ = false;

@@ -270,8 +270,9 @@ void EE_OstrelServices::loadAddress(EE_Declaration& declaration) const
 void EE_OstrelServices::baseSteps(const EE_Name& name) const
 {
     EE_InstructionStream& code = stream();
+    // A chain of one link (the object's own class) takes no step.
     const EE_BaseNameLookupChain* link = name.baseLookupChain();
-    if (link == nullptr)
+    if (link == nullptr || link->next == nullptr)
         return;
     auto classOf = [](const EE_BaseNameLookupChain* l) {
         const auto& store = static_cast<const EE_OstrelDeclarationStore&>(present(l->store));

@@ -204,7 +204,7 @@ TypeItem::TypeItem(const TypeItem& other, AsAssigned)
       treeChanges(false),
       treeChangesKnown(false),
       created(other.created),
-      constructed(false),
+      constructed(other.constructed),
       stringKinds(other.stringKinds),
       symbolFlag(other.symbolFlag),
       cobolBool(other.cobolBool),
@@ -235,6 +235,7 @@ TypeItem& TypeItem::operator=(const TypeItem& other)
     firstQualifier = other.firstQualifier;
     boundData = other.boundData;
     created = other.created;
+    constructed = other.constructed;
     stringKinds = other.stringKinds;
     symbolFlag = other.symbolFlag;
     cobolBool = other.cobolBool;

@@ -136,7 +136,7 @@ void RuntimeStack::genConvert(const TypeItem& target)
         converted->setLoadedFromVariable(true);
     } else {
         top_->checkValue();
-        if (convertDecimalInPlace(target))
+        if (entry != nullptr && convertDecimalInPlace(target))
             return;
         converted.reset(makeStackItem(target, nullptr));
         if (!target.hasFlag(TypeFlags::voidType))
@@ -155,13 +155,13 @@ void RuntimeStack::genConvert(const TypeItem& target)
 bool RuntimeStack::convertDecimalInPlace(const TypeItem& target)
 {
     StackItem& item = *top_;
+    const std::type_info* itemClass = decimalItemClass(target);
+    if (itemClass == nullptr || *itemClass != typeid(item))
+        return false;
     // A group's value converts otherwise; an item with a result root or of
     // another environment is left to the new item.
     if (&target == &item.type_ || item.isCompound() || item.hasTreeRoot() ||
         &item.environment() != EvaluationEnvironment::currentRep())
-        return false;
-    const std::type_info* itemClass = decimalItemClass(target);
-    if (itemClass == nullptr || *itemClass != typeid(item))
         return false;
     if (*itemClass == typeid(StackItemPackedDecimal))
         static_cast<StackItemPackedDecimal&>(item).convertInPlace(target);

@@ -257,6 +257,46 @@ TEST_F(ValueTreeTest, StructuresAndArraysAreTreesOfTheirMembersAndElements)
     EXPECT_EQ(value("name").text, "norvexa");
 }
 
+// A structure reached as a member's type, through a pointer, through a
+// typedef and as a variable's type shows its own name and its value each way.
+TEST_F(ValueTreeTest, AStructureShowsItsNameAndValueHoweverItIsReached)
+{
+    load(R"(language c
+struct point { int x; char c; };
+typedef struct point point_t;
+struct pair { struct point first; point_t second; struct pair *next; } pr = {{1, 'a'}, {2, 'b'}, 0};
+struct pair pr2 = {{5, 'e'}, {6, 'f'}, &pr};
+struct pair *ppr = &pr2;
+point_t lone = {3, 'c'};
+)");
+    const struct {
+        const char* expression;
+        const char* typeName;
+        const char* text;
+    } cases[] = {
+        {"pr.first", "struct point", "{ 1, 'a' }"},
+        {"pr.second", "struct point", "{ 2, 'b' }"},
+        {"ppr->first", "struct point", "{ 5, 'e' }"},
+        {"ppr->second.c", "unsigned char", "'f'"},
+        {"ppr->next->second", "struct point", "{ 2, 'b' }"},
+        {"*pr2.next", "struct pair", ""},
+        {"lone", "struct point", "{ 3, 'c' }"},
+        {"pr.first.x + pr.second.x + lone.x", "int", "6"},
+    };
+    for (const auto& c : cases) {
+        UpdateTreeNode* node = root(c.expression);
+        ASSERT_NE(node, nullptr) << c.expression;
+        UBYTE2 count = 0, defaultRep = 0;
+        UBYTE2* reps = nullptr;
+        UBYTE2* kinds = nullptr;
+        UBYTE1* typeName = nullptr;
+        ASSERT_EQ(DbgQueryResultType(item_, node, &count, &reps, &kinds, &defaultRep, &typeName), 0) << c.expression;
+        EXPECT_STREQ(reinterpret_cast<const char*>(typeName), c.typeName) << c.expression;
+        if (*c.text != 0)
+            EXPECT_EQ(format(node).text, c.text) << c.expression;
+    }
+}
+
 // int big[1000000] in a section of its own; element i holds i (only the
 // first hundred and the last are stored).
 void ValueTreeTest::declareBigArray()

@@ -10,6 +10,7 @@
 
 #include "ServicesFixture.h"
 #include "compiler/EE_OstrelDeclaration.h"
+#include "compiler/EE_OstrelDeclarationStore.h"
 #include "compiler/EE_OstrelTypeDescriptorTable.h"
 #include "compiler/TypeDescriptorKinds.h"
 #include "frontend/EE_ArenaString.h"
@@ -334,6 +335,59 @@ TEST_F(ServicesTest, ClassNamesMadeWhenReadAreTheModelsNames)
         // Read again: the same name, made once.
         EXPECT_EQ(klass->declaration->name(), klass->declaration->name());
     }
+}
+
+// In C, where a structure's name is made from its record alone.
+class CServicesTest : public ServicesTest {
+protected:
+    CServicesTest() : ServicesTest(1) {}
+};
+
+// A structure reached through several items of its type (the types of two
+// members, the class scope's own) is one descriptor with one declaration,
+// which the scope's store names too; an item that holds a name of its own
+// is described by itself.
+TEST_F(CServicesTest, ItemsOfOneStructureShareItsDescriptor)
+{
+    // A trace line writes the names of the types it passes.
+    SVCTestSeam::setTrace(false);
+    HostRecordStore::ClassSpec spec;
+    spec.name = "point";
+    spec.byteSize = 8;
+    spec.members = {{"x", TYPE_INDEX{0, 130}, 0}, {"y", TYPE_INDEX{0, 130}, 4}};
+    const TYPE_INDEX point = records().classType(spec);
+    spec.name = "segment";
+    spec.byteSize = 16;
+    spec.members = {{"from", point, 0}, {"to", point, 8}};
+    const TYPE_INDEX segment = records().classType(spec);
+
+    EE_TypeDescriptor* outer = services->findOrCreateTypeDescriptor(hostType(segment));
+    EE_OstrelDeclarationStore* members =
+        static_cast<EE_OstrelDeclarationStore*>(outer->declaration->declarationStore());
+    ASSERT_NE(members, nullptr);
+    auto memberType = [&](const char* name) {
+        EE_Declaration* member = members->qualifiedLookup(name, 0);
+        return member != nullptr ? member->setTypeDescriptor() : nullptr;
+    };
+    EE_TypeDescriptor* described = memberType("from");
+    ASSERT_NE(described, nullptr);
+    EXPECT_EQ(described->kind, EE_TypeDescriptor::Class);
+    ASSERT_NE(described->declaration, nullptr);
+    EXPECT_EQ(described->declaration->typeDescriptor, described);
+    EXPECT_EQ(memberType("to"), described);
+    EE_DeclarationStore* inside = described->declaration->declarationStore();
+    ASSERT_NE(inside, nullptr);
+    ASSERT_NE(inside->name, nullptr);
+    EXPECT_EQ(inside->name->declaration->setTypeDescriptor(), described);
+    EXPECT_EQ(declaredName(described), typeName(hostType(point)));
+    EXPECT_EQ(memberType("x"), nullptr) << "a member of the inner structure only";
+
+    // The model's own item of the type, named above, holds its name.
+    ASSERT_TRUE(hostType(point)->hasValidName());
+    EE_TypeDescriptor* own = services->findOrCreateTypeDescriptor(hostType(point));
+    EXPECT_NE(own, described);
+    EXPECT_EQ(own->kind, EE_TypeDescriptor::Class);
+    EXPECT_EQ(declaredName(own), declaredName(described));
 }
 
 // A table of characters: the model's TypeKind 39 with an element type.

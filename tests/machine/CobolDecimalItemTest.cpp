@@ -1,5 +1,7 @@
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -20,6 +22,7 @@
 #include "datatypes/ZonedDecimal.h"
 #include "machine/StackItemDecimalNumber.h"
 #include "services/InvalidOp.h"
+#include "types/ScopeItem.h"
 #include "testhost/inprocess/CountingItem.h"
 
 namespace {
@@ -388,6 +391,69 @@ TEST_F(CobolDecimalItemTest, ConvertIsAMoveUnlessTheSourceIsAGroup)
     std::unique_ptr<StackItem> widened = made(signedTarget);
     widened->genConvert(*wider);
     EXPECT_EQ(imageOf(*widened), (Bytes{0x01, 0x23, 0x45, 0x6D}));
+}
+
+TEST_F(CobolDecimalItemTest, ConversionOnTheStackGivesWhatANewItemWould)
+{
+    // Each kind of item moved into a picture of its own kind (kept on the
+    // stack in place) and of another kind (a new item): the item on top
+    // holds what a new item of the target converted from the operand holds,
+    // with none of the operand's name or location, and the operand's scope
+    // and register and load marks.
+    struct Case {
+        char kind;
+        TYPE_INDEX target;
+        bool inPlace;
+    } cases[] = {
+        {'P', records().packedDecimalType(3, -1, false), true},
+        {'P', records().packedDecimalType(9, -4, true), true},
+        {'P', records().zonedDecimalType(4, 0, true, TN_SignLeadingSeparate), false},
+        {'Z', records().zonedDecimalType(3, 2, true, TN_SignTrailingEmbedded), true},
+        {'Z', records().packedDecimalType(6, 0, true), false},
+        {'N', records().nationalDecimalType(7, -1, true, TN_SignLeadingSeparate), true},
+    };
+    ScopeItem block(context, ScopeItem::block);
+    for (const Case& c : cases) {
+        std::unique_ptr<StackItem> expected = made(c.target);
+        expected->genConvert(*minus12345(c.kind));
+        StackItem* operand = minus12345(c.kind).release();
+        operand->setName("ITEM");
+        operand->setScope(&block);
+        operand->setFromRegister(true);
+        operand->setLoadedFromVariable(true);
+        stack().push(operand);
+        const TypeItem target(c.target);
+        stack().genConvert(target);
+        ASSERT_EQ(stack().count(), 1u) << c.kind;
+        StackItem& top = *stack().top();
+        EXPECT_EQ(&top == operand, c.inPlace) << c.kind;
+        EXPECT_EQ(std::type_index(typeid(top)), std::type_index(typeid(*expected))) << c.kind;
+        EXPECT_TRUE(top.type() == target) << c.kind;
+        EXPECT_EQ(imageOf(top), imageOf(*expected)) << c.kind;
+        EXPECT_EQ(top.name(), nullptr) << c.kind;
+        EXPECT_EQ(top.location().kind(), DebuggeeLocation::none) << c.kind;
+        EXPECT_EQ(top.scope(), &block) << c.kind;
+        EXPECT_TRUE(top.fromRegister() && top.loadedFromVariable() && top.hasValue()) << c.kind;
+        EXPECT_FALSE(top.fromRegisterVariable()) << c.kind;
+        EXPECT_EQ(top.firstFlagByte() & ~0x10u, expected->firstFlagByte()) << c.kind;
+        stack().popAll();
+    }
+
+    // Group data, and an operand whose result root is made, go to a new item.
+    std::unique_ptr<StackItem> grouped = literal('P', "-1234.56");
+    grouped->setIsCompound(true);
+    StackItem* group = grouped.release();
+    stack().push(group);
+    stack().genConvert(TypeItem(records().packedDecimalType(3, 0, true)));
+    EXPECT_NE(stack().top(), group);
+    EXPECT_EQ(imageOf(*stack().top()), (Bytes{0x01, 0x23, 0x45, 0x6D}));
+    stack().popAll();
+    StackItem* rooted = minus12345('P').release();
+    rooted->getTreeRoot();
+    stack().push(rooted);
+    stack().genConvert(TypeItem(records().packedDecimalType(5, 0, true)));
+    EXPECT_NE(stack().top(), rooted);
+    EXPECT_EQ(imageOf(*stack().top()), (Bytes{0x12, 0x34, 0x5D}));
 }
 
 TEST_F(CobolDecimalTraceTest, ArithmeticAndMovesAreTraced)

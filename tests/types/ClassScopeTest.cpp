@@ -107,6 +107,31 @@ TEST_F(ClassScopeTest, AClassScopeDeletedBeforeItsEnvironmentIsFoundNoMore)
     EXPECT_EQ(classScope(k), again);
 }
 
+TEST_F(ClassScopeTest, MemberSymbolsLiveAsLongAsTheirScope)
+{
+    // The first member symbol is held in the scope, the later ones apart:
+    // each is found again, keeps its own layout, and goes with the scope,
+    // whether the scope dies first or with its environment.
+    const TYPE_INDEX k = simpleClass("K", {{"x", intType, 0}, {"y", longLongType, 8}});
+    for (const bool early : {true, false}) {
+        auto* own = new ClassScopeItem(scope->context(), TypeItem(k), *scope, true, true);
+        SymbolItem* y = own->findVariable("y", 1);
+        SymbolItem* x = own->findVariable("x", 1);
+        ASSERT_NE(x, nullptr);
+        ASSERT_NE(y, nullptr);
+        EXPECT_NE(x, y);
+        EXPECT_EQ(own->findVariable("y", 1), y);
+        EXPECT_EQ(own->findVariable("x", 1), x);
+        EXPECT_STREQ(x->name(), "x");
+        EXPECT_STREQ(y->name(), "y");
+        EXPECT_EQ(x->memberLayout().size, 4u);
+        EXPECT_EQ(y->memberLayout().offset, 8u);
+        EXPECT_EQ(own->variables().count(), 2u);
+        if (early)
+            delete own;
+    }
+}
+
 TEST_F(ClassScopeTest, MembersShadowEnumeratorsAndEmptyNamesAreSkipped)
 {
     const TYPE_INDEX e = records().enumType("E", intType, {{"", 5}, {"a", 1}, {"b", 2}});

@@ -12,6 +12,9 @@ namespace {
 
 class CreatedTypeTest : public TypesTest {};
 
+// A created type still being built: its construction is never finished.
+class UnfinishedType : public CreatedTypeItem {};
+
 template <class Record>
 const Record& recordOf(const TypeItem* t)
 {
@@ -163,6 +166,25 @@ TEST_F(CreatedTypeTest, NumberingRestartsWithTheEnvironment)
     const TypeItem* again = CreatedTypeItem::findOrCreatePackedDecimalType(5, 0, true, nullptr);
     EXPECT_EQ(again->unsimplifiedTypeIndex().index, 0u);
     EXPECT_EQ(env.createdTypes().count(), 1u);
+}
+
+TEST_F(CreatedTypeTest, CopiesTellWhetherTheirCreatedTypeWasFinished)
+{
+    // A copy may settle on a created type only once that type is finished;
+    // an item assigned a type still being built forgets that its earlier
+    // one was.
+    const TypeItem* finished = CreatedTypeItem::findOrCreatePackedDecimalType(5, 0, true, nullptr);
+    const TypeItem* building = new UnfinishedType; // the environment owns it
+    ASSERT_FALSE(building->isConstructed());
+    EXPECT_TRUE(TypeItem(*finished, TypeItem::AsAssigned{}).isConstructed());
+    EXPECT_FALSE(TypeItem(*building, TypeItem::AsAssigned{}).isConstructed());
+    TypeItem assigned;
+    assigned = *finished;
+    EXPECT_TRUE(assigned.isConstructed());
+    assigned = *building;
+    EXPECT_FALSE(assigned.isConstructed());
+    assigned = *finished;
+    EXPECT_TRUE(assigned.isConstructed());
 }
 
 TEST_F(CreatedTypeTest, StaticTypes)

@@ -58,6 +58,29 @@ TEST_F(TypeIndexTest, CacheAnswersTheNewestNode)
     EXPECT_EQ(TypeCache::findType(index), nullptr);
 }
 
+TEST_F(TypeIndexTest, ACacheMadeAfterAnotherFindsNoneOfItsEntries)
+{
+    // A cache gone leaves its table to the next one made on the thread:
+    // whether it held a few entries or many more than are kept, the next
+    // cache starts empty and keeps its own newest entries.
+    _TYPE_ENTRY first{}, second{};
+    for (UBYTE4 count : {3u, 40u, 300u}) {
+        {
+            TypeCache gone;
+            for (UBYTE4 i = 0; i < count; ++i)
+                gone.add(TYPE_INDEX{0x4242, i}, &first);
+            EXPECT_EQ(gone.find(TYPE_INDEX{0x4242, count - 1}), &first) << count;
+        }
+        TypeCache next;
+        for (UBYTE4 i = 0; i < count; ++i)
+            EXPECT_EQ(next.find(TYPE_INDEX{0x4242, i}), nullptr) << count << " " << i;
+        next.add(TYPE_INDEX{0x4242, 1}, &first);
+        next.add(TYPE_INDEX{0x4242, 1}, &second);
+        EXPECT_EQ(next.find(TYPE_INDEX{0x4242, 1}), &second) << count;
+        EXPECT_EQ(next.find(TYPE_INDEX{0x4242, 0}), nullptr) << count;
+    }
+}
+
 TEST_F(TypeIndexTest, CreatedIndexFollowsTheCurrentCreatedTypeAfterReset)
 {
     const TypeItem* packed = CreatedTypeItem::findOrCreatePackedDecimalType(5, -2, true, nullptr);

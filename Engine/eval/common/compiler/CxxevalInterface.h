@@ -165,6 +165,14 @@ const ClassInfoBlock* typeClassInfo(const TypeItem* type);
 const ScopeItem* typeClassScope(const TypeItem* type);
 // The class information of a scope typeClassScope answered.
 const ClassInfoBlock* scopeClassInfo(const ScopeItem& classScope);
+// The class type a scope typeClassScope answered holds as its own.
+const TypeItem& classScopeType(const ScopeItem& classScope);
+// Whether another item shows as an item of a type whose name is made from its
+// record alone (TypeItem::nameMadeFromRecordAlone) in every part a type's
+// descriptor and the code made over it read: the same record by the same
+// indices, nothing bound, no name held, the same qualifier, marks and flags.
+// One descriptor then serves both.
+bool describedAsOne(const TypeItem& recordNamed, const TypeItem& other);
 const FunctionInfoBlock* typeFunctionInfo(const TypeItem* type);
 const EnumInfoBlock* typeEnumInfo(const TypeItem* type);
 

@@ -237,6 +237,28 @@ const ClassInfoBlock* scopeClassInfo(const ScopeItem& classScope)
     return static_cast<const ClassScopeItem&>(classScope).classInfo();
 }
 
+const TypeItem& classScopeType(const ScopeItem& classScope)
+{
+    return static_cast<const ClassScopeItem&>(classScope).classType();
+}
+
+bool describedAsOne(const TypeItem& recordNamed, const TypeItem& other)
+{
+    if (&recordNamed == &other)
+        return true;
+    // Made from the same record, the other's name is the same text; its
+    // index, the one the first settled at, leaves nothing to look through.
+    const _TYPE_ENTRY* entry = recordNamed.typeEntry();
+    return other.boundTypeData() == nullptr && !other.hasValidName() && entry != nullptr &&
+           other.typeEntry() == entry && other.typeIndex() == recordNamed.typeIndex() &&
+           typeIndexEqual(other.unsimplifiedTypeIndex(), recordNamed.unsimplifiedTypeIndex()) &&
+           other.firstQualifierEntry() == recordNamed.firstQualifierEntry() &&
+           other.isCreated() == recordNamed.isCreated() && other.isConstructed() == recordNamed.isConstructed() &&
+           other.isCobolBool() == recordNamed.isCobolBool() && other.symbolFlagSet() == recordNamed.symbolFlagSet() &&
+           other.stringKindBits() == recordNamed.stringKindBits() &&
+           other.getArrayCount() == recordNamed.getArrayCount() && other.typeFlags() == recordNamed.typeFlags();
+}
+
 const FunctionInfoBlock* typeFunctionInfo(const TypeItem* type)
 {
     if (type == nullptr)

@@ -13,12 +13,6 @@ using evaluator::refuse;
 // ---------------------------------------------------------------------------
 // Blocks
 
-std::size_t EE_InstructionStream::Buffer::Bytes::DataSize()
-{
-    static const std::size_t capacity = blockBytes - payloadOffset();
-    return capacity;
-}
-
 namespace {
 
 // The stream object is kept only outside AddressSanitizer, so that it

@@ -41,7 +41,7 @@ public:
                 return (offsetof(Bytes, used) + sizeof(std::uint16_t) + 7) / 8 * 8;
             }
             // The payload capacity; the last byte is never taken.
-            static std::size_t DataSize();
+            static constexpr std::size_t DataSize() { return blockBytes - payloadOffset(); }
 
             unsigned char* bytes() { return reinterpret_cast<unsigned char*>(this) + payloadOffset(); }
             const unsigned char* bytes() const

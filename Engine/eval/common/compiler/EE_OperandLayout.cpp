@@ -99,12 +99,26 @@ constexpr Layout integralConstant(const char* name)
 
 } // namespace shape
 
-const Layout table[] = {
+} // namespace
+
+constexpr Layout rows[] = {
 #define NORVEXA_LAYOUT_ROW(number, name, shapeName, pops, pushes, what) shape::shapeName(#name),
     NORVEXA_OPCODES(NORVEXA_LAYOUT_ROW)
 #undef NORVEXA_LAYOUT_ROW
 };
-static_assert(sizeof table / sizeof table[0] == lastOpcode + 1);
+static_assert(sizeof rows / sizeof rows[0] == lastOpcode + 1);
+
+namespace {
+
+// paddingAt takes every alignment for a power of two.
+constexpr bool alignmentsArePowersOfTwo()
+{
+    for (const Layout& row : rows)
+        if (row.align == 0 || (row.align & (row.align - 1)) != 0)
+            return false;
+    return true;
+}
+static_assert(alignmentsArePowersOfTwo());
 
 } // namespace
 
@@ -142,11 +156,6 @@ const char* fieldKindName(FieldKind kind)
     case K::count32: return "n32";
     }
     return "?";
-}
-
-const Layout* layout(unsigned opcode)
-{
-    return opcode <= lastOpcode ? &table[opcode] : nullptr;
 }
 
 } // namespace operandlayout

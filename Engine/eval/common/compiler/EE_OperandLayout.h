@@ -59,14 +59,21 @@ enum : unsigned {
     lastOpcode = opcodes::count - 1
 };
 
-// The row of an opcode from 0 to lastOpcode (0 is the end of the code);
-// null above.
-const Layout* layout(unsigned opcode);
+// The rows, by opcode.
+extern const Layout rows[lastOpcode + 1];
 
-// The number of padding bytes that bring offset up to the alignment.
+// The row of an opcode from 0 to lastOpcode (0 is the end of the code);
+// null above. Inline: every instruction written and replayed asks it.
+inline const Layout* layout(unsigned opcode)
+{
+    return opcode <= lastOpcode ? &rows[opcode] : nullptr;
+}
+
+// The number of padding bytes that bring offset up to the alignment, a
+// power of two as every row's is.
 inline std::size_t paddingAt(std::size_t offset, std::size_t align)
 {
-    return (align - offset % align) % align;
+    return (0 - offset) & (align - 1);
 }
 
 } // namespace operandlayout

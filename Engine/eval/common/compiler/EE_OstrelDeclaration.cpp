@@ -119,7 +119,7 @@ EE_DeclarationStore* EE_OstrelDeclaration::declarationStore()
         servicesRefuse();
     if (typeDescriptor->kind != EE_TypeDescriptor::Class)
         return nullptr;
-    return services.findOrCreateDeclarationStore(&classScope());
+    return services.findOrCreateClassStore(classScope());
 }
 
 EE_DeclarationStore* EE_OstrelDeclaration::enclosingDeclarationStore()

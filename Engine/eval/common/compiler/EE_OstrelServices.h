@@ -314,6 +314,9 @@ public:
     // services object made without a current scope has a store of its own
     // for it, with no enclosing store.
     EE_OstrelDeclarationStore* findOrCreateDeclarationStore(const ScopeItem* scope);
+    // The same for a class scope the model answered for a type (typeScope,
+    // typeClassScope): neither the file scope nor asked whether it is one.
+    EE_OstrelDeclarationStore* findOrCreateClassStore(const ScopeItem& classScope);
 
     // The text copied into the arena, for exceptions that outlive the text.
     const char* arenaText(const EE_String& text);

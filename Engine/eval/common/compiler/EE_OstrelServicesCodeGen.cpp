@@ -270,8 +270,9 @@ void EE_OstrelServices::loadAddress(EE_Declaration& declaration) const
 void EE_OstrelServices::baseSteps(const EE_Name& name) const
 {
     EE_InstructionStream& code = stream();
+    // A chain of one link (the object's own class) takes no step.
     const EE_BaseNameLookupChain* link = name.baseLookupChain();
-    if (link == nullptr)
+    if (link == nullptr || link->next == nullptr)
         return;
     auto classOf = [](const EE_BaseNameLookupChain* l) {
         const auto& store = static_cast<const EE_OstrelDeclarationStore&>(present(l->store));
@@ -303,7 +304,9 @@ void EE_OstrelServices::loadMember(const EE_Name& name, const EE_TypeDescriptor&
 // appended. The member's address only takes the pointer type of the member:
 // it is no pointer to its object's class, to be moved to a base class of
 // the member's type. A Fortran pointer member is looked through to its
-// target by the conversion, and COBOL keeps the conversion's checks.
+// target by the conversion, and COBOL keeps the conversion's checks. The
+// pointer type is the model's pointer to the member's type, the one its
+// descriptor would stand for; the code needs no descriptor of it.
 void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDescriptor&) const
 {
     EE_InstructionStream& code = stream();
@@ -311,7 +314,7 @@ void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDesc
     const SymbolItem* symbol = symbolOf(&declaration);
     auto& self = const_cast<EE_OstrelServices&>(*this);
     const EE_TypeDescriptor& memberType = present(declaration.typeDescriptor);
-    const TypeItem* pointer = typeOf(present(self.findOrCreatePointerTypeDescriptor(memberType, 0)));
+    const TypeItem* pointer = &present(createPointerTo(&present(typeOf(memberType))));
     const bool converted = self.isCobol() || TypeItemSupport::isFortranPointer(present(typeOf(memberType)));
     if (declaration.isStaticMember()) {
         code.genPop();

@@ -295,6 +295,18 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
         return descriptor;
     }
     case t_namedType: {
+        // The class scope holds an item of the type of its own, which the
+        // scope's store names: a type that shows as that item is described
+        // by it, so that the two make one descriptor (and one declaration).
+        const bool recordNamed = type->nameMadeFromRecordAlone();
+        if (recordNamed) {
+            const TypeItem& own = classScopeType(present(classScope));
+            if (&own != type && describedAsOne(*type, own)) {
+                if (EE_OstrelTypeDescriptor* found = table.find(&own))
+                    return found;
+                type = &own;
+            }
+        }
         const std::uint32_t flags = present(classInfo).flags;
         EE_TypeDescriptor::Kind kind = EE_TypeDescriptor::Class;
         if ((flags & 5) == 0) {
@@ -303,7 +315,7 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
             kind = EE_TypeDescriptor::Union;
         }
         EE_OstrelDeclaration* declaration = nullptr;
-        if (type->nameMadeFromRecordAlone()) {
+        if (recordNamed) {
             // The name is made only if it is read (messages and signatures):
             // made then it is the same text. Making it here would fail only
             // past the depth limit, which is asked as it would be.

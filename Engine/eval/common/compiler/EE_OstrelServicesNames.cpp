@@ -118,7 +118,16 @@ EE_OstrelDeclarationStore* EE_OstrelServices::findOrCreateDeclarationStore(const
     if (scopeIsClass(s))
         // The scope's name is made only if it is read (a qualified name).
         name = createName(*new (arena) EE_OstrelDeclaration(*this, scopeType(s), s, nullptr));
-    return stores.findOrCreate(name, s, *this, arena);
+    return stores.create(name, s, *this, arena);
+}
+
+EE_OstrelDeclarationStore* EE_OstrelServices::findOrCreateClassStore(const ScopeItem& classScope)
+{
+    if (EE_OstrelDeclarationStore* found = stores.find(&classScope))
+        return found;
+    EE_Name* name =
+        createName(*new (arena) EE_OstrelDeclaration(*this, &classScopeType(classScope), &classScope, nullptr));
+    return stores.create(name, &classScope, *this, arena);
 }
 
 EE_Name* EE_OstrelServices::createName(EE_Declaration& declaration)

@@ -16,11 +16,9 @@ EE_OstrelDeclarationStore* StoreTable::createDeferredGlobal(EE_OstrelServices& s
         EE_OstrelDeclarationStore(nullptr, 1, EE_OstrelDeclarationStore::StoreScope::environmentFileScope(), services);
 }
 
-EE_OstrelDeclarationStore* StoreTable::findOrCreate(EE_Name* name, const ScopeItem* scope, EE_OstrelServices& services,
-                                                    EE_StorageArena& arena)
+EE_OstrelDeclarationStore* StoreTable::create(EE_Name* name, const ScopeItem* scope, EE_OstrelServices& services,
+                                              EE_StorageArena& arena)
 {
-    if (EE_OstrelDeclarationStore* found = find(scope))
-        return found;
     EE_OstrelDeclarationStore* store = new (arena) EE_OstrelDeclarationStore(name, 0, scope, services);
     add(*store);
     return store;

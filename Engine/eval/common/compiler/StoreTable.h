@@ -19,9 +19,9 @@ public:
     // scope, found on first use; not entered in the table (a file scope's
     // store is never looked up there), so that nothing reads its key early.
     static EE_OstrelDeclarationStore* createDeferredGlobal(EE_OstrelServices& services, EE_StorageArena& arena);
-    // The table's store of the scope; else a new one with that name, entered.
-    EE_OstrelDeclarationStore* findOrCreate(EE_Name* name, const ScopeItem* scope, EE_OstrelServices& services,
-                                            EE_StorageArena& arena);
+    // A new store of a scope the table holds none of, with that name, entered.
+    EE_OstrelDeclarationStore* create(EE_Name* name, const ScopeItem* scope, EE_OstrelServices& services,
+                                      EE_StorageArena& arena);
 };
 
 #endif

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <typeinfo>
 
 #include "HostRecords.h"
 
@@ -38,6 +39,9 @@ public:
     // Whether makeStackItem makes a plain StackItemAddress of type (given
     // the type as setType gives it).
     static bool makesPlainAddress(const TypeItem& type);
+    // The class of the decimal item (packed, zoned or national) makeStackItem
+    // makes of type; null for a type of any other item.
+    static const std::type_info* decimalItemClass(const TypeItem& type);
 
     virtual ~RuntimeStack();
 
@@ -254,6 +258,11 @@ private:
     // Puts item in place of the top item, with the register marks given
     // (those of the item it replaces).
     void replaceTop(std::unique_ptr<StackItem> item, bool fromRegisterVariable, bool fromRegister);
+    // genConvert of a decimal item to a type whose new item is of the item's
+    // own class, made in place: the item becomes what that new item, given
+    // the item's value, would be. False (nothing done) for any other item or
+    // target.
+    bool convertDecimalInPlace(const TypeItem& target);
     bool isRunning() const { return skipState_ == running; }
     [[noreturn]] static void emptyStack(const char* function, unsigned line);
 

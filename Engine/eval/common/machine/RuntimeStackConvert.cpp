@@ -9,6 +9,7 @@
 #include "machine/FortranPointerTarget.h"
 #include "machine/StackItem.h"
 #include "machine/StackItemAddress.h"
+#include "machine/StackItemDecimalNumber.h"
 #include "machine/StackItemString.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
@@ -135,6 +136,8 @@ void RuntimeStack::genConvert(const TypeItem& target)
         converted->setLoadedFromVariable(true);
     } else {
         top_->checkValue();
+        if (entry != nullptr && convertDecimalInPlace(target))
+            return;
         converted.reset(makeStackItem(target, nullptr));
         if (!target.hasFlag(TypeFlags::voidType))
             converted->genConvert(*top_);
@@ -147,6 +150,43 @@ void RuntimeStack::genConvert(const TypeItem& target)
     }
 
     replaceTop(std::move(converted), fromRegisterVariable, fromRegister);
+}
+
+bool RuntimeStack::convertDecimalInPlace(const TypeItem& target)
+{
+    StackItem& item = *top_;
+    const std::type_info* itemClass = decimalItemClass(target);
+    if (itemClass == nullptr || *itemClass != typeid(item))
+        return false;
+    // A group's value converts otherwise; an item with a result root or of
+    // another environment is left to the new item.
+    if (&target == &item.type_ || item.isCompound() || item.hasTreeRoot() ||
+        &item.environment() != EvaluationEnvironment::currentRep())
+        return false;
+    if (*itemClass == typeid(StackItemPackedDecimal))
+        static_cast<StackItemPackedDecimal&>(item).convertInPlace(target);
+    else if (*itemClass == typeid(StackItemZonedDecimal))
+        static_cast<StackItemZonedDecimal&>(item).convertInPlace(target);
+    else
+        static_cast<StackItemNationalDecimal&>(item).convertInPlace(target);
+    // A new item's flags, with the register, load and playback marks the
+    // converted item is given; the scope stays.
+    const bool fromRegisterVariable = item.fromRegisterVariable();
+    const bool fromRegister = item.fromRegister();
+    const bool loadedFromVariable = item.loadedFromVariable();
+    const bool playbackGuarded = item.playbackGuarded();
+    item.flags1_ = 0;
+    item.flags2_ = 0;
+    item.setHasValue(true);
+    item.setIsAllocated(true);
+    item.setIsAssociated(true);
+    item.setFromRegisterVariable(fromRegisterVariable);
+    item.setFromRegister(fromRegister);
+    item.setLoadedFromVariable(loadedFromVariable);
+    item.setPlaybackGuarded(playbackGuarded);
+    item.name_ = nullptr;
+    item.clearLocation();
+    return true;
 }
 
 void RuntimeStack::genRetypeAddress(const TypeItem& target)

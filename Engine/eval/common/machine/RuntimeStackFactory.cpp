@@ -1,6 +1,7 @@
 #include "machine/RuntimeStack.h"
 
 #include <array>
+#include <typeinfo>
 
 #include "datatypes/DecimalFloat.h"
 #include "datatypes/FloatNumber.h"
@@ -299,6 +300,21 @@ bool RuntimeStack::makesPlainAddress(const TypeItem& type)
         return false;
     const Row* row = leafRow(entry->leaf);
     return row != nullptr && row->make == &ofType<StackItemAddress> && !row->typed;
+}
+
+const std::type_info* RuntimeStack::decimalItemClass(const TypeItem& type)
+{
+    const _TYPE_ENTRY* entry = type.typeEntry();
+    const Row* row = entry != nullptr ? leafRow(entry->leaf) : nullptr;
+    if (row == nullptr)
+        return nullptr;
+    if (row->make == &typedDecimalZero<StackItemPackedDecimal>)
+        return &typeid(StackItemPackedDecimal);
+    if (row->make == &typedDecimalZero<StackItemZonedDecimal>)
+        return &typeid(StackItemZonedDecimal);
+    if (row->make == &typedDecimalZero<StackItemNationalDecimal>)
+        return &typeid(StackItemNationalDecimal);
+    return nullptr;
 }
 
 StackItem* RuntimeStack::makeStackItem(const TypeItem& type, const LCC_Eval_Context_Info* context)

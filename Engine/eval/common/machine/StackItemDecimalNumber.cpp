@@ -1,6 +1,7 @@
 #include "machine/StackItemDecimalNumber.h"
 
 #include <cstring>
+#include <new>
 #include <optional>
 #include <type_traits>
 #include <typeinfo>
@@ -224,14 +225,18 @@ void StackItemDecimalNumber<Value>::genNegate()
 }
 
 template <class Value>
+void StackItemDecimalNumber<Value>::traceMove(const char* function, unsigned line, const Record& r)
+{
+    if (!SVC::tracing())
+        return;
+    SVC::fTrace(function, line, "value [%d,%d]", int(r.precision), int(r.decimalPlaces));
+    SVC::fTrace(function, line, "type  [%d,%d,%d]", int(r.precision), int(r.scale), int(r.decimalPlaces));
+}
+
+template <class Value>
 void StackItemDecimalNumber<Value>::genConvert(const StackItem& source)
 {
-    if (SVC::tracing()) {
-        const Record& r = value_.record();
-        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "value [%d,%d]", int(r.precision), int(r.decimalPlaces));
-        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "type  [%d,%d,%d]", int(r.precision), int(r.scale),
-                    int(r.decimalPlaces));
-    }
+    traceMove(__PRETTY_FUNCTION__, __LINE__, value_.record());
     std::optional<Value> held;
     const Value& moved = operand(source, held);
     if (source.isCompound()) {
@@ -242,6 +247,17 @@ void StackItemDecimalNumber<Value>::genConvert(const StackItem& source)
             retype();
     } else
         value_.convert(moved);
+}
+
+template <class Value>
+void StackItemDecimalNumber<Value>::convertInPlace(const TypeItem& target)
+{
+    Value moved(target);
+    traceMove(__PRETTY_FUNCTION__, __LINE__, moved.record());
+    moved.convert(value_);
+    value_ = moved;
+    type_.~TypeItem();
+    new (&type_) TypeItem(target, TypeItem::AsAssigned{});
 }
 
 template <class Value>

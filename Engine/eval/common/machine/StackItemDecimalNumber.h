@@ -50,6 +50,11 @@ public:
     // A COBOL MOVE of the source into the item's picture; a group source is
     // taken as it delivers itself.
     void genConvert(const StackItem& source) override;
+    // Takes the type (as a new item of it is given it) and this value moved
+    // into its record, as genConvert of a new item of the type from this one
+    // (not a group) would: the type must be of this item's value kind.
+    // Nothing changes when the move fails.
+    void convertInPlace(const TypeItem& target);
     int genEQ(const StackItem& right) override;
     int genNE(const StackItem& right) override;
     int genLT(const StackItem& right) override;
@@ -90,6 +95,8 @@ private:
     // After arithmetic: the type of the value's record; traces the record.
     void retype();
     void traceRecord(const char* function, unsigned line) const;
+    // Traces the record a MOVE goes into.
+    static void traceMove(const char* function, unsigned line, const Record& record);
 
     Value value_;
 };

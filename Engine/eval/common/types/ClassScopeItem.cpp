@@ -226,6 +226,16 @@ ClassScopeItem::~ClassScopeItem()
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "deleting this = 0x%" PRIxPTR,
                     reinterpret_cast<std::uintptr_t>(this));
     dropRecords();
+    if (firstSymbol_.has_value()) {
+        // The variables are deleted here, newest first as the scope would,
+        // all but the one that goes with the scope's own room.
+        const SymbolItem* held = &*firstSymbol_;
+        for (unsigned i = variables_.count(); i > 0; --i) {
+            if (variables_[i - 1] != held)
+                delete variables_[i - 1];
+        }
+        variables_.deleteItems();
+    }
     if (trace)
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "this = 0x%" PRIxPTR " - done",
                     reinterpret_cast<std::uintptr_t>(this));
@@ -581,22 +591,38 @@ SymbolItem* ClassScopeItem::makeClassVarSymbol(const TypeItem& member, const Typ
     const bool isStatic = memberIsStatic(e->member);
     if (allMembers_ == 0 && !isStatic)
         return nullptr;
-    auto symbol = std::make_unique<SymbolItem>(memberType, *this, member);
-    symbol->setAttributeB(true);
-    SymbolItem::MemberLayout& layout = symbol->memberLayout();
-    const bool descriptor = memberType.hasFlag(TypeFlags::fortranDescriptor);
-    layout.size = descriptor ? 0 : memberType.typeSize();
-    if (memberLocationIsExpression(e->member)) {
-        layout.offset = reinterpret_cast<std::uintptr_t>(e->member.location.expression);
-        layout.expressionLength = e->member.expressionLength;
+    // The first member symbol lives in the scope's own room: most class
+    // scopes of a request are asked for one member.
+    std::unique_ptr<SymbolItem> heap;
+    SymbolItem* symbol = nullptr;
+    if (firstSymbol_.has_value()) {
+        heap = std::make_unique<SymbolItem>(memberType, *this, member);
+        symbol = heap.get();
     } else {
-        layout.offset = e->member.location.offset;
-        layout.expressionLength = 0;
+        symbol = &firstSymbol_.emplace(memberType, *this, member);
     }
-    layout.flags = static_cast<std::uint16_t>((isStatic ? SymbolItem::MemberLayout::staticMember : 0) |
-                                              (descriptor ? SymbolItem::MemberLayout::fortranDescriptor : 0));
-    addSymbol(*symbol);
-    return symbol.release();
+    try {
+        symbol->setAttributeB(true);
+        SymbolItem::MemberLayout& layout = symbol->memberLayout();
+        const bool descriptor = memberType.hasFlag(TypeFlags::fortranDescriptor);
+        layout.size = descriptor ? 0 : memberType.typeSize();
+        if (memberLocationIsExpression(e->member)) {
+            layout.offset = reinterpret_cast<std::uintptr_t>(e->member.location.expression);
+            layout.expressionLength = e->member.expressionLength;
+        } else {
+            layout.offset = e->member.location.offset;
+            layout.expressionLength = 0;
+        }
+        layout.flags = static_cast<std::uint16_t>((isStatic ? SymbolItem::MemberLayout::staticMember : 0) |
+                                                  (descriptor ? SymbolItem::MemberLayout::fortranDescriptor : 0));
+        addSymbol(*symbol);
+    } catch (...) {
+        if (heap == nullptr)
+            firstSymbol_.reset();
+        throw;
+    }
+    heap.release();
+    return symbol;
 }
 
 SymbolItem* ClassScopeItem::makeEnumConstant(const char* name)

@@ -1,6 +1,7 @@
 #ifndef NORVEXA_TYPES_CLASSSCOPEITEM_H
 #define NORVEXA_TYPES_CLASSSCOPEITEM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -8,6 +9,7 @@
 
 #include "types/ClassDescriptor.h"
 #include "types/ScopeItem.h"
+#include "types/SymbolItem.h"
 #include "types/TypeItem.h"
 
 class SymbolList;
@@ -28,6 +30,11 @@ public:
     ClassScopeItem(const LCC_Eval_Context_Info* context, const TypeItem& type, ScopeItem& owner, bool isClass,
                    bool allMembers);
     ~ClassScopeItem() override;
+
+    // Blocks of released class scopes are kept per thread for the next ones
+    // (ClassScopeItemStorage.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     const char* name() const override;
     ScopeItem* container() const override;
@@ -106,6 +113,9 @@ private:
     // The first member record read lives here rather than on the heap: most
     // aggregates reached in a request are read for one member.
     std::optional<TypeItem> firstRecord_;
+    // The first member symbol made, likewise; listed among the variables
+    // like the others, and taken out of the list when the scope goes.
+    std::optional<SymbolItem> firstSymbol_;
     // The description classInfo answers, once infoKept_.
     mutable ClassDescriptor info_;
     // The host list record fieldList found, and its index.

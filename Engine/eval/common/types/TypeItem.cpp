@@ -204,7 +204,7 @@ TypeItem::TypeItem(const TypeItem& other, AsAssigned)
       treeChanges(false),
       treeChangesKnown(false),
       created(other.created),
-      constructed(false),
+      constructed(other.constructed),
       stringKinds(other.stringKinds),
       symbolFlag(other.symbolFlag),
       cobolBool(other.cobolBool),
@@ -234,11 +234,20 @@ TypeItem& TypeItem::operator=(const TypeItem& other)
     entry = other.entry;
     firstQualifier = other.firstQualifier;
     boundData = other.boundData;
-    created = other.created;
-    stringKinds = other.stringKinds;
-    symbolFlag = other.symbolFlag;
-    cobolBool = other.cobolBool;
-    settled = other.settled;
+    // The six marks lie side by side: all read before any is written, they
+    // are copied in one or two moves.
+    const bool otherCreated = other.created;
+    const bool otherConstructed = other.constructed;
+    const std::uint8_t otherStringKinds = other.stringKinds;
+    const bool otherSymbolFlag = other.symbolFlag;
+    const bool otherCobolBool = other.cobolBool;
+    const bool otherSettled = other.settled;
+    created = otherCreated;
+    constructed = otherConstructed;
+    stringKinds = otherStringKinds;
+    symbolFlag = otherSymbolFlag;
+    cobolBool = otherCobolBool;
+    settled = otherSettled;
     noBasesEntry = nullptr;
     knownPointee = other.knownPointee;
     knownPointeeGeneration = other.knownPointeeGeneration;

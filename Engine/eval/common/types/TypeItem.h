@@ -108,10 +108,13 @@ public:
     // Selects the copy that is made as an assignment would make it.
     struct AsAssigned {};
     // The item assignment to an empty item would give, made in one step:
-    // not simplified, without function information, array count, name
-    // options or construction mark.
+    // not simplified, without function information, array count or name
+    // options.
     TypeItem(const TypeItem& other, AsAssigned);
 
+    // Copies and assignments take whether the other is a finished created
+    // type (or a copy of one): an item may settle on a created type only
+    // once it is finished.
     TypeItem& operator=(const TypeItem& other);
     // Both indices from the argument, then simplified.
     TypeItem& operator=(const TYPE_INDEX& index);

@@ -104,7 +104,12 @@ SymbolItem::SymbolItem(const TypeItem& type, ScopeItem& scope, const TypeItem& m
         break;
     default: throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }
-    memberType_.emplace(member);
+    // Simplification stops at a member or base-class record at once, changing
+    // nothing: such a record is held as it is. A tag is looked through.
+    if (e->leaf != TE_NAMEDTAG && member.typeIndex().module() != 0)
+        memberType_.emplace(member, TypeItem::AsHeld{});
+    else
+        memberType_.emplace(member);
 }
 
 SymbolItem::~SymbolItem()

@@ -32,10 +32,12 @@ SpareEntries& spareEntries()
 
 } // namespace
 
+// The names and their map go with their own destructors; the table, made
+// by the first add, is emptied on its way to the thread or freed.
 TypeCache::~TypeCache()
 {
-    clearCache();
-    releaseEntries();
+    if (newest_ != nullptr)
+        releaseEntries();
 }
 
 std::unique_ptr<TypeCache::Entries> TypeCache::takeEntries()

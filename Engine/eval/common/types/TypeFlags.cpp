@@ -11,8 +11,10 @@
 #include "types/CreatedTypeItem.h"
 #include "types/PrimitiveType.h"
 #include "types/ScopeItem.h"
+#include "types/SqlTypeRegistry.h"
 #include "types/SymbolItem.h"
 #include "types/TypeItem.h"
+#include "types/TypeItemSupport.h"
 
 namespace {
 
@@ -36,14 +38,26 @@ enum class PointerTarget {
     wholeType,
 };
 
+// The entry an item made of index (not simplified) answers first: a static
+// type's from the table, else the SQL registry's or the host services'.
+const _TYPE_ENTRY* firstEntry(const TYPE_INDEX& index)
+{
+    if (index.module == TypeItemSupport::staticModule) {
+        if (const _TYPE_ENTRY* e = CreatedTypeItem::getStaticType(index))
+            return e;
+    }
+    if (index.module == SqlTypeRegistry::module)
+        return SqlTypeRegistry::find(index);
+    return SVC::ExprGetTypeEntry(TypeItemSupport::currentContext(), index);
+}
+
 PointerTarget pointerTargetKind(const TYPE_INDEX& target, const _TYPE_ENTRY*& first)
 {
     first = nullptr;
     if (target.module == 0)
         return PointerTarget::primitive;
     try {
-        const TypeItem probe(target, nullptr, false);
-        first = probe.typeEntry();
+        first = firstEntry(target);
     } catch (...) {
         return PointerTarget::wholeType;
     }

@@ -148,7 +148,12 @@ void TypeItem::copyFrom(const TypeItem& other)
 
 // Every field made once, as copyFrom would leave it over a new item: a
 // symbol, a stack item and a class scope each copy their type when made.
-TypeItem::TypeItem(const TypeItem& other)
+TypeItem::TypeItem(const TypeItem& other) : TypeItem(other, AsHeld{})
+{
+    simplify();
+}
+
+TypeItem::TypeItem(const TypeItem& other, AsHeld)
     : flags(other.flags),
       name(other.name),
       index(other.index),
@@ -173,9 +178,7 @@ TypeItem::TypeItem(const TypeItem& other)
       knownPointeeGeneration(other.knownPointeeGeneration),
       knownPointeeEntry(other.knownPointeeEntry),
       knownPointeeIndex(other.knownPointeeIndex)
-{
-    simplify();
-}
+{}
 
 TypeItem::TypeItem(const TypeItem& other, bool createdFlag) : TypeItem()
 {

@@ -100,6 +100,11 @@ public:
     explicit TypeItem(const EvaluatorTypeIndex& index);
     // A copy (without the function information), simplified.
     TypeItem(const TypeItem& other);
+    // Selects the copy that is not simplified.
+    struct AsHeld {};
+    // The same copy taken as the item is, for one that simplification would
+    // leave as it is (a member or base-class record).
+    TypeItem(const TypeItem& other, AsHeld);
     // A copy without bound data, function information and first qualifier,
     // whose created flag is the argument; simplified.
     TypeItem(const TypeItem& other, bool created);

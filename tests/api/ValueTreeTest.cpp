@@ -292,8 +292,9 @@ point_t lone = {3, 'c'};
         UBYTE1* typeName = nullptr;
         ASSERT_EQ(DbgQueryResultType(item_, node, &count, &reps, &kinds, &defaultRep, &typeName), 0) << c.expression;
         EXPECT_STREQ(reinterpret_cast<const char*>(typeName), c.typeName) << c.expression;
-        if (*c.text != 0)
+        if (*c.text != 0) {
             EXPECT_EQ(format(node).text, c.text) << c.expression;
+        }
     }
 }
 

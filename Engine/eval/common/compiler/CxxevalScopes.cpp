@@ -67,8 +67,7 @@ const char* scopeClassName(const ScopeItem* scope)
 
 const TypeItem* scopeType(const ScopeItem* scope)
 {
-    const ClassScopeItem* classScope =
-        scope != nullptr && scope->isClassOrStructureScope() ? dynamic_cast<const ClassScopeItem*>(scope) : nullptr;
+    const ClassScopeItem* classScope = ClassScopeItem::of(scope);
     return classScope != nullptr ? &classScope->classType() : nullptr;
 }
 

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 
-#include "compiler/EE_Link.h"
 #include "frontend/EE_DeclarationStore.h"
 
 class EE_Declaration;
@@ -19,7 +18,7 @@ class TypeItem;
 // services' arena; the store table keeps one per scope. A class scope's
 // store has the class's name (a class store); the global store is marked
 // global.
-class EE_OstrelDeclarationStore : public EE_DeclarationStore, public EE_Link<EE_OstrelDeclarationStore> {
+class EE_OstrelDeclarationStore : public EE_DeclarationStore {
 public:
     // The scope a store searches, read as a plain scope pointer. The global
     // store of a build finds the current environment's file scope only when

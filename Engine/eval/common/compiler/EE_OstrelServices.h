@@ -360,7 +360,7 @@ private:
 
     EE_StorageArena arena;
     const ScopeItem* scope;
-    StoreTable stores;
+    StoreTable stores{arena};
     EE_OstrelDeclarationStore* global;
     EE_OstrelDeclarationStore* current;
     EE_OstrelTypeDescriptorTable descriptors;

@@ -1,7 +1,6 @@
 #ifndef NORVEXA_COMPILER_EE_OSTRELTYPEDESCRIPTOR_H
 #define NORVEXA_COMPILER_EE_OSTRELTYPEDESCRIPTOR_H
 
-#include "compiler/EE_Link.h"
 #include "frontend/EE_TypeDescriptor.h"
 
 class TypeItem;
@@ -10,8 +9,8 @@ class TypeItem;
 // arena. Its related descriptor, declaration, element count and kind are the
 // base's `next`, `declaration`, `arrayBound` and `kind`; it adds the type it
 // stands for (the key of the descriptor table, and what the byte code
-// writes), the reference-modification mark and flag, and the table link.
-class EE_OstrelTypeDescriptor : public EE_TypeDescriptor, public EE_Link<EE_OstrelTypeDescriptor> {
+// writes) and the reference-modification mark and flag.
+class EE_OstrelTypeDescriptor : public EE_TypeDescriptor {
 public:
     EE_OstrelTypeDescriptor(Kind k, const TypeItem* type) : EE_TypeDescriptor(k), key(type) {}
 

@@ -1,7 +1,7 @@
 #ifndef NORVEXA_COMPILER_STORETABLE_H
 #define NORVEXA_COMPILER_STORETABLE_H
 
-#include "compiler/EE_KeyedHashTable.h"
+#include "compiler/EE_ArenaKeyedTable.h"
 #include "compiler/EE_OstrelDeclarationStore.h"
 
 class EE_Name;
@@ -10,8 +10,10 @@ class EE_StorageArena;
 class ScopeItem;
 
 // The one declaration store of each scope, keyed by the scope.
-class StoreTable : public EE_KeyedHashTable<EE_OstrelDeclarationStore, const ScopeItem*, 31> {
+class StoreTable : public EE_ArenaKeyedTable<EE_OstrelDeclarationStore, const ScopeItem*, 3> {
 public:
+    explicit StoreTable(EE_StorageArena& arena) : EE_ArenaKeyedTable(arena) {}
+
     // A new global store for the file scope, entered in the table.
     EE_OstrelDeclarationStore* createGlobal(const ScopeItem* fileScope, EE_OstrelServices& services,
                                             EE_StorageArena& arena);

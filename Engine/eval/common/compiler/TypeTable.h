@@ -2,7 +2,7 @@
 #define NORVEXA_COMPILER_TYPETABLE_H
 
 #include "compiler/CxxevalInterface.h"
-#include "compiler/EE_KeyedHashTable.h"
+#include "compiler/EE_ArenaKeyedTable.h"
 #include "compiler/EE_OstrelTypeDescriptor.h"
 
 class EE_Declaration;
@@ -16,7 +16,7 @@ class EE_StorageArena;
 // it. A kind the form does not accept refuses with EE_Exception {2, 0}.
 class TypeTable {
 public:
-    TypeTable(EE_StorageArena& arena, EE_OstrelServices& services) : arena(arena), services(services) {}
+    TypeTable(EE_StorageArena& arena, EE_OstrelServices& services) : arena(arena), services(services), table(arena) {}
 
     EE_OstrelTypeDescriptor* find(const TypeItem* type) { return table.find(type); }
 
@@ -45,7 +45,7 @@ private:
 
     EE_StorageArena& arena;
     EE_OstrelServices& services;
-    EE_KeyedHashTable<EE_OstrelTypeDescriptor, const TypeItem*, 97> table;
+    EE_ArenaKeyedTable<EE_OstrelTypeDescriptor, const TypeItem*> table;
 };
 
 #endif

@@ -28,8 +28,11 @@ const char* textOrEmpty(const char* text)
 }
 
 // Deletes the records of a list, all but the one held in the scope's room.
+// The record lists are only appended to: one without records holds no room.
 void deleteAll(List<TypeItem*>& list, const TypeItem* held)
 {
+    if (list.count() == 0)
+        return;
     for (unsigned i = list.count(); i > 0; --i) {
         if (list[i - 1] != held)
             delete list[i - 1];

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <typeinfo>
 
 #include <plomkit/List.h>
 
@@ -20,8 +21,18 @@ class SymbolList;
 // offsets beside a list of types. Names looked up in it are the aggregate's
 // members; the member records are read from the host once, when first
 // needed.
-class ClassScopeItem : public ScopeItem {
+class ClassScopeItem final : public ScopeItem {
 public:
+    // The scope as a class scope, or null (no scope, or a scope of another
+    // class, even one of class or structure type): the exact class is
+    // compared, which no class derives from.
+    static const ClassScopeItem* of(const ScopeItem* scope)
+    {
+        if (scope == nullptr || !scope->isClassOrStructureScope() || typeid(*scope) != typeid(ClassScopeItem))
+            return nullptr;
+        return static_cast<const ClassScopeItem*>(scope);
+    }
+
     // The scope of an aggregate type (through references and arrays), found
     // again for a class seen before in this request; null for a type that is
     // no aggregate or has no entry. A null owner means the file scope.

@@ -2,6 +2,8 @@
 // one chain, the runs of buckets, equal keys and the one-entry cache.
 
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,28 @@ TEST(KeyedHashTable, HashIsTheAddressShiftedRightByThreeModuloTheBuckets)
     EXPECT_EQ(Table::bucketOf(wide), (high >> 3) % 97);
     EXPECT_NE(Table::bucketOf(wide), Table::bucketOf(reinterpret_cast<const void*>(high & 0xFFFFFFFFu)));
 #endif
+}
+
+TEST(KeyedHashTable, ANewTableReadsNoBucketItWasNotGiven)
+{
+    // Made over storage full of stale bytes: the buckets are not cleared,
+    // only read once an element went into them (below and above bucket 64).
+    alignas(Table) unsigned char storage[sizeof(Table)];
+    std::memset(storage, 0xA5, sizeof storage);
+    Table* table = new (storage) Table;
+    EXPECT_EQ(table->first(), nullptr);
+    for (unsigned b : {0u, 3u, 63u, 64u, 96u})
+        EXPECT_EQ(table->find(keyIn(b, 0)), nullptr) << b;
+    Element low(keyIn(3, 0), "low"), high(keyIn(90, 0), "high");
+    table->add(low);
+    table->add(high);
+    EXPECT_EQ(chain(*table), (std::vector<std::string>{"high", "low"}));
+    Table fresh = *table; // no cache help
+    EXPECT_EQ(fresh.find(keyIn(3, 0)), &low);
+    EXPECT_EQ(fresh.find(keyIn(90, 0)), &high);
+    EXPECT_EQ(fresh.find(keyIn(3, 1)), nullptr);
+    EXPECT_EQ(fresh.find(keyIn(64, 0)), nullptr);
+    table->~Table();
 }
 
 TEST(KeyedHashTable, RunsChainNewestBucketFirstAndKeepTheirElementsTogether)

@@ -14,7 +14,9 @@
 // run), runs one after another, the run of the most recently started bucket
 // first. Each bucket knows the first element of its run and the element that
 // precedes the run. Elements with equal keys stand newest first. A one-entry
-// cache answers repeated finds of the same key.
+// cache answers repeated finds of the same key. A bucket is read only once
+// an element was added to it (a bit says so): a new table clears its bits,
+// not its buckets.
 template <class T, class Key, std::size_t Buckets>
 class EE_KeyedHashTable {
 public:
@@ -26,7 +28,7 @@ public:
         const Key key = element.tableKey();
         const std::size_t b = bucketOf(key);
         Bucket& bucket = buckets[b];
-        if (bucket.first != nullptr) {
+        if (isStarted(b)) {
             T* before = nullptr;
             for (T* x = bucket.first; x != nullptr && bucketOf(x->tableKey()) == b; before = x, x = x->nextLink) {
                 if (before != nullptr && x->tableKey() == key) {
@@ -47,6 +49,7 @@ public:
             bucket.preceding = nullptr;
             bucket.first = &element;
             latest = &bucket;
+            started[b / 64] |= std::uint64_t{1} << (b % 64);
         }
         remember(key, &element);
     }
@@ -60,6 +63,8 @@ public:
             return cacheElement;
         }
         const std::size_t b = bucketOf(key);
+        if (!isStarted(b))
+            return nullptr;
         for (T* x = buckets[b].first; x != nullptr && bucketOf(x->tableKey()) == b; x = x->nextLink) {
             if (x->tableKey() == key) {
                 remember(key, x);
@@ -73,10 +78,13 @@ public:
     T* first() const { return latest != nullptr ? latest->first : nullptr; }
 
 private:
+    // Set only once its bit in started is: until then it is not read.
     struct Bucket {
-        T* first = nullptr;     // the first element of the bucket's run
-        T* preceding = nullptr; // the element whose link leads into the run
+        T* first;     // the first element of the bucket's run
+        T* preceding; // the element whose link leads into the run
     };
+
+    bool isStarted(std::size_t b) const { return ((started[b / 64] >> (b % 64)) & 1u) != 0; }
 
     void remember(Key key, T* element)
     {
@@ -86,7 +94,8 @@ private:
     }
 
     Bucket buckets[Buckets];
-    Bucket* latest = nullptr; // the most recently started bucket
+    std::uint64_t started[(Buckets + 63) / 64] = {}; // bit b: bucket b holds a run
+    Bucket* latest = nullptr;                        // the most recently started bucket
     bool cacheUsed = false;
     Key cacheKey = Key();
     T* cacheElement = nullptr;

@@ -397,6 +397,24 @@ TEST(InstructionStreamDecoder, MalformedStreamsAreRefused)
     EXPECT_EQ(eeExceptionCode([&] { EE_InstructionDecoder::decode(truncated); }), 2);
 }
 
+TEST(InstructionStreamReplay, MalformedOperandsAreRefusedBeforeTheirHandlerRuns)
+{
+    // The replay reads each operand in place: one whose tail count or head
+    // runs past the taken bytes is refused as the decoder refuses it, and
+    // no handler (none could run here) is called with it.
+    RawStream badCount;
+    badCount.genString("abc", 3);
+    badCount.genEnd();
+    std::uint32_t huge = 5000;
+    std::memcpy(badCount.raw().first->bytes() + 4, &huge, sizeof huge);
+    EXPECT_EQ(eeExceptionCode([&] { badCount.execute(); }), 2);
+
+    RawStream truncated;
+    truncated.genAdd();
+    truncated.raw().first->bytes()[0] = 65;
+    EXPECT_EQ(eeExceptionCode([&] { truncated.execute(); }), 2);
+}
+
 TEST(InstructionStreamDecoder, ListingNamesEachInstructionAndItsFields)
 {
 #if defined(_WIN32)

@@ -1,37 +1,69 @@
 // Replay: the stream is read from its first instruction to the end opcode
 // and each instruction's handler is called with the operand read in place.
 
+#include <cstdint>
+#include <cstring>
+
 #include "compiler/EE_InstructionStream.h"
-#include "compiler/EE_Operand.h"
 #include "compiler/EE_OperandLayout.h"
 #include "compiler/OpcodeHandlers.h"
 #include "frontend/EE_Exception.h"
 
 namespace {
 
-const TypeItem* typeAt(const EE_Operand& operand, unsigned i)
+using operandlayout::FieldKind;
+using operandlayout::Layout;
+
+// One instruction's operand in place in its block: the start of its fixed
+// head, its row and its tail (null without one). Each handler's call reads
+// the fields its shape has straight from the head, at the offsets of the
+// row, as EE_Operand::read would give them.
+struct InPlace {
+    const unsigned char* head;
+    const Layout* row;
+    const unsigned char* tail;
+};
+
+template <class T>
+T load(const unsigned char* at)
 {
-    return static_cast<const TypeItem*>(operand.pointer(i));
+    T value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
 }
 
-const SymbolItem* symbolAt(const EE_Operand& operand, unsigned i)
+template <class T>
+T field(const InPlace& o, unsigned i)
 {
-    return static_cast<const SymbolItem*>(operand.pointer(i));
+    return load<T>(o.head + o.row->fields[i].offset);
 }
 
-const char* textOf(const EE_Operand& operand)
+const TypeItem* typeAt(const InPlace& o, unsigned i)
 {
-    return reinterpret_cast<const char*>(operand.tail);
+    return static_cast<const TypeItem*>(field<const void*>(o, i));
 }
 
-unsigned u32(const EE_Operand& operand, unsigned i)
+const SymbolItem* symbolAt(const InPlace& o, unsigned i)
 {
-    return static_cast<unsigned>(operand.number(i));
+    return static_cast<const SymbolItem*>(field<const void*>(o, i));
 }
 
-long long i64(const EE_Operand& operand, unsigned i)
+const char* textOf(const InPlace& o)
 {
-    return static_cast<long long>(operand.number(i));
+    return reinterpret_cast<const char*>(o.tail);
+}
+
+// The byte count of a row's tail, from its count field.
+std::size_t tailBytesOf(const Layout& row, const unsigned char* head)
+{
+    std::size_t bytes = 0;
+    for (unsigned i = 0; i < operandlayout::maxFields && row.fields[i].kind != FieldKind::none; ++i) {
+        if (row.fields[i].kind == FieldKind::count16)
+            bytes = load<std::uint16_t>(head + row.fields[i].offset);
+        else if (row.fields[i].kind == FieldKind::count32)
+            bytes = load<std::uint32_t>(head + row.fields[i].offset);
+    }
+    return bytes;
 }
 
 // The call of an instruction's handler with the fields of its operand, one
@@ -39,27 +71,27 @@ long long i64(const EE_Operand& operand, unsigned i)
 // would dispatch it.
 #define NORVEXA_REPLAY_end(name) throw EE_Exception(EE_Exception::InternalFailure)
 #define NORVEXA_REPLAY_plain(name) ::name()
-#define NORVEXA_REPLAY_u32(name) ::name(u32(o, 0))
-#define NORVEXA_REPLAY_i16(name) ::name(static_cast<short>(o.number(0)))
-#define NORVEXA_REPLAY_i64(name) ::name(i64(o, 0))
-#define NORVEXA_REPLAY_u64(name) ::name(o.number(0))
+#define NORVEXA_REPLAY_u32(name) ::name(field<std::uint32_t>(o, 0))
+#define NORVEXA_REPLAY_i16(name) ::name(field<std::int16_t>(o, 0))
+#define NORVEXA_REPLAY_i64(name) ::name(static_cast<long long>(field<std::uint64_t>(o, 0)))
+#define NORVEXA_REPLAY_u64(name) ::name(field<std::uint64_t>(o, 0))
 #define NORVEXA_REPLAY_type(name) ::name(typeAt(o, 0))
 #define NORVEXA_REPLAY_symbol(name) ::name(symbolAt(o, 0))
 #define NORVEXA_REPLAY_text16(name) ::name(textOf(o))
 #define NORVEXA_REPLAY_typedText(name) ::name(textOf(o), typeAt(o, 1))
-#define NORVEXA_REPLAY_text32(name) ::name(textOf(o), u32(o, 0))
-#define NORVEXA_REPLAY_modes32(name) ::name(reinterpret_cast<const ArgMode*>(o.tail), u32(o, 0))
-#define NORVEXA_REPLAY_call(name) ::name(u32(o, 0), o.number(1) != 0)
-#define NORVEXA_REPLAY_numberAndType(name) ::name(i64(o, 0), typeAt(o, 1))
+#define NORVEXA_REPLAY_text32(name) ::name(textOf(o), field<std::uint32_t>(o, 0))
+#define NORVEXA_REPLAY_modes32(name) ::name(reinterpret_cast<const ArgMode*>(o.tail), field<std::uint32_t>(o, 0))
+#define NORVEXA_REPLAY_call(name) ::name(field<std::uint32_t>(o, 0), field<std::uint8_t>(o, 1) != 0)
+#define NORVEXA_REPLAY_numberAndType(name) ::name(static_cast<long long>(field<std::uint64_t>(o, 0)), typeAt(o, 1))
 #define NORVEXA_REPLAY_twoTypes(name) ::name(typeAt(o, 0), typeAt(o, 1))
-#define NORVEXA_REPLAY_flagAndType(name) ::name(o.number(0) != 0, typeAt(o, 1))
+#define NORVEXA_REPLAY_flagAndType(name) ::name(field<std::uint8_t>(o, 0) != 0, typeAt(o, 1))
 #define NORVEXA_REPLAY_integralConstant(name)                                                                          \
-    ::name(o.number(0), typeAt(o, 1), o.number(2) != 0, static_cast<short>(o.number(3)))
+    ::name(field<std::uint64_t>(o, 0), typeAt(o, 1), field<std::uint8_t>(o, 2) != 0, field<std::int16_t>(o, 3))
 
 #define NORVEXA_CASE(number, name, shape, pops, pushes, what)                                                          \
     case Opcode::name: NORVEXA_REPLAY_##shape(name); break;
 
-void dispatch(unsigned opcode, const EE_Operand& o)
+void dispatch(unsigned opcode, const InPlace& o)
 {
     switch (static_cast<Opcode>(opcode)) {
         NORVEXA_OPCODES(NORVEXA_CASE)
@@ -86,9 +118,26 @@ void EE_InstructionStream::execute() const
         const operandlayout::Layout* row = operandlayout::layout(opcode);
         if (row == nullptr)
             throw EE_Exception(EE_Exception::InternalFailure);
-        // The operand follows its opcode in the same block.
-        EE_Operand operand;
-        const std::size_t taken = operand.read(payload, offset + 1, block->used, *row);
+        // The operand follows its opcode in the same block; its head, and
+        // the tail its count gives, must lie within the block's taken bytes.
+        InPlace operand{nullptr, row, nullptr};
+        std::size_t taken = 0;
+        if (row->head != 0) {
+            const std::size_t used = block->used;
+            const std::size_t padding = operandlayout::paddingAt(offset + 1, row->align);
+            const std::size_t start = offset + 1 + padding;
+            if (start > used || row->head > used - start)
+                throw EE_Exception(EE_Exception::InternalFailure);
+            operand.head = payload + start;
+            taken = padding + row->head;
+            if (row->hasTail) {
+                const std::size_t tailBytes = tailBytesOf(*row, operand.head);
+                if (tailBytes > used - start - row->head)
+                    throw EE_Exception(EE_Exception::InternalFailure);
+                operand.tail = operand.head + row->head;
+                taken += tailBytes;
+            }
+        }
         dispatch(opcode, operand);
         offset += 1 + taken;
         // An instruction that ends its block's taken bytes is followed by the

@@ -82,6 +82,31 @@ TEST(List, AppendingAndInsertingItsOwnItemsIsSafe)
     EXPECT_EQ(small[2], 4);
 }
 
+// clear empties the list and keeps its array for the next elements; the
+// array is reported as room only once there is one.
+TEST(List, ClearKeepsTheArray)
+{
+    List<int*> list;
+    int values[12] = {};
+    EXPECT_EQ(list.capacity(), 0u);
+    list.append(&values[0]);
+    EXPECT_EQ(list.capacity(), 0u); // held inside the list
+    for (int i = 1; i < 12; ++i)
+        list.append(&values[i]);
+    const unsigned room = list.capacity();
+    EXPECT_GE(room, 12u);
+    int** array = list.items();
+    list.clear();
+    EXPECT_EQ(list.count(), 0u);
+    EXPECT_EQ(list.items(), nullptr);
+    EXPECT_EQ(list.capacity(), room);
+    list.append(&values[5]);
+    EXPECT_EQ(list.items(), array);
+    EXPECT_EQ(list[0], &values[5]);
+    list.deleteItems();
+    EXPECT_EQ(list.capacity(), 0u);
+}
+
 TEST(List, CopiesAreDeepAndDeleteItemsEmpties)
 {
     int values[] = {5, 6, 7};

@@ -254,6 +254,44 @@ TEST(EvaluationEnvironment, ManyScopesAreListedOnceAndUnregisterInAnyOrder)
     }).join();
 }
 
+// An environment made after another was destroyed on the same thread takes
+// over its containers' room, never what they held: its scopes, class scopes
+// and cached types start empty, and it lists and finds its own as a first
+// environment does.
+TEST(EvaluationEnvironment, AnEnvironmentMadeAfterAnotherStartsEmpty)
+{
+    std::thread([] {
+        const TYPE_INDEX index{3, 40};
+        const _TYPE_ENTRY entry{};
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(round);
+            ExpressionRepresentation env(2, nullptr);
+            env.makeCurrent(fakeContext(7));
+            EXPECT_EQ(env.scopes().count(), 0u);
+            EXPECT_EQ(env.createdTypes().count(), 0u);
+            EXPECT_EQ(env.typeCache().find(index), nullptr);
+            EXPECT_TRUE(env.classScopes(99).empty());
+            EXPECT_EQ(env.environmentFileScope(), nullptr);
+
+            // Past the scopes the list answers for, and one scope of a class.
+            std::vector<ScopeItem*> made;
+            for (int i = 0; i < 12; ++i)
+                made.push_back(new ScopeItem(fakeContext(7), ScopeItem::block));
+            for (ScopeItem* scope : made)
+                env.addScope(*scope);
+            EXPECT_EQ(env.scopes().count(), 12u);
+            env.addClassScope(99, *made[3]);
+            EXPECT_EQ(*env.classScopes(99).begin(), made[3]);
+            env.typeCache().add(index, &entry);
+            EXPECT_EQ(env.typeCache().find(index), &entry);
+            delete made[3];
+            EXPECT_TRUE(env.classScopes(99).empty());
+            EXPECT_EQ(env.scopes().count(), 11u);
+            // The rest go with the environment.
+        }
+    }).join();
+}
+
 TEST_F(EnvironmentTest, InitializeAndMakeCurrent)
 {
     fake.locationType = 4;

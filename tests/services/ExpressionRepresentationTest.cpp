@@ -59,6 +59,37 @@ TEST(ExpressionRepresentation, Text)
     EXPECT_EQ(rep.asLocalsRepresentation(), nullptr);
 }
 
+// The record held in place is given while it is not saved, blank each time;
+// while it is saved a record of its own is made. Saving another or resetting
+// releases the stream of either, and deletes only the one made apart.
+TEST(ExpressionRepresentation, NewExpressionInformation)
+{
+    int deleted = 0;
+    ExpressionRepresentation rep(2, nullptr);
+    expression_info* own = rep.newExprInfo();
+    own->instructions = new CountedStream(deleted);
+    own->parameterCount = 4;
+    rep.saveExprInfo(own);
+    expression_info* apart = rep.newExprInfo();
+    EXPECT_NE(apart, own);
+    EXPECT_EQ(apart->instructions, nullptr);
+    apart->instructions = new CountedStream(deleted);
+    rep.saveExprInfo(apart);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(rep.exprInfo(), apart);
+
+    expression_info* again = rep.newExprInfo();
+    EXPECT_EQ(again, own);
+    EXPECT_EQ(again->instructions, nullptr);
+    EXPECT_EQ(again->parameterCount, 0u);
+    again->instructions = new CountedStream(deleted);
+    rep.saveExprInfo(again);
+    EXPECT_EQ(deleted, 2);
+    rep.reset();
+    EXPECT_EQ(deleted, 3);
+    EXPECT_EQ(rep.exprInfo(), nullptr);
+}
+
 TEST(ExpressionRepresentation, Parameters)
 {
     // Outlives the representation, whose end deletes the stream.

@@ -291,7 +291,7 @@ UBYTE2 validate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* cont
     rep.setEvaluationStackFrame(-1, nullptr);
     ScopeItem* scope = rep.initializeAndMakeCurrent(context);
     rep.clearFormattedResultName();
-    expression_info* info = new expression_info{};
+    expression_info* info = rep.newExprInfo();
     rep.saveExprInfo(info);
 
     if (rep.language() == EE_LanguageSQL)

@@ -7,11 +7,13 @@
 #include <cstring>
 #include <vector>
 
+#include <plomkit/ThreadOwned.h>
 #include <plomkit/UnicodeUtilities.h>
 
 #include "machine/EnvironmentStack.h"
 #include "services/CurrentEnvironmentRegistry.h"
 #include "services/InvalidOp.h"
+#include "services/ReleasedBlocks.h"
 #include "services/SVC.h"
 #include "types/EnvironmentTypes.h"
 
@@ -31,9 +33,9 @@ DebuggeeAddress frameBase(const CALLSTACK_ITEM2& item)
     return DebuggeeAddress(base);
 }
 
-// The items of a list, taken out of it (the list is left empty), oldest
-// first. A few are held in place: detaching a request's products mostly
-// allocates nothing.
+// The items of a list, taken out of it (the list is left empty, keeping its
+// array), oldest first. A few are held in place: detaching a request's
+// products mostly allocates nothing.
 template <class T>
 class DetachedItems {
 public:
@@ -44,7 +46,7 @@ public:
         T** items = count_ > few ? many_.data() : few_;
         for (unsigned i = 0; i < count_; ++i)
             items[i] = list[i];
-        list.deleteItems();
+        list.clear();
     }
     DetachedItems(const DetachedItems&) = delete;
     DetachedItems& operator=(const DetachedItems&) = delete;
@@ -68,6 +70,84 @@ void deleteNewestFirst(const DetachedItems<T>& items)
 }
 
 std::atomic<unsigned> debuggerEnvironmentWord{debuggerEnvironmentBase};
+
+// The containers' block is kept only outside AddressSanitizer, so that it
+// still sees every use of a released block.
+constexpr bool keepContainers = keepReleasedBlocks;
+
+// Containers holding more room than this, in entries, give it back to the
+// heap rather than keeping it for the thread.
+constexpr std::size_t keptRoomLimit = 4096;
+
+} // namespace
+
+struct EvaluationEnvironment::Containers {
+    TypeCache typeCache;
+    List<CreatedTypeItem*> createdTypes;
+    CreatedTypeIndex createdIndex;
+    List<ScopeItem*> scopes;
+    FlatHashMap<const ScopeItem*, bool> listedScopes;
+    FlatMultimap<std::uint64_t, ScopeItem*> classScopes;
+
+    bool empty() const
+    {
+        return scopes.count() == 0 && createdTypes.count() == 0 && listedScopes.empty() && classScopes.empty();
+    }
+    std::size_t room() const
+    {
+        return typeCache.capacity() + createdTypes.capacity() + createdIndex.capacity() + scopes.capacity() +
+               listedScopes.capacity() + classScopes.capacity();
+    }
+};
+
+namespace {
+
+// Every new expression makes an environment and destroys it. Its containers
+// fill from empty each time, and their first blocks cost a dozen
+// allocations and frees; the block of the environment destroyed last on the
+// thread, with the room its containers grew, goes to the next one made there
+// instead. Freed when the thread ends; an environment destroyed after that
+// frees its block.
+struct KeptContainers;
+
+#if !defined(_WIN32)
+// The calling thread's KeptContainers once an environment gave its block
+// there: a plain pointer, so that an environment made before (a thread's
+// first one) neither makes the thread's object nor registers its
+// destructor. Cleared when the object goes. Windows keeps no such copy:
+// there a thread-local variable touched while the thread ends is made anew
+// (see ThreadOwned.h).
+thread_local KeptContainers* knownKept = nullptr;
+#endif
+
+struct KeptContainers {
+    void* held = nullptr;
+    bool closed = false;
+    KeptContainers() = default;
+    KeptContainers(const KeptContainers&) = delete;
+    KeptContainers& operator=(const KeptContainers&) = delete;
+    ~KeptContainers();
+};
+
+KeptContainers& keptContainers()
+{
+    KeptContainers& kept = threadOwned<KeptContainers>([] {});
+#if !defined(_WIN32)
+    if (!kept.closed)
+        knownKept = &kept;
+#endif
+    return kept;
+}
+
+// The thread's KeptContainers when one was made, or null.
+KeptContainers* madeKeptContainers()
+{
+#if !defined(_WIN32)
+    return knownKept;
+#else
+    return &keptContainers();
+#endif
+}
 
 } // namespace
 
@@ -107,12 +187,47 @@ DebuggeeAddress EvaluationEnvironment::OpenMpEnv::baseFor(const DebuggeeAddress&
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
+KeptContainers::~KeptContainers()
+{
+#if !defined(_WIN32)
+    knownKept = nullptr;
+#endif
+    delete static_cast<EvaluationEnvironment::Containers*>(held);
+    held = nullptr;
+    closed = true;
+}
+
+EvaluationEnvironment::Containers* EvaluationEnvironment::takeContainers()
+{
+    if (keepContainers) {
+        if (KeptContainers* kept = madeKeptContainers(); kept != nullptr && kept->held != nullptr) {
+            auto* containers = static_cast<Containers*>(kept->held);
+            kept->held = nullptr;
+            return containers;
+        }
+    }
+    return new Containers;
+}
+
 EvaluationEnvironment::EvaluationEnvironment() : EvaluationEnvironment(0) {}
 
 EvaluationEnvironment::EvaluationEnvironment(int language)
-    : createdGeneration_(nextCreatedGeneration()), language_(language)
+    : containers_(takeContainers()),
+      typeCache_(containers_->typeCache),
+      createdTypes_(containers_->createdTypes),
+      createdIndex_(containers_->createdIndex),
+      createdGeneration_(nextCreatedGeneration()),
+      scopes_(containers_->scopes),
+      listedScopes_(containers_->listedScopes),
+      classScopes_(containers_->classScopes),
+      language_(language)
 {
-    CurrentEnvironmentRegistry::born(this);
+    try {
+        CurrentEnvironmentRegistry::born(this);
+    } catch (...) {
+        delete containers_;
+        throw;
+    }
 }
 
 EvaluationEnvironment::~EvaluationEnvironment()
@@ -123,6 +238,7 @@ EvaluationEnvironment::~EvaluationEnvironment()
     deleteNewestFirst(DetachedItems<ByteString>(constantStrings_));
     delete upcSession_;
     upcSession_ = nullptr;
+    releaseContainers();
     // Taken out of every thread's slot, not only the calling thread's: the
     // host may free an environment on another thread than the one that made
     // it current.
@@ -185,6 +301,29 @@ void EvaluationEnvironment::deleteProducts()
         // empty already.
         createdGeneration_ = nextCreatedGeneration();
     }
+}
+
+void EvaluationEnvironment::releaseContainers() noexcept
+{
+    Containers* containers = containers_;
+    containers_ = nullptr;
+    // Products made while the others were deleted stay in the containers,
+    // which then go with the environment.
+    if (keepContainers && containers->empty() && containers->room() <= keptRoomLimit) {
+        try {
+            KeptContainers& kept = keptContainers();
+            if (kept.held == nullptr && !kept.closed) {
+                containers->typeCache.clearCache();
+                containers->createdIndex.clear();
+                kept.held = containers;
+                return;
+            }
+        } catch (...) {
+            // The thread's object could not be made: the block goes back to
+            // the heap.
+        }
+    }
+    delete containers;
 }
 
 // ---------------------------------------------------------------------------

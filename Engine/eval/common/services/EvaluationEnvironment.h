@@ -72,6 +72,12 @@ public:
         languageFortran = 11
     };
 
+    // The containers of the request's products, held in a block of their
+    // own so that the block of an environment destroyed last on the thread,
+    // emptied with its room kept, passes whole to the next environment made
+    // there (EvaluationEnvironment.cpp).
+    struct Containers;
+
     EvaluationEnvironment();
     explicit EvaluationEnvironment(int language);
     virtual ~EvaluationEnvironment();
@@ -201,26 +207,33 @@ public:
 
 private:
     [[noreturn]] static void noCurrentEnvironment();
+    static Containers* takeContainers();
     void makeMessage();
     void deleteProducts();
+    // At the end of the destructor: the emptied containers go to the
+    // thread's kept block when that is free and their room is modest, else
+    // back to the heap.
+    void releaseContainers() noexcept;
     bool isListed(const ScopeItem& scope) const;
 
     // Up to this many scopes, whether one is listed is read from the list.
     static constexpr unsigned linearScopeCount = 8;
 
     std::unique_ptr<Message> message_;
-    TypeCache typeCache_;
+    // Owned; the containers named below live in it.
+    Containers* containers_;
+    TypeCache& typeCache_;
     DebuggeeAddress stackBase_;
     List<OpenMpEnv*> openMpEnvs_;
-    List<CreatedTypeItem*> createdTypes_;
-    CreatedTypeIndex createdIndex_;
+    List<CreatedTypeItem*>& createdTypes_;
+    CreatedTypeIndex& createdIndex_;
     std::uint64_t createdGeneration_;
-    List<ScopeItem*> scopes_;
+    List<ScopeItem*>& scopes_;
     // The same scopes, for a constant-time test of whether one is listed,
     // once there are more than linearScopeCount (empty before). The maps of
     // scopes are flat and keep their room across resets.
-    FlatHashMap<const ScopeItem*, bool> listedScopes_;
-    FlatMultimap<std::uint64_t, ScopeItem*> classScopes_;
+    FlatHashMap<const ScopeItem*, bool>& listedScopes_;
+    FlatMultimap<std::uint64_t, ScopeItem*>& classScopes_;
     List<TemplateItem*> templates_;
     List<ByteString*> constantStrings_;
     ByteString ebcdicCodePage_;

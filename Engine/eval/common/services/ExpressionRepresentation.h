@@ -1,6 +1,7 @@
 #ifndef NORVEXA_SERVICES_EXPRESSIONREPRESENTATION_H
 #define NORVEXA_SERVICES_EXPRESSIONREPRESENTATION_H
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -8,10 +9,9 @@
 #include <plomkit/ByteString.h>
 #include <plomkit/List.h>
 
+#include "compiler/expression_info.h"
 #include "machine/EnvironmentStack.h"
 #include "services/EvaluationEnvironment.h"
-
-struct expression_info;
 
 // The handle the host holds for one expression between requests: its text,
 // its built form, the last validation result and the value stack its byte
@@ -22,6 +22,11 @@ public:
     // A null text gives an empty expression.
     ExpressionRepresentation(int language, const unsigned char* text);
     ~ExpressionRepresentation() override;
+
+    // The block of the representation freed last on the thread is kept for
+    // the next one made there (ExpressionRepresentation.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     // The expression's text; the item is not used.
     ByteString expression(StackItem* item) const override;
@@ -36,6 +41,10 @@ public:
     // Saving expression information takes it over and frees the information
     // held before; the validation result is not owned.
     virtual void saveExprInfo(expression_info* info);
+    // A blank record of expression information for saveExprInfo: the one
+    // the representation holds in place while that is not saved, else a
+    // new one.
+    expression_info* newExprInfo();
     virtual expression_info* exprInfo() const;
     virtual void saveValidationResult(StackItem* result);
     virtual StackItem* validationResult() const;
@@ -89,6 +98,9 @@ private:
     std::vector<std::shared_ptr<void>> kept_;
     ByteString text_;
     expression_info* exprInfo_ = nullptr;
+    // The record newExprInfo gives while it is not saved: validation needs
+    // no allocation for it.
+    expression_info ownInfo_{};
     StackItem* validationResult_ = nullptr;
     StackItem* evaluationResult_ = nullptr;
     List<int> parameters_;

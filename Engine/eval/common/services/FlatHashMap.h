@@ -118,6 +118,9 @@ public:
         count_ = 0;
     }
 
+    // The slots of the block held (none before the first insert).
+    std::size_t capacity() const { return block_ ? mask_ + 1 : 0; }
+
 private:
     struct Slot {
         Key key;
@@ -131,7 +134,6 @@ private:
     // aligned as malloc aligns.
     static constexpr std::size_t firstCapacity = 16;
 
-    std::size_t capacity() const { return block_ ? mask_ + 1 : 0; }
     // Fibonacci hashing: the high bits of the key times 2^64 over the golden
     // ratio spread keys that differ in any bits, aligned pointers too.
     std::size_t home(Key key) const

@@ -146,6 +146,9 @@ public:
         free_ = none;
     }
 
+    // The room held: the slots of the key map and the entries of the array.
+    std::size_t capacity() const { return heads_.capacity() + entries_.capacity(); }
+
 private:
     unsigned takeEntry(const Value& value)
     {

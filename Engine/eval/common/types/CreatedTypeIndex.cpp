@@ -14,6 +14,14 @@ void CreatedTypeIndex::clear()
     seen_ = 0;
 }
 
+std::size_t CreatedTypeIndex::capacity() const
+{
+    std::size_t room = pending_.capacity();
+    for (const auto& bucket : buckets_)
+        room += bucket.capacity();
+    return room;
+}
+
 namespace {
 
 constexpr std::uint32_t createdModule = 0xFFFFFFFFu;

@@ -52,6 +52,8 @@ public:
     CreatedTypeItem* newestOfIndex(const List<CreatedTypeItem*>& list, const TYPE_INDEX& index);
 
     void clear();
+    // The room held, in positions.
+    std::size_t capacity() const;
 
 private:
     // Positions newest first, in place while they are few.

@@ -35,8 +35,13 @@ public:
     void remove(unsigned index);
     // Frees the array; the list is empty afterwards and can be used again.
     void deleteItems();
+    // Empties the list, keeping its array for the elements appended next.
+    void clear() noexcept { count_ = 0; }
 
     unsigned count() const { return count_; }
+    // How many elements the allocated array has room for; 0 while there is
+    // none (elements held inside the list need no array).
+    unsigned capacity() const { return allocated() ? capacity_ : 0; }
     unsigned elementSize() const { return elementSize_; }
     // The element array (null while the list holds none).
     void* items() const { return count_ ? storage() : nullptr; }

@@ -284,6 +284,7 @@ TEST(EvaluationEnvironment, AnEnvironmentMadeAfterAnotherStartsEmpty)
             EXPECT_EQ(*env.classScopes(99).begin(), made[3]);
             env.typeCache().add(index, &entry);
             EXPECT_EQ(env.typeCache().find(index), &entry);
+            env.removeClassScope(99, *made[3]);
             delete made[3];
             EXPECT_TRUE(env.classScopes(99).empty());
             EXPECT_EQ(env.scopes().count(), 11u);

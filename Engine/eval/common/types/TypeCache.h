@@ -37,7 +37,10 @@ public:
     // Leaves the cache empty.
     void clearCache();
     // The room held, in entries and names.
-    std::size_t capacity() const { return newest_.capacity() + structureNames_.capacity() + names_.capacity(); }
+    std::size_t capacity() const
+    {
+        return (newest_ != nullptr ? newest_->capacity() : 0) + structureNames_.capacity() + names_.capacity();
+    }
 
     const _TYPE_ENTRY* find(const TYPE_INDEX& index) const;
     void add(const TYPE_INDEX& index, const _TYPE_ENTRY* entry);

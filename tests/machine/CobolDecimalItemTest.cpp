@@ -427,7 +427,8 @@ TEST_F(CobolDecimalItemTest, ConversionOnTheStackGivesWhatANewItemWould)
         ASSERT_EQ(stack().count(), 1u) << c.kind;
         StackItem& top = *stack().top();
         EXPECT_EQ(&top == operand, c.inPlace) << c.kind;
-        EXPECT_EQ(std::type_index(typeid(top)), std::type_index(typeid(*expected))) << c.kind;
+        const StackItem& want = *expected;
+        EXPECT_EQ(std::type_index(typeid(top)), std::type_index(typeid(want))) << c.kind;
         EXPECT_TRUE(top.type() == target) << c.kind;
         EXPECT_EQ(imageOf(top), imageOf(*expected)) << c.kind;
         EXPECT_EQ(top.name(), nullptr) << c.kind;

@@ -86,7 +86,7 @@ void CreatedTypeIndex::collect(const List<CreatedTypeItem*>& list, Key kind, con
     }
 }
 
-void CreatedTypeIndex::keyNew(const List<CreatedTypeItem*>& list)
+void CreatedTypeIndex::catchUp(const List<CreatedTypeItem*>& list)
 {
     // Keying a type may make and look up types: such a lookup finds the
     // types not keyed yet among its candidates, and leaves the keying to

@@ -85,14 +85,8 @@ private:
         return static_cast<std::uint64_t>(index.module) << 32 | index.index;
     }
     // Keys the types made since the last lookup, and those whose
-    // construction has ended since. Nothing to do, the usual case once an
-    // expression's types are made, costs only the test.
-    void catchUp(const List<CreatedTypeItem*>& list)
-    {
-        if (seen_ != list.count() || !pending_.empty())
-            keyNew(list);
-    }
-    void keyNew(const List<CreatedTypeItem*>& list);
+    // construction has ended since.
+    void catchUp(const List<CreatedTypeItem*>& list);
     void addKeys(const CreatedTypeItem& type, unsigned position);
 
     // For each kind, the positions of each key, newest first.

@@ -4,6 +4,22 @@
 
 CreatedPointerTypeItem::CreatedPointerTypeItem(const TypeItem& pointee)
 {
+    fill(pointee);
+    // The target is made once, for the pointer's flags and for the key the
+    // created-type index finds the pointer by.
+    TypeItem target{TYPE_INDEX(record.pointer.target)};
+    target.simplify();
+    finish(target);
+}
+
+CreatedPointerTypeItem::CreatedPointerTypeItem(const TypeItem& pointee, const TypeItem& simplifiedPointee)
+{
+    fill(pointee);
+    finish(simplifiedPointee);
+}
+
+void CreatedPointerTypeItem::fill(const TypeItem& pointee)
+{
     const bool shared = pointee.hasFlag(TypeFlags::upcShared);
     TNpointer& r = record.pointer;
     r.leaf = TE_POINTER;
@@ -16,10 +32,10 @@ CreatedPointerTypeItem::CreatedPointerTypeItem(const TypeItem& pointee)
     useInlineEntry();
     if (shared)
         flags.add(TypeFlags::pointerToShared);
-    // The target is made once, for the pointer's flags and for the key the
-    // created-type index finds the pointer by.
-    TypeItem target{TYPE_INDEX(r.target)};
-    target.simplify();
+}
+
+void CreatedPointerTypeItem::finish(const TypeItem& target)
+{
     const EvaluatorTypeIndex& simplified = target.typeIndex();
     notePointerTarget(TYPE_INDEX{simplified.module(), simplified.index()});
     try {

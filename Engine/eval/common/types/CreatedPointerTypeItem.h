@@ -8,7 +8,16 @@
 class CreatedPointerTypeItem : public CreatedTypeItem {
 public:
     explicit CreatedPointerTypeItem(const TypeItem& pointee);
+    // As above, for a pointee its caller has simplified already: the target
+    // is read from it instead of being made again from its index.
+    CreatedPointerTypeItem(const TypeItem& pointee, const TypeItem& simplifiedPointee);
     ~CreatedPointerTypeItem() override = default;
+
+private:
+    // The record, from the pointee.
+    void fill(const TypeItem& pointee);
+    // Notes the target's key, sets the flags and ends construction.
+    void finish(const TypeItem& target);
 };
 
 #endif

@@ -704,6 +704,10 @@ const TypeItem* CreatedTypeItem::findPointerType(const TypeItem& pointee)
         if (found != nullptr)
             return found;
     }
+    // The pointee was simplified above: a private pointer takes its target
+    // from it rather than make it again.
+    if (!shared && pointee.boundTypeData() == nullptr)
+        return new CreatedPointerTypeItem(pointee, pointee);
     const _TYPE_ENTRY* pe = pointee.typeEntry();
     if (!shared || (pe != nullptr && pe->leaf == TE_UPC_SHARED))
         return new CreatedPointerTypeItem(pointee);

@@ -1,6 +1,7 @@
 #ifndef NORVEXA_TYPES_SCOPEITEM_H
 #define NORVEXA_TYPES_SCOPEITEM_H
 
+#include <cstddef>
 #include <cstdint>
 
 #include <plomkit/ByteString.h>
@@ -46,6 +47,11 @@ public:
     // The scope of a context whose block entry is known, inside parent.
     ScopeItem(const LCC_Eval_Context_Info* context, SYMBOL_ENTRY& block, ScopeItem& parent);
     virtual ~ScopeItem();
+
+    // Blocks of released plain scopes are kept per thread for the next ones
+    // (ScopeItemStorage.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     ScopeItem(const ScopeItem&) = delete;
     ScopeItem& operator=(const ScopeItem&) = delete;

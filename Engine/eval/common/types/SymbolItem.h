@@ -2,6 +2,7 @@
 #define NORVEXA_TYPES_SYMBOLITEM_H
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -64,6 +65,11 @@ public:
 
     virtual const DebuggeeLocation& debuggeeAddress(int frame) const;
     virtual ~SymbolItem();
+
+    // Blocks of released plain symbols are kept per thread for the next ones
+    // (SymbolItemStorage.cpp).
+    static void* operator new(std::size_t size);
+    static void operator delete(void* block, std::size_t size) noexcept;
 
     SymbolItem(const SymbolItem&) = delete;
     SymbolItem& operator=(const SymbolItem&) = delete;

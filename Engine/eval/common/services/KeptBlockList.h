@@ -1,0 +1,116 @@
+#ifndef NORVEXA_SERVICES_KEPTBLOCKLIST_H
+#define NORVEXA_SERVICES_KEPTBLOCKLIST_H
+
+// Blocks of one class kept per thread for reuse: the storage behind that
+// class's own operator new and delete, for objects that every new expression
+// makes and that its environment deletes again. Only blocks of exactly
+// sizeof(Owner) are kept, so larger classes made from Owner go to the heap;
+// at most Limit are kept per thread, none under AddressSanitizer. Once the
+// thread's storage is being destroyed, blocks released later go back to the
+// heap.
+#include <cstddef>
+#include <new>
+
+#include <plomkit/ThreadOwned.h>
+
+#include "services/ReleasedBlocks.h"
+
+template <class Owner, unsigned Limit>
+class KeptBlockList {
+public:
+    static void* allocate(std::size_t size)
+    {
+        if (size == sizeof(Owner)) {
+            if (void* block = kept().take())
+                return block;
+        }
+        return ::operator new(size);
+    }
+
+    static void release(void* block, std::size_t size) noexcept
+    {
+        if (block == nullptr)
+            return;
+        if (size == sizeof(Owner) && kept().keep(block))
+            return;
+        ::operator delete(block);
+    }
+
+    KeptBlockList() = default;
+    KeptBlockList(const KeptBlockList&) = delete;
+    KeptBlockList& operator=(const KeptBlockList&) = delete;
+    ~KeptBlockList()
+    {
+#if !defined(_WIN32)
+        known_ = nullptr;
+#endif
+        alive_ = false;
+        while (head_ != nullptr) {
+            FreeBlock* block = head_;
+            head_ = block->next;
+            ::operator delete(block);
+        }
+    }
+
+private:
+    static constexpr unsigned keptBlocks = keepReleasedBlocks ? Limit : 0;
+
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+
+    void* take()
+    {
+        FreeBlock* block = head_;
+        if (block == nullptr)
+            return nullptr;
+        head_ = block->next;
+        --count_;
+        return block;
+    }
+
+    bool keep(void* memory)
+    {
+        if (!alive_ || count_ >= keptBlocks)
+            return false;
+        auto* block = static_cast<FreeBlock*>(memory);
+        block->next = head_;
+        head_ = block;
+        ++count_;
+        return true;
+    }
+
+    static KeptBlockList& kept()
+    {
+#if !defined(_WIN32)
+        if (KeptBlockList* list = known_) [[likely]]
+            return *list;
+#endif
+        return made();
+    }
+
+    // Kept out of kept(), so that its quick road stays a load and a test.
+    [[gnu::noinline]] static KeptBlockList& made()
+    {
+        KeptBlockList& list = threadOwned<KeptBlockList>([] {});
+#if !defined(_WIN32)
+        known_ = &list;
+#endif
+        return list;
+    }
+
+#if !defined(_WIN32)
+    // The calling thread's list once made: a plain pointer, read without the
+    // guard of a thread-local object on every block taken or kept. Cleared
+    // when the list goes. Windows keeps no such copy: there a thread-local
+    // variable touched while the thread ends is made anew (see
+    // ThreadOwned.h).
+    static inline thread_local KeptBlockList* known_ = nullptr;
+#endif
+
+    FreeBlock* head_ = nullptr;
+    unsigned count_ = 0;
+    bool alive_ = true;
+};
+
+#endif

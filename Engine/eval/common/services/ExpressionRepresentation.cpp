@@ -3,12 +3,10 @@
 #include <cstring>
 #include <new>
 
-#include <plomkit/ThreadOwned.h>
-
 #include "compiler/expression_info.h"
 #include "machine/EnvironmentStack.h"
 #include "services/InvalidOp.h"
-#include "services/ReleasedBlocks.h"
+#include "services/KeptBlockList.h"
 
 // A new expression makes and frees a representation. The heap serves
 // blocks of up to about a kilobyte from lists of its own per thread; a larger
@@ -19,59 +17,8 @@ static_assert(sizeof(ExpressionRepresentation) <= 1024, "a representation fits t
 namespace {
 
 // Every new expression makes a representation and frees it: the block of
-// the one freed last on the thread is kept for the next, only outside
-// AddressSanitizer, so that it still sees every use of a freed one. Freed
-// when the thread ends; a representation freed after that goes back to the
-// heap.
-constexpr bool keepBlock = keepReleasedBlocks;
-
-struct SpareRepresentation;
-
-#if !defined(_WIN32)
-// The calling thread's SpareRepresentation once a representation was freed
-// there: a plain pointer, so that making a representation before (a
-// thread's first one) neither makes the thread's object nor registers its
-// destructor. Cleared when the object goes. Windows keeps no such copy:
-// there a thread-local variable touched while the thread ends is made anew
-// (see ThreadOwned.h).
-thread_local SpareRepresentation* knownSpare = nullptr;
-#endif
-
-struct SpareRepresentation {
-    void* raw = nullptr;
-    bool closed = false;
-    SpareRepresentation() = default;
-    SpareRepresentation(const SpareRepresentation&) = delete;
-    SpareRepresentation& operator=(const SpareRepresentation&) = delete;
-    ~SpareRepresentation()
-    {
-#if !defined(_WIN32)
-        knownSpare = nullptr;
-#endif
-        ::operator delete(raw);
-        raw = nullptr;
-        closed = true;
-    }
-};
-
-SpareRepresentation& spareRepresentation()
-{
-    SpareRepresentation& spare = threadOwned<SpareRepresentation>([] {});
-#if !defined(_WIN32)
-    if (!spare.closed)
-        knownSpare = &spare;
-#endif
-    return spare;
-}
-
-SpareRepresentation* madeSpareRepresentation()
-{
-#if !defined(_WIN32)
-    return knownSpare;
-#else
-    return &spareRepresentation();
-#endif
-}
+// the one freed last on the thread is kept for the next.
+using KeptBlocks = KeptBlockList<ExpressionRepresentation, 1>;
 
 // Frees a record of expression information unless it is the one held in
 // place.
@@ -86,33 +33,12 @@ void freeInfo(expression_info* info, const expression_info* own)
 
 void* ExpressionRepresentation::operator new(std::size_t size)
 {
-    if (keepBlock && size == sizeof(ExpressionRepresentation)) {
-        SpareRepresentation* spare = madeSpareRepresentation();
-        if (void* raw = spare != nullptr ? spare->raw : nullptr) {
-            spare->raw = nullptr;
-            return raw;
-        }
-    }
-    return ::operator new(size);
+    return KeptBlocks::allocate(size);
 }
 
 void ExpressionRepresentation::operator delete(void* block, std::size_t size) noexcept
 {
-    if (block == nullptr)
-        return;
-    if (keepBlock && size == sizeof(ExpressionRepresentation)) {
-        try {
-            SpareRepresentation& spare = spareRepresentation();
-            if (spare.raw == nullptr && !spare.closed) {
-                spare.raw = block;
-                return;
-            }
-        } catch (...) {
-            // The thread's object could not be made: the block goes back
-            // to the heap.
-        }
-    }
-    ::operator delete(block);
+    KeptBlocks::release(block, size);
 }
 
 ExpressionRepresentation::ExpressionRepresentation() : EvaluationEnvironment() {}

@@ -31,8 +31,15 @@ public:
     {
         if (block == nullptr)
             return;
-        if (size == sizeof(Owner) && kept().keep(block))
-            return;
+        if (size == sizeof(Owner)) {
+            try {
+                if (kept().keep(block))
+                    return;
+            } catch (...) {
+                // The thread's list could not be made: the block goes back
+                // to the heap.
+            }
+        }
         ::operator delete(block);
     }
 

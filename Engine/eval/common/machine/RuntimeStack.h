@@ -263,6 +263,10 @@ private:
     // the item's value, would be. False (nothing done) for any other item or
     // target.
     bool convertDecimalInPlace(const TypeItem& target);
+    // Gives an item reused in place the flags of a new item (holding an
+    // address or a value), keeping its register, load and playback marks and
+    // its scope, and drops its name and location.
+    static void resetAsNewItem(StackItem& item, bool holdsAddress);
     bool isRunning() const { return skipState_ == running; }
     [[noreturn]] static void emptyStack(const char* function, unsigned line);
 

@@ -169,8 +169,12 @@ bool RuntimeStack::convertDecimalInPlace(const TypeItem& target)
         static_cast<StackItemZonedDecimal&>(item).convertInPlace(target);
     else
         static_cast<StackItemNationalDecimal&>(item).convertInPlace(target);
-    // A new item's flags, with the register, load and playback marks the
-    // converted item is given; the scope stays.
+    resetAsNewItem(item, false);
+    return true;
+}
+
+void RuntimeStack::resetAsNewItem(StackItem& item, bool holdsAddress)
+{
     const bool fromRegisterVariable = item.fromRegisterVariable();
     const bool fromRegister = item.fromRegister();
     const bool loadedFromVariable = item.loadedFromVariable();
@@ -180,13 +184,14 @@ bool RuntimeStack::convertDecimalInPlace(const TypeItem& target)
     item.setHasValue(true);
     item.setIsAllocated(true);
     item.setIsAssociated(true);
+    if (holdsAddress)
+        item.setHoldsAddress(true);
     item.setFromRegisterVariable(fromRegisterVariable);
     item.setFromRegister(fromRegister);
     item.setLoadedFromVariable(loadedFromVariable);
     item.setPlaybackGuarded(playbackGuarded);
     item.name_ = nullptr;
     item.clearLocation();
-    return true;
 }
 
 void RuntimeStack::genRetypeAddress(const TypeItem& target)
@@ -210,24 +215,7 @@ void RuntimeStack::genRetypeAddress(const TypeItem& target)
         new (&item.type_) TypeItem(target);
         if (target.typeEntry() != nullptr)
             item.type_ = target;
-        // A new address item's flags, with the register, load and playback
-        // marks the item had.
-        const bool fromRegisterVariable = item.fromRegisterVariable();
-        const bool fromRegister = item.fromRegister();
-        const bool loadedFromVariable = item.loadedFromVariable();
-        const bool playbackGuarded = item.playbackGuarded();
-        item.flags1_ = 0;
-        item.flags2_ = 0;
-        item.setHasValue(true);
-        item.setIsAllocated(true);
-        item.setIsAssociated(true);
-        item.setHoldsAddress(true);
-        item.setFromRegisterVariable(fromRegisterVariable);
-        item.setFromRegister(fromRegister);
-        item.setLoadedFromVariable(loadedFromVariable);
-        item.setPlaybackGuarded(playbackGuarded);
-        item.name_ = nullptr;
-        item.clearLocation();
+        resetAsNewItem(item, true);
         return;
     }
     std::unique_ptr<StackItem> retyped(makeStackItem(target, nullptr));

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -12,18 +11,10 @@
 
 // The host type entries an evaluation environment has already resolved, by
 // type index: the newest entry of each index, the entries the host's.
-//
-// The table of entries is made on the first add. When the cache goes, its
-// table, emptied, is kept for the next cache made on the thread: a new
-// expression's environment then takes no allocation for it, and one that
-// caches as many types as an earlier one does not grow it again.
 class TypeCache {
 public:
-    // The entries of each index, by its key.
-    using Entries = FlatHashMap<std::uint64_t, const _TYPE_ENTRY*>;
-
     TypeCache() = default;
-    ~TypeCache();
+    ~TypeCache() { clearCache(); }
     TypeCache(const TypeCache&) = delete;
     TypeCache& operator=(const TypeCache&) = delete;
 
@@ -37,10 +28,7 @@ public:
     // Leaves the cache empty.
     void clearCache();
     // The room held, in entries and names.
-    std::size_t capacity() const
-    {
-        return (newest_ != nullptr ? newest_->capacity() : 0) + structureNames_.capacity() + names_.capacity();
-    }
+    std::size_t capacity() const { return newest_.capacity() + structureNames_.capacity() + names_.capacity(); }
 
     const _TYPE_ENTRY* find(const TYPE_INDEX& index) const;
     void add(const TYPE_INDEX& index, const _TYPE_ENTRY* entry);
@@ -57,28 +45,17 @@ public:
     void keepStructureName(const _TYPE_ENTRY* entry, int language, const std::string& text, std::uint16_t prefix);
 
 private:
-    // The entries a new table first makes room for.
+    // The entries the cache first makes room for.
     static constexpr std::size_t firstRoom = 32;
-    // A table that held more entries than this is not kept for another
-    // cache: a thread keeps no more than a few kilobytes for it.
-    static constexpr std::size_t keptEntriesLimit = 128;
 
     static std::uint64_t key(const TYPE_INDEX& index)
     {
         return static_cast<std::uint64_t>(index.module) << 32 | index.index;
     }
-    // The thread's kept table, emptied, or a new one.
-    static std::unique_ptr<Entries> takeEntries();
-    // Hands the table to the thread to keep, or frees it.
-    void releaseEntries() noexcept;
-
-    // The newest entry of each index: a later add of an index replaces it;
-    // null until the first add. Both maps are flat and keep their room when
-    // cleared: an environment that is used again allocates for no entry it
-    // has held before.
-    std::unique_ptr<Entries> newest_;
-    // Whether the table has stayed small enough to be kept.
-    bool entriesKeepable_ = true;
+    // The newest entry of each index: a later add of an index replaces it.
+    // Both maps are flat and keep their room when cleared: an environment
+    // that is used again allocates for no entry it has held before.
+    FlatHashMap<std::uint64_t, const _TYPE_ENTRY*> newest_;
     // Names hang on the entries of this cache: they are forgotten with them.
     // The map takes an entry to its name's place among the names.
     FlatHashMap<const _TYPE_ENTRY*, unsigned> structureNames_;

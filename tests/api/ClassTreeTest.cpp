@@ -50,6 +50,19 @@ class e : public a, public b { public: b m; } ee = {{1.5}, {2.5}, {7.5}};
 e *pe = &ee;
 )";
 
+// Members reached through members: a base class's members after a member
+// of class type, elements of a member array, bit fields, and addresses
+// taken at the end of a chain.
+const char memberChains[] = R"(language c++
+class shape { public: int id; double area; };
+class square : public shape { public: int side; };
+struct tagged : square { char tag; };
+struct in { short s; int v; unsigned f : 3, g : 5; };
+struct holder { int n; tagged t; in i[2]; square s; };
+struct outer { char c; holder h; } g = {'z', {5, {{{8, 9.0}, 3}, 'k'}, {{1, 2, 3, 4}, {5, 6, 7, 8}}, {{7, 16.0}, 4}}};
+outer *pg = &g;
+)";
+
 // One node of a walk: its depth below the root, the name the query gave
 // (a base-class part has none), the format status and the text.
 struct Line {
@@ -347,6 +360,36 @@ TEST_P(ClassTreeTest, AMemberOfABaseClassTypeIsAtItsOwnOffset)
         // A store lands on the member and nowhere else.
         {"ee.m.y = 8.5", {0, "", 0, "+.85000000000000000E+01"}},
         {"ee", {0, "", aggregate, "{ " + bothBases + ", { +.85000000000000000E+01 } }"}},
+    };
+    for (const auto& [expression, expected] : cases)
+        EXPECT_EQ(line(root(expression), 0, nullptr), expected) << expression;
+}
+
+// The answers g++ gives for the same declarations.
+TEST_P(ClassTreeTest, AMemberChainReachesEachMemberAtItsOffset)
+{
+    loadText(memberChains);
+    const std::vector<std::pair<const char*, Line>> cases = {
+        {"g.h.t.id", {0, "", 0, "8"}},
+        {"g.h.t.side", {0, "", 0, "3"}},
+        {"g.h.t.tag", {0, "", 0, "'k'"}},
+        {"g.h.i[1].v", {0, "", 0, "6"}},
+        {"g.h.i[0].g", {0, "", 0, "4"}},
+        {"pg->h.s.side", {0, "", 0, "4"}},
+        {"g.h.s.area", {0, "", 0, "+.16000000000000000E+02"}},
+        {"(char*)&g.h.t - (char*)&g", {0, "", 0, "16"}},
+        {"(char*)&g.h.i[1].v - (char*)&g", {0, "", 0, "56"}},
+        {"(char*)&g.h.s.id - (char*)&g", {0, "", 0, "64"}},
+        {"(&g.h.t)->tag", {0, "", 0, "'k'"}},
+        {"sizeof *&g.h.t", {0, "", 0, "24"}},
+        // Stores through chains land on their members and nowhere else.
+        {"g.h.t.side = 70000", {0, "", 0, "70000"}},
+        {"g.h.i[0].g += 30", {0, "", 0, "2"}},
+        {"g.h.s.id *= 3", {0, "", 0, "21"}},
+        {"g.h",
+         {0, "", aggregate,
+          "{ 5, { { { 8, +.90000000000000000E+01 }, 70000 }, 'k' }, { { 1, 2, 3, 2 }, { 5, 6, 7, 8 } }, "
+          "{ { 21, +.16000000000000000E+02 }, 4 } }"}},
     };
     for (const auto& [expression, expected] : cases)
         EXPECT_EQ(line(root(expression), 0, nullptr), expected) << expression;

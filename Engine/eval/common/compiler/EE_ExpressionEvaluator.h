@@ -111,6 +111,9 @@ public:
     void evaluate(EE_Expression& expression, LoadContext context, int reuse);
     void evaluate(EE_NameExpression& node, LoadContext context, int reuse);
     void evaluate(EE_MemberExpression& node, LoadContext context, int reuse);
+    // feedsMember: the member's address is only the object of a plain `.`
+    // member of it.
+    void evaluateMember(EE_MemberExpression& node, LoadContext context, int reuse, bool feedsMember);
     void evaluate(EE_CastExpression& node, LoadContext context, int reuse);
     void evaluate(EE_ConditionalExpression& node, LoadContext context, int reuse);
     void evaluate(EE_UnaryExpression& node, LoadContext context, int reuse);

@@ -230,6 +230,14 @@ void EE_ExpressionEvaluator::evaluate(EE_NameExpression& node, LoadContext conte
 // plain member too.
 void EE_ExpressionEvaluator::evaluate(EE_MemberExpression& node, LoadContext context, int reuse)
 {
+    evaluateMember(node, context, reuse, false);
+}
+
+// In a chain of plain `.` members, only the first member's address is
+// retyped to a pointer to its member: each further member adds its offset
+// to that address, and the member after it reads nothing of its type.
+void EE_ExpressionEvaluator::evaluateMember(EE_MemberExpression& node, LoadContext context, int reuse, bool feedsMember)
+{
     EE_Name& member = present(node.member);
     EE_Declaration& declaration = present(member.declaration);
     const TD& declared = present(declaration.setTypeDescriptor());
@@ -251,7 +259,12 @@ void EE_ExpressionEvaluator::evaluate(EE_MemberExpression& node, LoadContext con
             services.dereference(present(node.typeDescriptor));
         return;
     }
-    evaluate(object, node.kind == EE_MemberExpression::Dot ? LoadAddress : LoadValue, 0);
+    const bool dot = node.kind == EE_MemberExpression::Dot;
+    const bool ofMember = dot && object.kind == EE_Expression::MemberNode;
+    if (ofMember && storedThroughObject)
+        evaluateMember(as(object.asMemberExpression(), object), LoadAddress, 0, true);
+    else
+        evaluate(object, dot ? LoadAddress : LoadValue, 0);
     switch (context) {
     case LoadValue:
     case LoadRootValue:
@@ -260,7 +273,13 @@ void EE_ExpressionEvaluator::evaluate(EE_MemberExpression& node, LoadContext con
             services.dereference(present(node.typeDescriptor));
         decayWhereTyped(services, declared, node);
         break;
-    case LoadAddress: services.loadMemberAddress(member, objectType); break;
+    case LoadAddress:
+        if (feedsMember && ofMember && storedThroughObject &&
+            (declared.kind == TD::Class || declared.kind == TD::Union))
+            services.loadInnerMemberAddress(member, objectType);
+        else
+            services.loadMemberAddress(member, objectType);
+        break;
     case LoadStoreAddress:
         if (!storedThroughObject)
             services.loadMemberAddress(member, objectType);

@@ -228,6 +228,7 @@ public:
     void loadBaseAddress(const EE_Name& name, const EE_TypeDescriptor& type) const override;
     void loadMember(const EE_Name& name, const EE_TypeDescriptor& type) const override;
     void loadMemberAddress(const EE_Name& name, const EE_TypeDescriptor& type) const override;
+    void loadInnerMemberAddress(const EE_Name& name, const EE_TypeDescriptor& type) const override;
     void loadThisPointer() const override;
     void loadSizeOf(const EE_TypeDescriptor& type) const override;
     void loadOneLiteral(const EE_TypeDescriptor& type) const override;

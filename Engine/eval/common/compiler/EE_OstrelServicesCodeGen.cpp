@@ -330,6 +330,28 @@ void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDesc
         code.genRetypeAddress(pointer);
 }
 
+// The address on the stack is the plain address a member's address was
+// retyped to: the member's offset is added and the address keeps its type.
+// COBOL and Fortran convert every member's address, a static member has an
+// address of its own, and shared data keeps its own pointers: those take
+// the full path.
+void EE_OstrelServices::loadInnerMemberAddress(const EE_Name& name, const EE_TypeDescriptor& objectType) const
+{
+    EE_Declaration& declaration = present(name.declaration);
+    const SymbolItem* symbol = symbolOf(&declaration);
+    auto& self = const_cast<EE_OstrelServices&>(*this);
+    const TypeItem& member = present(typeOf(present(declaration.typeDescriptor)));
+    if (self.isCobol() || self.isFortran() || declaration.isStaticMember() || member.hasFlag(TypeFlags::upcShared) ||
+        present(typeOf(objectType)).hasFlag(TypeFlags::upcShared)) {
+        loadMemberAddress(name, objectType);
+        return;
+    }
+    EE_InstructionStream& code = stream();
+    baseSteps(name);
+    code.genLoadMemberOffset(symbol);
+    code.genPointerAdd();
+}
+
 void EE_OstrelServices::loadThisPointer() const
 {
     stream().genLoadThis();

@@ -258,6 +258,14 @@ public:
     virtual void loadBaseAddress(const EE_Name& name, const EE_TypeDescriptor& type) const = 0;
     virtual void loadMember(const EE_Name& name, const EE_TypeDescriptor& type) const = 0;
     virtual void loadMemberAddress(const EE_Name& name, const EE_TypeDescriptor& type) const = 0;
+    // The address of a member of class type whose only use is as the object
+    // of a plain `.` member of it, itself reached through a member's
+    // address: the address may keep the type it has, as the next member
+    // reads none of it.
+    virtual void loadInnerMemberAddress(const EE_Name& name, const EE_TypeDescriptor& type) const
+    {
+        loadMemberAddress(name, type);
+    }
     virtual void loadThisPointer() const = 0;
     virtual void loadSizeOf(const EE_TypeDescriptor& type) const = 0;
     virtual void loadOneLiteral(const EE_TypeDescriptor& type) const = 0;

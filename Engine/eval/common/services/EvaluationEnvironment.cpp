@@ -86,17 +86,13 @@ struct EvaluationEnvironment::Containers {
     List<CreatedTypeItem*> createdTypes;
     CreatedTypeIndex createdIndex;
     List<ScopeItem*> scopes;
-    FlatHashMap<const ScopeItem*, bool> listedScopes;
     FlatMultimap<std::uint64_t, ScopeItem*> classScopes;
 
-    bool empty() const
-    {
-        return scopes.count() == 0 && createdTypes.count() == 0 && listedScopes.empty() && classScopes.empty();
-    }
+    bool empty() const { return scopes.count() == 0 && createdTypes.count() == 0 && classScopes.empty(); }
     std::size_t room() const
     {
         return typeCache.capacity() + createdTypes.capacity() + createdIndex.capacity() + scopes.capacity() +
-               listedScopes.capacity() + classScopes.capacity();
+               classScopes.capacity();
     }
 };
 
@@ -218,7 +214,6 @@ EvaluationEnvironment::EvaluationEnvironment(int language)
       createdIndex_(containers_->createdIndex),
       createdGeneration_(nextCreatedGeneration()),
       scopes_(containers_->scopes),
-      listedScopes_(containers_->listedScopes),
       classScopes_(containers_->classScopes),
       language_(language)
 {
@@ -269,12 +264,11 @@ void EvaluationEnvironment::deleteProducts()
     // An environment is reset before each validation and again when it is
     // destroyed, mostly with nothing made since: each kind of product is
     // walked only when there is one.
-    if (scopes_.count() != 0 || !listedScopes_.empty() || !classScopes_.empty()) {
+    if (scopes_.count() != 0 || !classScopes_.empty()) {
         // The list is detached before any scope is deleted: a scope
         // unregisters from this environment when it dies, and scopes made or
         // deleted by the destructors must not disturb the walk.
         const DetachedItems<ScopeItem> scopes(scopes_);
-        listedScopes_.clear();
         classScopes_.clear();
         for (unsigned i = scopes.count(); i > 0; --i) {
             ScopeItem* scope = scopes[i - 1];
@@ -421,36 +415,16 @@ void EvaluationEnvironment::clearOpenMpEnvs()
 
 bool EvaluationEnvironment::isListed(const ScopeItem& scope) const
 {
-    if (!listedScopes_.empty())
-        return listedScopes_.contains(&scope);
-    for (unsigned i = scopes_.count(); i > 0; --i)
-        if (scopes_[i - 1] == &scope)
-            return true;
-    return false;
+    return scope.environment_ == this;
 }
 
 void EvaluationEnvironment::addScope(ScopeItem& scope)
 {
+    // A scope being made is not listed yet; one already listed names this
+    // environment, so no walk of the list answers whether it is.
     if (isListed(scope))
         return;
     scopes_.append(&scope);
-    // A request mostly makes a few scopes, which the list itself answers
-    // for; beyond them the set answers whether one is listed. The set is
-    // only a shortcut: a set that could not be built is dropped.
-    if (!listedScopes_.empty() || scopes_.count() > linearScopeCount) {
-        try {
-            if (listedScopes_.empty()) {
-                for (unsigned i = 0; i < scopes_.count(); ++i)
-                    listedScopes_.insert(scopes_[i], true);
-            } else {
-                listedScopes_.insert(&scope, true);
-            }
-        } catch (...) {
-            listedScopes_.clear();
-            scopes_.remove(scopes_.count() - 1);
-            throw;
-        }
-    }
     if (scope.scopeType() == ScopeItem::file)
         fileScope_ = &scope;
 }
@@ -458,8 +432,7 @@ void EvaluationEnvironment::addScope(ScopeItem& scope)
 void EvaluationEnvironment::removeScope(ScopeItem& scope) noexcept
 {
     // Scopes mostly die newest first: the walk from the end is short.
-    const bool listed = listedScopes_.empty() || listedScopes_.erase(&scope);
-    for (unsigned i = listed ? scopes_.count() : 0; i > 0; --i) {
+    for (unsigned i = isListed(scope) ? scopes_.count() : 0; i > 0; --i) {
         if (scopes_[i - 1] == &scope) {
             scopes_.remove(i - 1);
             scope.environment_ = nullptr;

@@ -10,7 +10,6 @@
 #include "HostRecords.h"
 #include "services/CurrentEnvironmentRegistry.h"
 #include "services/DebuggeeAddress.h"
-#include "services/FlatHashMap.h"
 #include "services/FlatMultimap.h"
 #include "services/Message.h"
 #include "types/CreatedTypeIndex.h"
@@ -214,10 +213,10 @@ private:
     // thread's kept block when that is free and their room is modest, else
     // back to the heap.
     void releaseContainers() noexcept;
+    // A scope is listed here exactly while it names this environment as its
+    // own: it does from its registration until it unregisters or the
+    // environment lets go of it.
     bool isListed(const ScopeItem& scope) const;
-
-    // Up to this many scopes, whether one is listed is read from the list.
-    static constexpr unsigned linearScopeCount = 8;
 
     std::unique_ptr<Message> message_;
     // Owned; the containers named below live in it.
@@ -229,10 +228,7 @@ private:
     CreatedTypeIndex& createdIndex_;
     std::uint64_t createdGeneration_;
     List<ScopeItem*>& scopes_;
-    // The same scopes, for a constant-time test of whether one is listed,
-    // once there are more than linearScopeCount (empty before). The maps of
-    // scopes are flat and keep their room across resets.
-    FlatHashMap<const ScopeItem*, bool>& listedScopes_;
+    // The map of class scopes is flat and keeps its room across resets.
     FlatMultimap<std::uint64_t, ScopeItem*>& classScopes_;
     List<TemplateItem*> templates_;
     List<ByteString*> constantStrings_;

@@ -95,8 +95,10 @@ ClassScopeItem* ClassScopeItem::getClassScope(const TypeItem& type, ScopeItem* o
     // A type whose index is the one a class scope was made for is that
     // class: the scope is found again before anything is read. (The newest
     // of that index, as the walk below would find it.)
-    if (ClassScopeItem* known = findScopeByIndex(type, allMembers))
+    bool noneOfIndex = false;
+    if (ClassScopeItem* known = findScopeByIndex(type, allMembers, noneOfIndex))
         return known;
+    const std::uint64_t indexKey = typeKey(type.typeIndex());
     // The given type serves as it is (simplified in place, as a comparison
     // would); only a type it leads to (a reference's referent, an array's
     // element) is made apart.
@@ -137,8 +139,21 @@ ClassScopeItem* ClassScopeItem::getClassScope(const TypeItem& type, ScopeItem* o
             return nullptr;
     }
 
-    if (ClassScopeItem* known = findScopeByType(*aggregate, allMembers))
-        return known;
+    if (noneOfIndex && aggregate == &type) {
+        // No scope was listed under the type's index a moment ago, and none
+        // was made since: the full finder, which reads the same list unless
+        // simplifying the type in place changes its index, has nothing to
+        // find.
+        const_cast<TypeItem&>(type).simplify();
+        if (typeKey(type.typeIndex()) != indexKey)
+            noneOfIndex = false;
+    } else {
+        noneOfIndex = false;
+    }
+    if (!noneOfIndex) {
+        if (ClassScopeItem* known = findScopeByType(*aggregate, allMembers))
+            return known;
+    }
 
     ScopeItem* home = owner != nullptr ? owner : ScopeItem::fileScope();
     if (home == nullptr)
@@ -165,10 +180,18 @@ ClassScopeItem* ClassScopeItem::findScopeByType(const TYPE_INDEX& index)
 
 ClassScopeItem* ClassScopeItem::findScopeByIndex(const TypeItem& type, bool allMembers)
 {
+    bool noneOfIndex = false;
+    return findScopeByIndex(type, allMembers, noneOfIndex);
+}
+
+ClassScopeItem* ClassScopeItem::findScopeByIndex(const TypeItem& type, bool allMembers, bool& noneOfIndex)
+{
     const EvaluatorTypeIndex& index = type.typeIndex();
     if (index.module() <= 255 || isCobolLanguage())
         return nullptr;
-    for (ScopeItem* scope : EvaluationEnvironment::currentRep()->classScopes(typeKey(index))) {
+    const EvaluationEnvironment::ClassScopes scopes = EvaluationEnvironment::currentRep()->classScopes(typeKey(index));
+    noneOfIndex = scopes.empty();
+    for (ScopeItem* scope : scopes) {
         if (scope->scopeType() != classScope)
             continue;
         auto* known = static_cast<ClassScopeItem*>(scope);

@@ -102,6 +102,9 @@ public:
     bool allMembers() const { return allMembers_ != 0; }
 
 private:
+    // findScopeByIndex, also telling whether no class scope at all was
+    // listed under the type's index (set only when that list was read).
+    static ClassScopeItem* findScopeByIndex(const TypeItem& type, bool allMembers, bool& noneOfIndex);
     // buildClassMembers' reading of the host's member list.
     void readClassMembers();
     // Fills a class description; classInfo keeps it once complete.

@@ -351,11 +351,6 @@ void EvaluationEnvironment::noCurrentEnvironment()
                     __LINE__);
 }
 
-EvaluationEnvironment* EvaluationEnvironment::currentOrNull()
-{
-    return CurrentEnvironmentRegistry::current();
-}
-
 // ---------------------------------------------------------------------------
 // Stack frames
 

@@ -110,7 +110,7 @@ public:
         return current;
     }
     // The calling thread's current environment, or null.
-    static EvaluationEnvironment* currentOrNull();
+    static EvaluationEnvironment* currentOrNull() { return CurrentEnvironmentRegistry::current(); }
 
     // Stack frame selection.
     void setEvaluationStackFrame(int frame, CALLSTACK_ITEM2* item);

@@ -132,6 +132,35 @@ TEST_F(ClassScopeTest, MemberSymbolsLiveAsLongAsTheirScope)
     }
 }
 
+TEST_F(ClassScopeTest, PointerMembersHoldTheirBoundFormAndUntypedMembersMakeNoSymbol)
+{
+    // A member of pointer type holds the pointer's bound form, its layout
+    // read from the pointer itself; a member without a type makes no
+    // symbol, and the scope's own room then goes to the member made next,
+    // whether that is the pointer or a plain member.
+    const TYPE_INDEX pointer = records().pointerType(simpleClass("B", {{"bx", intType, 0}}));
+    const TYPE_INDEX k = simpleClass("K", {{"none", TYPE_INDEX{0, 0}, 0}, {"p", pointer, 8}, {"x", intType, 4}});
+    for (const bool pointerFirst : {true, false}) {
+        SCOPED_TRACE(pointerFirst);
+        auto* own = new ClassScopeItem(scope->context(), TypeItem(k), *scope, true, true);
+        EXPECT_EQ(own->makeVarSymbol("none"), nullptr);
+        SymbolItem* x = pointerFirst ? nullptr : own->makeVarSymbol("x");
+        SymbolItem* p = own->makeVarSymbol("p");
+        if (x == nullptr)
+            x = own->makeVarSymbol("x");
+        ASSERT_NE(p, nullptr);
+        ASSERT_NE(x, nullptr);
+        EXPECT_TRUE(p->dataType().hasFlag(TypeFlags::pointer));
+        EXPECT_NE(p->dataType().boundTypeData(), nullptr);
+        EXPECT_EQ(p->memberLayout().size, TypeItem(pointer).typeSize());
+        EXPECT_EQ(p->memberLayout().offset, 8u);
+        EXPECT_EQ(x->memberLayout().size, 4u);
+        EXPECT_EQ(x->memberLayout().offset, 4u);
+        EXPECT_EQ(own->variables().count(), 2u);
+        delete own;
+    }
+}
+
 TEST_F(ClassScopeTest, MembersShadowEnumeratorsAndEmptyNamesAreSkipped)
 {
     const TYPE_INDEX e = records().enumType("E", intType, {{"", 5}, {"a", 1}, {"b", 2}});

@@ -604,7 +604,39 @@ SymbolItem* ClassScopeItem::makeClassVarSymbol(const TypeItem& member)
     const _TYPE_ENTRY* e = member.typeEntry();
     if (e == nullptr || e->leaf != TE_MEMBER)
         return nullptr;
-    return makeClassVarSymbol(member, TypeItem(TYPE_INDEX(e->member.memberType)));
+    const bool isStatic = memberIsStatic(e->member);
+    if (allMembers_ == 0 && !isStatic)
+        return nullptr;
+    // The member's type is made where the symbol holds it, not made beside
+    // it and copied.
+    const TYPE_INDEX typeIndex(e->member.memberType);
+    std::unique_ptr<SymbolItem> heap;
+    SymbolItem* symbol = nullptr;
+    bool rebound = false;
+    if (firstSymbol_.has_value()) {
+        heap = std::make_unique<SymbolItem>(typeIndex, *this, member, rebound);
+        symbol = heap.get();
+    } else {
+        symbol = &firstSymbol_.emplace(typeIndex, *this, member, rebound);
+    }
+    try {
+        // A symbol holding the bound form reads the layout from the type
+        // itself, as one made from the type does.
+        std::optional<TypeItem> unbound;
+        const TypeItem& memberType = rebound ? unbound.emplace(typeIndex) : symbol->dataType();
+        if (memberType.typeIndex().module() == 0 && memberType.typeIndex().index() == 0) {
+            if (heap == nullptr)
+                firstSymbol_.reset();
+            return nullptr;
+        }
+        finishMemberSymbol(*symbol, memberType, *e, isStatic);
+    } catch (...) {
+        if (heap == nullptr)
+            firstSymbol_.reset();
+        throw;
+    }
+    heap.release();
+    return symbol;
 }
 
 SymbolItem* ClassScopeItem::makeClassVarSymbol(const TypeItem& member, const TypeItem& memberType)
@@ -628,20 +660,7 @@ SymbolItem* ClassScopeItem::makeClassVarSymbol(const TypeItem& member, const Typ
         symbol = &firstSymbol_.emplace(memberType, *this, member);
     }
     try {
-        symbol->setAttributeB(true);
-        SymbolItem::MemberLayout& layout = symbol->memberLayout();
-        const bool descriptor = memberType.hasFlag(TypeFlags::fortranDescriptor);
-        layout.size = descriptor ? 0 : memberType.typeSize();
-        if (memberLocationIsExpression(e->member)) {
-            layout.offset = reinterpret_cast<std::uintptr_t>(e->member.location.expression);
-            layout.expressionLength = e->member.expressionLength;
-        } else {
-            layout.offset = e->member.location.offset;
-            layout.expressionLength = 0;
-        }
-        layout.flags = static_cast<std::uint16_t>((isStatic ? SymbolItem::MemberLayout::staticMember : 0) |
-                                                  (descriptor ? SymbolItem::MemberLayout::fortranDescriptor : 0));
-        addSymbol(*symbol);
+        finishMemberSymbol(*symbol, memberType, *e, isStatic);
     } catch (...) {
         if (heap == nullptr)
             firstSymbol_.reset();
@@ -649,6 +668,26 @@ SymbolItem* ClassScopeItem::makeClassVarSymbol(const TypeItem& member, const Typ
     }
     heap.release();
     return symbol;
+}
+
+void ClassScopeItem::finishMemberSymbol(SymbolItem& symbol, const TypeItem& memberType, const _TYPE_ENTRY& member,
+                                        bool isStatic)
+{
+    const _TYPE_ENTRY* e = &member;
+    symbol.setAttributeB(true);
+    SymbolItem::MemberLayout& layout = symbol.memberLayout();
+    const bool descriptor = memberType.hasFlag(TypeFlags::fortranDescriptor);
+    layout.size = descriptor ? 0 : memberType.typeSize();
+    if (memberLocationIsExpression(e->member)) {
+        layout.offset = reinterpret_cast<std::uintptr_t>(e->member.location.expression);
+        layout.expressionLength = e->member.expressionLength;
+    } else {
+        layout.offset = e->member.location.offset;
+        layout.expressionLength = 0;
+    }
+    layout.flags = static_cast<std::uint16_t>((isStatic ? SymbolItem::MemberLayout::staticMember : 0) |
+                                              (descriptor ? SymbolItem::MemberLayout::fortranDescriptor : 0));
+    addSymbol(symbol);
 }
 
 SymbolItem* ClassScopeItem::makeEnumConstant(const char* name)

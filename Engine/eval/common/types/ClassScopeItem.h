@@ -116,6 +116,9 @@ private:
     // knownEntry when not null), in the scope's own room when that is free;
     // null when its kind is not kept.
     TypeItem* keepRecord(const TYPE_INDEX& index, const _TYPE_ENTRY* knownEntry);
+    // Sets the layout of a member symbol just made from the member record
+    // and the member's type, and lists it among the variables.
+    void finishMemberSymbol(SymbolItem& symbol, const TypeItem& memberType, const _TYPE_ENTRY& member, bool isStatic);
     // Forgets every member record read.
     void dropRecords() noexcept;
 

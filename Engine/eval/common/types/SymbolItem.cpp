@@ -92,6 +92,30 @@ SymbolItem::SymbolItem(const TypeItem& type, ScopeItem& scope, const char* name,
 SymbolItem::SymbolItem(const TypeItem& type, ScopeItem& scope, const TypeItem& member)
     : dataType_(boundForm(type)), scope_(&scope), isMember_(true)
 {
+    holdMember(member);
+}
+
+SymbolItem::SymbolItem(const TYPE_INDEX& typeIndex, ScopeItem& scope, const TypeItem& member, bool& rebound)
+    : dataType_(typeIndex), scope_(&scope), isMember_(true)
+{
+    const TypeItem& bound = boundForm(dataType_);
+    rebound = &bound != &dataType_;
+    if (rebound) {
+        // The symbol holds a copy of the bound form, as the constructor
+        // given the type makes it.
+        dataType_.~TypeItem();
+        try {
+            ::new (static_cast<void*>(&dataType_)) TypeItem(bound);
+        } catch (...) {
+            ::new (static_cast<void*>(&dataType_)) TypeItem();
+            throw;
+        }
+    }
+    holdMember(member);
+}
+
+void SymbolItem::holdMember(const TypeItem& member)
+{
     const _TYPE_ENTRY* e = member.typeEntry();
     if (e == nullptr)
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);

@@ -62,6 +62,10 @@ public:
     // A member symbol from a member record (leaf 8, 7 or 2) of an aggregate;
     // InvalidOp RTRC_Other for any other record.
     SymbolItem(const TypeItem& type, ScopeItem& scope, const TypeItem& member);
+    // The same member symbol of the type under typeIndex, made in place
+    // rather than copied from a type made beside it. rebound tells whether
+    // the symbol holds the type's bound form instead of the type itself.
+    SymbolItem(const TYPE_INDEX& typeIndex, ScopeItem& scope, const TypeItem& member, bool& rebound);
 
     virtual const DebuggeeLocation& debuggeeAddress(int frame) const;
     virtual ~SymbolItem();
@@ -251,6 +255,8 @@ private:
     mutable std::atomic<std::uint64_t> foundTypeKey_{0};
 
     void setName(const char* name);
+    // The name, class and record of a member symbol from its member record.
+    void holdMember(const TypeItem& member);
 };
 
 #endif

@@ -127,9 +127,9 @@ EE_OstrelDeclarationStore* EE_OstrelServices::findOrCreateClassStore(const Scope
         return found;
     const TypeItem& type = classScopeType(classScope);
     auto* declaration = new (arena) EE_OstrelDeclaration(*this, &type, &classScope, nullptr);
-    // The class was described before its store is asked for (the member
-    // chain asks the store of the type of the object): the name's
-    // declaration takes that descriptor as it is.
+    // A store is asked of a class already described: when the table holds
+    // the descriptor of the scope's own type, the name's declaration takes
+    // it, and describing the declaration does not look it up again.
     declaration->setDescribed(descriptors.typeTable().find(&type));
     return stores.create(createName(*declaration), &classScope, *this, arena);
 }

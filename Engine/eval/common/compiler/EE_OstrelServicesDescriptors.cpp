@@ -321,7 +321,7 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
             // past the depth limit, which is asked as it would be.
             const TypeDepthGuard naming(__PRETTY_FUNCTION__, __LINE__);
             declaration =
-                new (storageArena()) EE_OstrelDeclaration(*this, type, static_cast<const ScopeItem*>(nullptr), nullptr);
+                new (arena) EE_OstrelDeclaration(*this, type, static_cast<const ScopeItem*>(nullptr), nullptr);
         } else {
             declaration = findOrCreateOstrelDeclaration(type, typeName(type), nullptr);
         }

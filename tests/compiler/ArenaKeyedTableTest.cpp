@@ -16,6 +16,8 @@ struct Element {
 };
 
 using Table = EE_ArenaKeyedTable<Element, const void*>;
+// Leaves its room in place for four times as many slots.
+using FourfoldTable = EE_ArenaKeyedTable<Element, const void*, 3, 2>;
 
 // Keys are never dereferenced: addresses 16 apart, as arena objects lie.
 const void* keyAt(std::uintptr_t n)
@@ -23,10 +25,15 @@ const void* keyAt(std::uintptr_t n)
     return reinterpret_cast<const void*>(0x10000 + 16 * n);
 }
 
-TEST(ArenaKeyedTable, FindsEveryElementByItsKeyAsItGrows)
+template <class>
+class ArenaKeyedTableGrowth : public ::testing::Test {};
+using Growths = ::testing::Types<Table, FourfoldTable>;
+TYPED_TEST_SUITE(ArenaKeyedTableGrowth, Growths);
+
+TYPED_TEST(ArenaKeyedTableGrowth, FindsEveryElementByItsKeyAsItGrows)
 {
     EE_StorageArena arena;
-    Table table(arena);
+    TypeParam table(arena);
     EXPECT_EQ(table.find(keyAt(0)), nullptr) << "empty";
     const std::size_t inPlace = table.capacity();
     std::vector<Element> elements;

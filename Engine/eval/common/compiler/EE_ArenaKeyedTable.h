@@ -13,9 +13,12 @@
 // room held in place, so that a table that stays small costs the clearing of
 // that room only, and double into arrays taken from the arena whenever half
 // of them are full (the arrays left behind stay in the arena until it is
-// emptied).
-template <class T, class Key, unsigned InPlaceBits = 4>
+// emptied). A table that seldom stays within its room in place may leave it
+// for 2^FirstGrowthBits times as many slots at once.
+template <class T, class Key, unsigned InPlaceBits = 4, unsigned FirstGrowthBits = 1>
 class EE_ArenaKeyedTable {
+    static_assert(FirstGrowthBits >= 1, "a full room in place must grow");
+
 public:
     explicit EE_ArenaKeyedTable(EE_StorageArena& arena) : arena_(arena) {}
     EE_ArenaKeyedTable(const EE_ArenaKeyedTable&) = delete;
@@ -62,7 +65,7 @@ private:
 
     void grow()
     {
-        const unsigned bits = bits_ + 1;
+        const unsigned bits = bits_ + (slots_ == inPlace_ ? FirstGrowthBits : 1);
         const std::size_t room = std::size_t{1} << bits;
         T** slots = static_cast<T**>(arena_.allocate(room * sizeof(T*)));
         std::memset(slots, 0, room * sizeof(T*));

@@ -68,6 +68,10 @@ public:
     // described the type found it already: the scope is then not looked up
     // again for the stores around and inside the class.
     void setClassScope(const ScopeItem* scope) { classScope_ = scope; }
+    // The descriptor the services' table already holds for the type, which
+    // setTypeDescriptor would find there: it is answered without asking the
+    // table again.
+    void setDescribed(EE_TypeDescriptor* described) { described_ = described; }
 
     EE_OstrelServices& services;
     Kind kind;

@@ -290,7 +290,7 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
                                  *findOrCreateTypeDescriptor(typeReferredTo(type)));
     case t_enum: {
         EE_OstrelDeclaration* declaration = findOrCreateOstrelDeclaration(type, typeName(type), nullptr);
-        EE_OstrelTypeDescriptor* descriptor = table.named(type, EE_TypeDescriptor::Enumeration, *declaration);
+        EE_OstrelTypeDescriptor* descriptor = table.addNamed(type, EE_TypeDescriptor::Enumeration, *declaration);
         declaration->typeDescriptor = descriptor;
         return descriptor;
     }
@@ -321,19 +321,19 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
             // past the depth limit, which is asked as it would be.
             const TypeDepthGuard naming(__PRETTY_FUNCTION__, __LINE__);
             declaration =
-                new (storageArena()) EE_OstrelDeclaration(*this, type, static_cast<const ScopeItem*>(nullptr), nullptr);
+                new (arena) EE_OstrelDeclaration(*this, type, static_cast<const ScopeItem*>(nullptr), nullptr);
         } else {
             declaration = findOrCreateOstrelDeclaration(type, typeName(type), nullptr);
         }
         if (declaration->type() == type)
             declaration->setClassScope(classScope);
-        EE_OstrelTypeDescriptor* descriptor = table.named(type, kind, *declaration);
+        EE_OstrelTypeDescriptor* descriptor = table.addNamed(type, kind, *declaration);
         declaration->typeDescriptor = descriptor;
         return descriptor;
     }
     case t_filedesc: {
         EE_OstrelDeclaration* declaration = findOrCreateOstrelDeclaration(type, typeName(type), nullptr);
-        return table.named(type, EE_TypeDescriptor::FileDescriptor, *declaration);
+        return table.addNamed(type, EE_TypeDescriptor::FileDescriptor, *declaration);
     }
     case t_function: return descriptors.findOrCreateFunctionTypeDescriptor(typeFunctionInfo(type), type);
     case t_packedDecimal:

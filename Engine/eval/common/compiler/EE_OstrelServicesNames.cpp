@@ -125,9 +125,13 @@ EE_OstrelDeclarationStore* EE_OstrelServices::findOrCreateClassStore(const Scope
 {
     if (EE_OstrelDeclarationStore* found = stores.find(&classScope))
         return found;
-    EE_Name* name =
-        createName(*new (arena) EE_OstrelDeclaration(*this, &classScopeType(classScope), &classScope, nullptr));
-    return stores.create(name, &classScope, *this, arena);
+    const TypeItem& type = classScopeType(classScope);
+    auto* declaration = new (arena) EE_OstrelDeclaration(*this, &type, &classScope, nullptr);
+    // A store is asked of a class already described: when the table holds
+    // the descriptor of the scope's own type, the name's declaration takes
+    // it, and describing the declaration does not look it up again.
+    declaration->setDescribed(descriptors.typeTable().find(&type));
+    return stores.create(createName(*declaration), &classScope, *this, arena);
 }
 
 EE_Name* EE_OstrelServices::createName(EE_Declaration& declaration)

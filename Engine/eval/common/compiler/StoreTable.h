@@ -9,8 +9,10 @@ class EE_OstrelServices;
 class EE_StorageArena;
 class ScopeItem;
 
-// The one declaration store of each scope, keyed by the scope.
-class StoreTable : public EE_ArenaKeyedTable<EE_OstrelDeclarationStore, const ScopeItem*, 3> {
+// The one declaration store of each scope, keyed by the scope. A member
+// chain adds a class store a level: past its room in place the table grows
+// fourfold, not twice over.
+class StoreTable : public EE_ArenaKeyedTable<EE_OstrelDeclarationStore, const ScopeItem*, 3, 2> {
 public:
     explicit StoreTable(EE_StorageArena& arena) : EE_ArenaKeyedTable(arena) {}
 

@@ -88,10 +88,16 @@ EE_OstrelTypeDescriptor* TypeTable::array(const TypeItem* type, EE_TypeDescripto
 EE_OstrelTypeDescriptor* TypeTable::named(const TypeItem* type, EE_TypeDescriptor::Kind kind,
                                           EE_Declaration& declaration)
 {
+    if (EE_OstrelTypeDescriptor* found = table.find(type); found != nullptr && oneOf(kind, {4, 6, 7, 62}))
+        return found;
+    return addNamed(type, kind, declaration);
+}
+
+EE_OstrelTypeDescriptor* TypeTable::addNamed(const TypeItem* type, EE_TypeDescriptor::Kind kind,
+                                             EE_Declaration& declaration)
+{
     if (!oneOf(kind, {4, 6, 7, 62}))
         servicesRefuse();
-    if (EE_OstrelTypeDescriptor* found = table.find(type))
-        return found;
     EE_OstrelTypeDescriptor* descriptor = make(type, kind);
     descriptor->declaration = &declaration;
     trace(".kind=%d", int(kind));

@@ -30,6 +30,9 @@ public:
                                    long long count);
     // Classes, unions, enumerations and file descriptors (4, 6, 7, 62).
     EE_OstrelTypeDescriptor* named(const TypeItem* type, EE_TypeDescriptor::Kind kind, EE_Declaration& declaration);
+    // The same for a type the caller has just found no descriptor of: it is
+    // made and entered without looking again.
+    EE_OstrelTypeDescriptor* addNamed(const TypeItem* type, EE_TypeDescriptor::Kind kind, EE_Declaration& declaration);
     // A function (kind 5): its return type and its parameter chain, which
     // starts at the last parameter.
     EE_OstrelTypeDescriptor* function(const TypeItem* type, const FunctionInfoBlock& info);

@@ -86,8 +86,10 @@ HeldTypeEntry heldTypeEntry(TYPE_INDEX index)
     if (env == nullptr)
         return HeldTypeEntry{nullptr, nullptr, currentEnvironmentState().cobol};
     HeldTypeEntry held{nullptr, nullptr, env->language() == EvaluationEnvironment::languageCOBOL};
+    // lookUp keeps the place of a missed index for the cacheTypeEntry that
+    // follows the host's answer.
     if (!held.cobol)
-        held.cached = env->typeCache().find(index);
+        held.cached = env->typeCache().lookUp(index);
     // Only indices of the created module name created types.
     if (held.cached == nullptr && index.module == createdModule) {
         const TypeItem* created = CreatedTypeItem::findSynthesizedType(index);

@@ -1,6 +1,7 @@
-// The flat hash map against std::unordered_map: long runs of inserts,
-// assignments, erases, clears and room made ahead over few keys, so that runs of colliding
-// keys wrap around the end of the array and erases shift them back.
+// The flat hash map against std::unordered_map: long runs of inserts (some at
+// the place a find told), assignments, erases, clears and room made ahead
+// over few keys, so that runs of colliding keys wrap around the end of the
+// array and erases shift them back.
 
 #include <cstdint>
 #include <random>
@@ -55,6 +56,26 @@ void runAgainstModel(Key (*keyOf)(unsigned), unsigned keys, unsigned seed)
             map.assign(key, value);
             model[key] = value;
             break;
+        case 7:
+        case 8: {
+            // A find that tells the place of an absent key, and the insert
+            // at that place that follows it.
+            std::size_t place = 0;
+            const int* found = map.find(key, place);
+            const auto expected = model.find(key);
+            ASSERT_EQ(found != nullptr, expected != model.end());
+            if (found != nullptr) {
+                ASSERT_EQ(*found, expected->second);
+                ASSERT_EQ(place, (FlatHashMap<Key, int>::noPlace));
+            } else if (place != FlatHashMap<Key, int>::noPlace) {
+                ASSERT_EQ(map.insertAt(place, key, value), value);
+                model.emplace(key, value);
+            } else {
+                map.insert(key, value);
+                model.emplace(key, value);
+            }
+            break;
+        }
         case 14:
             // Room made ahead changes no answer, whatever the map holds.
             if (random() % 8 == 0) {
@@ -141,4 +162,29 @@ TEST(FlatHashMap, RoomMadeAheadHoldsThatManyKeysWithoutMovingThem)
     // Less room than is held is no change.
     map.reserve(3);
     EXPECT_EQ(map.find(1000), first);
+}
+
+// The place a find tells for an absent key: none without a block, and none
+// once one more key would fill more than half the block; up to there each
+// key goes in at its place, where a later find finds it, and the block stays.
+TEST(FlatHashMap, AFindTellsThePlaceOfAnAbsentKeyOnlyWhileTheBlockHasRoom)
+{
+    FlatHashMap<std::uint64_t, int> map;
+    std::size_t place = 0;
+    EXPECT_EQ(map.find(1, place), nullptr);
+    EXPECT_EQ(place, (FlatHashMap<std::uint64_t, int>::noPlace));
+    map.reserve(8);
+    const std::size_t capacity = map.capacity();
+    for (std::uint64_t k = 0; k < capacity / 2; ++k) {
+        ASSERT_EQ(map.find(k * 16, place), nullptr);
+        ASSERT_NE(place, (FlatHashMap<std::uint64_t, int>::noPlace));
+        int& value = map.insertAt(place, k * 16, static_cast<int>(k) + 100);
+        ASSERT_EQ(map.find(k * 16), &value);
+    }
+    EXPECT_EQ(map.capacity(), capacity);
+    EXPECT_EQ(map.size(), capacity / 2);
+    EXPECT_EQ(*map.find(32, place), 102);
+    EXPECT_EQ(place, (FlatHashMap<std::uint64_t, int>::noPlace));
+    EXPECT_EQ(map.find(1, place), nullptr);
+    EXPECT_EQ(place, (FlatHashMap<std::uint64_t, int>::noPlace));
 }

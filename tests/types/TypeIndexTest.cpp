@@ -58,6 +58,44 @@ TEST_F(TypeIndexTest, CacheAnswersTheNewestNode)
     EXPECT_EQ(TypeCache::findType(index), nullptr);
 }
 
+// The place a missed look-up keeps is used only by the add of that index
+// right after it: look-ups and adds of other indices in between (as a host
+// that asks for types while answering one does), a clear, or growth of the
+// cache leave every entry found where it belongs.
+TEST_F(TypeIndexTest, CacheKeepsEveryEntryWhateverComesBetweenALookUpAndItsAdd)
+{
+    TypeCache& cache = env.typeCache();
+    cache.clearCache();
+    _TYPE_ENTRY entries[200]{};
+    auto indexOf = [](unsigned i) { return TYPE_INDEX{0x100u + i % 3, i}; };
+    // The first entries, the last of them added after a clear in between.
+    for (unsigned i = 0; i < 4; ++i) {
+        ASSERT_EQ(cache.lookUp(indexOf(i)), nullptr);
+        if (i == 3)
+            cache.clearCache();
+        cache.add(indexOf(i), &entries[i]);
+    }
+    EXPECT_EQ(cache.find(indexOf(0)), nullptr) << "cleared";
+    EXPECT_EQ(cache.find(indexOf(3)), &entries[3]);
+    // Each look-up followed by a nested look-up and add of the next index,
+    // then its own add: enough entries to grow the cache more than once.
+    for (unsigned i = 10; i < 200; i += 2) {
+        ASSERT_EQ(cache.lookUp(indexOf(i)), nullptr);
+        ASSERT_EQ(cache.lookUp(indexOf(i + 1)), nullptr);
+        if (i % 4 == 0)
+            cache.add(indexOf(i + 1), &entries[i + 1]);
+        cache.add(indexOf(i), &entries[i]);
+        if (i % 4 != 0)
+            cache.add(indexOf(i + 1), &entries[i + 1]);
+    }
+    // An add of a cached index replaces its entry.
+    ASSERT_EQ(cache.lookUp(indexOf(3)), &entries[3]);
+    cache.add(indexOf(3), &entries[4]);
+    EXPECT_EQ(cache.find(indexOf(3)), &entries[4]);
+    for (unsigned i = 10; i < 200; ++i)
+        ASSERT_EQ(cache.find(indexOf(i)), &entries[i]) << i;
+}
+
 TEST_F(TypeIndexTest, ACacheMadeAfterAnotherFindsNoneOfItsEntries)
 {
     // A cache gone leaves its table to the next one made on the thread:

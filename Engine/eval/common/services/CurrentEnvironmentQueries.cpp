@@ -1,8 +1,20 @@
 #include "services/CurrentEnvironmentQueries.h"
 #include "services/CurrentEnvironmentStandIn.h"
 
+#include <cstdint>
+
+#include "services/CurrentEnvironmentRegistry.h"
 #include "services/EvaluationEnvironment.h"
 #include "types/EnvironmentTypes.h"
+
+namespace {
+
+// The modules of the evaluator's own type indices: types it created, and
+// the static types.
+constexpr std::uint32_t createdModule = 0xFFFFFFFFu;
+constexpr std::uint32_t staticModule = 0xFFFFFFFEu;
+
+} // namespace
 
 namespace CurrentEnvironment {
 
@@ -70,13 +82,16 @@ const _TYPE_ENTRY* createdTypeEntry(TYPE_INDEX index)
 
 HeldTypeEntry heldTypeEntry(TYPE_INDEX index)
 {
-    EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull();
+    EvaluationEnvironment* env = CurrentEnvironmentRegistry::current();
     if (env == nullptr)
         return HeldTypeEntry{nullptr, nullptr, currentEnvironmentState().cobol};
     HeldTypeEntry held{nullptr, nullptr, env->language() == EvaluationEnvironment::languageCOBOL};
+    // lookUp keeps the place of a missed index for the cacheTypeEntry that
+    // follows the host's answer.
     if (!held.cobol)
-        held.cached = env->typeCache().find(index);
-    if (held.cached == nullptr) {
+        held.cached = env->typeCache().lookUp(index);
+    // Only indices of the created module name created types.
+    if (held.cached == nullptr && index.module == createdModule) {
         const TypeItem* created = CreatedTypeItem::findSynthesizedType(index);
         held.created = created != nullptr ? created->typeEntry() : nullptr;
     }
@@ -90,9 +105,11 @@ void cacheTypeEntry(TYPE_INDEX index, const _TYPE_ENTRY* entry)
     // number. Static types ({-2, n}) carry their entry in the static table,
     // which answers them without the cache, and a static entry taken out of
     // the table must not live on here.
-    if (index.module == 0xFFFFFFFFu || index.module == 0xFFFFFFFEu)
+    if (index.module == createdModule || index.module == staticModule)
         return;
-    if (EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull())
+    // Asked again: the host's look-up may have left another environment
+    // current, or none.
+    if (EvaluationEnvironment* env = CurrentEnvironmentRegistry::current())
         env->typeCache().add(index, entry);
 }
 

@@ -47,6 +47,31 @@ public:
     }
     bool contains(Key key) const { return find(key) != nullptr; }
 
+    // No place: see find(key, place).
+    static constexpr std::size_t noPlace = SIZE_MAX;
+    // find(key), also telling, when key is absent and the block has room for
+    // one more key, the place an insert of key would take (else noPlace): an
+    // insertAt that follows, the map unchanged, inserts there without probing
+    // again.
+    Value* find(Key key, std::size_t& place)
+    {
+        place = noPlace;
+        if (full_ == nullptr)
+            return nullptr;
+        std::size_t i = home(key);
+        for (; full_[i]; i = (i + 1) & mask_)
+            if (slots_[i].key == key)
+                return &slots_[i].value;
+        if ((count_ + 1) * 2 <= mask_ + 1)
+            place = i;
+        return nullptr;
+    }
+    // Inserts key with value at a place, not noPlace, that find(key, place)
+    // gave. The map must not have changed since: a place from before a change
+    // may be full, or no longer be reached from key's home, or leave the
+    // block more than half full.
+    Value& insertAt(std::size_t place, Key key, const Value& value) { return fill(place, key, value); }
+
     // The value of key, which is value when key was absent, and whether key
     // was inserted. Throws std::bad_alloc, leaving the map as it was, when
     // the block cannot grow.

@@ -113,36 +113,58 @@ const _TYPE_ENTRY* SVC::placeholderTypeEntry()
     return &placeholder;
 }
 
+namespace {
+
+// ExprGetTypeEntry while tracing is on: the look-up with its trace lines,
+// written as made by function. Kept apart, so that the look-up without
+// them has few registers to save.
+[[gnu::noinline]] const _TYPE_ENTRY* tracedTypeEntry(const LCC_Eval_Context_Info* ctx, TYPE_INDEX index,
+                                                     const char* function)
+{
+    const CurrentEnvironment::HeldTypeEntry held = CurrentEnvironment::heldTypeEntry(index);
+    const bool cobol = held.cobol;
+    if (!cobol) {
+        SVC::fTrace(function, __LINE__, "cached type: %08" PRIxPTR, traced(held.cached));
+        if (held.cached != nullptr)
+            return held.cached;
+    }
+    const _TYPE_ENTRY* created = held.created;
+    SVC::fTrace(function, __LINE__, "created type: %08" PRIxPTR, traced(created));
+    if (created != nullptr) {
+        SVC::fTrace(function, __LINE__, "found typenode for type %lx(%d) in created types: %08" PRIxPTR,
+                    static_cast<unsigned long>(index.module), static_cast<int>(index.index), traced(created));
+        return created;
+    }
+    EXPR_GET_TYPE_ENTRY slot = requireSlot(SVCState::table().ExprGetTypeEntry, function, __LINE__);
+    TYPE_ENTRY* entry = nullptr;
+    int rc = returnCode(slot(ctx, index.module, index.index, &entry));
+    SVC::fTrace(function, __LINE__, "after ExprGetTypeEntry: %08" PRIxPTR, traced(entry));
+    const _TYPE_ENTRY* result = (rc != 0 || entry == nullptr) ? SVC::placeholderTypeEntry() : entry;
+    if (!cobol)
+        CurrentEnvironment::cacheTypeEntry(index, result);
+    return result;
+}
+
+} // namespace
+
 const _TYPE_ENTRY* SVC::ExprGetTypeEntry(const LCC_Eval_Context_Info* ctx, TYPE_INDEX index)
 {
     if (index.module == 0)
         return nullptr;
     // Every type walk asks here: the trace lines are made only when written.
-    const bool trace = tracing();
+    if (tracing()) [[unlikely]]
+        return tracedTypeEntry(ctx, index, __PRETTY_FUNCTION__);
+    // A COBOL request holds no cached entry.
     const CurrentEnvironment::HeldTypeEntry held = CurrentEnvironment::heldTypeEntry(index);
-    const bool cobol = held.cobol;
-    if (!cobol) {
-        if (trace)
-            fTrace(__PRETTY_FUNCTION__, __LINE__, "cached type: %08" PRIxPTR, traced(held.cached));
-        if (held.cached != nullptr)
-            return held.cached;
-    }
-    const _TYPE_ENTRY* created = held.created;
-    if (trace)
-        fTrace(__PRETTY_FUNCTION__, __LINE__, "created type: %08" PRIxPTR, traced(created));
-    if (created != nullptr) {
-        if (trace)
-            fTrace(__PRETTY_FUNCTION__, __LINE__, "found typenode for type %lx(%d) in created types: %08" PRIxPTR,
-                   static_cast<unsigned long>(index.module), static_cast<int>(index.index), traced(created));
-        return created;
-    }
+    if (held.cached != nullptr)
+        return held.cached;
+    if (held.created != nullptr)
+        return held.created;
     EXPR_GET_TYPE_ENTRY slot = requireSlot(SVCState::table().ExprGetTypeEntry, __PRETTY_FUNCTION__, __LINE__);
     TYPE_ENTRY* entry = nullptr;
     int rc = returnCode(slot(ctx, index.module, index.index, &entry));
-    if (trace)
-        fTrace(__PRETTY_FUNCTION__, __LINE__, "after ExprGetTypeEntry: %08" PRIxPTR, traced(entry));
     const _TYPE_ENTRY* result = (rc != 0 || entry == nullptr) ? placeholderTypeEntry() : entry;
-    if (!cobol)
+    if (!held.cobol)
         CurrentEnvironment::cacheTypeEntry(index, result);
     return result;
 }

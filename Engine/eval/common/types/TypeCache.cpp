@@ -18,13 +18,13 @@ const _TYPE_ENTRY* TypeCache::find(const TYPE_INDEX& index) const
     return found != nullptr ? *found : nullptr;
 }
 
-void TypeCache::add(const TYPE_INDEX& index, const _TYPE_ENTRY* entry)
+void TypeCache::addProbing(std::uint64_t key, const _TYPE_ENTRY* entry)
 {
     // A member step caches three or four entries: the first block has room
     // for the types of a chain of a few levels, which then never rehashes.
     if (newest_.empty())
         newest_.reserve(firstRoom);
-    newest_.assign(key(index), entry);
+    newest_.assign(key, entry);
 }
 
 const TypeCache::StructureName* TypeCache::structureName(const _TYPE_ENTRY* entry, int language) const
@@ -53,6 +53,7 @@ void TypeCache::keepStructureName(const _TYPE_ENTRY* entry, int language, const 
 
 void TypeCache::clearCache()
 {
+    keptPlace_ = Entries::noPlace;
     newest_.clear();
     structureNames_.clear();
     names_.clear();

@@ -12,6 +12,8 @@
 // The host type entries an evaluation environment has already resolved, by
 // type index: the newest entry of each index, the entries the host's.
 class TypeCache {
+    using Entries = FlatHashMap<std::uint64_t, const _TYPE_ENTRY*>;
+
 public:
     TypeCache() = default;
     ~TypeCache() { clearCache(); }
@@ -31,7 +33,30 @@ public:
     std::size_t capacity() const { return newest_.capacity() + structureNames_.capacity() + names_.capacity(); }
 
     const _TYPE_ENTRY* find(const TYPE_INDEX& index) const;
-    void add(const TYPE_INDEX& index, const _TYPE_ENTRY* entry);
+    // find, and when index is absent, keeps where it would go: the add of
+    // index that comes next, when no other look-up or add came in between,
+    // puts its entry there without probing again. Inline with add: every
+    // host type look-up takes both.
+    const _TYPE_ENTRY* lookUp(const TYPE_INDEX& index)
+    {
+        const std::uint64_t k = key(index);
+        if (const _TYPE_ENTRY* const* found = newest_.find(k, keptPlace_))
+            return *found;
+        keptKey_ = k;
+        return nullptr;
+    }
+    void add(const TYPE_INDEX& index, const _TYPE_ENTRY* entry)
+    {
+        const std::uint64_t k = key(index);
+        // A kept place holds only until newest_ changes: this add changes
+        // it, whichever way it goes.
+        const std::size_t place = keptPlace_;
+        keptPlace_ = Entries::noPlace;
+        if (place != Entries::noPlace && k == keptKey_)
+            newest_.insertAt(place, k, entry);
+        else
+            addProbing(k, entry);
+    }
 
     // The display name of a structure type, by its host entry and the
     // language it was made in: the text and the length of its keyword. Null
@@ -45,6 +70,9 @@ public:
     void keepStructureName(const _TYPE_ENTRY* entry, int language, const std::string& text, std::uint16_t prefix);
 
 private:
+    // add, without a place kept by lookUp.
+    void addProbing(std::uint64_t key, const _TYPE_ENTRY* entry);
+
     // The entries the cache first makes room for.
     static constexpr std::size_t firstRoom = 32;
 
@@ -55,7 +83,11 @@ private:
     // The newest entry of each index: a later add of an index replaces it.
     // Both maps are flat and keep their room when cleared: an environment
     // that is used again allocates for no entry it has held before.
-    FlatHashMap<std::uint64_t, const _TYPE_ENTRY*> newest_;
+    Entries newest_;
+    // The index lookUp last missed and its place in newest_; noPlace when
+    // none is kept, or newest_ has changed since.
+    std::uint64_t keptKey_ = 0;
+    std::size_t keptPlace_ = Entries::noPlace;
     // Names hang on the entries of this cache: they are forgotten with them.
     // The map takes an entry to its name's place among the names.
     FlatHashMap<const _TYPE_ENTRY*, unsigned> structureNames_;

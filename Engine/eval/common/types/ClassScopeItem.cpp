@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "HostRecordAccess.h"
 #include "services/EvaluationEnvironment.h"
@@ -21,6 +22,19 @@
 #include "types/TypeItemSupport.h"
 
 namespace {
+
+// The first member symbol of a class scope lives in the scope's own room
+// (most class scopes of a request are asked for one member); later ones go
+// to the heap, held by heap until the caller keeps them.
+template <class... Args>
+SymbolItem& placeMemberSymbol(std::optional<SymbolItem>& first, std::unique_ptr<SymbolItem>& heap, Args&&... args)
+{
+    if (first.has_value()) {
+        heap = std::make_unique<SymbolItem>(std::forward<Args>(args)...);
+        return *heap;
+    }
+    return first.emplace(std::forward<Args>(args)...);
+}
 
 const char* textOrEmpty(const char* text)
 {
@@ -611,14 +625,8 @@ SymbolItem* ClassScopeItem::makeClassVarSymbol(const TypeItem& member)
     // it and copied.
     const TYPE_INDEX typeIndex(e->member.memberType);
     std::unique_ptr<SymbolItem> heap;
-    SymbolItem* symbol = nullptr;
     bool rebound = false;
-    if (firstSymbol_.has_value()) {
-        heap = std::make_unique<SymbolItem>(typeIndex, *this, member, rebound);
-        symbol = heap.get();
-    } else {
-        symbol = &firstSymbol_.emplace(typeIndex, *this, member, rebound);
-    }
+    SymbolItem* symbol = &placeMemberSymbol(firstSymbol_, heap, typeIndex, *this, member, rebound);
     try {
         // A symbol holding the bound form reads the layout from the type
         // itself, as one made from the type does.
@@ -649,16 +657,8 @@ SymbolItem* ClassScopeItem::makeClassVarSymbol(const TypeItem& member, const Typ
     const bool isStatic = memberIsStatic(e->member);
     if (allMembers_ == 0 && !isStatic)
         return nullptr;
-    // The first member symbol lives in the scope's own room: most class
-    // scopes of a request are asked for one member.
     std::unique_ptr<SymbolItem> heap;
-    SymbolItem* symbol = nullptr;
-    if (firstSymbol_.has_value()) {
-        heap = std::make_unique<SymbolItem>(memberType, *this, member);
-        symbol = heap.get();
-    } else {
-        symbol = &firstSymbol_.emplace(memberType, *this, member);
-    }
+    SymbolItem* symbol = &placeMemberSymbol(firstSymbol_, heap, memberType, *this, member);
     try {
         finishMemberSymbol(*symbol, memberType, *e, isStatic);
     } catch (...) {

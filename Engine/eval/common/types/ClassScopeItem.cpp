@@ -626,25 +626,24 @@ SymbolItem* ClassScopeItem::makeClassVarSymbol(const TypeItem& member)
     const TYPE_INDEX typeIndex(e->member.memberType);
     std::unique_ptr<SymbolItem> heap;
     bool rebound = false;
-    SymbolItem* symbol = &placeMemberSymbol(firstSymbol_, heap, typeIndex, *this, member, rebound);
+    SymbolItem& symbol = placeMemberSymbol(firstSymbol_, heap, typeIndex, *this, member, rebound);
+    // A symbol holding the bound form reads the layout from the type
+    // itself, as one made from the type does.
+    std::optional<TypeItem> unbound;
+    const TypeItem* memberType = nullptr;
     try {
-        // A symbol holding the bound form reads the layout from the type
-        // itself, as one made from the type does.
-        std::optional<TypeItem> unbound;
-        const TypeItem& memberType = rebound ? unbound.emplace(typeIndex) : symbol->dataType();
-        if (memberType.typeIndex().module() == 0 && memberType.typeIndex().index() == 0) {
-            if (heap == nullptr)
-                firstSymbol_.reset();
-            return nullptr;
-        }
-        finishMemberSymbol(*symbol, memberType, *e, isStatic);
+        memberType = rebound ? &unbound.emplace(typeIndex) : &symbol.dataType();
     } catch (...) {
         if (heap == nullptr)
             firstSymbol_.reset();
         throw;
     }
-    heap.release();
-    return symbol;
+    if (memberType->typeIndex().module() == 0 && memberType->typeIndex().index() == 0) {
+        if (heap == nullptr)
+            firstSymbol_.reset();
+        return nullptr;
+    }
+    return keepMemberSymbol(symbol, heap, *memberType, *e, isStatic);
 }
 
 SymbolItem* ClassScopeItem::makeClassVarSymbol(const TypeItem& member, const TypeItem& memberType)
@@ -658,16 +657,22 @@ SymbolItem* ClassScopeItem::makeClassVarSymbol(const TypeItem& member, const Typ
     if (allMembers_ == 0 && !isStatic)
         return nullptr;
     std::unique_ptr<SymbolItem> heap;
-    SymbolItem* symbol = &placeMemberSymbol(firstSymbol_, heap, memberType, *this, member);
+    SymbolItem& symbol = placeMemberSymbol(firstSymbol_, heap, memberType, *this, member);
+    return keepMemberSymbol(symbol, heap, memberType, *e, isStatic);
+}
+
+SymbolItem* ClassScopeItem::keepMemberSymbol(SymbolItem& symbol, std::unique_ptr<SymbolItem>& heap,
+                                             const TypeItem& memberType, const _TYPE_ENTRY& member, bool isStatic)
+{
     try {
-        finishMemberSymbol(*symbol, memberType, *e, isStatic);
+        finishMemberSymbol(symbol, memberType, member, isStatic);
     } catch (...) {
         if (heap == nullptr)
             firstSymbol_.reset();
         throw;
     }
     heap.release();
-    return symbol;
+    return &symbol;
 }
 
 void ClassScopeItem::finishMemberSymbol(SymbolItem& symbol, const TypeItem& memberType, const _TYPE_ENTRY& member,

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <typeinfo>
 
@@ -119,6 +120,10 @@ private:
     // Sets the layout of a member symbol just made from the member record
     // and the member's type, and lists it among the variables.
     void finishMemberSymbol(SymbolItem& symbol, const TypeItem& memberType, const _TYPE_ENTRY& member, bool isStatic);
+    // finishMemberSymbol, then keeps the symbol: the heap's (held by heap)
+    // or the one in the scope's own room. A failure drops it.
+    SymbolItem* keepMemberSymbol(SymbolItem& symbol, std::unique_ptr<SymbolItem>& heap, const TypeItem& memberType,
+                                 const _TYPE_ENTRY& member, bool isStatic);
     // Forgets every member record read.
     void dropRecords() noexcept;
 

@@ -3,9 +3,8 @@
 
 #include "machine/StackItem.h"
 
-#include <plomkit/ThreadOwned.h>
-
 #include "services/ReleasedBlocks.h"
+#include "services/ThreadKnown.h"
 
 namespace {
 
@@ -20,17 +19,6 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
-class KeptBlocks;
-
-#if !defined(_WIN32)
-// The calling thread's KeptBlocks once made: a plain pointer, read without
-// the guard of a thread-local object on every item made or released.
-// Cleared when the KeptBlocks goes. Windows keeps no such copy: there a
-// thread-local variable touched while the thread ends is made anew (see
-// ThreadOwned.h).
-thread_local KeptBlocks* knownBlocks = nullptr;
-#endif
-
 // One thread's kept blocks. Once the thread's storage is being destroyed,
 // blocks released later go back to the heap.
 class KeptBlocks {
@@ -40,9 +28,7 @@ public:
     KeptBlocks& operator=(const KeptBlocks&) = delete;
     ~KeptBlocks()
     {
-#if !defined(_WIN32)
-        knownBlocks = nullptr;
-#endif
+        ThreadKnown<KeptBlocks>::forget();
         alive_ = false;
         for (FreeBlock*& head : heads_)
             while (head != nullptr) {
@@ -62,6 +48,8 @@ public:
         return block;
     }
 
+    bool closed() const { return !alive_; }
+
     bool keep(void* memory, std::size_t sizeClass)
     {
         if (!alive_ || counts_[sizeClass] >= keptPerClass)
@@ -79,23 +67,9 @@ private:
     bool alive_ = true;
 };
 
-// Kept out of keptBlocks, so that its quick road stays a load and a test.
-[[gnu::noinline]] KeptBlocks& madeBlocks()
-{
-    KeptBlocks& blocks = threadOwned<KeptBlocks>([] {});
-#if !defined(_WIN32)
-    knownBlocks = &blocks;
-#endif
-    return blocks;
-}
-
 KeptBlocks& keptBlocks()
 {
-#if !defined(_WIN32)
-    if (KeptBlocks* blocks = knownBlocks) [[likely]]
-        return *blocks;
-#endif
-    return madeBlocks();
+    return ThreadKnown<KeptBlocks>::get();
 }
 
 // The class of a size, or classes when blocks of that size are not kept.

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#include <plomkit/ThreadOwned.h>
 #include <plomkit/UnicodeUtilities.h>
 
 #include "machine/EnvironmentStack.h"
@@ -15,6 +14,7 @@
 #include "services/InvalidOp.h"
 #include "services/ReleasedBlocks.h"
 #include "services/SVC.h"
+#include "services/ThreadKnown.h"
 #include "types/EnvironmentTypes.h"
 
 namespace {
@@ -103,47 +103,20 @@ namespace {
 // allocations and frees; the block of the environment destroyed last on the
 // thread, with the room its containers grew, goes to the next one made there
 // instead. Freed when the thread ends; an environment destroyed after that
-// frees its block.
-struct KeptContainers;
-
-#if !defined(_WIN32)
-// The calling thread's KeptContainers once an environment gave its block
-// there: a plain pointer, so that an environment made before (a thread's
-// first one) neither makes the thread's object nor registers its
-// destructor. Cleared when the object goes. Windows keeps no such copy:
-// there a thread-local variable touched while the thread ends is made anew
-// (see ThreadOwned.h).
-thread_local KeptContainers* knownKept = nullptr;
-#endif
-
+// frees its block. An environment made before any gave its block (a
+// thread's first one) neither makes the thread's object nor registers its
+// destructor.
 struct KeptContainers {
     void* held = nullptr;
-    bool closed = false;
+    bool isClosed = false;
     KeptContainers() = default;
     KeptContainers(const KeptContainers&) = delete;
     KeptContainers& operator=(const KeptContainers&) = delete;
     ~KeptContainers();
+    bool closed() const { return isClosed; }
 };
 
-KeptContainers& keptContainers()
-{
-    KeptContainers& kept = threadOwned<KeptContainers>([] {});
-#if !defined(_WIN32)
-    if (!kept.closed)
-        knownKept = &kept;
-#endif
-    return kept;
-}
-
-// The thread's KeptContainers when one was made, or null.
-KeptContainers* madeKeptContainers()
-{
-#if !defined(_WIN32)
-    return knownKept;
-#else
-    return &keptContainers();
-#endif
-}
+using ThreadContainers = ThreadKnown<KeptContainers>;
 
 } // namespace
 
@@ -185,18 +158,16 @@ DebuggeeAddress EvaluationEnvironment::OpenMpEnv::baseFor(const DebuggeeAddress&
 
 KeptContainers::~KeptContainers()
 {
-#if !defined(_WIN32)
-    knownKept = nullptr;
-#endif
+    ThreadContainers::forget();
     delete static_cast<EvaluationEnvironment::Containers*>(held);
     held = nullptr;
-    closed = true;
+    isClosed = true;
 }
 
 EvaluationEnvironment::Containers* EvaluationEnvironment::takeContainers()
 {
     if (keepContainers) {
-        if (KeptContainers* kept = madeKeptContainers(); kept != nullptr && kept->held != nullptr) {
+        if (KeptContainers* kept = ThreadContainers::ifMade(); kept != nullptr && kept->held != nullptr) {
             auto* containers = static_cast<Containers*>(kept->held);
             kept->held = nullptr;
             return containers;
@@ -305,8 +276,8 @@ void EvaluationEnvironment::releaseContainers() noexcept
     // which then go with the environment.
     if (keepContainers && containers->empty() && containers->room() <= keptRoomLimit) {
         try {
-            KeptContainers& kept = keptContainers();
-            if (kept.held == nullptr && !kept.closed) {
+            KeptContainers& kept = ThreadContainers::get();
+            if (kept.held == nullptr && !kept.closed()) {
                 containers->typeCache.clearCache();
                 containers->createdIndex.clear();
                 kept.held = containers;

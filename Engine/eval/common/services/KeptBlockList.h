@@ -11,9 +11,8 @@
 #include <cstddef>
 #include <new>
 
-#include <plomkit/ThreadOwned.h>
-
 #include "services/ReleasedBlocks.h"
+#include "services/ThreadKnown.h"
 
 template <class Owner, unsigned Limit>
 class KeptBlockList {
@@ -48,9 +47,7 @@ public:
     KeptBlockList& operator=(const KeptBlockList&) = delete;
     ~KeptBlockList()
     {
-#if !defined(_WIN32)
-        known_ = nullptr;
-#endif
+        ThreadKnown<KeptBlockList>::forget();
         alive_ = false;
         while (head_ != nullptr) {
             FreeBlock* block = head_;
@@ -58,6 +55,8 @@ public:
             ::operator delete(block);
         }
     }
+
+    bool closed() const { return !alive_; }
 
 private:
     static constexpr unsigned keptBlocks = keepReleasedBlocks ? Limit : 0;
@@ -87,33 +86,7 @@ private:
         return true;
     }
 
-    static KeptBlockList& kept()
-    {
-#if !defined(_WIN32)
-        if (KeptBlockList* list = known_) [[likely]]
-            return *list;
-#endif
-        return made();
-    }
-
-    // Kept out of kept(), so that its quick road stays a load and a test.
-    [[gnu::noinline]] static KeptBlockList& made()
-    {
-        KeptBlockList& list = threadOwned<KeptBlockList>([] {});
-#if !defined(_WIN32)
-        known_ = &list;
-#endif
-        return list;
-    }
-
-#if !defined(_WIN32)
-    // The calling thread's list once made: a plain pointer, read without the
-    // guard of a thread-local object on every block taken or kept. Cleared
-    // when the list goes. Windows keeps no such copy: there a thread-local
-    // variable touched while the thread ends is made anew (see
-    // ThreadOwned.h).
-    static inline thread_local KeptBlockList* known_ = nullptr;
-#endif
+    static KeptBlockList& kept() { return ThreadKnown<KeptBlockList>::get(); }
 
     FreeBlock* head_ = nullptr;
     unsigned count_ = 0;

@@ -4,10 +4,9 @@
 #include <new>
 #include <utility>
 
-#include <plomkit/ThreadOwned.h>
-
 #include "tree/RootTreeNode.h"
 #include "services/ReleasedBlocks.h"
+#include "services/ThreadKnown.h"
 
 namespace {
 
@@ -20,69 +19,41 @@ namespace {
 constexpr bool keepBlock = keepReleasedBlocks;
 
 // Freed when the thread ends; a root released after that (in the exit of
-// the process) goes back to the heap.
-struct SpareRoot;
-
-#if !defined(_WIN32)
-// The calling thread's SpareRoot once a root was released there: a plain
-// pointer, so that making a root before any was released (a thread's first
-// one) neither makes the thread's object nor registers its destructor.
-// Cleared when the SpareRoot goes. Windows keeps no such copy: there a
-// thread-local variable touched while the thread ends is made anew (see
-// ThreadOwned.h).
-thread_local SpareRoot* knownSpare = nullptr;
-#endif
-
-// A kept name buffer holds at most this many characters: a root named by a
-// longer text gives its buffer back to the heap.
-constexpr unsigned keptNameLength = 256;
-
+// the process) goes back to the heap. Made on the first release, so that
+// making a root before any was released (a thread's first one) neither
+// makes the thread's object nor registers its destructor.
 struct SpareRoot {
     void* raw = nullptr;
     // The text buffer of a released root's name (never empty while held).
     ByteString name;
-    bool closed = false;
+    bool isClosed = false;
     SpareRoot() = default;
     SpareRoot(const SpareRoot&) = delete;
     SpareRoot& operator=(const SpareRoot&) = delete;
-    ~SpareRoot()
-    {
-#if !defined(_WIN32)
-        knownSpare = nullptr;
-#endif
-        ::operator delete(raw);
-        raw = nullptr;
-        closed = true;
-    }
+    ~SpareRoot();
+    bool closed() const { return isClosed; }
 };
 
-// The thread's SpareRoot, made on the first release.
-SpareRoot& spareRoot()
+using ThreadSpare = ThreadKnown<SpareRoot>;
+
+SpareRoot::~SpareRoot()
 {
-    SpareRoot& spare = threadOwned<SpareRoot>([] {});
-#if !defined(_WIN32)
-    if (!spare.closed)
-        knownSpare = &spare;
-#endif
-    return spare;
+    ThreadSpare::forget();
+    ::operator delete(raw);
+    raw = nullptr;
+    isClosed = true;
 }
 
-// The thread's SpareRoot when one was made, or null.
-SpareRoot* madeSpareRoot()
-{
-#if !defined(_WIN32)
-    return knownSpare;
-#else
-    return &spareRoot();
-#endif
-}
+// A kept name buffer holds at most this many characters: a root named by a
+// longer text gives its buffer back to the heap.
+constexpr unsigned keptNameLength = 256;
 
 } // namespace
 
 void* RootTreeNode::operator new(std::size_t size)
 {
     if (keepBlock && size == sizeof(RootTreeNode)) {
-        SpareRoot* spare = madeSpareRoot();
+        SpareRoot* spare = ThreadSpare::ifMade();
         if (void* raw = spare != nullptr ? spare->raw : nullptr) {
             spare->raw = nullptr;
             return raw;
@@ -96,8 +67,8 @@ void RootTreeNode::operator delete(void* block, std::size_t size) noexcept
     if (block == nullptr)
         return;
     if (keepBlock && size == sizeof(RootTreeNode)) {
-        SpareRoot& spare = spareRoot();
-        if (spare.raw == nullptr && !spare.closed) {
+        SpareRoot& spare = ThreadSpare::get();
+        if (spare.raw == nullptr && !spare.closed()) {
             spare.raw = block;
             return;
         }
@@ -112,7 +83,7 @@ ByteString RootTreeNode::nameText(const char* text)
         return ByteString();
     ByteString name;
     if (keepBlock) {
-        if (SpareRoot* spare = madeSpareRoot(); spare != nullptr && !spare->name.empty())
+        if (SpareRoot* spare = ThreadSpare::ifMade(); spare != nullptr && !spare->name.empty())
             name = std::move(spare->name);
     }
     // The kept buffer is reused when the text fits in it.
@@ -125,8 +96,8 @@ void RootTreeNode::keepName(ByteString&& name) noexcept
     if (!keepBlock || name.empty() || name.length() > keptNameLength)
         return;
     try {
-        SpareRoot& spare = spareRoot();
-        if (!spare.closed && spare.name.empty())
+        SpareRoot& spare = ThreadSpare::get();
+        if (!spare.closed() && spare.name.empty())
             spare.name = std::move(name);
     } catch (...) {
         // The thread's object could not be made: the buffer goes back to

@@ -115,6 +115,22 @@ const _TYPE_ENTRY* SVC::placeholderTypeEntry()
 
 namespace {
 
+// The host's entry for index, the placeholder when it gives none; kept in
+// the environment's cache unless the request is COBOL's.
+inline const _TYPE_ENTRY* hostTypeEntry(const LCC_Eval_Context_Info* ctx, TYPE_INDEX index, bool cobol,
+                                        const char* function, bool trace)
+{
+    EXPR_GET_TYPE_ENTRY slot = requireSlot(SVCState::table().ExprGetTypeEntry, function, __LINE__);
+    TYPE_ENTRY* entry = nullptr;
+    int rc = returnCode(slot(ctx, index.module, index.index, &entry));
+    if (trace)
+        SVC::fTrace(function, __LINE__, "after ExprGetTypeEntry: %08" PRIxPTR, traced(entry));
+    const _TYPE_ENTRY* result = (rc != 0 || entry == nullptr) ? SVC::placeholderTypeEntry() : entry;
+    if (!cobol)
+        CurrentEnvironment::cacheTypeEntry(index, result);
+    return result;
+}
+
 // ExprGetTypeEntry while tracing is on: the look-up with its trace lines,
 // written as made by function. Kept apart, so that the look-up without
 // them has few registers to save.
@@ -135,14 +151,7 @@ namespace {
                     static_cast<unsigned long>(index.module), static_cast<int>(index.index), traced(created));
         return created;
     }
-    EXPR_GET_TYPE_ENTRY slot = requireSlot(SVCState::table().ExprGetTypeEntry, function, __LINE__);
-    TYPE_ENTRY* entry = nullptr;
-    int rc = returnCode(slot(ctx, index.module, index.index, &entry));
-    SVC::fTrace(function, __LINE__, "after ExprGetTypeEntry: %08" PRIxPTR, traced(entry));
-    const _TYPE_ENTRY* result = (rc != 0 || entry == nullptr) ? SVC::placeholderTypeEntry() : entry;
-    if (!cobol)
-        CurrentEnvironment::cacheTypeEntry(index, result);
-    return result;
+    return hostTypeEntry(ctx, index, cobol, function, true);
 }
 
 } // namespace
@@ -160,13 +169,7 @@ const _TYPE_ENTRY* SVC::ExprGetTypeEntry(const LCC_Eval_Context_Info* ctx, TYPE_
         return held.cached;
     if (held.created != nullptr)
         return held.created;
-    EXPR_GET_TYPE_ENTRY slot = requireSlot(SVCState::table().ExprGetTypeEntry, __PRETTY_FUNCTION__, __LINE__);
-    TYPE_ENTRY* entry = nullptr;
-    int rc = returnCode(slot(ctx, index.module, index.index, &entry));
-    const _TYPE_ENTRY* result = (rc != 0 || entry == nullptr) ? placeholderTypeEntry() : entry;
-    if (!held.cobol)
-        CurrentEnvironment::cacheTypeEntry(index, result);
-    return result;
+    return hostTypeEntry(ctx, index, held.cobol, __PRETTY_FUNCTION__, false);
 }
 
 UBYTEP SVC::ExprQueryRegisterId(const LCC_Eval_Context_Info* ctx, UBYTE1* name)

@@ -22,9 +22,10 @@ using dataitem::refuse;
 
 namespace {
 
+// The bytes of p digits and the sign; no precision is below zero.
 unsigned packedBytes(int p)
 {
-    return static_cast<unsigned>(p / 2 + 1);
+    return static_cast<unsigned>(std::max(p, 0) / 2 + 1);
 }
 
 // The largest number of digits an operand keeps for comparing and adding.

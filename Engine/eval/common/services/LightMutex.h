@@ -9,12 +9,25 @@
 // std::mutex's cost; a thread that finds it held sleeps until the holder
 // gives it back. Not recursive. It can be constant-initialised, on Windows
 // too, where std::mutex cannot.
+//
+// On Windows the lock is the system's slim reader/writer lock, taken
+// exclusively: the C++ run-time there (GCC 12 without a platform wait) waits
+// on an atomic through a condition variable that can miss the wake-up, and a
+// thread waiting for the lock would then sleep for ever.
 class LightMutex {
 public:
     constexpr LightMutex() = default;
     LightMutex(const LightMutex&) = delete;
     LightMutex& operator=(const LightMutex&) = delete;
 
+#if defined(_WIN32)
+    void lock();
+    bool try_lock();
+    void unlock();
+
+private:
+    void* slimLock_ = nullptr; // an SRWLOCK: one pointer-sized word, zero when free
+#else
     void lock()
     {
         int expected = unlocked;
@@ -44,6 +57,7 @@ private:
     static constexpr int awaited = 2; // held, and a thread may be waiting
 
     std::atomic<int> state_{unlocked};
+#endif
 };
 
 #endif

@@ -350,6 +350,7 @@ private:
     EE_InstructionStream& stream() const;
     long long sizeOrRefuse(const EE_TypeDescriptor& type) const;
     void baseSteps(const EE_Name& name) const;
+    void addMemberOffset(const EE_Name& name, const SymbolItem* symbol) const;
     void integralConstant(unsigned long long value, const EE_TypeDescriptor& type) const;
 
     EE_OstrelTypeDescriptor* descriptorOfPredefinedKind(EE_TypeDescriptor::Kind kind);

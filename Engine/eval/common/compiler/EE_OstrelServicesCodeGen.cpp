@@ -320,9 +320,7 @@ void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDesc
         code.genPop();
         code.genLoadAddress(symbol);
     } else {
-        baseSteps(name);
-        code.genLoadMemberOffset(symbol);
-        code.genPointerAdd();
+        addMemberOffset(name, symbol);
     }
     if (converted)
         code.genConvert(pointer);
@@ -338,14 +336,19 @@ void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDesc
 void EE_OstrelServices::loadInnerMemberAddress(const EE_Name& name, const EE_TypeDescriptor& objectType) const
 {
     EE_Declaration& declaration = present(name.declaration);
-    const SymbolItem* symbol = symbolOf(&declaration);
     auto& self = const_cast<EE_OstrelServices&>(*this);
     const TypeItem& member = present(typeOf(present(declaration.typeDescriptor)));
     if (self.isCobol() || self.isFortran() || declaration.isStaticMember() || member.hasFlag(TypeFlags::upcShared) ||
-        present(typeOf(objectType)).hasFlag(TypeFlags::upcShared)) {
+        present(typeOf(objectType)).hasFlag(TypeFlags::upcShared))
         loadMemberAddress(name, objectType);
-        return;
-    }
+    else
+        addMemberOffset(name, symbolOf(&declaration));
+}
+
+// The base-class steps to a non-static member, then its offset added to
+// the address on the stack.
+void EE_OstrelServices::addMemberOffset(const EE_Name& name, const SymbolItem* symbol) const
+{
     EE_InstructionStream& code = stream();
     baseSteps(name);
     code.genLoadMemberOffset(symbol);

@@ -23,17 +23,44 @@
 
 namespace {
 
+// A member symbol just placed, dropped unless released: the one in the
+// scope's own room is reset, one on the heap deleted.
+struct DropPlacedSymbol {
+    std::optional<SymbolItem>* first;
+    void operator()(SymbolItem* symbol) const noexcept
+    {
+        if (first->has_value() && symbol == &**first)
+            first->reset();
+        else
+            delete symbol;
+    }
+};
+using PlacedSymbol = std::unique_ptr<SymbolItem, DropPlacedSymbol>;
+
 // The first member symbol of a class scope lives in the scope's own room
 // (most class scopes of a request are asked for one member); later ones go
-// to the heap, held by heap until the caller keeps them.
+// to the heap.
 template <class... Args>
-SymbolItem& placeMemberSymbol(std::optional<SymbolItem>& first, std::unique_ptr<SymbolItem>& heap, Args&&... args)
+PlacedSymbol placeMemberSymbol(std::optional<SymbolItem>& first, Args&&... args)
 {
-    if (first.has_value()) {
-        heap = std::make_unique<SymbolItem>(std::forward<Args>(args)...);
-        return *heap;
-    }
-    return first.emplace(std::forward<Args>(args)...);
+    if (first.has_value())
+        return PlacedSymbol(new SymbolItem(std::forward<Args>(args)...), DropPlacedSymbol{&first});
+    return PlacedSymbol(&first.emplace(std::forward<Args>(args)...), DropPlacedSymbol{&first});
+}
+
+// The member record of member when a scope makes a symbol of it: a static
+// member's, or any member's when the scope holds all members; else null.
+const _TYPE_ENTRY* symbolRecord(const TypeItem& member, bool allMembers)
+{
+    const _TYPE_ENTRY* e = member.typeEntry();
+    if (e == nullptr || e->leaf != TE_MEMBER || (!allMembers && !memberIsStatic(e->member)))
+        return nullptr;
+    return e;
+}
+
+bool untyped(const TypeItem& type)
+{
+    return type.typeIndex().module() == 0 && type.typeIndex().index() == 0;
 }
 
 const char* textOrEmpty(const char* text)
@@ -615,83 +642,50 @@ SymbolItem* ClassScopeItem::makeTypeSymbol(const char* name)
 
 SymbolItem* ClassScopeItem::makeClassVarSymbol(const TypeItem& member)
 {
-    const _TYPE_ENTRY* e = member.typeEntry();
-    if (e == nullptr || e->leaf != TE_MEMBER)
-        return nullptr;
-    const bool isStatic = memberIsStatic(e->member);
-    if (allMembers_ == 0 && !isStatic)
+    const _TYPE_ENTRY* e = symbolRecord(member, allMembers_ != 0);
+    if (e == nullptr)
         return nullptr;
     // The member's type is made where the symbol holds it, not made beside
     // it and copied.
     const TYPE_INDEX typeIndex(e->member.memberType);
-    std::unique_ptr<SymbolItem> heap;
     bool rebound = false;
-    SymbolItem& symbol = placeMemberSymbol(firstSymbol_, heap, typeIndex, *this, member, rebound);
+    PlacedSymbol symbol = placeMemberSymbol(firstSymbol_, typeIndex, *this, member, rebound);
     // A symbol holding the bound form reads the layout from the type
     // itself, as one made from the type does.
     std::optional<TypeItem> unbound;
-    const TypeItem* memberType = nullptr;
-    try {
-        memberType = rebound ? &unbound.emplace(typeIndex) : &symbol.dataType();
-    } catch (...) {
-        if (heap == nullptr)
-            firstSymbol_.reset();
-        throw;
-    }
-    if (memberType->typeIndex().module() == 0 && memberType->typeIndex().index() == 0) {
-        if (heap == nullptr)
-            firstSymbol_.reset();
+    const TypeItem& memberType = rebound ? unbound.emplace(typeIndex) : symbol->dataType();
+    if (untyped(memberType))
         return nullptr;
-    }
-    return keepMemberSymbol(symbol, heap, *memberType, *e, isStatic);
+    finishMemberSymbol(*symbol, memberType, *e);
+    return symbol.release();
 }
 
 SymbolItem* ClassScopeItem::makeClassVarSymbol(const TypeItem& member, const TypeItem& memberType)
 {
-    const _TYPE_ENTRY* e = member.typeEntry();
-    if (e == nullptr || e->leaf != TE_MEMBER)
+    const _TYPE_ENTRY* e = symbolRecord(member, allMembers_ != 0);
+    if (e == nullptr || untyped(memberType))
         return nullptr;
-    if (memberType.typeIndex().module() == 0 && memberType.typeIndex().index() == 0)
-        return nullptr;
-    const bool isStatic = memberIsStatic(e->member);
-    if (allMembers_ == 0 && !isStatic)
-        return nullptr;
-    std::unique_ptr<SymbolItem> heap;
-    SymbolItem& symbol = placeMemberSymbol(firstSymbol_, heap, memberType, *this, member);
-    return keepMemberSymbol(symbol, heap, memberType, *e, isStatic);
+    PlacedSymbol symbol = placeMemberSymbol(firstSymbol_, memberType, *this, member);
+    finishMemberSymbol(*symbol, memberType, *e);
+    return symbol.release();
 }
 
-SymbolItem* ClassScopeItem::keepMemberSymbol(SymbolItem& symbol, std::unique_ptr<SymbolItem>& heap,
-                                             const TypeItem& memberType, const _TYPE_ENTRY& member, bool isStatic)
+void ClassScopeItem::finishMemberSymbol(SymbolItem& symbol, const TypeItem& memberType, const _TYPE_ENTRY& record)
 {
-    try {
-        finishMemberSymbol(symbol, memberType, member, isStatic);
-    } catch (...) {
-        if (heap == nullptr)
-            firstSymbol_.reset();
-        throw;
-    }
-    heap.release();
-    return &symbol;
-}
-
-void ClassScopeItem::finishMemberSymbol(SymbolItem& symbol, const TypeItem& memberType, const _TYPE_ENTRY& member,
-                                        bool isStatic)
-{
-    const _TYPE_ENTRY* e = &member;
     symbol.setAttributeB(true);
     SymbolItem::MemberLayout& layout = symbol.memberLayout();
     const bool descriptor = memberType.hasFlag(TypeFlags::fortranDescriptor);
     layout.size = descriptor ? 0 : memberType.typeSize();
-    if (memberLocationIsExpression(e->member)) {
-        layout.offset = reinterpret_cast<std::uintptr_t>(e->member.location.expression);
-        layout.expressionLength = e->member.expressionLength;
+    if (memberLocationIsExpression(record.member)) {
+        layout.offset = reinterpret_cast<std::uintptr_t>(record.member.location.expression);
+        layout.expressionLength = record.member.expressionLength;
     } else {
-        layout.offset = e->member.location.offset;
+        layout.offset = record.member.location.offset;
         layout.expressionLength = 0;
     }
-    layout.flags = static_cast<std::uint16_t>((isStatic ? SymbolItem::MemberLayout::staticMember : 0) |
-                                              (descriptor ? SymbolItem::MemberLayout::fortranDescriptor : 0));
+    layout.flags =
+        static_cast<std::uint16_t>((memberIsStatic(record.member) ? SymbolItem::MemberLayout::staticMember : 0) |
+                                   (descriptor ? SymbolItem::MemberLayout::fortranDescriptor : 0));
     addSymbol(symbol);
 }
 

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <typeinfo>
 
@@ -119,11 +118,7 @@ private:
     TypeItem* keepRecord(const TYPE_INDEX& index, const _TYPE_ENTRY* knownEntry);
     // Sets the layout of a member symbol just made from the member record
     // and the member's type, and lists it among the variables.
-    void finishMemberSymbol(SymbolItem& symbol, const TypeItem& memberType, const _TYPE_ENTRY& member, bool isStatic);
-    // finishMemberSymbol, then keeps the symbol: the heap's (held by heap)
-    // or the one in the scope's own room. A failure drops it.
-    SymbolItem* keepMemberSymbol(SymbolItem& symbol, std::unique_ptr<SymbolItem>& heap, const TypeItem& memberType,
-                                 const _TYPE_ENTRY& member, bool isStatic);
+    void finishMemberSymbol(SymbolItem& symbol, const TypeItem& memberType, const _TYPE_ENTRY& record);
     // Forgets every member record read.
     void dropRecords() noexcept;
 

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "CommaLocale.h"
+#include "StatementTable.h"
 #include "testhost/LoadedEvaluator.h"
 #include "testhost/ProgramFile.h"
 #include "testhost/RoadEntries.h"
@@ -94,7 +95,8 @@ const Case cases[] = {
      "build 0 validate 1003 evaluate 0 value   1.50 EDITED 4040F14BF5F0"},
     {cobolProgram, Kind::evaluate, "RATIO", nullptr, nullptr, "build 0 validate 0 evaluate 0 value -.25000000E+00"},
     // C: floating constants and decimal floating point.
-    {cProgram, Kind::evaluate, "d * 2", nullptr, nullptr, "build 0 validate 0 evaluate 0 value +.30000000000000000E+01"},
+    {cProgram, Kind::evaluate, "d * 2", nullptr, nullptr,
+     "build 0 validate 0 evaluate 0 value +.30000000000000000E+01"},
     {cProgram, Kind::evaluate, "d + 0.25", nullptr, nullptr,
      "build 0 validate 0 evaluate 0 value +.17500000000000000E+01"},
     {cProgram, Kind::evaluate, "df", nullptr, nullptr, "build 0 validate 0 evaluate 0 value 1.5"},
@@ -122,16 +124,7 @@ const Case cases[] = {
      "build 0 validate 0 evaluate 0 update 0 value +.15000000000000000E+02 DBL 41F0000000000000"},
 };
 
-std::string hex(const std::vector<std::uint8_t>& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string s;
-    for (std::uint8_t b : bytes) {
-        s += digits[b >> 4];
-        s += digits[b & 0x0F];
-    }
-    return s;
-}
+using statementtable::hex;
 
 std::string textOf(const UBYTE1* text)
 {
@@ -208,8 +201,8 @@ protected:
                 nodes.push_back(node);
                 if (sql) {
                     std::string input = c.input;
-                    const UBYTE2 updated = dbg.update(program.context(), result, node, 0,
-                                                      reinterpret_cast<UBYTE1*>(input.data()));
+                    const UBYTE2 updated =
+                        dbg.update(program.context(), result, node, 0, reinterpret_cast<UBYTE1*>(input.data()));
                     out += " update " + std::to_string(updated);
                 }
                 UBYTE1* text = nullptr;
@@ -224,16 +217,8 @@ protected:
 
     void release()
     {
-        if (dbg.freeNode != nullptr)
-            for (UpdateTreeNode* node : nodes)
-                dbg.freeNode(node);
+        dbg.release(nodes, result, typeResult, rep);
         nodes.clear();
-        if (dbg.freeResult != nullptr)
-            dbg.freeResult(result);
-        if (dbg.freeTypeResult != nullptr)
-            dbg.freeTypeResult(typeResult);
-        if (rep != nullptr)
-            dbg.freeRep(rep);
         rep = nullptr;
         result = typeResult = nullptr;
         if (initialised)
@@ -245,9 +230,9 @@ protected:
     {
         ASSERT_EQ(got.size(), std::size(cases));
         for (std::size_t i = 0; i < got.size(); ++i)
-            EXPECT_EQ(got[i], cases[i].answer) << (cases[i].kind == Kind::bytes ? cases[i].variable : cases[i].text)
-                                               << (cases[i].input != nullptr ? std::string(" <- ") + cases[i].input
-                                                                             : std::string());
+            EXPECT_EQ(got[i], cases[i].answer)
+                << (cases[i].kind == Kind::bytes ? cases[i].variable : cases[i].text)
+                << (cases[i].input != nullptr ? std::string(" <- ") + cases[i].input : std::string());
     }
 
     LoadedEvaluator evaluator{NORVEXA_LIBRARY_FILE};

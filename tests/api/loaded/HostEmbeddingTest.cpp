@@ -118,15 +118,8 @@ protected:
 
     void freeExpression()
     {
-        if (dbg.freeNode != nullptr)
-            for (UpdateTreeNode* node : nodes)
-                dbg.freeNode(node);
+        dbg.release(nodes, result, typeResult, rep);
         nodes.clear();
-        if (dbg.freeResult != nullptr)
-            dbg.freeResult(result);
-        if (dbg.freeTypeResult != nullptr)
-            dbg.freeTypeResult(typeResult);
-        dbg.freeRep(rep);
         rep = nullptr;
         result = typeResult = nullptr;
     }

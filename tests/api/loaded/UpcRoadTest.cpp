@@ -98,15 +98,7 @@ protected:
     void release(std::initializer_list<UpdateTreeNode*> nodes, StackItem* result, StackItem* type,
                  ExpressionRepresentation* rep)
     {
-        if (dbg.freeNode != nullptr)
-            for (UpdateTreeNode* node : nodes)
-                dbg.freeNode(node);
-        if (dbg.freeResult != nullptr)
-            dbg.freeResult(result);
-        if (dbg.freeTypeResult != nullptr)
-            dbg.freeTypeResult(type);
-        if (rep != nullptr)
-            dbg.freeRep(rep);
+        dbg.release(nodes, result, type, rep);
     }
 
     void fresh()

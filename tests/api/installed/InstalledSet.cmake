@@ -49,6 +49,18 @@ if(READELF)
     endif()
   endforeach()
 endif()
+# The installed headers name no header that is not installed.
+file(GLOB installed_headers RELATIVE ${WORK_DIR}/installed/include ${WORK_DIR}/installed/include/*.h)
+foreach(name IN LISTS installed_headers)
+  file(READ ${WORK_DIR}/installed/include/${name} text)
+  string(REGEX MATCHALL "[A-Za-z0-9_]+\\.h" named "${text}")
+  foreach(other IN LISTS named)
+    list(FIND installed_headers ${other} found)
+    if(found EQUAL -1 AND NOT other MATCHES "^(stddef|stdint)\\.h$")
+      fail("the installed ${name} names ${other}, which is not installed")
+    endif()
+  endforeach()
+endforeach()
 
 # The copy: the set in lib/, the two hosts in bin/ (the example host loads
 # ../lib/libnorvexa.so beside itself).

@@ -83,7 +83,15 @@ typedef void (*DbgTerminateRunTimeFn)(void);
 typedef UBYTE2 (*DbgQueryResultsRepsAndDataTypeFn)(StackItem* result, UpdateTreeNode* node, UBYTE2* repCount,
                                                    UBYTE2** reps, UBYTE2** resultKinds, UBYTE2* defaultRep,
                                                    UBYTE1** typeName, UBYTE2* dataType, UBYTE2* dataLength);
-// rep 0 is the default of the value's type; maxLength bounds the text.
+// rep 0 is the default of the value's type. maxLength is a budget in
+// characters, not a bound of every text: it is spent by a value shown as a
+// summary of its parts (an array's elements, at most five, and a structure's
+// members, where the version record's addressForms is non-zero: parts are
+// joined while the text is shorter than maxLength - 9, the last one joined
+// may pass it, and below 10 the summary is empty) and by the
+// text a character array or character pointer holds (at most maxLength - 2
+// characters read). A number, a character item or any other scalar is shown
+// whole, whatever maxLength.
 typedef UBYTE2 (*DbgFormatTreeValue2aFn)(UpdateTreeNode* node, UBYTE2 rep, StackItem* result, UBYTE1** text,
                                          UBYTE4 maxLength);
 

@@ -195,6 +195,26 @@ TEST_F(HostEmbedding, ATableWithoutARequiredServiceIsRefusedAndTheNextGoodOneTak
     }
 }
 
+// The refusal is traced (when the host asks for traces) under the component
+// every other line of the evaluator names.
+TEST_F(HostEmbedding, ARefusedTableIsTracedUnderTheEvaluatorsComponent)
+{
+    LoadedEvaluator fresh(NORVEXA_LIBRARY_FILE);
+    TestHost lacking(true);
+    lacking.clearSlot(HS_Expr2ReadMemory);
+    EXPECT_EQ(fresh.initialize(lacking), 0);
+    bool refusal = false;
+    for (const TestHost::TraceLine& line : lacking.lines()) {
+        EXPECT_TRUE(line.component == "DOREDOZ2" || line.component == "VUM_ASSIST")
+            << line.component << ": " << line.text;
+        if (line.text.find("DbgInitialize: the service table lacks Expr2ReadMemory (10)") != std::string::npos) {
+            refusal = true;
+            EXPECT_EQ(line.component, "DOREDOZ2");
+        }
+    }
+    EXPECT_TRUE(refusal) << "no trace line says what the table lacks";
+}
+
 // ---------------------------------------------------------------------------
 // The free functions
 

@@ -45,10 +45,12 @@ struct Row {
     std::vector<std::pair<std::string, std::string>> items; // name, hex
     bool truth = false;
     int line = 0;
+    std::vector<std::string> more; // the fields after an R row's text
 };
 
 // The rows of a table: I the initial items, S a statement and the items
-// after it, C a condition and its truth, R a text refused at validation.
+// after it, C a condition and its truth, R a text refused at validation
+// (and what the refusal shows, where the table says it).
 inline std::vector<Row> readTable(const std::string& file)
 {
     std::vector<Row> rows;
@@ -75,6 +77,8 @@ inline std::vector<Row> readTable(const std::string& file)
                 items = &fields.at(2);
             else if (r.kind == 'C')
                 r.truth = fields.at(2) == "T";
+            else if (r.kind == 'R')
+                r.more.assign(fields.begin() + 2, fields.end());
         }
         if (items != nullptr) {
             std::stringstream words(*items);

@@ -10,6 +10,7 @@
 // into a number or a pointer refused at validation, naming the receiver,
 // with nothing written.
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -40,33 +41,14 @@ std::string messageText(const std::vector<std::string>& message)
 class CAnswerTable : public statementtable::StatementTable {
 protected:
     CAnswerTable(const char* table, const char* programFile, int language, const char* compiler)
-        : StatementTable(programFile, language, compiler), table_(table), language_(language)
+        : StatementTable(programFile, language, compiler), table_(table)
     {}
 
     void runTable()
     {
         const std::vector<Row> rows = statementtable::readTable(table_);
         ASSERT_GT(rows.size(), 60u) << "no table at " << dataFile(table_);
-        ASSERT_EQ(rows.front().kind, 'I');
-        EXPECT_EQ(differences(initial, expected(rows.front())), "") << "the program file's initial storage";
-        unsigned checked[3] = {0, 0, 0};
-        for (const Row& r : rows) {
-            if (r.kind == 'I')
-                continue;
-            SCOPED_TRACE("line " + std::to_string(r.line) + ": " + r.text);
-            restore();
-            host->clearCalls();
-            if (r.kind == 'S') {
-                checkStatement(r);
-                ++checked[0];
-            } else if (r.kind == 'C') {
-                if (checkCondition(r))
-                    ++checked[1];
-            } else {
-                checkRefusal(r);
-                ++checked[2];
-            }
-        }
+        const std::array<unsigned, 3> checked = runRows(rows, [this](const Row& r) { checkRefusal(r); });
         EXPECT_GT(checked[0], 40u);
         EXPECT_GT(checked[1], 15u);
         EXPECT_GT(checked[2], 15u);
@@ -95,7 +77,6 @@ protected:
     }
 
     const char* table_;
-    int language_;
 };
 
 class CAnswers : public CAnswerTable {

@@ -7,6 +7,7 @@
 // the program's initial storage; after a statement every byte of every item
 // is compared, and the bytes between the items (none may change).
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -191,6 +192,40 @@ protected:
         dbg.freeRep(rep);
         EXPECT_EQ(differences(storage(), initial), "");
         return true;
+    }
+
+    // Checks the table's initial row against the program file's initial
+    // storage, then runs every other row from the initial storage: a
+    // statement and a condition as checkStatement and checkCondition do, a
+    // refusal through refused. The counts of statements, conditions and
+    // refusals run.
+    template <class Refusal>
+    std::array<unsigned, 3> runRows(const std::vector<Row>& rows, Refusal refused)
+    {
+        std::array<unsigned, 3> checked{};
+        if (rows.empty() || rows.front().kind != 'I') {
+            ADD_FAILURE() << "a table starts with its initial row";
+            return checked;
+        }
+        EXPECT_EQ(differences(initial, expected(rows.front())), "") << "the program file's initial storage";
+        for (const Row& r : rows) {
+            if (r.kind == 'I')
+                continue;
+            SCOPED_TRACE("line " + std::to_string(r.line) + ": " + r.text);
+            restore();
+            host->clearCalls();
+            if (r.kind == 'S') {
+                checkStatement(r);
+                ++checked[0];
+            } else if (r.kind == 'C') {
+                if (checkCondition(r))
+                    ++checked[1];
+            } else {
+                refused(r);
+                ++checked[2];
+            }
+        }
+        return checked;
     }
 
     // The expected storage of a row: its items' bytes over the initial

@@ -137,8 +137,13 @@ std::string fullTypeName(const LCC_Eval_Context_Info* context, TYPE_INDEX index)
     {
         LocalsRepresentation probe(0, context, 0);
         CurrentEnvironmentScope current(probe, context);
-        if (index.module != 0 && SVC::ExprGetTypeEntry(context, index) == nullptr)
-            throw std::invalid_argument("the program has no type of that index");
+        // The services stand a placeholder in for an index the host does
+        // not answer.
+        if (index.module != 0) {
+            const _TYPE_ENTRY* entry = SVC::ExprGetTypeEntry(context, index);
+            if (entry == nullptr || entry == SVC::placeholderTypeEntry())
+                throw std::invalid_argument("the program has no type of that index");
+        }
         language = namingLanguage(context, index);
     }
     LocalsRepresentation view(language, context, 0);

@@ -27,17 +27,7 @@ namespace {
 using TD = EE_TypeDescriptor;
 using BE = EE_BinaryExpression;
 using UE = EE_UnaryExpression;
-
-EE_Expression& withoutParentheses(EE_Expression& e)
-{
-    EE_Expression* at = &e;
-    while (EE_ParenthesesExpression* p = at->asParenthesesExpression()) {
-        if (p->inner == nullptr)
-            break;
-        at = p->inner;
-    }
-    return *at;
-}
+using evaluator::withoutParentheses;
 
 // An array whose elements are characters: a CHARACTER value, no array of
 // Fortran's.

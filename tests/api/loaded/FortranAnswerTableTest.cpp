@@ -99,33 +99,15 @@ TEST_P(FortranAnswerTable, FormsAndConstantsAnswerAsGfortranOrAreRefusedNamingTh
         }
     }
     ASSERT_GT(rows.size(), 50u) << "no table at " << dataFile("fortran_forms.txt");
-    ASSERT_EQ(rows.front().kind, 'I');
-    EXPECT_EQ(differences(initial, expected(rows.front())), "") << "the program file's initial storage";
     const UBYTE1* locale = reinterpret_cast<const UBYTE1*>("en_US");
     std::size_t refused = 0;
-    unsigned checked[3] = {0, 0, 0};
-    for (const Row& r : rows) {
-        if (r.kind == 'I')
-            continue;
-        SCOPED_TRACE("line " + std::to_string(r.line) + ": " + r.text);
-        restore();
-        host->clearCalls();
-        if (r.kind == 'S') {
-            checkStatement(r);
-            ++checked[0];
-            continue;
-        }
-        if (r.kind == 'C') {
-            if (checkCondition(r))
-                ++checked[1];
-            continue;
-        }
+    const std::array<unsigned, 3> checked = runRows(rows, [&](const Row& r) {
         ASSERT_LT(refused, refusals.size());
         const auto& [message, gfortran] = refusals[refused++];
         SCOPED_TRACE("gfortran " + gfortran);
         ExpressionRepresentation* rep = build(r.text);
         if (rep == nullptr)
-            continue;
+            return;
         StackItem* typeResult = nullptr;
         EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 11000);
         const UBYTE1* text = dbg.errorText != nullptr ? dbg.errorText(rep, locale) : nullptr;
@@ -137,8 +119,7 @@ TEST_P(FortranAnswerTable, FormsAndConstantsAnswerAsGfortranOrAreRefusedNamingTh
         dbg.freeRep(rep);
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
         EXPECT_EQ(differences(storage(), initial), "");
-        ++checked[2];
-    }
+    });
     EXPECT_EQ(refused, refusals.size());
     EXPECT_GT(checked[0], 20u);
     EXPECT_GT(checked[1], 5u);

@@ -169,11 +169,19 @@ void CDeclarationReader::tokenise(const std::vector<std::pair<int, std::string>>
                 bool closed = false;
                 while (i < text.size()) {
                     if (text[i] == quote) {
+                        // Fortran writes its quote twice inside a character
+                        // constant.
+                        if (isFortran() && i + 1 < text.size() && text[i + 1] == quote) {
+                            contents += quote;
+                            i += 2;
+                            continue;
+                        }
                         closed = true;
                         ++i;
                         break;
                     }
-                    if (text[i] == '\\') {
+                    // Fortran has no escapes: a backslash is itself.
+                    if (text[i] == '\\' && !isFortran()) {
                         ++i;
                         if (i >= text.size())
                             break;

@@ -2,12 +2,16 @@
 """Statements and conditions a debugger user types into a Fortran program,
 as gfortran carries them out.
 
-Writes two frozen files beside the test (../data):
+Writes three frozen files beside the test (../data):
   fortran_answers.prog  the program file the test reads into the simulated
                         host (DECLARATIONS below);
   fortran_answers.txt   one line per row: what the statement left in every
                         byte of every variable, or what the condition
-                        answered, or a text both refuse.
+                        answered, or a text both refuse;
+  fortran_forms.txt     the same for character constants and constants at
+                        their receiver's range (FORMS_* below), and texts
+                        the evaluator refuses with its message beside
+                        gfortran's answer.
 
 For the rows it writes a Fortran module with the same variables, a reset
 that gives them their initial values and a dump of their bytes, and a
@@ -176,6 +180,109 @@ REFUSED = [
 ]
 
 
+# fortran_forms.txt: Fortran forms the C grammar reads, and stores of
+# constants. Statements and conditions with character constants in either
+# quotes (a quote doubled inside, a backslash itself) and constants at the
+# edges of their receiver's range, answered as gfortran answers them; then
+# texts refused at validation, each with the evaluator's message and,
+# beside it, gfortran's own answer: a constant the receiver's kind cannot
+# hold, which gfortran refuses too (the generator checks that it does); a
+# whole array as an operand and the comma of (1.5, -2.0), which gfortran
+# reads as an array operation and a complex constant: answers the
+# evaluator does not give.
+FORMS_STATEMENTS = [
+    "name = 'it''s'", "a = 'wxyz'", 'name = "say ""hi"""', "abc = 'x'", "a = ''", "ca[2] = 'q'",
+    "name = 'a\\b'", "c1 = \"'\"", "c1 = ''''", "abc = \"a'b\"",
+    # at the edges of the receiver's kind; a REAL constant is cut toward zero
+    "i1 = 127", "i1 = -128", "k2 = -32768", "s2 = -32767 - 1", "n = 2147483647", "n = -2147483647 - 1",
+    "i1 = 2 * 63", "i1 = -(-127)", "i1 = 127.9", "i1 = -128.9", "k2 = 32767.5", "r4 = 1d38", "r4 = -3.4d38",
+    "ip = 2147483647", "m[3][-2] = -32768", "pt.x = -2147483647 - 1",
+    # a value computed from variables wraps in the receiver, as it does when
+    # gfortran's program runs
+    "s2 = n * 40000", "i1 = n * 100", "k2 = s2 + s2",
+]
+FORMS_CONDITIONS = [
+    "name == 'norvexa'", "'norvexa' == name", "a == 'abcd'", "abc < 'abd'", "'it''s' == \"it's\"",
+    "\"say \"\"hi\"\"\" == 'say \"hi\"'", "'a\\b' == \"a\\b\"", "abc == 'abc'''", "a == ''", "ca[3] == 'ef'",
+]
+OPERATION = "ZEMT0015E The operation cannot be evaluated: "
+COMMA = " (a complex constant or a list of values: a Fortran expression here takes neither)"
+RANGES = {"INTEGER(1)": ": -128 to 127", "INTEGER(2)": ": -32768 to 32767", "INTEGER(4)": ": -2147483648 to 2147483647",
+          "INTEGER(8)": ": -9223372036854775808 to 9223372036854775807"}
+
+
+def out_of_range(statement, receiver, constant, kind):
+    article = "an" if kind.startswith("I") else "a"
+    return (f"{OPERATION}{statement} (the constant {constant} is outside the range of {receiver}, "
+            f"{article} {kind}{RANGES.get(kind, '')})")
+
+
+def whole_array(operation, array):
+    return f"{OPERATION}{operation} ({array} is a whole array: it has no value in an operation, name one of its elements)"
+
+
+# Constants out of the receiver's range that gfortran stores wrapped.
+GFORTRAN_WRAPS = {"imax = 2147483647 + 1"}
+# The text, and the evaluator's message.
+FORMS_REFUSED = [
+    # constants the receiver's kind cannot hold (gfortran refuses them)
+    ("s2 = 40000", out_of_range("s2=40000", "s2", "40000", "INTEGER(2)")),
+    ("k2 = -40000", out_of_range("k2=-40000", "k2", "-40000", "INTEGER(2)")),
+    ("i1 = 200", out_of_range("i1=200", "i1", "200", "INTEGER(1)")),
+    ("i1 = -129", out_of_range("i1=-129", "i1", "-129", "INTEGER(1)")),
+    ("n = 3000000000", out_of_range("n=3000000000", "n", "3000000000", "INTEGER(4)")),
+    # gfortran folds this exactly, then wraps it silently in the receiver's
+    # own kind (into another kind it refuses it, as i1 = 127 + 1): refused
+    # here as any constant the receiver cannot hold
+    ("imax = 2147483647 + 1", out_of_range("imax=2147483647+1", "imax", "2147483648", "INTEGER(4)")),
+    ("i1 = 100 + 100", out_of_range("i1=100+100", "i1", "200", "INTEGER(1)")),
+    ("i1 = 2 * 64", out_of_range("i1=2*64", "i1", "128", "INTEGER(1)")),
+    ("i1 = -(-128)", out_of_range("i1=-(-128)", "i1", "128", "INTEGER(1)")),
+    ("i1 = 300.0", out_of_range("i1=300.0", "i1", "300.0", "INTEGER(1)")),
+    ("k2 = -32769.0", out_of_range("k2=-32769.0", "k2", "-32769.0", "INTEGER(2)")),
+    ("n = 1e10", out_of_range("n=1e10", "n", "1e10", "INTEGER(4)")),
+    ("i8 = 1e19", out_of_range("i8=1e19", "i8", "1e19", "INTEGER(8)")),
+    ("r4 = 1d300", out_of_range("r4=1d300", "r4", "1d300", "REAL(4)")),
+    ("rp = -1d39", out_of_range("rp=-1d39", "rp", "-1d39", "REAL(4)")),
+    ("ip = 3000000000", out_of_range("ip=3000000000", "ip", "3000000000", "INTEGER(4)")),
+    ("arr[2] = 2147483648", out_of_range("arr[2]=2147483648", "arr[2]", "2147483648", "INTEGER(4)")),
+    ("m[2][-1] = 32768", out_of_range("m[2][-1]=32768", "m[2][-1]", "32768", "INTEGER(2)")),
+    ("pt.x = -3000000000", out_of_range("(pt).x=-3000000000", "(pt).x", "-3000000000", "INTEGER(4)")),
+    # the comma: C's operator, which Fortran has not; (1.5, -2.0) is a
+    # complex constant to gfortran
+    ("c - (1.5, -2.0)", OPERATION + "1.5, -2.0" + COMMA),
+    ("(1.5, -2.0)", OPERATION + "1.5, -2.0" + COMMA),
+    ("c = (1.5, -2.0)", OPERATION + "1.5, -2.0" + COMMA),
+    ("n = (1, 2)", OPERATION + "1, 2" + COMMA),
+    ("arr[1, 2]", OPERATION + "1, 2" + COMMA),
+    ("(n, 2)", OPERATION + "n, 2" + COMMA),
+    # a whole array in an operation (to gfortran an array of results), or
+    # sent to a scalar
+    ("arr == arr", whole_array("arr==arr", "arr")),
+    ("arr - z", whole_array("arr-z", "arr")),
+    ("z - arr", whole_array("z-arr", "z")),
+    ("arr + 1", whole_array("arr+1", "arr")),
+    ("1 + arr", whole_array("1+arr", "arr")),
+    ("arr == 10", whole_array("arr==10", "arr")),
+    ("20 < arr", whole_array("20<arr", "arr")),
+    ("-arr", whole_array("-arr", "arr")),
+    ("+ra", whole_array("+ra", "ra")),
+    ("!la", whole_array("!la", "la")),
+    ("la && ok", whole_array("la&&ok", "la")),
+    ("ok || la", whole_array("ok||la", "la")),
+    ("ra * x", whole_array("ra*x", "ra")),
+    ("m / 2", whole_array("m/2", "m")),
+    ("aa + 1", whole_array("aa+1", "aa")),
+    ("aa == aa", whole_array("aa==aa", "aa")),
+    ("pt.y * 2", whole_array("(pt).y*2", "(pt).y")),
+    ("ca == \"ab\"", whole_array("ca==\"ab\"", "ca")),
+    ("n = arr", whole_array("n=arr", "arr")),
+    ("x = ra", whole_array("x=ra", "ra")),
+    ("ok = la", whole_array("ok=la", "la")),
+    ("(int)arr", whole_array("(int) (arr)", "arr")),
+]
+
+
 def fortran_text(text):
     """The row's text as Fortran writes it."""
     # subscripts: name[a][b][c] -> name(c, b, a)
@@ -188,6 +295,56 @@ def fortran_text(text):
     out = out.replace("&&", " .and. ").replace("||", " .or. ")
     out = re.sub(r"!(?!=)", " .not. ", out)
     out = re.sub(r"\b0x([0-9A-Fa-f]+)", r"0x\1", out)
+    return out
+
+
+def gfortran_answer(text, tmp, k):
+    """What gfortran makes of a refused row: the error it refuses it with,
+    or what it prints (after a statement, the receiver)."""
+    probe = fortran_text(text)
+    assignment = re.match(r"^\s*([A-Za-z_][A-Za-z0-9_()\-, %]*?)\s*=[^=]", probe)
+    body = f"  {probe}\n  print *, {assignment.group(1)}" if assignment else f"  print *, {probe}"
+    source = module() + f"program form\n  use vars\n  implicit none\n  call reset()\n{body}\nend program\n"
+    path = os.path.join(tmp, f"f{k}.f90")
+    with open(path, "w") as f:
+        f.write(source)
+    exe = os.path.join(tmp, f"f{k}")
+    built = subprocess.run(["gfortran", "-std=f2018", "-O0", "-ffree-line-length-none", path, "-o", exe],
+                           capture_output=True, text=True, cwd=tmp)
+    if built.returncode != 0:
+        errors = [line for line in built.stderr.splitlines() if line.startswith("Error:")]
+        error = errors[0][len("Error: "):] if errors else "refused"
+        error = re.sub(r"\. This check can be disabled.*$", "", error)
+        return "refuses it: " + re.sub(r" at \(\d\)", "", error)
+    printed = subprocess.run([exe], check=True, capture_output=True, text=True).stdout
+    return "prints " + " ".join(printed.split())
+
+
+def forms(tmp):
+    """The lines of fortran_forms.txt."""
+    body = ["program forms", "  use vars", "  implicit none", "  call reset()", "  call dump()"]
+    for text in FORMS_STATEMENTS:
+        body += ["  call reset()", f"  {fortran_text(text)}", "  call dump()"]
+    for text in FORMS_CONDITIONS:
+        body += ["  call reset()", f"  if ({fortran_text(text)}) then", "    write (*, '(A)') 'T'", "  else",
+                 "    write (*, '(A)') 'F'", "  end if"]
+    body.append("end program")
+    lines = run(module() + "\n".join(body) + "\n", tmp, "forms")
+    if lines is None:
+        sys.exit("gfortran refused the forms' program")
+    lines = iter(lines)
+    out = ["# generated by gen/gen_fortran_answers.py (gfortran -fwrapv); do not edit",
+           "# I items | S statement items | C condition T|F | R refused text, message, gfortran's answer"]
+    out.append("I\t" + images(next(lines)))
+    for text in FORMS_STATEMENTS:
+        out.append(f"S\t{text}\t{images(next(lines))}")
+    for text in FORMS_CONDITIONS:
+        out.append(f"C\t{text}\t{next(lines).strip()}")
+    for k, (text, message) in enumerate(FORMS_REFUSED):
+        answer = gfortran_answer(text, tmp, k)
+        if "is outside the range" in message and not answer.startswith("refuses") and text not in GFORTRAN_WRAPS:
+            sys.exit(f"gfortran accepts {text!r}: {answer}")
+        out.append(f"R\t{text}\t{message}\t{answer}")
     return out
 
 
@@ -322,8 +479,11 @@ def main():
             if run(module() + f"program refused\n  use vars\n  {statement}\nend program\n", tmp, f"r{k}", ["-std=f2018"]) is not None:
                 sys.exit(f"gfortran accepts {text!r}")
             out.append(f"R\t{text}")
+        form_lines = forms(tmp)
     with open(os.path.join(data, "fortran_answers.txt"), "w") as f:
         f.write("\n".join(out) + "\n")
+    with open(os.path.join(data, "fortran_forms.txt"), "w") as f:
+        f.write("\n".join(form_lines) + "\n")
     with open(os.path.join(data, "fortran_answers.prog"), "w") as f:
         f.write(declarations())
     print(f"{len(out)} lines", file=sys.stderr)

@@ -71,6 +71,61 @@ TEST_P(FortranAnswerTable, StatementsConditionsAndRefusalsAnswerAsGfortran)
     EXPECT_GT(checked[2], 15u);
 }
 
+// Character constants, constants stored near and past their receiver's
+// range, whole arrays and the comma, beside gfortran: data/fortran_forms.txt
+// (made by gen/gen_fortran_answers.py with the main table). Texts in either
+// quotes (a quote doubled inside, a backslash itself), constants at the edges
+// of an INTEGER kind and values computed from variables (which wrap) store
+// and compare as gfortran's program does. A constant the receiver's kind
+// cannot hold (gfortran refuses it), a whole array in an operation or sent
+// to a scalar (to gfortran an array of results) and the comma of
+// (1.5, -2.0) (a complex constant to gfortran, C's comma operator here)
+// are refused at validation with the row's message, and nothing is
+// written; gfortran's answer is shown beside a failing row.
+TEST_P(FortranAnswerTable, FormsAndConstantsAnswerAsGfortranOrAreRefusedNamingTheForm)
+{
+    const std::vector<Row> rows = statementtable::readTable("fortran_forms.txt");
+    // The refusals' messages and gfortran's answers, in the rows' order.
+    std::vector<std::pair<std::string, std::string>> refusals;
+    {
+        std::ifstream in(dataFile("fortran_forms.txt"));
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> fields;
+            std::stringstream split(line);
+            for (std::string field; std::getline(split, field, '\t');)
+                fields.push_back(field);
+            if (fields.size() == 4 && fields[0] == "R")
+                refusals.emplace_back(fields[2], fields[3]);
+        }
+    }
+    ASSERT_GT(rows.size(), 50u) << "no table at " << dataFile("fortran_forms.txt");
+    const UBYTE1* locale = reinterpret_cast<const UBYTE1*>("en_US");
+    std::size_t refused = 0;
+    const std::array<unsigned, 3> checked = runRows(rows, [&](const Row& r) {
+        ASSERT_LT(refused, refusals.size());
+        const auto& [message, gfortran] = refusals[refused++];
+        SCOPED_TRACE("gfortran " + gfortran);
+        ExpressionRepresentation* rep = build(r.text);
+        if (rep == nullptr)
+            return;
+        StackItem* typeResult = nullptr;
+        EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 11000);
+        const UBYTE1* text = dbg.errorText != nullptr ? dbg.errorText(rep, locale) : nullptr;
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(std::string(reinterpret_cast<const char*>(text)).find(message), std::string::npos)
+            << reinterpret_cast<const char*>(text) << "\n  expected " << message;
+        if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
+            dbg.freeTypeResult(typeResult);
+        dbg.freeRep(rep);
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(differences(storage(), initial), "");
+    });
+    EXPECT_EQ(refused, refusals.size());
+    EXPECT_GT(checked[0], 20u);
+    EXPECT_GT(checked[1], 5u);
+    EXPECT_GT(checked[2], 40u);
+}
+
 // A CHARACTER store asks the host to write the receiver's bytes and no
 // other, whatever the length of the text sent: every write the host is
 // asked for lies inside the receiver (an element: inside the element).

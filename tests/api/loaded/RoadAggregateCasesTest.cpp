@@ -218,7 +218,10 @@ const RoadCase fortranCases[] = {
     {"elements subtracted", L::fortran, fortranProgram, "arr[4] - arr[1] == 6", 0, -1, nullptr, skip, nullptr,
      isTrue()},
     {"an element", L::fortran, fortranProgram, "arr[3]", 0, -1, nullptr, 0, "arr[3]", shows("9")},
-    {"an element beside a literal", L::fortran, fortranProgram, "(0, arr[3])", 0, -1, nullptr, 0, nullptr, shows("9")},
+    // Fortran has no comma operator (and (0, 9) would be a complex constant).
+    {"an element beside a literal", L::fortran, fortranProgram, "(0, arr[3])", 11000, 15,
+     "0, arr[3] (a complex constant or a list of values: a Fortran expression here takes neither)", skip, nullptr,
+     nullptr},
     {"a literal's size", L::fortran, fortranProgram, "sizeof(1)", 0, -1, nullptr, 0, nullptr, shows("4")},
     {"a wide literal's size", L::fortran, fortranProgram, "sizeof(3000000000)", 0, -1, nullptr, 0, nullptr, shows("8")},
     {"an element plus a literal", L::fortran, fortranProgram, "arr[1] + 1", 0, -1, nullptr, 0, nullptr, shows("6")},

@@ -354,6 +354,9 @@ TEST_F(ProgramFileTest, AggregatesBitFieldsAndOtherTypesAreLaidOutAsABigEndianCo
         {"language fortran\nlogical :: ok = .TRUE.", "ok", "00000001"},
         {"language fortran\ncharacter(len=5) :: s = 'ab'", "s", "8182404040"},
         {"language fortran\ncharacter*3 :: s", "s", "404040"},
+        // A quote written twice is one; a backslash is itself.
+        {"language fortran\ncharacter(len=5) :: s = 'it''s'", "s", "89A37DA240"},
+        {"language fortran\ncharacter(len=4) :: s = \"\"\"a\\b\"", "s", "7F81E082"},
         {"language fortran\ninteger :: m(2, 3) = [11, 21, 12, 22, 13, 23]", "m",
          "0000000B000000150000000C000000160000000D00000017"},
         {"language fortran\ninteger z(0:2) = {7, 8, 9}", "z", "000000070000000800000009"},

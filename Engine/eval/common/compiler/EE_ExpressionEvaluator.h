@@ -1,6 +1,8 @@
 #ifndef NORVEXA_COMPILER_EE_EXPRESSIONEVALUATOR_H
 #define NORVEXA_COMPILER_EE_EXPRESSIONEVALUATOR_H
 
+#include <string>
+
 #include "frontend/EE_TypeDescriptor.h"
 #include "frontend/EE_bool.h"
 
@@ -24,6 +26,7 @@ class EE_VectorSubscriptExpression;
 class EE_TypeidOfTypeExpression;
 class EE_OffsetofExpression;
 class EE_Name;
+class EE_LiteralValue;
 
 // The analyser of a syntax tree: it types each node against the program's
 // symbols and types, inserts the implicit conversions and, in COBOL, fixes
@@ -186,8 +189,8 @@ private:
     // A CHARACTER operand where an operator takes no text (unary minus and
     // plus, increments, subscripts, casts to a number, conditions) is
     // refused; where the operator passes its operand on (parentheses, the
-    // comma, the branches of a conditional) it is made the text value of
-    // its length (at least one character: "" is a blank).
+    // branches of a conditional) it is made the text value of its length
+    // (at least one character: "" is a blank).
     void refuseFortranText(EE_Expression& operand);
     EE_Expression& fortranTextValue(EE_Expression& operand, long long length = 0);
     // Fortran computes an operation on INTEGERs in the larger operand kind:
@@ -195,6 +198,33 @@ private:
     // in (INTEGER(1) or INTEGER(2), whose result wraps in its kind), else
     // null. Null too when either type is no INTEGER.
     EE_TypeDescriptor* fortranNarrowInteger(EE_TypeDescriptor* left, EE_TypeDescriptor* right);
+    // A whole Fortran array (a name or component declared an array that is
+    // not CHARACTER, a POINTER to an array, an ALLOCATABLE): its name
+    // stands for the address of its first element, so an operation,
+    // conversion or store that takes it as a value is refused, naming it.
+    bool fortranWholeArray(EE_Expression& operand);
+    void refuseFortranWholeArray(EE_Expression& operand, const EE_Expression& node);
+    // Fortran has no comma operator; (1.5, -2.0) is a complex constant there,
+    // which is not read either: refused, naming the form.
+    void refuseFortranComma(const EE_BinaryExpression& node);
+    // A Fortran constant: an integer or real literal, signed, in parentheses,
+    // or integer literals combined by + - * /, with its value; false for any
+    // other operand (read before the operand is analysed).
+    struct FortranConstant {
+        bool isReal = false;
+        bool overflow = false; // an integer beyond 64 bits
+        bool negative = false; // a real literal's sign, for its text
+        long long integer = 0;
+        long double real = 0;
+        const EE_LiteralValue* literal = nullptr; // a real literal, as written
+        // The store and its receiver as written (the analysis adds the
+        // conversions it makes to the operands).
+        std::string statement, receiver;
+    };
+    static bool fortranConstant(EE_Expression& operand, FortranConstant& constant);
+    // A Fortran store of a constant that the receiving INTEGER or REAL kind
+    // cannot hold is refused, naming the receiver's kind and range.
+    void refuseFortranConstantOutOfRange(const EE_TypeDescriptor& receiving, const FortranConstant& constant);
 
     // Code generation helpers.
     void evaluateSubscript(EE_BinaryExpression& node, LoadContext context, int reuse);

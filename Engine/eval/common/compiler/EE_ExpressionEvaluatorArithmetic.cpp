@@ -112,6 +112,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
     node.left = &decayedArray(analyze(*node.left, LoadValue));
     node.right = &decayedArray(analyze(*node.right, LoadValue));
     for (EE_Expression* operand : {node.left, node.right}) {
+        refuseFortranWholeArray(*operand, node);
         evaluator::refuseLogicalInArithmetic(services, *operand);
         // Fortran text takes no part in arithmetic (no address arithmetic on
         // a CHARACTER variable).

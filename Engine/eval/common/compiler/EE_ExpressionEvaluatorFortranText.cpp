@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "compiler/EE_OstrelLiteralValue.h"
+#include "compiler/EvaluatorSupport.h"
 #include "frontend/EE_BinaryExpression.h"
 #include "frontend/EE_DebuggerServices.h"
 #include "frontend/EE_Declaration.h"
@@ -37,6 +38,13 @@ bool isCharacterArray(const TD* type)
 
 EE_Expression& inner(EE_Expression& e)
 {
+    return evaluator::withoutParentheses(e);
+}
+
+} // namespace
+
+EE_Expression& evaluator::withoutParentheses(EE_Expression& e)
+{
     EE_Expression* at = &e;
     while (EE_ParenthesesExpression* p = at->asParenthesesExpression()) {
         if (p->inner == nullptr)
@@ -45,8 +53,6 @@ EE_Expression& inner(EE_Expression& e)
     }
     return *at;
 }
-
-} // namespace
 
 long long EE_ExpressionEvaluator::fortranText(EE_Expression& operand)
 {

@@ -327,8 +327,10 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_CastExpression& node, LoadCont
         target->kind == TD::Reference || target->kind == TD::AddressOfReference || target->kind == TD::Class;
     node.operand = &analyze(required(node.operand), byAddress ? LoadAddress : context);
     // A Fortran CHARACTER is cast to no number (the cast took its address).
-    if (services.isFortran() && !isPointerKind(target->kind) && target->kind != TD::AlphanumericString)
+    if (services.isFortran() && !isPointerKind(target->kind) && target->kind != TD::AlphanumericString) {
+        refuseFortranWholeArray(*node.operand, node);
         refuseFortranText(*node.operand);
+    }
     if (cFamily(services)) {
         // No cast makes an array; a structure or union only from its own type
         // or, for a class, from a class derived from it, and in C++ alone.
@@ -358,6 +360,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_SizeofTypeExpression& node, Lo
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, LoadContext context)
 {
     EE_Expression& condition = analyze(required(node.condition), LoadValue);
+    refuseFortranWholeArray(condition, node);
     refuseFortranText(condition);
     node.condition = &condition;
     if (!isPointerKind(condition.typeDescriptor->kind)) {
@@ -369,6 +372,8 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, L
         throw EE_Exception(EE_Exception::InternalFailure, &node);
     node.whenTrue = &analyze(required(node.whenTrue), context);
     node.whenFalse = &analyze(required(node.whenFalse), context);
+    refuseFortranWholeArray(*node.whenTrue, node);
+    refuseFortranWholeArray(*node.whenFalse, node);
     // Fortran CHARACTER branches are both texts, of the longer length.
     const long long trueText = fortranText(*node.whenTrue);
     const long long falseText = fortranText(*node.whenFalse);
@@ -419,6 +424,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
     case UE::BitwiseNot: {
         onlyValue();
         EE_Expression& operand = analyze(*analyze(required(node.operand)), LoadValue);
+        refuseFortranWholeArray(operand, node);
         evaluator::refuseLogicalInArithmetic(services, operand);
         refuseFortranText(operand);
         node.operand = &analyze(integralPromotion(operand), LoadValue);
@@ -431,6 +437,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         if (services.isCobol())
             requireCobolCondition(required(node.operand));
         EE_Expression& operand = analyze(*analyze(required(node.operand)), LoadValue);
+        refuseFortranWholeArray(operand, node);
         // Fortran negates a LOGICAL only.
         if (services.isFortran() && !services.isLogical(*operand.typeDescriptor))
             throw EE_Exception(EE_Exception::UnexpectedType, &operand);
@@ -439,6 +446,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
     }
     case UE::Negate: {
         EE_Expression& operand = analyze(required(node.operand), context);
+        refuseFortranWholeArray(operand, node);
         evaluator::refuseLogicalInArithmetic(services, operand);
         refuseFortranText(operand);
         EE_TypeDescriptor* own = operand.typeDescriptor;
@@ -466,6 +474,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         if (node.kind != UE::UnaryPlus && hasSideEffects(required(node.operand)))
             throw EE_Exception(EE_Exception::InvalidOperand, &node);
         EE_Expression& operand = analyze(required(node.operand), context);
+        refuseFortranWholeArray(operand, node);
         if (node.kind != UE::UnaryPlus)
             evaluator::refuseReceiverWithoutStorage(services, operand);
         evaluator::refuseLogicalInArithmetic(services, operand);

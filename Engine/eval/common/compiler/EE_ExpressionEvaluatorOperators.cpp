@@ -160,6 +160,8 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
         throw EE_Exception(EE_Exception::InternalFailure, &node);
     node.left = &decayedArray(analyze(required(node.left), LoadValue));
     node.right = &decayedArray(analyze(required(node.right), LoadValue));
+    refuseFortranWholeArray(*node.left, node);
+    refuseFortranWholeArray(*node.right, node);
     if (EE_Expression* text = fortranTextComparison(node))
         return *text;
     if (services.isFortran()) {
@@ -290,6 +292,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeLogicalOperators(EE_BinaryExpressi
     for (EE_Expression** slot : {&node.left, &node.right}) {
         EE_Expression& operand = analyze(required(*slot), LoadValue);
         if (services.isFortran()) {
+            refuseFortranWholeArray(operand, node);
             if (!services.isLogical(*operand.typeDescriptor))
                 throw EE_Exception(EE_Exception::UnexpectedType, &operand);
             // The right operand's value is the result when the left one does
@@ -524,6 +527,14 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     // receive a value: storing there would overwrite its conditional variable.
     if (namesConditionName(*node.left))
         throw EE_Exception(EE_Exception::InvalidOperand, node.left);
+    // A Fortran constant is read before its analysis converts its parts.
+    FortranConstant constant;
+    const bool storesConstant =
+        services.isFortran() && node.kind == BE::Assign && fortranConstant(required(node.right), constant);
+    if (storesConstant) {
+        constant.statement = node.signature(1).data();
+        constant.receiver = node.left->signature(1).data();
+    }
     EE_Expression* analysedLeft = &analyze(*node.left, LoadAddress);
     EE_Expression* analysedRight = &analyze(required(node.right), LoadValue);
     if (analysedLeft->typeDescriptor == nullptr || analysedRight->typeDescriptor == nullptr)
@@ -539,6 +550,9 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
                              node.left->signature(1).data());
     if (EE_Expression* text = fortranTextAssignment(node))
         return *text;
+    // A whole array sends no value (a receiver that is one is refused below).
+    if (!fortranWholeArray(*node.left))
+        refuseFortranWholeArray(*node.right, node);
     // A LOGICAL receives a LOGICAL only, and a number no LOGICAL.
     if (services.isFortran() && node.kind == BE::Assign &&
         services.isLogical(*node.left->typeDescriptor) != services.isLogical(*node.right->typeDescriptor))
@@ -615,6 +629,8 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         }
         receiving = target;
     }
+    if (storesConstant)
+        refuseFortranConstantOutOfRange(*receiving, constant);
     if (!cobol && node.kind != BE::Assign && node.kind != BE::CobolSet)
         return compoundAssignment(node, *receiving);
     if (!cobol && !services.isFortran()) {
@@ -865,11 +881,11 @@ EE_Expression& EE_ExpressionEvaluator::analyzeSubscriptOperator(EE_BinaryExpress
 
 EE_Expression& EE_ExpressionEvaluator::analyzeCommaOperator(EE_BinaryExpression& node, LoadContext)
 {
+    refuseFortranComma(node);
     node.left = &analyze(required(node.left), LoadValue);
     node.right = &analyze(required(node.right), LoadValue);
     if (node.right->typeDescriptor == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure);
-    node.right = &fortranTextValue(*node.right);
     node.typeDescriptor = node.right->typeDescriptor;
     node.analyzed = 1;
     return node;

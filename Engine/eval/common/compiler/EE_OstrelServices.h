@@ -347,6 +347,7 @@ private:
     EE_LiteralValue* stringLiteral(const EE_Token& token, EE_TypeDescriptor& type);
     EE_LiteralValue* literalOfToken(const EE_Token& token, EE_TypeDescriptor& type);
     std::string narrowText(const EE_Token& token, unsigned prefix);
+    std::string fortranCharacterText(const EE_Token& token);
     [[noreturn]] void badLiteral(const EE_Token& token);
     EE_InstructionStream& stream() const;
     long long sizeOrRefuse(const EE_TypeDescriptor& type) const;

@@ -218,6 +218,24 @@ std::string EE_OstrelServices::narrowText(const EE_Token& token, unsigned prefix
     return value;
 }
 
+// The text between the quotes of a Fortran character constant, a doubled
+// quote read as one, in the target's code page (no escapes: a backslash is
+// itself).
+std::string EE_OstrelServices::fortranCharacterText(const EE_Token& token)
+{
+    if (token.length < 2)
+        servicesRefuse();
+    const char quote = token.spelling[0];
+    const char* end = token.spelling + token.length - 1;
+    std::string source;
+    for (const char* p = token.spelling + 1; p < end; ++p) {
+        source.push_back(*p);
+        if (*p == quote && p + 1 < end && p[1] == quote)
+            ++p;
+    }
+    return toCodePage(source.data(), source.size(), source.size());
+}
+
 // A literal whose text holds no value of its type (an escape beyond the
 // character's range): refused with the literal as written.
 void EE_OstrelServices::badLiteral(const EE_Token& token)
@@ -246,7 +264,8 @@ EE_LiteralValue* EE_OstrelServices::stringLiteral(const EE_Token& token, EE_Type
     }
     case EE_TypeDescriptor::Char:
     case EE_TypeDescriptor::UnsignedChar: {
-        const std::string value = narrowText(token, 1);
+        const std::string value =
+            EE_currentLanguage() == EE_LanguageFortran ? fortranCharacterText(token) : narrowText(token, 1);
         return newLiteral(EE_LiteralValue::String, &type, value.data(), value.size());
     }
     default: servicesRefuse();

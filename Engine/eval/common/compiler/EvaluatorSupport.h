@@ -62,6 +62,9 @@ Node& as(Node* node, EE_Expression& expression)
     return *node;
 }
 
+// The operand inside any parentheses around it.
+EE_Expression& withoutParentheses(EE_Expression& e);
+
 } // namespace evaluator
 
 #endif

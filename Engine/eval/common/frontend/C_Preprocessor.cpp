@@ -386,7 +386,9 @@ void C_Preprocessor::preprocess(EE_Token* tokens, unsigned& count)
     if (*p == '\0')
         throw EE_ParseException(EE_ParseException::SyntaxError, ""); // nothing to evaluate: incomplete
 
-    p = rewriteUniversalCharacterNames(p);
+    // Fortran has no universal character names: a backslash is itself.
+    if (!services.isFortran())
+        p = rewriteUniversalCharacterNames(p);
     unsigned n = 0;
     while (*p != '\0') {
         // Every token consumes at least one character, so the bound is never
@@ -418,6 +420,13 @@ void C_Preprocessor::get(EE_Token& token, SaveSpelling& cursor)
         token.kind = kind;
         cursor.position = p + length;
     };
+    if ((*p == '"' || *p == '\'') && services.isFortran()) {
+        cursor.position = p + 1;
+        scanFortranQuoted(cursor, *p);
+        token.kind = EE_Token::Literal;
+        token.type = services.pointerToCharTypeDescriptor();
+        return;
+    }
     switch (*p) {
     case '!': return p[1] == '=' ? op(EE_Token::NotEqual, 2) : op(EE_Token::Exclaim, 1);
     case '"':
@@ -581,6 +590,27 @@ unsigned C_Preprocessor::scanQuoted(SaveSpelling& cursor, char quote, bool wide)
             cursor.position = p + 1;
         }
         ++characters;
+    }
+}
+
+// A Fortran character constant: any number of characters between its
+// quotes, the quote itself written twice inside; a backslash is itself.
+void C_Preprocessor::scanFortranQuoted(SaveSpelling& cursor, char quote)
+{
+    const char* p = cursor.position;
+    for (;;) {
+        if (*p == '\0') {
+            cursor.position = p;
+            throw EE_ParseException(EE_ParseException::SyntaxError, p);
+        }
+        if (*p == quote) {
+            if (p[1] != quote) {
+                cursor.position = p + 1;
+                return;
+            }
+            ++p;
+        }
+        ++p;
     }
 }
 

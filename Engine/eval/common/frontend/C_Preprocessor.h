@@ -102,6 +102,7 @@ private:
     void floatingSuffix(EE_Token& token, SaveSpelling& cursor);
     bool decimalFloatingSuffix(EE_Token& token, SaveSpelling& cursor);
     unsigned scanQuoted(SaveSpelling& cursor, char quote, bool wide);
+    void scanFortranQuoted(SaveSpelling& cursor, char quote);
     void scanEscape(SaveSpelling& cursor);
     void scanIdentifier(EE_Token& token, SaveSpelling& cursor);
 

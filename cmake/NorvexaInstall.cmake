@@ -5,9 +5,13 @@
 # built against go to include/.
 #
 #     cmake --install build --prefix DIR     # DIR/lib the set, DIR/include the headers
+# The build tree holds them in one folder too, so they are built with the
+# run path they are installed with: exactly $ORIGIN. (A build run path that
+# the install rewrites is padded with empty entries, which the loader reads
+# as the current folder.)
 set(NORVEXA_SHIPPED_LIBRARIES norvexa plomkit vosdecn norvexacobol norvexademangle)
 set_target_properties(${NORVEXA_SHIPPED_LIBRARIES} PROPERTIES
-  BUILD_RPATH_USE_ORIGIN ON
+  BUILD_WITH_INSTALL_RPATH ON
   INSTALL_RPATH "\$ORIGIN")
 install(TARGETS ${NORVEXA_SHIPPED_LIBRARIES} LIBRARY DESTINATION lib)
 install(FILES ${NORVEXA_CATALOG_DIR}/rmq.cat DESTINATION lib)

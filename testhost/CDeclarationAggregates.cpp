@@ -216,8 +216,8 @@ void CDeclarationReader::finishAggregate(Type& type)
 }
 
 // enum tag { name [= value], ... }: the type of gcc's choice for the values
-// (unsigned int when none is negative, int, else a 64-bit integer); each
-// enumerator a constant of the enumeration.
+// (unsigned int when none is negative, int, else a 64-bit integer: unsigned
+// when none is negative); each enumerator a constant of the enumeration.
 CDeclarationReader::TypeP CDeclarationReader::enumSpecifier()
 {
     const int line = cursor_.peek().line;
@@ -293,8 +293,9 @@ CDeclarationReader::TypeP CDeclarationReader::enumSpecifier()
     } else if (low >= -0x80000000ll && high <= 0x7FFFFFFFll) {
         type->size = 4;
     } else {
-        code = 155;
+        code = low >= 0 ? 156 : 155;
         type->size = 8;
+        type->isSigned = low < 0;
     }
     type->align = static_cast<unsigned>(type->size);
     HostRecordStore& records = layout_.host().records();

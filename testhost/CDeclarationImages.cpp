@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "Engine/eval/common/services/CLocaleNumbers.h"
 #include "testhost/CDeclarationParts.h"
 #include "testhost/CDeclarationReader.h"
 #include "testhost/DebuggeeLayout.h"
@@ -15,13 +16,14 @@
 
 namespace {
 
-bool fitsInteger(long double v, std::uint64_t bits, bool isSigned)
+// Whether the integer of that sign and magnitude fits in bits (1 to 64)
+// bits. Negative values of an unsigned type wrap as C converts them.
+bool fitsInteger(bool negative, std::uint64_t magnitude, unsigned bits, bool isSigned)
 {
-    const long double span = std::pow(2.0L, static_cast<long double>(bits));
-    if (isSigned)
-        return v >= -span / 2 && v < span / 2;
-    // Negative values of an unsigned type wrap as C converts them.
-    return v >= -span / 2 && v < span;
+    const std::uint64_t half = std::uint64_t{1} << (bits - 1); // 2^(bits - 1)
+    if (negative)
+        return magnitude <= half;
+    return magnitude <= (isSigned ? half - 1 : half - 1 + half);
 }
 
 bool isAggregate(const CDeclarationReader::Type& type)
@@ -126,10 +128,11 @@ void CDeclarationReader::bitFieldImage(const Type& field, unsigned width, std::u
         value = (value << 8) | b;
     const std::uint64_t wholeBits = 8 * whole.size();
     std::int64_t asSigned = static_cast<std::int64_t>(value << (64 - wholeBits)) >> (64 - wholeBits);
-    const bool fits =
-        field.isSigned ? fitsInteger(static_cast<long double>(asSigned), width, true)
-                       : (init.text.rfind('-', 0) == 0 ? fitsInteger(static_cast<long double>(asSigned), width, false)
-                                                       : fitsInteger(static_cast<long double>(value), width, false));
+    // The value read as the field's declared type reads it, or, for an
+    // unsigned field, as written when it is written negative.
+    const bool negative = (field.isSigned || init.text.rfind('-', 0) == 0) && asSigned < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(asSigned) : value;
+    const bool fits = width >= 1 && width <= 64 && fitsInteger(negative, magnitude, width, field.isSigned);
     if (!fits)
         fail(init.line, init.text + " does not fit in " + std::to_string(width) + " bits");
     for (unsigned k = 0; k < width; ++k) {
@@ -142,21 +145,25 @@ void CDeclarationReader::bitFieldImage(const Type& field, unsigned width, std::u
 std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, const Init& init, int)
 {
     const int line = init.line;
+    // An integer is held exactly, as its sign and magnitude; a floating
+    // constant as the value read at its type's precision.
+    bool negative = false;
+    std::uint64_t magnitude = 0;
     long double value = 0;
     bool isFloat = false;
     bool longLiteral = false; // a floating constant with suffix L
     std::string floatText;    // a floating constant without its suffix
     switch (init.kind) {
-    case Init::Bool: value = init.text == "true" ? 1 : 0; break;
+    case Init::Bool: magnitude = init.text == "true" ? 1 : 0; break;
     case Init::Char:
     case Init::String: {
         if (init.rawByte) {
-            value = static_cast<unsigned char>(init.text[0]);
+            magnitude = static_cast<unsigned char>(init.text[0]);
         } else {
             const std::vector<std::uint8_t> code = ebcdic(init.text, line);
             if (code.size() != 1)
                 fail(line, "'" + init.text + "' is not one byte in the program's code page");
-            value = code[0];
+            magnitude = code[0];
         }
         break;
     }
@@ -180,14 +187,15 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
             // Read at the precision of the constant's type (float with f,
             // long double with L, else double), as a compiler reads it: a
             // value rounded once, not first to the machine's long double.
+            // The point is the decimal separator whatever the locale.
             floatText = text.substr(0, text.find_first_of("fFlL"));
             const std::string suffix = text.substr(floatText.size());
             if (suffix == "f" || suffix == "F" || fortranDefaultReal)
-                value = std::strtof(floatText.c_str(), &end);
+                value = clocale_numbers::toFloat(floatText.c_str(), &end);
             else if (suffix == "l" || suffix == "L")
-                value = std::strtold(floatText.c_str(), &end);
+                value = clocale_numbers::toLongDouble(floatText.c_str(), &end);
             else if (suffix.empty())
-                value = std::strtod(floatText.c_str(), &end);
+                value = clocale_numbers::toDouble(floatText.c_str(), &end);
             else
                 fail(line, "bad number " + text);
             longLiteral = suffix == "l" || suffix == "L";
@@ -198,9 +206,12 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
                 (!std::isinf(value) || (longLiteral && type.kind == Type::Floating && type.size == 16)))
                 errno = 0;
         } else {
-            const bool negative = text[0] == '-';
-            const unsigned long long magnitude = std::strtoull(text.c_str() + (negative ? 1 : 0), &end, 0);
-            value = negative ? -static_cast<long double>(magnitude) : static_cast<long double>(magnitude);
+            negative = text[0] == '-';
+            const char* digits = text.c_str() + (negative ? 1 : 0);
+            // strtoull would take a sign of its own (-1 as 2^64 - 1).
+            if (*digits == '-' || *digits == '+')
+                fail(line, "bad number " + text);
+            magnitude = std::strtoull(digits, &end, 0);
             while (*end == 'u' || *end == 'U' || *end == 'l' || *end == 'L')
                 ++end;
         }
@@ -209,6 +220,19 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
         break;
     }
     default: fail(line, "a number expected for a value of this type");
+    }
+    if (!isFloat) {
+        // An integer into a floating type is rounded once, to that type,
+        // as C converts it.
+        if (type.kind == Type::Floating && type.size == 4) {
+            const float f = static_cast<float>(magnitude);
+            value = negative ? -f : f;
+        } else if (type.kind == Type::Floating && type.size == 8) {
+            const double d = static_cast<double>(magnitude);
+            value = negative ? -d : d;
+        } else {
+            value = negative ? -static_cast<long double>(magnitude) : static_cast<long double>(magnitude);
+        }
     }
     switch (type.kind) {
     case Type::Floating:
@@ -219,6 +243,10 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
             try {
                 if (longLiteral)
                     return floatimage::ieee128FromDecimal(floatText);
+                // An integer is exact in binary128 up to 2^113, whatever
+                // the machine's long double holds.
+                if (!isFloat)
+                    return floatimage::ieee128FromDecimal((negative ? "-" : "") + std::to_string(magnitude));
                 return floatimage::ieee128(value);
             } catch (const std::invalid_argument& x) {
                 fail(line, init.text + " is " + x.what());
@@ -234,19 +262,21 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
         }
         return floatimage::ieee(static_cast<double>(value), static_cast<unsigned>(type.size));
     case Type::Boolean: {
-        if (isFloat || (value != 0 && value != 1))
+        if (isFloat || magnitude > 1 || (negative && magnitude != 0))
             fail(line, "a bool is true, false, 0 or 1");
         std::vector<std::uint8_t> bytes(type.size, 0);
-        bytes.back() = static_cast<std::uint8_t>(value);
+        bytes.back() = static_cast<std::uint8_t>(magnitude);
         return bytes;
     }
     default: {
         if (isFloat)
             fail(line, init.text + " is not an integer");
-        if (!fitsInteger(value, 8 * type.size, type.isSigned))
+        if (type.size < 1 || type.size > 8 ||
+            !fitsInteger(negative, magnitude, static_cast<unsigned>(8 * type.size), type.isSigned))
             fail(line, init.text + " does not fit in " + std::to_string(type.size) + " bytes");
-        const long long v = static_cast<long long>(value >= 0x1p63L ? value - 0x1p64L : value);
-        return decimalimage::binary(v, static_cast<unsigned>(type.size));
+        // Two's complement: the low bytes of the magnitude or its negation.
+        const std::uint64_t v = negative ? 0 - magnitude : magnitude;
+        return decimalimage::binary(static_cast<std::int64_t>(v), static_cast<unsigned>(type.size));
     }
     }
 }

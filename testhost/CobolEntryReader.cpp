@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 
+#include "Engine/eval/common/services/CLocaleNumbers.h"
 #include "testhost/DebuggeeLayout.h"
 #include "testhost/DecimalImages.h"
 #include "testhost/DwarfExpression.h"
@@ -1118,7 +1120,13 @@ std::vector<std::uint8_t> CobolEntryReader::encode(const Entry& e, const Literal
         if (kind != Literal::Number)
             return bad("the floating-point item " + what + " takes a numeric VALUE");
         try {
-            return floatimage::hexadecimal(std::stod(value->text), e.length);
+            // The point is the decimal separator whatever the locale.
+            char* end = nullptr;
+            errno = 0;
+            const double number = clocale_numbers::toDouble(value->text.c_str(), &end);
+            if (*end != '\0' || errno == ERANGE)
+                throw std::invalid_argument(value->text);
+            return floatimage::hexadecimal(number, e.length);
         } catch (const std::exception&) {
             return bad("VALUE " + value->text + " is out of the range of " + what);
         }

@@ -47,3 +47,17 @@ RoadEntries::RoadEntries(const LoadedEvaluator& e)
     byName(e, "DbgFreeTreeNodeInfo", freeNode);
     byName(e, "DbgSetBrowseMode", browseMode);
 }
+
+void RoadEntries::release(const std::vector<UpdateTreeNode*>& nodes, StackItem* result, StackItem* type,
+                          ExpressionRepresentation* rep) const
+{
+    if (freeNode != nullptr)
+        for (UpdateTreeNode* node : nodes)
+            freeNode(node);
+    if (freeResult != nullptr)
+        freeResult(result);
+    if (freeTypeResult != nullptr)
+        freeTypeResult(type);
+    if (rep != nullptr)
+        freeRep(rep);
+}

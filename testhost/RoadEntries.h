@@ -1,6 +1,8 @@
 #ifndef NORVEXA_TESTHOST_ROADENTRIES_H
 #define NORVEXA_TESTHOST_ROADENTRIES_H
 
+#include <vector>
+
 #include "HostRecords.h"
 #include "testhost/LoadedEvaluator.h"
 
@@ -16,6 +18,13 @@ class UpdateTreeNode;
 // left out there.
 struct RoadEntries {
     explicit RoadEntries(const LoadedEvaluator& evaluator);
+
+    // Releases what one road made: its nodes, result, type result and
+    // representation, each skipped when null. Where results and nodes are
+    // released by name only (the Windows table releases representations
+    // alone), the host lets them be.
+    void release(const std::vector<UpdateTreeNode*>& nodes, StackItem* result, StackItem* type,
+                 ExpressionRepresentation* rep) const;
 
     // In the table.
     UBYTE2 (*build)(unsigned char*, const LCC_Eval_Context_Info*, UBYTE4, UBYTE4, ExpressionRepresentation**);

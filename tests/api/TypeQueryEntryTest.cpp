@@ -50,6 +50,14 @@ TEST_F(TypeQueryEntryTest, WhatIsAName)
 TEST_F(TypeQueryEntryTest, TypesAndRepresentations)
 {
     EXPECT_STREQ(reinterpret_cast<const char*>(DbgBuildTypeFullName(block, intType)), "int");
+    // An index that names no type has no name: not "void", not "??".
+    for (const TYPE_INDEX unknown : {TYPE_INDEX{0, 131}, TYPE_INDEX{0, 199}, TYPE_INDEX{0, 300}, TYPE_INDEX{1, 9999},
+                                     TYPE_INDEX{200, 1}, TYPE_INDEX{4000, 7}}) {
+        EXPECT_STREQ(reinterpret_cast<const char*>(DbgBuildTypeFullName(block, unknown)), "")
+            << unknown.module << ":" << unknown.index;
+        EXPECT_STREQ(reinterpret_cast<const char*>(DbgBuildTypeFullName(nullptr, unknown)), "")
+            << unknown.module << ":" << unknown.index << " without a context";
+    }
 
     UBYTE4 count = 0;
     UBYTE4* list = nullptr;

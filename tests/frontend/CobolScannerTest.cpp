@@ -72,6 +72,7 @@ TEST(CobolScanner, ReservedWordsInAnyCaseAndTheirKinds)
         {"is Numeric alphabetic-upper negative rounded",
          "134[is] 134[Numeric] 134[alphabetic-upper] 134[negative] 134[rounded] 75"},
         {"EQUAL greater less than positive", "134[EQUAL] 134[greater] 134[less] 134[than] 134[positive] 75"},
+        {"up Down", "134[up] 134[Down] 75"},
         // Not reserved: near misses and longer words are data names.
         {"zer zeroz moves of-x", "79[zer] 79[zeroz] 79[moves] 79[of-x] 75"},
     };
@@ -85,7 +86,7 @@ TEST(CobolScanner, ReservedWordsInAnyCaseAndTheirKinds)
     // found in upper case too.
     unsigned rows = 0;
     const Cobol_Preprocessor::ReservedWord* table = Cobol_Preprocessor::reservedWords(rows);
-    ASSERT_EQ(rows, 44u);
+    ASSERT_EQ(rows, 46u);
     for (unsigned i = 0; i < rows; ++i) {
         EXPECT_EQ(std::strlen(table[i].name), table[i].length);
         if (i > 0) {

@@ -54,8 +54,8 @@ def hfp(x, size):
     return bytes([sign | (e + 64)]) + int(scaled).to_bytes(size - 1, "big")
 
 
-def ibm_hex(value, length):
-    """The IBM hexadecimal floating-point image of an exactly representable value."""
+def hex_float_image(value, length):
+    """The hexadecimal floating-point image of an exactly representable value."""
     image = hfp(value, length)
     if image is None:
         sys.exit(f"{value} is not exact in {length}-byte hexadecimal floating point")
@@ -84,9 +84,9 @@ def mainframe_image(raw, layout, ebcdic):
         elif kind in ("P", "B"):
             out += piece
         elif kind == "F8":
-            out += ibm_hex(struct.unpack("<d", piece)[0], 8)
+            out += hex_float_image(struct.unpack("<d", piece)[0], 8)
         elif kind == "F4":
-            out += ibm_hex(struct.unpack("<f", piece)[0], 4)
+            out += hex_float_image(struct.unpack("<f", piece)[0], 4)
     if at != len(raw):
         sys.exit(f"the record has {len(raw)} bytes, the layout {at}")
     return out

@@ -3,19 +3,9 @@
 # decimal library's binding, `main` and the entry points), plus any further
 # `Dbg` entry point. Run with cmake -P and LIBRARY, NM and LIST.
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND ${NM} -D --defined-only ${LIBRARY}
-  OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
-if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ReadExports.cmake)
+read_exports(${LIBRARY} ${NM} exported)
 file(STRINGS ${LIST} expected)
-string(REPLACE "\n" ";" symbols "${symbols}")
-set(exported "")
-foreach(line IN LISTS symbols)
-  if(line MATCHES "^[0-9a-fA-F]* [A-Za-z] ([^ @]+)")
-    list(APPEND exported ${CMAKE_MATCH_1})
-  endif()
-endforeach()
 set(faults "")
 foreach(name IN LISTS exported)
   if(NOT name IN_LIST expected AND NOT name STREQUAL "main" AND NOT name MATCHES "^Dbg2?[A-Z]")

@@ -11,7 +11,7 @@ int fixedCodepageCalls = 0;
 const char* fixedCodepage(EXPR_CTX)
 {
     ++fixedCodepageCalls;
-    return "IBM-1047";
+    return "QUV-1047";
 }
 
 TEST(TestHost, InstallsItsTableAndCapturesEveryTraceSlot)
@@ -23,7 +23,7 @@ TEST(TestHost, InstallsItsTableAndCapturesEveryTraceSlot)
     EXPECT_EQ(TestHost::current(), &host);
     EXPECT_TRUE(*SVC::traceEnabled());
     EXPECT_EQ(SVC::Expr2TraceEnabled(), 1);
-    EXPECT_STREQ(SVC::callBacks()->ExprGetCodepage(nullptr), "IBM-1047");
+    EXPECT_STREQ(SVC::callBacks()->ExprGetCodepage(nullptr), "QUV-1047");
     EXPECT_EQ(fixedCodepageCalls, 1);
 
     SVC::fTrace("f(int)", 3, "x");

@@ -340,7 +340,7 @@ TEST_F(CobolFormatByTypeTest, KeptLoadErrorShowsItsMessage)
 {
     auto n = node(edited(TE_EXTERNAL_FLOAT, 3), {});
     n->setFlags2(TreeNode::flag2LoadError);
-    EXPECT_EQ(text(n->formatExternalFloat(1)), "ZEMT0052E The value could not be loaded (error 0).");
+    EXPECT_EQ(text(n->formatExternalFloat(1)), "ZEMT0052E The value could not be loaded: error 0.");
     // The kind is checked first.
     EXPECT_EQ(codeOf([&] { n->formatNumericEdited(1); }), InvalidOp::RTRC_Other);
 }

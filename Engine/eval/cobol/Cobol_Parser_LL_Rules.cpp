@@ -140,6 +140,8 @@ std::string upperWord(const char* text)
         refuseForm(at, "sign conditions are");
     if (word == "ROUNDED")
         refuseForm(at, "ROUNDED is");
+    if (word == "UP" || word == "DOWN")
+        refuseForm(at, "SET ... UP BY and SET ... DOWN BY are");
     refuseForm(at, "relations written in words (IS, EQUAL TO, GREATER THAN, LESS THAN) are");
 }
 

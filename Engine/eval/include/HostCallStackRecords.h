@@ -8,7 +8,7 @@
 
 // Byte-packed, host byte order, native-width pointers; the byte offsets in
 // the comments are those of a 32-bit build (see HostRecords.h for the layout
-// rules). Read the fields through HostRecordAccess.h.
+// rules). A host fills and reads the named fields.
 
 #include "HostServices.h"
 

@@ -13,8 +13,10 @@
 // - Pointers are native width. The byte offsets quoted in the comments are
 //   those of a 32-bit build, where every pointer is 4 bytes; a 32-bit compile
 //   check (tests/testhost/layout32) asserts them. In a 64-bit build every field
-//   after a pointer moves accordingly, so nobody may read a record by raw byte
-//   offset: read the named fields, through the functions of HostRecordAccess.h.
+//   after a pointer moves accordingly, so nobody may read or write a record by
+//   raw byte offset: a host, in C or C++, fills and reads the named fields of
+//   these declarations (in a type or symbol entry, the union member that its
+//   leaf or storage code selects); these headers are all a host needs.
 // - Where one position carries two meanings (a size or a pointer, a length or
 //   a DWARF expression, an offset or a text) the field is a union.
 //

@@ -6,7 +6,8 @@
 
 // Byte-packed, host byte order, native-width pointers; the byte offsets in
 // the comments are those of a 32-bit build (see HostRecords.h for the layout
-// rules). Read the fields through HostRecordAccess.h.
+// rules). A host fills the named fields of the record of the entry's storage
+// code (the union member of _SYMBOL_ENTRY below).
 
 #include "HostServices.h"
 #include "HostTypeRecords.h"

@@ -7,7 +7,8 @@
 
 // Byte-packed, host byte order, native-width pointers; the byte offsets in
 // the comments are those of a 32-bit build (see HostRecords.h for the layout
-// rules). Read the fields through HostRecordAccess.h.
+// rules). A host fills the named fields of the record of the entry's leaf
+// (the union member of _TYPE_ENTRY at the end).
 
 #include "HostServices.h"
 
@@ -720,8 +721,8 @@ struct TNfile_descriptor {
 };
 
 // ---------------------------------------------------------------------------
-// A type entry: the record of its leaf. Read `leaf` first, then the member of
-// that leaf (HostRecordAccess.h has the checked views).
+// A type entry: the record of its leaf. `leaf` comes first; the host fills
+// the member of that leaf, and reads `leaf` first, then that member.
 struct _TYPE_ENTRY {
     union {
         UBYTE4 leaf;

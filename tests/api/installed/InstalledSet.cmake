@@ -37,16 +37,30 @@ foreach(name IN LISTS headers)
     fail("the installed set lacks include/${name}")
   endif()
 endforeach()
-# The run paths name the folder of the library itself, never the build's.
+# The run path of every library is its own folder, exactly: never the
+# build's, and no empty entry (the current folder).
 find_program(READELF readelf)
 if(READELF)
-  foreach(name libnorvexa.so libnorvexademangle.so)
+  foreach(name libnorvexa.so libplomkit.so libvosdecn.so libnorvexacobol.so libnorvexademangle.so)
     execute_process(COMMAND ${READELF} -d ${WORK_DIR}/installed/lib/${name} OUTPUT_VARIABLE dynamic)
-    if(dynamic MATCHES "${BUILD_DIR}" OR NOT dynamic MATCHES "R(UN)?PATH[^\n]*\\[\\$ORIGIN\\]")
-      fail("the run path of ${name} is not $ORIGIN:\n${dynamic}")
+    string(REGEX MATCHALL "Library (runpath|rpath): \\[[^]\n]*\\]" paths "${dynamic}")
+    if(NOT paths STREQUAL "Library runpath: [$ORIGIN]" AND NOT paths STREQUAL "Library rpath: [$ORIGIN]")
+      fail("the run path of ${name} is not $ORIGIN alone:\n${dynamic}")
     endif()
   endforeach()
 endif()
+# The installed headers name no header that is not installed.
+file(GLOB installed_headers RELATIVE ${WORK_DIR}/installed/include ${WORK_DIR}/installed/include/*.h)
+foreach(name IN LISTS installed_headers)
+  file(READ ${WORK_DIR}/installed/include/${name} text)
+  string(REGEX MATCHALL "[A-Za-z0-9_]+\\.h" named "${text}")
+  foreach(other IN LISTS named)
+    list(FIND installed_headers ${other} found)
+    if(found EQUAL -1 AND NOT other MATCHES "^(stddef|stdint)\\.h$")
+      fail("the installed ${name} names ${other}, which is not installed")
+    endif()
+  endforeach()
+endforeach()
 
 # The copy: the set in lib/, the two hosts in bin/ (the example host loads
 # ../lib/libnorvexa.so beside itself).

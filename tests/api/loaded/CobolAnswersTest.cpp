@@ -218,6 +218,10 @@ TEST_F(CobolAnswersTest, FormsTheGrammarLacksAreRefusedAsNotSupported)
         {"A NOT LESS 5",
          "LESS 5 (relations written in words (IS, EQUAL TO, GREATER THAN, LESS THAN) are not supported)"},
         {"COMPUTE A ROUNDED = 6.5", "ROUNDED = 6.5 (ROUNDED is not supported)"},
+        // SET with UP BY or DOWN BY named UP or DOWN as an undefined data
+        // name.
+        {"SET A UP BY 1", "UP BY 1 (SET ... UP BY and SET ... DOWN BY are not supported)"},
+        {"SET A DOWN BY 2", "DOWN BY 2 (SET ... UP BY and SET ... DOWN BY are not supported)"},
         {"NAME = ALL \"x\"", "ALL \"x\" (ALL with a literal is not supported)"},
         {"MOVE ALL 'x' TO NAME", "ALL 'x' TO NAME (ALL with a literal is not supported)"},
     };

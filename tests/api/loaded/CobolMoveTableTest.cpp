@@ -44,19 +44,7 @@ TEST_P(CobolMoveTable, StatementsAndConditionsAnswerAsGnuCobol)
 {
     const std::vector<Row> rows = readTable();
     ASSERT_GT(rows.size(), 1u) << "no table at " << dataFile("cobol_moves.txt");
-    ASSERT_EQ(rows.front().kind, 'I');
-    EXPECT_EQ(differences(initial, expected(rows.front())), "") << "the program file's initial storage";
-    for (const Row& r : rows) {
-        if (r.kind == 'I')
-            continue;
-        SCOPED_TRACE("line " + std::to_string(r.line) + ": " + r.text);
-        restore();
-        if (r.kind == 'S') {
-            checkStatement(r);
-        } else {
-            checkCondition(r);
-        }
-    }
+    runRows(rows, [](const Row& r) { ADD_FAILURE() << "line " << r.line << ": the table has no refusals"; });
 }
 
 // Stores the library refuses write nothing: the host is asked for no write,

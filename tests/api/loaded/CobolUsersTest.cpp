@@ -62,6 +62,12 @@ TEST_P(CobolUsers, SubscriptsOutsideTheirTableAreRefusedBeforeAnyWrite)
         {"MOVE 9 TO CELL(SUB, SUB + 2)", "CELL (subscript 4; occurrences 1 to 3)"},
         {"MOVE 9 TO CELL(0, 1)", "(subscript 0; occurrences 1 to 2)"},
         {"CELL(1, 0) = 4", "CELL (subscript 0; occurrences 1 to 3)"},
+        // Beyond 64 bits: named as too large (or small), not by the value
+        // taken modulo 2**64, which for 2**64 + 1 is the first occurrence.
+        {"TBL(111111111111111111111111111111)", "TBL (subscript too large; occurrences 1 to 3)"},
+        {"MOVE 1 TO TBL(18446744073709551617)", "TBL (subscript too large; occurrences 1 to 3)"},
+        {"MOVE 1 TO TBL(-18446744073709551615)", "TBL (subscript too small; occurrences 1 to 3)"},
+        {"MOVE 9 TO CELL(1, 9223372036854775808)", "CELL (subscript too large; occurrences 1 to 3)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -12,6 +12,7 @@
 // text gfortran refuses is refused at validation, and the host is asked for
 // no write. Then text comparisons in the debuggee's EBCDIC collating order.
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -49,40 +50,22 @@ TEST_P(FortranAnswerTable, StatementsConditionsAndRefusalsAnswerAsGfortran)
 {
     const std::vector<Row> rows = readTable();
     ASSERT_GT(rows.size(), 100u) << "no table at " << dataFile("fortran_answers.txt");
-    ASSERT_EQ(rows.front().kind, 'I');
-    EXPECT_EQ(differences(initial, expected(rows.front())), "") << "the program file's initial storage";
-    unsigned checked[3] = {0, 0, 0};
-    for (const Row& r : rows) {
-        if (r.kind == 'I')
-            continue;
-        SCOPED_TRACE("line " + std::to_string(r.line) + ": " + r.text);
-        restore();
-        host->clearCalls();
-        if (r.kind == 'S') {
-            checkStatement(r);
-            ++checked[0];
-        } else if (r.kind == 'C') {
-            if (!checkCondition(r))
-                continue;
-            ++checked[1];
-        } else {
-            // Refused when it is read or at validation: never evaluated.
-            std::string t = r.text;
-            ExpressionRepresentation* rep = nullptr;
-            const UBYTE2 built =
-                dbg.build(reinterpret_cast<unsigned char*>(t.data()), program.context(), languageFortran, 0, &rep);
-            if (built == 0 && rep != nullptr) {
-                StackItem* typeResult = nullptr;
-                EXPECT_GE(dbg.validate(rep, program.context(), &typeResult), 10000);
-                if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
-                    dbg.freeTypeResult(typeResult);
-                dbg.freeRep(rep);
-            }
-            EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-            EXPECT_EQ(differences(storage(), initial), "");
-            ++checked[2];
+    const std::array<unsigned, 3> checked = runRows(rows, [&](const Row& r) {
+        // Refused when it is read or at validation: never evaluated.
+        std::string t = r.text;
+        ExpressionRepresentation* rep = nullptr;
+        const UBYTE2 built =
+            dbg.build(reinterpret_cast<unsigned char*>(t.data()), program.context(), languageFortran, 0, &rep);
+        if (built == 0 && rep != nullptr) {
+            StackItem* typeResult = nullptr;
+            EXPECT_GE(dbg.validate(rep, program.context(), &typeResult), 10000);
+            if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
+                dbg.freeTypeResult(typeResult);
+            dbg.freeRep(rep);
         }
-    }
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(differences(storage(), initial), "");
+    });
     EXPECT_GT(checked[0], 50u);
     EXPECT_GT(checked[1], 40u);
     EXPECT_GT(checked[2], 15u);

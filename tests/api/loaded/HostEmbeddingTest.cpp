@@ -118,15 +118,8 @@ protected:
 
     void freeExpression()
     {
-        if (dbg.freeNode != nullptr)
-            for (UpdateTreeNode* node : nodes)
-                dbg.freeNode(node);
+        dbg.release(nodes, result, typeResult, rep);
         nodes.clear();
-        if (dbg.freeResult != nullptr)
-            dbg.freeResult(result);
-        if (dbg.freeTypeResult != nullptr)
-            dbg.freeTypeResult(typeResult);
-        dbg.freeRep(rep);
         rep = nullptr;
         result = typeResult = nullptr;
     }
@@ -193,6 +186,26 @@ TEST_F(HostEmbedding, ATableWithoutARequiredServiceIsRefusedAndTheNextGoodOneTak
             entries.freeTypeResult(type);
         entries.freeRep(r);
     }
+}
+
+// The refusal is traced (when the host asks for traces) under the component
+// every other line of the evaluator names.
+TEST_F(HostEmbedding, ARefusedTableIsTracedUnderTheEvaluatorsComponent)
+{
+    LoadedEvaluator fresh(NORVEXA_LIBRARY_FILE);
+    TestHost lacking(true);
+    lacking.clearSlot(HS_Expr2ReadMemory);
+    EXPECT_EQ(fresh.initialize(lacking), 0);
+    bool refusal = false;
+    for (const TestHost::TraceLine& line : lacking.lines()) {
+        EXPECT_TRUE(line.component == "DOREDOZ2" || line.component == "VUM_ASSIST")
+            << line.component << ": " << line.text;
+        if (line.text.find("DbgInitialize: the service table lacks Expr2ReadMemory (10)") != std::string::npos) {
+            refusal = true;
+            EXPECT_EQ(line.component, "DOREDOZ2");
+        }
+    }
+    EXPECT_TRUE(refusal) << "no trace line says what the table lacks";
 }
 
 // ---------------------------------------------------------------------------
@@ -268,6 +281,68 @@ TEST_F(HostEmbedding, AnEvaluationWithoutAValidationSaysWhy)
         if (dbg.errorText != nullptr) {
             EXPECT_NE(errorText().find(c.reason), std::string::npos) << errorText();
         }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The formatting budget
+
+// maxLength is spent by the values shown as a summary of parts (members,
+// elements) and by the text a character array or pointer holds; a number or
+// a character item is shown whole whatever it is. (It once read as a bound
+// of every text.)
+TEST_F(HostEmbedding, MaxLengthBoundsSummariesAndHeldTextsOnly)
+{
+    const char cText[] = "language c\n"
+                         "long big = 1234567890;\n"
+                         "double d = -0.25;\n"
+                         "int arr[3] = {10, 20, 30};\n"
+                         "struct point { int x; int y; int z; } pt = {4, 5, 6};\n"
+                         "char name[12] = \"norvexa dbg\";\n"
+                         "char *np = &name[0];\n";
+    const char cobolText[] = "language cobol\n"
+                             "       01 TEXT-ITEM PIC X(12) VALUE 'NORVEXA ITEM'.\n"
+                             "       01 NUM PIC S9(7)V99 COMP-3 VALUE -1234567.89.\n";
+    const struct {
+        const char* programText;
+        const char* text;
+        UBYTE4 maxLength;
+        const char* shown;
+    } cases[] = {
+        // Shown whole, however small the budget.
+        {cText, "big", 1, "1234567890"},
+        {cText, "d", 1, "-.25000000000000000E+00"},
+        {cobolText, "TEXT-ITEM", 1, "NORVEXA ITEM"},
+        {cobolText, "NUM", 1, "-1234567.89"},
+        // Summaries: parts are joined while the text is shorter than
+        // maxLength - 9 (the last one joined may pass it); below 10 nothing.
+        {cText, "arr", 65535, "{ 10, 20, 30 }"},
+        {cText, "arr", 12, "{ 10, 20, ... }"},
+        {cText, "arr", 9, ""},
+        {cText, "pt", 65535, "{ 4, 5, 6 }"},
+        {cText, "pt", 11, "{ 4, 5 }"},
+        {cText, "pt", 9, ""},
+        // Held texts: at most maxLength - 2 characters.
+        {cText, "name", 65535, "norvexa dbg"},
+        {cText, "name", 6, "norv"},
+        {cText, "np", 6, "norv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.maxLength));
+        // A host whose version record offers the structure summaries.
+        release();
+        host = std::make_unique<TestHost>(false);
+        DBG_VERSION_RECORD version{};
+        version.addressForms = 1;
+        host->setVersion(version);
+        ASSERT_EQ(evaluator.initialize(*host), 1);
+        initialised = true;
+        program = ProgramFile::read(c.programText, *host, {});
+        evaluate(c.text);
+        UBYTE1* text = nullptr;
+        const UBYTE2 status = dbg.format(root(), 0, result, &text, c.maxLength);
+        EXPECT_TRUE(status == 0 || status == 1012) << status;
+        EXPECT_EQ(textOf(text), c.shown);
     }
 }
 

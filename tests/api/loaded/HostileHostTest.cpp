@@ -283,6 +283,35 @@ TEST_P(RoadSuite, DeepTypesAreShownToTheNestingLimitOnASmallHostStack)
     }
 }
 
+// With the host's trace on, the deepest type followed is one level
+// shallower: 511 levels are refused as well.
+TEST_P(RoadSuite, WithTheHostsTraceOnTheDeepestTypeFollowedIsOneLevelShallower)
+{
+    prepareHost = [](TestHost& h) { h.setTraceSwitch(true); };
+    const struct {
+        const char* what;
+        unsigned levels;
+        int validation;
+    } cases[] = {
+        {"the deepest type followed while tracing", typeLevels - 2, 0},
+        {"one level deeper, followed without the trace", typeLevels - 1, unknownName},
+    };
+    for (const auto& d : cases) {
+        const bool accepted = d.validation == 0;
+        const RoadCase c{d.what,
+                         L::c,
+                         nestedArray(d.levels),
+                         "m",
+                         d.validation,
+                         accepted ? -1 : unresolvable,
+                         "m",
+                         accepted ? 0 : skip,
+                         nullptr,
+                         accepted ? nestedBraces(d.levels) : RoadOracle()};
+        onStackOf(smallHostStack, [&] { run(c); });
+    }
+}
+
 namespace {
 
 // The error text holds no control character but the two line ends after

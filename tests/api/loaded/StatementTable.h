@@ -7,6 +7,7 @@
 // the program's initial storage; after a statement every byte of every item
 // is compared, and the bytes between the items (none may change).
 
+#include <array>
 #include <cstdint>
 #include <fstream>
 #include <memory>
@@ -45,10 +46,12 @@ struct Row {
     std::vector<std::pair<std::string, std::string>> items; // name, hex
     bool truth = false;
     int line = 0;
+    std::vector<std::string> more; // the fields after an R row's text
 };
 
 // The rows of a table: I the initial items, S a statement and the items
-// after it, C a condition and its truth, R a text refused at validation.
+// after it, C a condition and its truth, R a text refused at validation
+// (and what the refusal shows, where the table says it).
 inline std::vector<Row> readTable(const std::string& file)
 {
     std::vector<Row> rows;
@@ -75,6 +78,8 @@ inline std::vector<Row> readTable(const std::string& file)
                 items = &fields.at(2);
             else if (r.kind == 'C')
                 r.truth = fields.at(2) == "T";
+            else if (r.kind == 'R')
+                r.more.assign(fields.begin() + 2, fields.end());
         }
         if (items != nullptr) {
             std::stringstream words(*items);
@@ -187,6 +192,40 @@ protected:
         dbg.freeRep(rep);
         EXPECT_EQ(differences(storage(), initial), "");
         return true;
+    }
+
+    // Checks the table's initial row against the program file's initial
+    // storage, then runs every other row from the initial storage: a
+    // statement and a condition as checkStatement and checkCondition do, a
+    // refusal through refused. The counts of statements, conditions and
+    // refusals run.
+    template <class Refusal>
+    std::array<unsigned, 3> runRows(const std::vector<Row>& rows, Refusal refused)
+    {
+        std::array<unsigned, 3> checked{};
+        if (rows.empty() || rows.front().kind != 'I') {
+            ADD_FAILURE() << "a table starts with its initial row";
+            return checked;
+        }
+        EXPECT_EQ(differences(initial, expected(rows.front())), "") << "the program file's initial storage";
+        for (const Row& r : rows) {
+            if (r.kind == 'I')
+                continue;
+            SCOPED_TRACE("line " + std::to_string(r.line) + ": " + r.text);
+            restore();
+            host->clearCalls();
+            if (r.kind == 'S') {
+                checkStatement(r);
+                ++checked[0];
+            } else if (r.kind == 'C') {
+                if (checkCondition(r))
+                    ++checked[1];
+            } else {
+                refused(r);
+                ++checked[2];
+            }
+        }
+        return checked;
     }
 
     // The expected storage of a row: its items' bytes over the initial

@@ -42,10 +42,12 @@ const char* const program = "language upc\n"
                             "int *mine = &a[8];\n"
                             "int *mb = &b[4];\n";
 
-// The failure of an element that another thread holds.
+// The failure of an element that another thread holds: it names that thread
+// and the stopped one (1).
 std::string elsewhere(unsigned thread)
 {
-    return "ZEMT0052E The value could not be loaded (error " + std::to_string(thread) + ").";
+    return "ZEMT0052E The value could not be loaded: thread " + std::to_string(thread) +
+           " holds it, not the stopped thread 1.";
 }
 
 // The layout of the program's shared arrays: block factor (0: all on
@@ -98,15 +100,7 @@ protected:
     void release(std::initializer_list<UpdateTreeNode*> nodes, StackItem* result, StackItem* type,
                  ExpressionRepresentation* rep)
     {
-        if (dbg.freeNode != nullptr)
-            for (UpdateTreeNode* node : nodes)
-                dbg.freeNode(node);
-        if (dbg.freeResult != nullptr)
-            dbg.freeResult(result);
-        if (dbg.freeTypeResult != nullptr)
-            dbg.freeTypeResult(type);
-        if (rep != nullptr)
-            dbg.freeRep(rep);
+        dbg.release(nodes, result, type, rep);
     }
 
     void fresh()

@@ -142,9 +142,9 @@ def main():
         sys.exit("unexpected output")
 
     table = ["# picture precision scale length mode value expected-hex",
-             "# GnuCOBOL MOVE of the value to PIC picture, text mapped to EBCDIC (IBM-1047)."]
+             "# GnuCOBOL MOVE of the value to PIC picture, text mapped to EBCDIC code page 1047."]
     for (pic, v, mode), text in zip(cases, results):
-        ebcdic = subprocess.run(["iconv", "-f", "ASCII", "-t", "IBM1047"], input=text.encode("ascii"),
+        ebcdic = subprocess.run(["iconv", "-f", "ASCII", "-t", "CP1047"], input=text.encode("ascii"),
                                 check=True, capture_output=True).stdout
         p, s, length = shape(pic)
         if len(ebcdic) != length:

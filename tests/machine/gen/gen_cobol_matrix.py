@@ -95,7 +95,7 @@ def field(name, kind, value=None):
 
 def _table():
     """Latin-1 to code page 1047, byte by byte, from iconv."""
-    r = subprocess.run(['iconv', '-f', 'ISO-8859-1', '-t', 'IBM1047'], input=bytes(range(256)),
+    r = subprocess.run(['iconv', '-f', 'ISO-8859-1', '-t', 'CP1047'], input=bytes(range(256)),
                        capture_output=True, check=True)
     assert len(r.stdout) == 256
     return r.stdout
@@ -307,7 +307,7 @@ def main():
                   f'{to_debuggee(rk, images[m]).hex().upper()}\t{int(a == b)}\t{int(a < b)}\tdecimal')
 
 
-# ---- kinds cobc cannot express: values from the Parts' rules ----
+# ---- kinds cobc cannot express: this system's answers, worked out in Python decimal ----
 
 EF_PICTURE_DIGITS = (2, 2)  # +9(2).9(2)E+99
 

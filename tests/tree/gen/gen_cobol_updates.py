@@ -51,7 +51,7 @@ TEXTS = ['"AB"', '"ABCDEFGH"', '"A1 B2"']
 
 
 def iconv_table():
-    r = subprocess.run(['iconv', '-f', 'ISO-8859-1', '-t', 'IBM1047'], input=bytes(range(256)),
+    r = subprocess.run(['iconv', '-f', 'ISO-8859-1', '-t', 'CP1047'], input=bytes(range(256)),
                        capture_output=True, check=True)
     return r.stdout
 

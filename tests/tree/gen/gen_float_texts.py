@@ -132,7 +132,7 @@ def ieee_bytes(value, size):
 
 
 def hex_bytes(value, size):
-    """IBM-style hexadecimal float of 4, 8 or 16 bytes."""
+    """The hexadecimal floating-point image of a value in 4, 8 or 16 bytes."""
     sign = 1 if value < 0 else 0
     v = abs(value)
     fraction_digits = {4: 6, 8: 14, 16: 28}[size]

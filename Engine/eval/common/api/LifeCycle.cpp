@@ -58,11 +58,13 @@ bool startEvaluator(DBG2_SERVICE_FUNCTIONS* services)
         return false;
     if (const char* missing = missingService(*services)) {
         // Said through the host's own trace slots when it has them and
-        // asks for traces: the table is not the library's yet.
+        // asks for traces: the table is not the library's yet. The line
+        // names the component every trace line of the evaluator names.
         if (services->size >= offsetof(DBG2_SERVICE_FUNCTIONS, Expr2Trace) + sizeof(void*) &&
             services->Expr2TraceEnabled != nullptr && services->Expr2Trace != nullptr &&
             services->Expr2TraceEnabled() != 0)
-            services->Expr2Trace("norvexa", (std::string("DbgInitialize: the service table lacks ") + missing).c_str());
+            services->Expr2Trace("DOREDOZ2",
+                                 (std::string("DbgInitialize: the service table lacks ") + missing).c_str());
         return false;
     }
     if (!SVC::InitializeServiceFunctions(services))

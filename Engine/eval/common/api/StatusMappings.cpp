@@ -28,6 +28,8 @@ const BuildFailure buildFailures[] = {
     {"Unspecified parser error - ", false, 0, 0, statusBuildFailed},
     {"ParseError::t_tooDeep ", false, 60, 60, statusBuildFailed},
     {"ParseError::t_unresolvableType ", false, 62, 62, statusUnknownName},
+    {"ParseError::t_noStorage ", false, 80, 80, statusBuildFailed},
+    {"ParseError::t_notStorable ", false, 81, 81, statusBuildFailed},
 };
 
 using F = EvaluationFailure;

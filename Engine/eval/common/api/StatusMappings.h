@@ -12,9 +12,10 @@ class StackItem;
 // expression: one row per failure, with the status, the catalogue message
 // the representation or the result item shows, and its trace.
 
-// A failed build (ParseError kinds 0 to 16; larger kinds take the last
-// row): validation answers status and sets message (in COBOL cobolMessage)
-// with the error's text as its one insert. Kind 0 shows message 2 in place
+// A failed build (one row per ParseError kind; a kind the table does not
+// know takes the unspecified row): validation answers status and sets
+// message (in COBOL cobolMessage) with the error's text as its first insert
+// and its second text, when it has one, as the second. Kind 0 shows message 2 in place
 // of 1 when the text is empty; kind 1 in COBOL shows message 5 when the
 // host's compilation setting 4 is on. Message 0 stands for the text alone.
 struct BuildFailure {

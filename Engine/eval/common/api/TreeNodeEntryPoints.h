@@ -20,8 +20,10 @@ extern "C" {
 // stands): 0, or 10000.
 NORVEXA_API UBYTE2 DbgBuildRootNodeInfo(StackItem* item, UpdateTreeNode** out);
 
-// The node's value in representation rep (below 24), at most maxLength
-// long: 0, 1012 for an aggregate, 10009 for an incomplete symbol, or 10000.
+// The node's value in representation rep (below 24): 0, 1012 for an
+// aggregate, 10009 for an incomplete symbol, or 10000. maxLength is the
+// budget of a summary of parts and of a held text (NorvexaEntryPoints.h
+// says how it is spent); other values are shown whole.
 // Without an item the node's tree is invalidated and out shows that there
 // is no value (1012). A COBOL condition's value is followed by its
 // conditional variable's name and value. The text belongs to the node (or,

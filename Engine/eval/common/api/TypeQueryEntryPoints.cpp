@@ -17,6 +17,7 @@
 #include "services/SVC.h"
 #include "tree/DebugType.h"
 #include "types/ClassScopeItem.h"
+#include "types/PrimitiveType.h"
 #include "types/ScopeItem.h"
 #include "types/SymbolItem.h"
 #include "types/TypeItem.h"
@@ -117,6 +118,14 @@ int namingLanguage(const LCC_Eval_Context_Info* context, TYPE_INDEX index)
 // the context it was handed out for; a built-in type needs none.
 std::string fullTypeName(const LCC_Eval_Context_Info* context, TYPE_INDEX index)
 {
+    // An index that names no type has no name (not the "void" or "??" a
+    // type made from it would show).
+    if (index.module == 0) {
+        const PrimitiveType* builtin =
+            index.index > 255 ? nullptr : PrimitiveType::find(index.index & ~unsigned(PrimitiveType::pointerBit));
+        if (builtin == nullptr || builtin->name == nullptr)
+            throw std::invalid_argument("no built-in type has that index");
+    }
     if (context == nullptr) {
         if (index.module != 0)
             throw std::invalid_argument("a type of the program needs its context");
@@ -128,6 +137,8 @@ std::string fullTypeName(const LCC_Eval_Context_Info* context, TYPE_INDEX index)
     {
         LocalsRepresentation probe(0, context, 0);
         CurrentEnvironmentScope current(probe, context);
+        if (index.module != 0 && SVC::ExprGetTypeEntry(context, index) == nullptr)
+            throw std::invalid_argument("the program has no type of that index");
         language = namingLanguage(context, index);
     }
     LocalsRepresentation view(language, context, 0);

@@ -54,7 +54,12 @@ UBYTE2 validationFailureStatus(ExpressionRepresentation& rep)
         // be evaluated.
         const bool unnamed = owned->kind() == ParseError::t_unspecified &&
                              (std::strcmp(text, "Undefined") == 0 || std::strcmp(text, "Traceback") == 0);
-        message = unnamed ? Message(21) : Message(number, text, nullptr);
+        if (unnamed)
+            message = Message(21);
+        else if (owned->second() != nullptr)
+            message = Message(number, text, owned->second(), nullptr);
+        else
+            message = Message(number, text, nullptr);
         return row.status;
     } catch (const char* text) {
         SVC::fTrace(signature, validationTraceLine, "Parser error: %s", text != nullptr ? text : "");

@@ -100,6 +100,8 @@ const TypeItem* symType(const SymbolItem* symbol);
 const ScopeItem* symScope(const SymbolItem* symbol);
 const ScopeItem* scopeClass(const SymbolItem* symbol);
 bool symIsConditionName(const SymbolItem* symbol);
+// A constant (a C enumerator, a named constant): a value without storage.
+bool symIsConstant(const SymbolItem* symbol);
 bool symIsHiddenInEnclosedScopes(const SymbolItem* symbol);
 bool symIsBuiltinProcedure(const SymbolItem* symbol);
 bool symIsProcedure(const SymbolItem* symbol);

@@ -106,6 +106,13 @@ bool symIsConditionName(const SymbolItem* symbol)
     return answer;
 }
 
+bool symIsConstant(const SymbolItem* symbol)
+{
+    const bool answer = symbol != nullptr && symbol->isConstant();
+    NORVEXA_HANDLER_TRACE("bool symIsConstant(const SymbolItem*)", "symIsConstant = %s", truth(answer));
+    return answer;
+}
+
 // The hidden flag is the symbol's attribute A: set by the host for items
 // that enclosed programs do not see.
 bool symIsHiddenInEnclosedScopes(const SymbolItem* symbol)

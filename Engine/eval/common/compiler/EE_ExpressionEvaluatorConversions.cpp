@@ -114,6 +114,9 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::typeToPromoteTo(const EE_TypeDescript
     switch (type.kind) {
     case TD::Enumeration:
     case TD::WcharT: {
+        // C++ promotes an enumeration by the values of its enumerators.
+        if (EE_TypeDescriptor* byValues = services.enumerationPromotion(type))
+            return byValues;
         // The underlying integer type, itself promoted when narrower than int.
         EE_TypeDescriptor* underlying = services.underlyingTypeDescriptor(type);
         if (underlying == nullptr || underlying->kind == TD::Enumeration)

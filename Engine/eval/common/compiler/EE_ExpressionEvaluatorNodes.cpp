@@ -466,6 +466,8 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         if (node.kind != UE::UnaryPlus && hasSideEffects(required(node.operand)))
             throw EE_Exception(EE_Exception::InvalidOperand, &node);
         EE_Expression& operand = analyze(required(node.operand), context);
+        if (node.kind != UE::UnaryPlus)
+            evaluator::refuseReceiverWithoutStorage(services, operand);
         evaluator::refuseLogicalInArithmetic(services, operand);
         refuseFortranText(operand);
         // A whole array is no variable to step (its name is its address):

@@ -16,6 +16,7 @@
 #include "frontend/EE_Exception.h"
 #include "frontend/EE_FigConstantExpression.h"
 #include "frontend/EE_LiteralExpression.h"
+#include "frontend/EE_LiteralValue.h"
 #include "frontend/EE_Declaration.h"
 #include "frontend/EE_MemberExpression.h"
 #include "frontend/EE_Name.h"
@@ -101,7 +102,57 @@ bool namesConditionName(EE_Expression& e)
     return name != nullptr && name->declaration != nullptr && name->declaration->isConditionName();
 }
 
+// A name's or member's declaration, or null.
+EE_Declaration* declarationNamed(EE_Expression& e)
+{
+    EE_Name* name = nullptr;
+    if (EE_MemberExpression* member = e.asMemberExpression())
+        name = member->member;
+    else if (EE_NameExpression* plain = e.asNameExpression())
+        name = plain->name;
+    return name != nullptr ? name->declaration : nullptr;
+}
+
+// Whether a C, C++ or UPC receiver designates storage of the program.
+bool designatesStorage(EE_Expression& e)
+{
+    if (e.asNameExpression() != nullptr || e.asMemberExpression() != nullptr) {
+        const EE_Declaration* declaration = declarationNamed(e);
+        return declaration != nullptr && !declaration->isProcedure();
+    }
+    if (EE_BinaryExpression* binary = e.asBinaryExpression())
+        return binary->kind == BE::Subscript && binary->left != nullptr && binary->right != nullptr &&
+               !evaluator::isStringLiteral(*binary->left) && !evaluator::isStringLiteral(*binary->right);
+    if (EE_UnaryExpression* unary = e.asUnaryExpression())
+        return unary->kind == EE_UnaryExpression::Indirection && unary->operand != nullptr &&
+               !evaluator::isStringLiteral(*unary->operand);
+    // Sections and calls answer for themselves.
+    return e.kind == EE_Expression::ArraySectionNode || e.kind == EE_Expression::VectorSubscriptNode ||
+           e.kind == EE_Expression::FunctionCallNode;
+}
+
 } // namespace
+
+bool evaluator::isStringLiteral(EE_Expression& operand)
+{
+    if (EE_BinaryExpression* joined = operand.asBinaryExpression())
+        return joined->kind == BE::Concatenate && joined->left != nullptr && joined->right != nullptr &&
+               isStringLiteral(*joined->left) && isStringLiteral(*joined->right);
+    EE_LiteralExpression* literal = operand.asLiteralExpression();
+    return literal != nullptr && literal->value != nullptr &&
+           (literal->value->kind == EE_LiteralValue::String || literal->value->kind == EE_LiteralValue::WideString);
+}
+
+void evaluator::refuseReceiverWithoutStorage(EE_DebuggerServices& services, EE_Expression& receiver)
+{
+    EE_Expression* e = &receiver;
+    while (EE_ParenthesesExpression* p = e->asParenthesesExpression())
+        e = &required(p->inner);
+    const EE_Declaration* declaration = declarationNamed(*e);
+    const bool constant = declaration != nullptr && declaration->isConstant();
+    if (constant || (!services.isCobol() && !services.isFortran() && !designatesStorage(*e)))
+        throw new ParseError(ParseError::t_noStorage, e->signature(1).data());
+}
 
 EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpression& node, LoadContext context)
 {
@@ -479,6 +530,13 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         throw EE_Exception(EE_Exception::InternalFailure);
     node.left = analysedLeft;
     node.right = analysedRight;
+    // Refused here, not when the store fails: a constant (an enumerator), a
+    // value computed from others, a string literal held by the evaluator.
+    evaluator::refuseReceiverWithoutStorage(services, *node.left);
+    if (!services.isCobol() && !services.isFortran() && node.kind == BE::Assign &&
+        evaluator::isStringLiteral(*node.right))
+        throw new ParseError(ParseError::t_notStorable, node.right->signature(1).data(),
+                             node.left->signature(1).data());
     if (EE_Expression* text = fortranTextAssignment(node))
         return *text;
     // A LOGICAL receives a LOGICAL only, and a number no LOGICAL.

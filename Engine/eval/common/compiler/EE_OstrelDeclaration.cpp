@@ -76,6 +76,11 @@ bool EE_OstrelDeclaration::isConditionName() const
     return kind == Symbol && symIsConditionName(item.symbol);
 }
 
+bool EE_OstrelDeclaration::isConstant() const
+{
+    return kind == Symbol && symIsConstant(item.symbol);
+}
+
 EE_TypeDescriptor* EE_OstrelDeclaration::setTypeDescriptor()
 {
     // The table answers a type with the descriptor it answered first: the

@@ -55,6 +55,7 @@ public:
     // The store of the scope a class opens; null for anything else.
     EE_DeclarationStore* declarationStore() override;
     bool isConditionName() const override;
+    bool isConstant() const override;
     bool isStaticMember() const override { return staticMember != 0; }
     // The descriptor of the type, or of the symbol's type; null for a template
     // and for a symbol without type.

@@ -2,14 +2,19 @@
 
 #include "compiler/EE_OstrelServices.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "HostRecordAccess.h"
 #include "compiler/CxxevalInterface.h"
 #include "compiler/EE_OstrelDeclarationStore.h"
 #include "compiler/ServicesRefusal.h"
 #include "frontend/EE_Name.h"
 #include "frontend/EE_ParamType.h"
 #include "services/EvaluationEnvironment.h"
+#include "types/TypeDepthGuard.h"
+#include "types/TypeItem.h"
 
 EE_OstrelServices::EE_OstrelServices(const ScopeItem* currentScope, const ScopeItem* fileScope)
     : scope(currentScope),
@@ -149,6 +154,60 @@ EE_TypeDescriptor* EE_OstrelServices::bitFieldPromotion(const EE_TypeDescriptor&
     if (width == intBits)
         return isUnsigned ? unsignedIntTypeDescriptor() : signedIntTypeDescriptor();
     return isUnsigned ? unsignedLongLongIntTypeDescriptor() : signedLongLongIntTypeDescriptor();
+}
+
+EE_TypeDescriptor* EE_OstrelServices::enumerationPromotion(const EE_TypeDescriptor& type)
+{
+    if (type.kind != EE_TypeDescriptor::Enumeration || language() != EvaluationEnvironment::languageCPP)
+        return nullptr;
+    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(type);
+    const _TYPE_ENTRY* entry = item != nullptr ? item->typeEntry() : nullptr;
+    if (entry == nullptr || !isEnumLeaf(entry->leaf) || typeIndexEmpty(entry->enumeration.enumeratorList))
+        return nullptr;
+    const TypeItem* underlying = item->enumType();
+    const TypeItem listType(TYPE_INDEX(entry->enumeration.enumeratorList));
+    const _TYPE_ENTRY* list = listType.typeEntry();
+    if (underlying == nullptr || list == nullptr || list->leaf != TE_LIST || list->list.kind != TE_LIST_ENUMERATORS)
+        return nullptr;
+    // Each value read as the underlying type holds it.
+    const TypeKind kind = underlying->kind();
+    const bool isSigned = kind == t_signedChar || kind == t_signedShortInt || kind == t_signedInt ||
+                          kind == t_signedLongInt || kind == t_signedLongLongInt;
+    const unsigned bits = 8 * static_cast<unsigned>(underlying->typeSize());
+    if (bits == 0 || bits > 64)
+        return nullptr;
+    bool negative = false;
+    bool any = false;
+    std::int64_t lowest = 0;
+    std::uint64_t highest = 0;
+    unsigned steps = 0;
+    for (const TNenumeratorNode* n = list->list.first.enumerators; n != nullptr; n = n->next) {
+        TypeDepthGuard::checkListStep(steps++, __PRETTY_FUNCTION__, __LINE__);
+        std::uint64_t value = enumeratorValue(*n);
+        if (bits < 64)
+            value &= (std::uint64_t{1} << bits) - 1;
+        any = true;
+        if (isSigned && bits < 64 && (value >> (bits - 1)) != 0)
+            value |= ~std::uint64_t{0} << bits;
+        if (isSigned && static_cast<std::int64_t>(value) < 0) {
+            negative = true;
+            lowest = std::min(lowest, static_cast<std::int64_t>(value));
+        } else {
+            highest = std::max(highest, value);
+        }
+    }
+    if (!any)
+        return nullptr;
+    const bool longIsWide = sizeOfLongInt() == 8;
+    if (lowest >= INT32_MIN && highest <= INT32_MAX)
+        return signedIntTypeDescriptor();
+    if (!negative && highest <= UINT32_MAX)
+        return unsignedIntTypeDescriptor();
+    if (highest <= INT64_MAX)
+        return longIsWide ? signedLongIntTypeDescriptor() : signedLongLongIntTypeDescriptor();
+    if (!negative)
+        return longIsWide ? unsignedLongIntTypeDescriptor() : unsignedLongLongIntTypeDescriptor();
+    return nullptr;
 }
 
 unsigned EE_OstrelServices::predefinedSize(unsigned& cache, EE_TypeDescriptor::Kind kind)

@@ -27,6 +27,16 @@ EE_TypeDescriptor* wholeArrayNamed(EE_Expression& operand);
 // for any other operand.
 EE_TypeDescriptor* memberArray(EE_Expression& operand);
 
+// A receiver of a store or of a step (++, --) that has no storage of its
+// own is refused, naming it: a constant in every language; in C, C++ and
+// UPC also anything but a variable, a data member, an element or what a
+// pointer points to (a value computed from others, a function's name, a
+// character of a string literal, which the evaluator holds).
+void refuseReceiverWithoutStorage(EE_DebuggerServices& services, EE_Expression& receiver);
+// A string literal, narrow or wide, or string literals written side by
+// side.
+bool isStringLiteral(EE_Expression& operand);
+
 // A Fortran LOGICAL (or a comparison's truth value) takes no part in
 // arithmetic, shifts or bitwise operations: refused naming the operand.
 void refuseLogicalInArithmetic(EE_DebuggerServices& services, EE_Expression& operand);

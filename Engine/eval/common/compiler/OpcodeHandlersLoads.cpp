@@ -9,6 +9,7 @@
 #include "compiler/OpcodeHandlers.h"
 #include "machine/LiteralParsers.h"
 #include "machine/RuntimeStack.h"
+#include "services/CLocaleNumbers.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
 #include "types/ScopeItem.h"
@@ -85,6 +86,18 @@ std::uint32_t stackWord(unsigned long long n, const char* signature, unsigned li
     if (n > UINT_MAX)
         throw InvalidOp(InvalidOp::RTRC_Other, signature, line);
     return static_cast<std::uint32_t>(n);
+}
+
+// The value as "%Lf" writes it in the C locale, for the trace.
+std::string fixedText(long double value)
+{
+    const int length = clocale_numbers::formatFixed(nullptr, 0, 6, value);
+    if (length < 0)
+        return "?";
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    clocale_numbers::formatFixed(text.data(), text.size(), 6, value);
+    text.resize(static_cast<std::size_t>(length));
+    return text;
 }
 
 } // namespace
@@ -377,6 +390,6 @@ void genLoadIntegralConstant(std::uint64_t value, const TypeItem* type, bool sig
 void genLoadRealConstant(long double value, short size)
 {
     static const char signature[] = "void genLoadRealConstant(long double, short)";
-    NORVEXA_HANDLER_TRACE(signature, "value = %Lf, size = %d", value, int(size));
+    NORVEXA_HANDLER_TRACE(signature, "value = %s, size = %d", fixedText(value).c_str(), int(size));
     currentStack(signature, __LINE__).genLoadRealConstant(value, size);
 }

@@ -9,17 +9,35 @@
 #include "frontend/EE_TraceBackInformation.h"
 #include "services/InvalidOp.h"
 
-ParseError::ParseError(ErrorType kind, const char* text) : kind_(kind), text_(nullptr)
+namespace {
+
+char* copyOf(const char* text)
 {
-    const char* from = text != nullptr ? text : "";
-    const std::size_t n = std::strlen(from);
-    text_ = new char[n + 1];
-    std::memcpy(text_, from, n + 1);
+    const std::size_t n = std::strlen(text);
+    char* copy = new char[n + 1];
+    std::memcpy(copy, text, n + 1);
+    return copy;
+}
+
+} // namespace
+
+ParseError::ParseError(ErrorType kind, const char* text, const char* second)
+    : kind_(kind), text_(copyOf(text != nullptr ? text : "")), second_(nullptr)
+{
+    if (second != nullptr) {
+        try {
+            second_ = copyOf(second);
+        } catch (...) {
+            delete[] text_;
+            throw;
+        }
+    }
 }
 
 ParseError::~ParseError()
 {
     delete[] text_;
+    delete[] second_;
 }
 
 ParseError::ErrorType ParseError::ofParseExceptionCode(unsigned code)

@@ -4,7 +4,8 @@
 // The failure of an expression build, made with new and thrown as
 // ParseError*; whoever catches it deletes it. It keeps its own copy of the
 // text, so that the text outlives the build's storage (a null text is kept
-// as the empty text).
+// as the empty text), and of a second text when the failure has one (the
+// receiver a value cannot be stored in).
 class ParseError {
 public:
     enum ErrorType : unsigned {
@@ -27,10 +28,12 @@ public:
         t_notAllocated = 16,
         t_unspecified = 17,
         t_tooDeep = 18,
-        t_unresolvableType = 19
+        t_unresolvableType = 19,
+        t_noStorage = 20,  // the text: a receiver that has no storage
+        t_notStorable = 21 // the text: the value; the second text: its receiver
     };
 
-    ParseError(ErrorType kind, const char* text);
+    ParseError(ErrorType kind, const char* text, const char* second = nullptr);
     ~ParseError();
 
     ParseError(const ParseError&) = delete;
@@ -38,6 +41,8 @@ public:
 
     ErrorType kind() const { return kind_; }
     const char* text() const { return text_; }
+    // The second text; null when the failure has none.
+    const char* second() const { return second_; }
 
     // The kind of a front-end parse exception's code and of an analysis
     // exception's code.
@@ -56,6 +61,7 @@ public:
 private:
     ErrorType kind_;
     char* text_;
+    char* second_;
 };
 
 #endif

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "services/CLocaleNumbers.h"
+
 namespace norvexa::decimal {
 
 // Enough for two 72-digit operands aligned at the point, plus a carry.
@@ -171,11 +173,11 @@ inline std::string fixedPointText(long double x, int p, int s)
 {
     if (!std::isfinite(x) || s < 0 || p < s)
         return {};
-    int length = std::snprintf(nullptr, 0, "%.*Lf", s, x);
+    int length = clocale_numbers::formatFixed(nullptr, 0, s, x);
     if (length < 0)
         return {};
     std::vector<char> buffer(static_cast<std::size_t>(length) + 1);
-    std::snprintf(buffer.data(), buffer.size(), "%.*Lf", s, x);
+    clocale_numbers::formatFixed(buffer.data(), buffer.size(), s, x);
     std::string text(buffer.data());
     std::string sign;
     if (!text.empty() && text[0] == '-') {

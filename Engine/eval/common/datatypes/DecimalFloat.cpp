@@ -169,9 +169,10 @@ DecimalFloat::operator long double() const
 {
     char text[textRoom];
     decNumberToEngString(&num, text);
-    long double value;
-    // A signalling NaN's text ("sNaN") is not a number to sscanf: NaN.
-    if (std::sscanf(text, "%Lg", &value) != 1)
+    // A signalling NaN's text ("sNaN") is no number to the reader: NaN.
+    char* end = nullptr;
+    const long double value = clocale_numbers::toLongDouble(text, &end);
+    if (end == text)
         return std::numeric_limits<long double>::quiet_NaN();
     return value;
 }

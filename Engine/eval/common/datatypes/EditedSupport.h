@@ -7,6 +7,7 @@
 
 #include <plomkit/ByteString.h>
 
+#include "services/CLocaleNumbers.h"
 #include "services/TextBytes.h"
 
 #include <cstdio>
@@ -84,7 +85,7 @@ inline ByteString eNotation(long double value, int digits)
     if (digits < 0)
         digits = 0;
     char text[128];
-    int n = std::snprintf(text, sizeof text, "%.*LE", digits, value);
+    int n = clocale_numbers::formatLongDouble(text, sizeof text, 'E', digits, value);
     if (n < 0)
         n = 0;
     if (n >= static_cast<int>(sizeof text))

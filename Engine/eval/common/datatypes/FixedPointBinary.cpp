@@ -10,6 +10,7 @@
 #include "datatypes/PackedDecimalRoutines.h"
 #include "datatypes/ZonedDecimal.h"
 #include "datatypes/ZonedDecimalRoutines.h"
+#include "services/CLocaleNumbers.h"
 #include "services/SVC.h"
 
 #include <algorithm>
@@ -156,7 +157,7 @@ FixedPointBinary::FixedPointBinary(const TNfixed_point_binary& record, long doub
     }
     const bool negative = value < 0;
     char text[64];
-    std::snprintf(text, sizeof text, "%.*Le", digits - 1, fabsl(value));
+    clocale_numbers::formatLongDouble(text, sizeof text, 'e', digits - 1, fabsl(value));
     // d.ddd...e+x: the digits as one integer and the power of ten of its last.
     std::uint64_t mantissa = 0;
     const char* c = text;

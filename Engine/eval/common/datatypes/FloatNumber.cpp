@@ -41,11 +41,10 @@ FloatNumber::FloatNumber(char const* text) : value(0.0L), fmt(Invalid)
 {
     if (text == nullptr)
         return;
-    long double parsed = 0.0L;
-    char extra;
-    // Valid only when the number is all there is: one conversion, no
-    // character after it.
-    if (std::sscanf(text, "%Le%c", &parsed, &extra) == 1) {
+    // Valid only when the number is all there is: no character after it.
+    char* end = nullptr;
+    const long double parsed = clocale_numbers::toLongDouble(text, &end);
+    if (end != text && *end == '\0') {
         value = parsed;
         fmt = IEEE;
     }

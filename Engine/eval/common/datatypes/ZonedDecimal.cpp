@@ -11,6 +11,7 @@
 #include "datatypes/PackedDecimal.h"
 #include "datatypes/PackedDecimalRoutines.h"
 #include "datatypes/ZonedDecimalRoutines.h"
+#include "services/CLocaleNumbers.h"
 #include "services/SVC.h"
 
 #include <algorithm>
@@ -457,9 +458,13 @@ ZonedDecimal::operator long double() const
 {
     Effective e = effective();
     const char* text = dtFormatZonedDecimal(e.bytes.data(), e.precision, e.decimals, e.kind);
-    long double value = 0;
-    if (text != nullptr && std::sscanf(text, "%LE", &value) == 1)
-        return value;
+    if (text != nullptr) {
+        // The text has the point whatever the host's locale.
+        char* end = nullptr;
+        const long double value = clocale_numbers::toLongDouble(text, &end);
+        if (end != text)
+            return value;
+    }
     return digitsValue(e);
 }
 

@@ -87,7 +87,8 @@ bool startsAfterShiftOut(char c)
 
 // Sorted by name (checked by the tests). Kind 134 marks the reserved words
 // of forms the grammar does not take (class and sign conditions, relations
-// written in words, ROUNDED): the grammar refuses them as not supported.
+// written in words, ROUNDED, SET ... UP BY and DOWN BY): the grammar refuses
+// them as not supported.
 const Cobol_Preprocessor::ReservedWord reserved[] = {{"address", 7, 0, 127},
                                                      {"all", 3, 0, 101},
                                                      {"alphabetic", 10, 0, 134},
@@ -98,6 +99,7 @@ const Cobol_Preprocessor::ReservedWord reserved[] = {{"address", 7, 0, 127},
                                                      {"call", 4, 0, 128},
                                                      {"compute", 7, 0, 113},
                                                      {"content", 7, 0, 132},
+                                                     {"down", 4, 0, 134},
                                                      {"equal", 5, 0, 134},
                                                      {"false", 5, 0, 12},
                                                      {"greater", 7, 0, 134},
@@ -128,6 +130,7 @@ const Cobol_Preprocessor::ReservedWord reserved[] = {{"address", 7, 0, 127},
                                                      {"than", 4, 0, 134},
                                                      {"to", 2, 0, 112},
                                                      {"true", 4, 0, 25},
+                                                     {"up", 2, 0, 134},
                                                      {"using", 5, 0, 129},
                                                      {"zero", 4, 0, 125},
                                                      {"zeroes", 6, 0, 110},

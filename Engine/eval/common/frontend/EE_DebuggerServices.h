@@ -120,6 +120,11 @@ public:
     // than int's, unsigned int for an unsigned field as wide as int, else its
     // declared width's integer); null when the type is no bit field.
     virtual EE_TypeDescriptor* bitFieldPromotion(const EE_TypeDescriptor&) { return nullptr; }
+    // The type a C++ enumeration promotes to: the first of int, unsigned
+    // int, long, unsigned long, long long and unsigned long long that holds
+    // every value of its enumerators; null when the language is not C++ or
+    // the enumerators are not known (the underlying type then decides).
+    virtual EE_TypeDescriptor* enumerationPromotion(const EE_TypeDescriptor&) { return nullptr; }
     // Whether the type is a pointer to data shared between the threads of a
     // parallel program (false in a language without shared data).
     virtual bool isPointerToShared(const EE_TypeDescriptor&) const { return false; }

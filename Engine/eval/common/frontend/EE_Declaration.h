@@ -22,6 +22,8 @@ public:
     // The store of the scope that a class declaration opens, or null.
     virtual EE_DeclarationStore* declarationStore() = 0;
     virtual bool isConditionName() const = 0;
+    // A constant: a value with no storage to receive another.
+    virtual bool isConstant() const { return false; }
     virtual bool isStaticMember() const = 0;
     // Makes the declaration's type descriptor current and answers it.
     virtual EE_TypeDescriptor* setTypeDescriptor() = 0;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frontend/EE_StorageArena.h"
+#include "services/CLocaleNumbers.h"
 
 namespace {
 
@@ -300,17 +301,15 @@ EE_String& EE_String::operator<<(const void* pointer)
 EE_String& EE_String::operator<<(long double value)
 {
     char text[64];
-    int n = std::snprintf(text, sizeof text, "%Lg", value);
+    int n = clocale_numbers::formatGeneral(text, sizeof text, 6, value);
     append(text, static_cast<std::size_t>(n));
     return *this;
 }
 
 EE_String& EE_String::operator<<(double value)
 {
-    char text[64];
-    int n = std::snprintf(text, sizeof text, "%g", value);
-    append(text, static_cast<std::size_t>(n));
-    return *this;
+    // Every double is a long double: the same six digits as "%g".
+    return *this << static_cast<long double>(value);
 }
 
 EE_String& EE_String::operator<<(float value)

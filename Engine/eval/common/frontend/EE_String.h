@@ -48,9 +48,11 @@ public:
     EE_String& operator<<(const EE_String& other);
     EE_String& operator<<(char c);
     EE_String& operator<<(const void* pointer); // lower-case hexadecimal, all digits
-    EE_String& operator<<(long double value);   // "%Lg"
-    EE_String& operator<<(double value);        // "%g"
-    EE_String& operator<<(float value);         // "%g"
+    // Floating-point values as "%g" writes them in the C locale (the point
+    // whatever locale the host runs in).
+    EE_String& operator<<(long double value);
+    EE_String& operator<<(double value);
+    EE_String& operator<<(float value);
     EE_String& operator<<(unsigned long long value);
     EE_String& operator<<(unsigned long value);
     EE_String& operator<<(unsigned int value);

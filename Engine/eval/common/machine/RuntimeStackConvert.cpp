@@ -36,6 +36,25 @@ bool isBitField(const _TYPE_ENTRY* entry)
     return !(plainWidth && integer.bitOffset == 0);
 }
 
+// The built-in integer a bit field is read as (its type's kind names it);
+// 0 for a type that is no bit field or of no integer kind.
+unsigned plainIntegerOf(const TypeItem& type)
+{
+    if (!isBitField(type.typeEntry()))
+        return 0;
+    switch (type.kind()) {
+    case t_signedChar: return 128;
+    case t_unsignedChar: return 132;
+    case t_signedShortInt: return 129;
+    case t_unsignedShortInt: return 133;
+    case t_signedLongInt: return 130;
+    case t_unsignedLongInt: return 134;
+    case t_signedLongLongInt: return 155;
+    case t_unsignedLongLongInt: return 156;
+    default: return 0;
+    }
+}
+
 // The leaf code of a character array held as a string.
 constexpr UBYTE4 boundStringLeaf = 83;
 
@@ -48,19 +67,10 @@ void RuntimeStack::convertToBuiltin(unsigned int index)
 
 void RuntimeStack::bitFieldToInteger()
 {
-    if (top_ == nullptr || !isBitField(top_->type().typeEntry()))
+    if (top_ == nullptr)
         return;
-    switch (top_->type().kind()) {
-    case t_signedChar: convertToBuiltin(128); break;
-    case t_unsignedChar: convertToBuiltin(132); break;
-    case t_signedShortInt: convertToBuiltin(129); break;
-    case t_unsignedShortInt: convertToBuiltin(133); break;
-    case t_signedLongInt: convertToBuiltin(130); break;
-    case t_unsignedLongInt: convertToBuiltin(134); break;
-    case t_signedLongLongInt: convertToBuiltin(155); break;
-    case t_unsignedLongLongInt: convertToBuiltin(156); break;
-    default: break;
-    }
+    if (const unsigned plain = plainIntegerOf(top_->type()))
+        convertToBuiltin(plain);
 }
 
 void RuntimeStack::genConvert(const TypeItem& target)
@@ -70,6 +80,12 @@ void RuntimeStack::genConvert(const TypeItem& target)
     if (top_ == nullptr)
         emptyStack(__PRETTY_FUNCTION__, __LINE__);
     requireFortranValue(*top_);
+    // A bit field converts as the integer it is read as: its unsigned
+    // reading is its bare bits, which a signed field's negative value is not
+    // (an int field of 4 bits holding -3 reads 13).
+    if (const unsigned plain = plainIntegerOf(top_->type());
+        plain != 0 && !(target.typeIndex().module() == 0 && target.typeIndex().index() == plain))
+        convertToBuiltin(plain);
 
     // Between two array types the item stays; a string is re-laid, anything
     // else only takes the new type.

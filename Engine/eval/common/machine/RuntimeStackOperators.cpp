@@ -217,6 +217,40 @@ void RuntimeStack::genDupValue()
     copy.release();
 }
 
+namespace {
+
+// 1 when a number lies above the signed 64-bit range, -1 below it, else 0
+// (and for an item that is no number: its signed value stands as it is).
+int beyond64Bits(const StackItem& number)
+{
+    long double value = 0;
+    try {
+        value = static_cast<long double>(number.asLongDouble());
+    } catch (const InvalidOp&) {
+        return 0;
+    }
+    constexpr long double limit = 9223372036854775808.0L; // 2**63
+    if (value >= limit)
+        return 1;
+    if (value < -limit)
+        return -1;
+    return 0;
+}
+
+// Refuses a subscript out of the table's occurrences, naming the table, the
+// subscript and the occurrences.
+[[noreturn]] void refuseSubscript(const char* tableName, const char* subscript, const TypeItem::Dimension& dimension,
+                                  const char* function, unsigned line)
+{
+    char text[256];
+    std::snprintf(text, sizeof text, "%.100s (subscript %s; occurrences %lld to %lld)", tableName, subscript,
+                  static_cast<long long>(dimension.lower),
+                  static_cast<long long>(dimension.lower + dimension.count - 1));
+    throw InvalidOp(InvalidOp::RTRC_SubscriptOutOfBounds, function, line, text);
+}
+
+} // namespace
+
 // A COBOL subscript names an occurrence of the table from 1 to its count
 // (the count read from memory for OCCURS DEPENDING ON); an index name holds
 // the occurrence's byte offset. One out of range would read or write the
@@ -247,6 +281,14 @@ void RuntimeStack::genCheckSubscript(const char* tableName, const TypeItem& tabl
     }
     // An index name answers its byte offset, signed at its width.
     const bool indexName = subscript.type().hasFlag(TypeFlags::indexName);
+    if (!indexName) {
+        // A subscript beyond 64 bits would be taken modulo 2**64 (a huge one
+        // could land inside the table): it is refused as too large.
+        const int beyond = beyond64Bits(subscript);
+        if (beyond != 0)
+            refuseSubscript(tableName, beyond > 0 ? "too large" : "too small", dimension, __PRETTY_FUNCTION__,
+                            __LINE__);
+    }
     std::int64_t occurrence = indexName ? static_cast<std::int64_t>(subscript.asUnsigned()) : subscript.asSigned();
     const auto elementSize = static_cast<std::int64_t>(dimension.length);
     bool inRange = true;
@@ -257,11 +299,9 @@ void RuntimeStack::genCheckSubscript(const char* tableName, const TypeItem& tabl
     inRange = inRange && occurrence >= dimension.lower && occurrence - dimension.lower < dimension.count;
     if (inRange)
         return;
-    char text[256];
-    std::snprintf(text, sizeof text, "%.100s (subscript %lld; occurrences %lld to %lld)", tableName,
-                  static_cast<long long>(occurrence), static_cast<long long>(dimension.lower),
-                  static_cast<long long>(dimension.lower + dimension.count - 1));
-    throw InvalidOp(InvalidOp::RTRC_SubscriptOutOfBounds, __PRETTY_FUNCTION__, __LINE__, text);
+    char number[24];
+    std::snprintf(number, sizeof number, "%lld", static_cast<long long>(occurrence));
+    refuseSubscript(tableName, number, dimension, __PRETTY_FUNCTION__, __LINE__);
 }
 
 void RuntimeStack::genIndex(std::int64_t offset)

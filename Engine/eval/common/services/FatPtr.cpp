@@ -138,9 +138,12 @@ std::uint64_t FatPtr::localAddress() const
     if (isNull() || !isValid())
         badPointer(__PRETTY_FUNCTION__, __LINE__);
     if (!addressIsLocal()) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%d", static_cast<int>(thread()));
-        throw InvalidOp(InvalidOp::RTRC_NonLocalUPCAddress, __PRETTY_FUNCTION__, __LINE__, number);
+        // Only the stopped thread's memory can be reached: the text names
+        // the thread that holds the element.
+        char holder[80];
+        std::snprintf(holder, sizeof holder, "thread %u holds it, not the stopped thread %u", thread(),
+                      session().myThread());
+        throw InvalidOp(InvalidOp::RTRC_NonLocalUPCAddress, __PRETTY_FUNCTION__, __LINE__, holder);
     }
     return addrfield();
 }

@@ -25,8 +25,8 @@ bool keptLoadError(const TreeNode& node, ByteString& text)
 {
     if ((node.flags2() & TreeNode::flag2LoadError) == 0)
         return false;
-    char detail[16];
-    std::snprintf(detail, sizeof detail, "%u", static_cast<unsigned>(node.errorDetail()));
+    char detail[24];
+    std::snprintf(detail, sizeof detail, "error %u", static_cast<unsigned>(node.errorDetail()));
     text = Message(52, detail, nullptr).textAsByteString();
     return true;
 }

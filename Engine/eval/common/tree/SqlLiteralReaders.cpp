@@ -13,6 +13,7 @@
 #include "datatypes/PackedDecimalRoutines.h"
 #include "datatypes/ZonedDecimalRoutines.h"
 #include "machine/DigitConvert.h"
+#include "services/CLocaleNumbers.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
 
@@ -354,7 +355,7 @@ bool readDecimalFloat(const std::string& whole, long double& value, bool& belowR
     const char* start = whole.c_str();
     char* end = nullptr;
     errno = 0;
-    value = std::strtold(start, &end);
+    value = clocale_numbers::toLongDouble(start, &end);
     if (end == start || !onlyBlanks(end))
         return false;
     belowRange = errno == ERANGE && value == 0;

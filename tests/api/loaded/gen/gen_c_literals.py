@@ -2,13 +2,13 @@
 """C character and string literals as gcc reads them for the target.
 
 Each expression below is compiled by gcc for a big-endian EBCDIC target's
-character sets (plain char unsigned, narrow literals in code page IBM-1047,
+character sets (plain char unsigned, narrow literals in EBCDIC code page 1047,
 wide literals as 4-byte UTF-32 units: gcc runs on a little-endian host, so
 its units are made in that order; a unit's value is what the target holds
 big-endian) and its value printed; the values are
 frozen into ../RoadCLiteralGcc.inc, rows of the literal road table.
 
-Run: python3 gen_c_literals.py  (needs gcc with iconv's IBM1047)
+Run: python3 gen_c_literals.py  (needs gcc with iconv's CP1047)
 """
 import os
 import subprocess
@@ -41,7 +41,7 @@ def main():
     with tempfile.TemporaryDirectory() as work:
         units = []
         for name, lines, charsets in (
-                ("values.c", values_unit, ["-fexec-charset=IBM1047", "-fwide-exec-charset=UTF-32LE"]),
+                ("values.c", values_unit, ["-fexec-charset=CP1047", "-fwide-exec-charset=UTF-32LE"]),
                 ("printer.c", printer, [])):
             path = os.path.join(work, name)
             with open(path, "w") as f:

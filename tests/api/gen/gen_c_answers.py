@@ -1,0 +1,282 @@
+#!/usr/bin/env python3
+"""Casts of bit fields, promotions of enumerations and refused receivers
+in a C and a C++ program, as gcc and g++ answer them.
+
+Writes four frozen files beside the test (../data):
+  c_answers.prog, cpp_answers.prog  the program files the test reads into
+                                     the simulated host (DECLARATIONS below,
+                                     language c and c++);
+  c_answers.txt, cpp_answers.txt    one line per row: what a statement left
+                                     in every variable, what a condition
+                                     answered, or a text refused.
+
+For the rows it writes a program with the same globals, a reset that gives
+them their initial values and a dump of their bytes, that runs each
+statement (or tests each condition) from the initial values and dumps
+every variable after it; it is compiled with gcc (g++) -funsigned-char
+-fwrapv -O0 for x86-64 and with -m32, and run: both address sizes must give
+the same answers (no variable's size depends on it), which are frozen once.
+Where no 32-bit program runs (no qemu-i386 either), the 64-bit answers
+stand for both: no variable is a long, and an enumeration C++ promotes to
+long at 8-byte addresses promotes to long long at 4-byte ones, of the same
+value.
+
+A refusal row is compiled on its own, in a function of its own, with
+-Werror=int-conversion (g++: -Werror=write-strings): the compiler must refuse it, unless
+the row is listed in EVALUATOR_ONLY (a text the compiler takes that the
+evaluator must refuse: the evaluator holds a string literal itself, so its
+address or its characters are no storage of the program). The test checks
+that the evaluator refuses each at validation with the catalogue message
+the row names (80: the receiver has no storage; 81: the value cannot be
+stored in the receiver), and writes nothing.
+
+Bytes: numbers big-endian as the debuggee stores them (the little-endian
+images reversed); the bit fields of bits packed from the most significant
+bit of their 4-byte unit down, in declaration order, as a big-endian
+compiler lays them out (the simulated host does the same; the test checks
+the initial storage first).
+
+Lines (tab-separated):
+  I <items>                  the initial storage
+  S <statement> <items>      the storage after the statement
+  C <condition> T|F          the condition's truth
+  R <text> <id> <inserts>    refused at validation with the message
+<items> is NAME=HEX for the numbers, the enumerations and bits, separated
+by blanks; the other variables (a character, the arrays, the pointer,
+whose bytes differ between the address sizes) are compared unchanged.
+
+Run: python3 gen_c_answers.py  (needs gcc and g++ with -m32)
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "..", "data")
+
+# name, C type, size, initial value (C text); a size of 0 marks a pointer,
+# whose bytes are not compared (they differ between the address sizes).
+SCALARS = [
+    ("c", "char", 1, "'x'"),
+    ("sc", "signed char", 1, "0"),
+    ("uc", "unsigned char", 1, "0"),
+    ("s", "short", 2, "0"),
+    ("us", "unsigned short", 2, "0"),
+    ("i", "int", 4, "7"),
+    ("u", "unsigned int", 4, "0"),
+    ("ll", "long long", 8, "0"),
+    ("ull", "unsigned long long", 8, "0"),
+    ("f", "float", 4, "0"),
+    ("d", "double", 8, "0"),
+]
+# Bit fields of one 4-byte unit: name, declared type, width, initial value.
+FIELDS = [("ready", "unsigned", 1, 1), ("mode", "unsigned", 3, 5), ("delta", "int", 4, -3), ("wide", "int", 20, -100000)]
+# Enumerations: the type's text, the variable, its initial enumerator.
+ENUMS = [
+    ("enum colour { red, green = 5, blue }", "col", "blue"),
+    ("enum big { b0, b1 = 0x80000000 }", "eb", "b1"),
+    ("enum neg { n0 = -1, n1 }", "en", "n1"),
+    ("enum huge { h0, h1 = 0x100000000 }", "eh", "h1"),
+    ("enum mixed { m0 = -1, m1 = 0x100000000 }", "em", "m0"),
+]
+# Variables left out of the items (their bytes only compared unchanged):
+# c holds a character, which the debuggee keeps in EBCDIC.
+UNLISTED = {"c"}
+OTHERS = [
+    ("char name[8] = \"norvexa\";", "name"),
+    ("int arr[3] = {1, 2, 3};", "arr"),
+    ("char *cp = &name[1];", None),
+]
+
+# Statements: every variable's bytes compared after each (C and C++).
+STATEMENTS = [
+    # a signed bit field converted: its value, sign-extended, then cut
+    "u = (unsigned)bits.delta", "us = (unsigned short)bits.delta", "uc = (unsigned char)bits.delta",
+    "u = bits.delta + 0u", "ll = (long long)bits.delta", "ull = (unsigned long long)bits.delta",
+    "i = (int)bits.delta", "s = (short)bits.delta", "sc = (signed char)bits.delta", "u = bits.delta",
+    "us = bits.delta", "uc = bits.delta", "ull = bits.delta", "ll = bits.delta", "d = bits.delta",
+    "f = (float)bits.delta", "u += bits.delta", "ull -= bits.delta", "i *= bits.delta", "us += bits.delta",
+    "u = (unsigned)bits.wide", "ull = (unsigned long long)bits.wide", "us = (unsigned short)bits.wide",
+    "ll = bits.wide", "u = (unsigned)bits.mode", "ull = (unsigned long long)bits.ready", "i = -bits.mode",
+    "u = (unsigned)(bits.delta * 2)", "ll = (unsigned)bits.delta",
+    # enumerations promoted: C by the underlying type, C++ by the values
+    "ll = -col", "ll = col - 7", "ll = -eb", "ll = eb - 1", "ll = -en", "ll = en - 2", "ll = -eh", "ll = eh - 1",
+    "ll = -em", "ll = em * 2", "u = col - 7", "ll = col / -2", "i = col", "ll = ~col", "ull = -col",
+]
+# Conditions: their truth compared; nothing may change.
+CONDITIONS = [
+    "(unsigned)bits.delta == 4294967293u", "(unsigned)bits.delta > 100", "(unsigned char)bits.delta == 253",
+    "(unsigned short)bits.delta == 65533", "(unsigned long long)bits.delta == 18446744073709551613ull",
+    "bits.delta < 0", "bits.delta + 0u > 100", "(long long)bits.delta == -3",
+    "col > -1", "col - 7 < 0", "-col < 0", "eb > -1", "en > -1", "eh > -1", "em < 0", "em > -2",
+    "sizeof(-col) == 4", "sizeof(-eh) == 8", "sizeof(col + 0) == 4",
+]
+# Texts refused at validation, with the catalogue message the refusal shows
+# and its inserts: the receiver as the evaluator writes it (80), the value
+# and the receiver (81).
+REFUSALS = [
+    ("red = 1", "80", "red"), ("blue = col", "80", "blue"), ("red += 1", "80", "red"), ("red++", "80", "red"),
+    ("--green", "80", "green"), ("c = \"a\"", "81", "\"a\"", "c"), ("uc = \"x\"", "81", "\"x\"", "uc"),
+    ("i = \"abc\"", "81", "\"abc\"", "i"), ("ull = \"abc\" \"de\"", "81", "\"abc\"//\"de\"", "ull"),
+    ("cp = \"abc\"", "81", "\"abc\"", "cp"), ("(char)i = 1", "80", "(char) (i)"), ("-i = 2", "80", "-i"),
+    ("+i = 2", "80", "+i"), ("c++ = 1", "80", "(int) (c)++"), ("(int)u += 1", "80", "(int) (u)"),
+    ("((unsigned)bits.delta)++", "80", "(unsigned int) ((bits).delta)"), ("\"abc\"[0] = 1", "80", "\"abc\"[0]"),
+    ("*\"abc\" = 1", "80", "*(\"abc\")"),
+]
+# Refused by the evaluator, taken by the compiler (see the docstring).
+EVALUATOR_ONLY = {
+    "c": {"cp = \"abc\"", "\"abc\"[0] = 1", "*\"abc\" = 1"},
+    "c++": set(),
+}
+
+
+def declarations(language):
+    lines = []
+    for name, ctype, _, value in SCALARS:
+        lines.append(f"{ctype} {name} = {value};")
+    fields = "; ".join(f"{t} {n} : {w}" for n, t, w, _ in FIELDS)
+    values = ", ".join(str(v) for *_, v in FIELDS)
+    lines.append(f"struct flags {{ {fields}; }} bits = {{{values}}};")
+    for text, name, first in ENUMS:
+        lines.append(f"{text} {name} = {first};")
+    lines.extend(text for text, _ in OTHERS)
+    return lines
+
+
+def bits_image(values):
+    word = 0
+    at = 32
+    for (_, _, width, _), value in zip(FIELDS, values):
+        at -= width
+        word |= (value & ((1 << width) - 1)) << at
+    return word.to_bytes(4, "big").hex().upper()
+
+
+def program(language):
+    decls = "\n".join(declarations(language))
+    enum_names = [name for _, name, _ in ENUMS]
+    reset = [f"    {name} = {value};" for name, _, _, value in SCALARS]
+    reset += [f"    bits.{n} = {v};" for n, _, _, v in FIELDS]
+    reset += [f"    {name} = {first};" for _, name, first in ENUMS]
+    reset += ["    memcpy(name, \"norvexa\", 8);", "    arr[0] = 1; arr[1] = 2; arr[2] = 3;"]
+    dumps = [name for name, *_ in SCALARS] + enum_names
+    body = []
+    for k, text in enumerate(STATEMENTS):
+        body.append(f"    reset(); {text}; dump({k});")
+    for k, text in enumerate(CONDITIONS):
+        body.append(f"    reset(); printf(\"C %d %d\\n\", {k}, ({text}) ? 1 : 0);")
+    dump_lines = "\n".join(f"    bytes(&{n}, sizeof {n});" for n in dumps)
+    fields = "\n".join(f"    printf(\" %lld\", (long long)bits.{n});" for n, *_ in FIELDS)
+    return f"""#include <stdio.h>
+#include <string.h>
+{decls}
+static void reset(void)
+{{
+{chr(10).join(reset)}
+}}
+static void bytes(const void *p, size_t n)
+{{
+    const unsigned char *b = (const unsigned char *)p;
+    printf(" ");
+    while (n-- > 0)
+        printf("%02X", b[n]);
+}}
+static void dump(int k)
+{{
+    printf("S %d", k);
+{dump_lines}
+    printf(" |");
+{fields}
+    printf("\\n");
+}}
+int main(void)
+{{
+    reset();
+    dump(-1);
+{chr(10).join(body)}
+    return 0;
+}}
+"""
+
+
+def compiler(language):
+    return ["g++", "-x", "c++"] if language == "c++" else ["gcc", "-x", "c", "-std=gnu11"]
+
+
+def run(language, source, flag):
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "answers")
+        with open(path + ".src", "w") as f:
+            f.write(source)
+        subprocess.run([*compiler(language), flag, "-funsigned-char", "-fwrapv", "-O0", "-w", path + ".src", "-o",
+                        path], check=True)
+        for runner in ([], ["qemu-i386"]):
+            try:
+                done = subprocess.run([*runner, path], check=True, capture_output=True, text=True)
+                return done.stdout.splitlines()
+            except OSError:
+                pass
+        # Neither the kernel nor qemu-i386 runs a 32-bit program here.
+        return None
+
+
+def refused(language, text):
+    source = "#include <string.h>\n" + "\n".join(declarations(language)) + f"\nvoid probe(void) {{ {text}; }}\n"
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "probe.src")
+        with open(path, "w") as f:
+            f.write(source)
+        errors = ["-Werror=write-strings"] if language == "c++" else ["-Werror=int-conversion"]
+        done = subprocess.run([*compiler(language), "-funsigned-char", *errors, "-c", path, "-o",
+                               os.path.join(tmp, "probe.o")], capture_output=True, text=True)
+        return done.returncode != 0
+
+
+def items(line):
+    words = line.split()
+    bar = words.index("|")
+    names = [name for name, *_ in SCALARS] + [name for _, name, _ in ENUMS]
+    out = [f"{n}={v}" for n, v in zip(names, words[2:bar]) if n not in UNLISTED]
+    out.insert(len(SCALARS) - len(UNLISTED), "bits=" + bits_image([int(w) for w in words[bar + 1:]]))
+    return " ".join(out)
+
+
+def generate(language, stem):
+    source = program(language)
+    answers = run(language, source, "-m64")
+    answers32 = run(language, source, "-m32")
+    runs = "-m64 and -m32" if answers32 is not None else "-m64, no 32-bit run"
+    if answers32 is None:
+        print(f"{language}: no 32-bit program runs here; the 64-bit answers stand for both", file=sys.stderr)
+    elif answers32 != answers:
+        sys.exit(f"{language}: the 32- and 64-bit answers differ")
+    rows = []
+    for line in answers:
+        words = line.split()
+        if words[0] == "S":
+            k = int(words[1])
+            text = "" if k < 0 else STATEMENTS[k]
+            image = items(line)
+            rows.append(f"I\t{image}" if k < 0 else f"S\t{text}\t{image}")
+        else:
+            rows.append(f"C\t{CONDITIONS[int(words[1])]}\t{'T' if words[2] == '1' else 'F'}")
+    for text, *message in REFUSALS:
+        only = text in EVALUATOR_ONLY[language]
+        if refused(language, text) == only:
+            sys.exit(f"{language}: {text}: the compiler {'refuses' if only else 'takes'} it")
+        rows.append("\t".join(["R", text, *message]))
+    generator = "gen/" + os.path.basename(__file__)
+    tool = "g++" if language == "c++" else "gcc"
+    with open(os.path.join(DATA, stem + ".txt"), "w") as f:
+        f.write(f"# generated by {generator} ({tool} -funsigned-char -fwrapv, {runs}); do not edit\n")
+        f.write("# I items | S statement items | C condition T|F | R refused text, message id, inserts (tab-separated)\n")
+        f.write("\n".join(rows) + "\n")
+    with open(os.path.join(DATA, stem + ".prog"), "w") as f:
+        f.write(f"language {language}\n// made by {generator} beside {stem}.txt; do not edit\n")
+        f.write("\n".join(declarations(language)) + "\n")
+
+
+if __name__ == "__main__":
+    generate("c", "c_answers")
+    generate("c++", "cpp_answers")

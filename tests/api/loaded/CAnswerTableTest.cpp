@@ -1,0 +1,122 @@
+// C and C++ statements, conditions and refusals against gcc and g++,
+// through the entry points a host calls (build, validate, evaluate,
+// DbgTestExpr), in programs of 32- and 64-bit addresses:
+// data/c_answers.txt and data/cpp_answers.txt with their program files,
+// made by gen/gen_c_answers.py (new rows go there). A negative signed bit
+// field cast or converted to an unsigned, wider or narrower integer; an
+// enumeration promoted by its underlying type (C) or by its enumerators'
+// values (C++); receivers without storage (an enumerator, a value computed
+// from others, a string literal's characters) and string literals stored
+// into a number or a pointer refused at validation, naming the receiver,
+// with nothing written.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "RoadSuite.h"
+#include "StatementTable.h"
+#include "testhost/RoadEntries.h"
+
+namespace {
+
+constexpr int languageC = 1;
+constexpr int languageCpp = 2;
+
+using statementtable::dataFile;
+using statementtable::Row;
+
+// The catalogue text of a message with its inserts (one or two).
+std::string messageText(const std::vector<std::string>& message)
+{
+    std::string text = catalogueText(std::stoi(message.at(0)), message.size() > 1 ? message[1].c_str() : nullptr);
+    const std::size_t second = text.find("%2");
+    if (second != std::string::npos && message.size() > 2)
+        text.replace(second, 2, message[2]);
+    return text;
+}
+
+class CAnswerTable : public statementtable::StatementTable {
+protected:
+    CAnswerTable(const char* table, const char* programFile, int language, const char* compiler)
+        : StatementTable(programFile, language, compiler), table_(table)
+    {}
+
+    void runTable()
+    {
+        const std::vector<Row> rows = statementtable::readTable(table_);
+        ASSERT_GT(rows.size(), 60u) << "no table at " << dataFile(table_);
+        const std::array<unsigned, 3> checked = runRows(rows, [this](const Row& r) { checkRefusal(r); });
+        EXPECT_GT(checked[0], 40u);
+        EXPECT_GT(checked[1], 15u);
+        EXPECT_GT(checked[2], 15u);
+    }
+
+    // Refused at validation with the row's message (its id, then its
+    // inserts), never evaluated; the host is asked for no write.
+    void checkRefusal(const Row& r)
+    {
+        ASSERT_FALSE(r.more.empty()) << "a refusal row names its message";
+        ExpressionRepresentation* rep = build(r.text);
+        if (rep == nullptr)
+            return;
+        StackItem* typeResult = nullptr;
+        EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 11000);
+        if (dbg.errorText != nullptr) {
+            const UBYTE1* text = dbg.errorText(rep, reinterpret_cast<const UBYTE1*>("en_US"));
+            ASSERT_NE(text, nullptr);
+            EXPECT_EQ(reinterpret_cast<const char*>(text), "  >> " + r.text + "\n\n" + messageText(r.more));
+        }
+        if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
+            dbg.freeTypeResult(typeResult);
+        dbg.freeRep(rep);
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(differences(storage(), initial), "");
+    }
+
+    const char* table_;
+};
+
+class CAnswers : public CAnswerTable {
+protected:
+    CAnswers() : CAnswerTable("c_answers.txt", "c_answers.prog", languageC, "gcc") {}
+};
+
+class CppAnswers : public CAnswerTable {
+protected:
+    CppAnswers() : CAnswerTable("cpp_answers.txt", "cpp_answers.prog", languageCpp, "g++") {}
+};
+
+TEST_P(CAnswers, StatementsConditionsAndRefusalsAnswerAsGcc)
+{
+    runTable();
+}
+
+TEST_P(CppAnswers, StatementsConditionsAndRefusalsAnswerAsGxx)
+{
+    runTable();
+}
+
+// Forms g++ takes as lvalues (an assignment, a conditional, a comma, a
+// pre-increment) receive nothing here: the store through them failed after
+// validating; now they are refused, naming the receiver, and nothing is
+// written (the increment inside included).
+TEST_P(CppAnswers, ComputedReceiversAreRefused)
+{
+    for (const char* text : {"(c = 'a') = 'b'", "(i ? u : u) = 1", "(i, u) = 1", "++i = 3", "(i += 1) -= 2"}) {
+        SCOPED_TRACE(text);
+        restore();
+        host->clearCalls();
+        EXPECT_EQ(run(text).first, 11000);
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(differences(storage(), initial), "");
+    }
+}
+
+auto bitsName = [](const ::testing::TestParamInfo<unsigned>& info) { return "bits" + std::to_string(info.param); };
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CAnswers, ::testing::Values(32u, 64u), bitsName);
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CppAnswers, ::testing::Values(32u, 64u), bitsName);
+
+} // namespace

@@ -1,0 +1,16 @@
+# read_exports(LIBRARY NM OUT): the names of the dynamic symbols LIBRARY
+# defines, as nm lists them (a symbol's version, @..., dropped).
+function(read_exports library nm out)
+  execute_process(COMMAND ${nm} -D --defined-only ${library} OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "${nm} failed on ${library}")
+  endif()
+  string(REPLACE "\n" ";" symbols "${symbols}")
+  set(names "")
+  foreach(line IN LISTS symbols)
+    if(line MATCHES "^[0-9a-fA-F]* [A-Za-z] ([^ @]+)")
+      list(APPEND names ${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()

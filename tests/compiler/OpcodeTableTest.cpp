@@ -165,7 +165,8 @@ const std::vector<Opcode> cobol = {O::genAdd,
                                    O::genLoadValue,
                                    O::genLoadFigConstant,
                                    O::genConvertRefMod,
-                                   O::genCheckSubscript};
+                                   O::genCheckSubscript,
+                                   O::genConvertResult};
 const std::vector<Opcode> cpp = {O::genLoadThis,         O::genLoadBaseAddress, O::genLoadMemberSym,
                                  O::genLoadMemberOffset, O::genPointerAdd,      O::genStore};
 const std::vector<Opcode> fortran = {O::genRankIndex, O::genLoadIndirectRank, O::genSubtract, O::genStore};

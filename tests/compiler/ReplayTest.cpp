@@ -168,6 +168,7 @@ TEST_F(Replay, EveryOpcodeReachesItsOwnHandler)
         [&](auto& s) { s.genLoadIntegralConstant(1, &intType, 0, 4); },
         [&](auto& s) { s.genCheckSubscript(text, 2, &intType); },
         [&](auto& s) { s.genRetypeAddress(&intType); },
+        [&](auto& s) { s.genConvertResult(&intType); },
     };
     ASSERT_EQ(writers.size(), operandlayout::lastOpcode);
     // Without an expression representation every handler, having checked its

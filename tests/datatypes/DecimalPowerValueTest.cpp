@@ -70,6 +70,7 @@ TEST_F(DecimalPowerValueTest, PowerHasThePlacesAskedFor)
     EXPECT_EQ(hex(eight.bytes()), zeros(30) + "8C");
 }
 
+// A power too large is a size error (it was refused as a division by zero).
 TEST_F(DecimalPowerValueTest, PowerBeyondThirtyOneDigitsIsRefused)
 {
     PackedDecimal fits("10");
@@ -82,13 +83,12 @@ TEST_F(DecimalPowerValueTest, PowerBeyondThirtyOneDigitsIsRefused)
     for (const auto& c : refused) {
         SCOPED_TRACE(std::string(c.base) + " ** " + c.exponent);
         EXPECT_EQ(codeOf([&] { PackedDecimal(c.base).power(PackedDecimal(c.exponent), 0); }),
-                  InvalidOp::RTRC_DivideByZero);
-        EXPECT_EQ(codeOf([&] { ZonedDecimal(c.base).power(ZonedDecimal(c.exponent), 0); }),
-                  InvalidOp::RTRC_DivideByZero);
+                  InvalidOp::RTRC_SizeError);
+        EXPECT_EQ(codeOf([&] { ZonedDecimal(c.base).power(ZonedDecimal(c.exponent), 0); }), InvalidOp::RTRC_SizeError);
     }
     EXPECT_EQ(codeOf([] { bin(10, 2, 0).power(bin(31, 2, 0), 0); }), InvalidOp::RTRC_DivideByZero);
     // 1 with 31 places needs 32 digits.
-    EXPECT_EQ(codeOf([] { PackedDecimal("1").power(PackedDecimal("1"), 31); }), InvalidOp::RTRC_DivideByZero);
+    EXPECT_EQ(codeOf([] { PackedDecimal("1").power(PackedDecimal("1"), 31); }), InvalidOp::RTRC_SizeError);
 }
 
 TEST_F(DecimalPowerValueTest, NegativeZerosOfProductsAndPowersKeepTheSignAndEqualZero)

@@ -277,9 +277,13 @@ TEST(CobolScanner, FailuresCarryTheirCodeAndPosition)
         EXPECT_EQ(s.error, c.error) << c.text;
     }
 
-    // More digits than any fixed-point type holds.
-    EXPECT_EQ(scan(std::string(256, '1')).error, "E4@" + std::string(256, '1'));
-    EXPECT_EQ(scan(std::string(255, '1')).error, "");
+    // More digits than an item or an intermediate result holds: refused,
+    // saying why.
+    EXPECT_EQ(scan(std::string(32, '1')).error,
+              "E4@" + std::string(32, '1') + " (a numeric literal has at most 31 digits)");
+    EXPECT_EQ(scan("1" + std::string(30, '0') + ".5").error,
+              "E4@1" + std::string(30, '0') + ".5 (a numeric literal has at most 31 digits)");
+    EXPECT_EQ(scan(std::string(31, '1')).error, "");
 }
 
 TEST(CobolScanner, TokenSpellingIsSetAlsoWhenScanningFails)

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(InvalidOpNames, TableRunsFromCodeOneToFortySixInOrder)
+TEST(InvalidOpNames, TableRunsFromCodeOneToFortySevenInOrder)
 {
     EXPECT_EQ(InvalidOp::nameTable[0].code, 1);
     EXPECT_STREQ(InvalidOp::nameTable[0].name, "RTRC_NotSupported");
@@ -14,9 +14,11 @@ TEST(InvalidOpNames, TableRunsFromCodeOneToFortySixInOrder)
         EXPECT_EQ(InvalidOp::nameTable[rows].code, rows + 1);
         ++rows;
     }
-    EXPECT_EQ(rows, 46);
+    EXPECT_EQ(rows, 47);
     EXPECT_EQ(InvalidOp::nameTable[45].code, InvalidOp::RTRC_FIXME);
     EXPECT_STREQ(InvalidOp::nameTable[45].name, "RTRC_FIXME");
+    EXPECT_EQ(InvalidOp::nameTable[46].code, InvalidOp::RTRC_SizeError);
+    EXPECT_STREQ(InvalidOp::nameTable[46].name, "RTRC_SizeError");
 }
 
 TEST(InvalidOpNames, LookupByCode)
@@ -31,8 +33,9 @@ TEST(InvalidOpNames, LookupByCode)
         {23, "RTRC_BadContext"},
         {42, "RTRC_BadODOObjectValue"},
         {46, "RTRC_FIXME"},
+        {47, "RTRC_SizeError"},
         {0, "Unknown"},
-        {47, "Unknown"},
+        {48, "Unknown"},
         {-1, "Unknown"},
     };
     for (const auto& c : cases)
@@ -55,9 +58,9 @@ TEST_F(InvalidOpTrace, LineWithFunctionNamesCodeFunctionLineAndText)
 
 TEST_F(InvalidOpTrace, LineWithoutFunctionAndUnknownCodes)
 {
-    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(47), nullptr, 5);
+    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(48), nullptr, 5);
     InvalidOp zero(static_cast<InvalidOp::InvalidOperation>(0), nullptr, 5, "why");
-    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(47)  ", " InvalidOp Unknown(0)  why"}));
+    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(48)  ", " InvalidOp Unknown(0)  why"}));
     EXPECT_TRUE(unknown.text().empty());
 }
 

@@ -82,8 +82,9 @@ const EvaluationFailure evaluationFailures[] = {
     /* 44 RTRC_BadSignInNumeric           */ {statusFailure, 38, F::insertOrExpression, false, false},
     /* 45 RTRC_BadDataInNumeric           */ {statusFailure, 39, F::insertOrExpression, false, false},
     /* 46 RTRC_FIXME                      */ {statusFailure, 0, F::noInsert, false, false},
+    /* 47 RTRC_SizeError                  */ {statusFailure, 96, F::noInsert, false, false},
 };
-static_assert(std::size(evaluationFailures) == 47);
+static_assert(std::size(evaluationFailures) == 48);
 
 } // namespace
 

@@ -170,8 +170,15 @@ void EE_ExpressionEvaluator::evaluateArithmeticOperators(EE_BinaryExpression& no
         break;
     default: refuse();
     }
-    if (digits && services.isCobol() && services.typeStoresDigits(present(node.typeDescriptor)))
-        services.convertTo(*node.typeDescriptor);
+    if (digits && services.isCobol() && services.typeStoresDigits(present(node.typeDescriptor))) {
+        // A decimal result that does not fit its intermediate type is a size
+        // error, not a number cut at the top.
+        const unsigned kind = node.typeDescriptor->kind;
+        if (kind == TD::PackedDecimal || kind == TD::ZonedDecimal || kind == TD::NationalDecimal)
+            services.convertResult(*node.typeDescriptor);
+        else
+            services.convertTo(*node.typeDescriptor);
+    }
 }
 
 void EE_ExpressionEvaluator::evaluateComparisonOperators(EE_BinaryExpression& node, LoadContext context, int)

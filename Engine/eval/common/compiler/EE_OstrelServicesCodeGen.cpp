@@ -128,6 +128,10 @@ void EE_OstrelServices::convertTo(const EE_TypeDescriptor& type) const
 {
     stream().genConvert(typeOf(type));
 }
+void EE_OstrelServices::convertResult(const EE_TypeDescriptor& type) const
+{
+    stream().genConvertResult(typeOf(type));
+}
 
 // Shared data has an address a private pointer does not hold: such an array
 // stays the item it is.

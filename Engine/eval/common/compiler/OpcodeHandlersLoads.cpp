@@ -116,6 +116,13 @@ void genConvert(const TypeItem* type)
     currentStack(signature, __LINE__).genConvert(target);
 }
 
+void genConvertResult(const TypeItem* type)
+{
+    static const char signature[] = "void genConvertResult(const TypeItem*)";
+    const TypeItem& target = typeConversion(signature, __LINE__, type);
+    currentStack(signature, __LINE__).genConvertResult(target);
+}
+
 void genRetypeAddress(const TypeItem* type)
 {
     static const char signature[] = "void genRetypeAddress(const TypeItem*)";

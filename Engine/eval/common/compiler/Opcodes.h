@@ -117,7 +117,8 @@
     X(74, genCOBOLCall,                modes32,          f0 + 1, 1, "f0 arguments, then the program; refused")        \
     X(75, genLoadIntegralConstant,     integralConstant, 0,      1, "an integer of that sign and length")         \
     X(76, genCheckSubscript,           typedText,        1,      1, "the top subscript within the named table")       \
-    X(77, genRetypeAddress,            type,             1,      1, "the address on top, unchanged, of the type")
+    X(77, genRetypeAddress,            type,             1,      1, "the address on top, unchanged, of the type")  \
+    X(78, genConvertResult,            type,             1,      1, "a result in its intermediate type, or too large")
 // clang-format on
 
 // The opcodes by name.

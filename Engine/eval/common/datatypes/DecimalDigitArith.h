@@ -195,6 +195,29 @@ inline std::string fixedPointText(long double x, int p, int s)
     return sign + integer + fraction;
 }
 
+// As fixedPointText, with the decimals past s cut off rather than rounded
+// (a floating-point value moved into a fixed-point item is truncated, as
+// into a binary one: 2.75 into PIC 9 is 2, -0.125 into PIC S9V99 is -0.12).
+// The value is written with s + 24 more decimals first, rounded there: the
+// rounding could only carry into the kept digits if x lay within
+// 10^-(2s+24) below a multiple of 10^-s, and a long double that is not such
+// a multiple lies at least its last bit times 10^-s away from one (its last
+// bit is above 10^-(s+24) for any x that keeps a digit).
+inline std::string truncatedFixedPointText(long double x, int p, int s)
+{
+    const int extra = s + 24;
+    std::string text = fixedPointText(x, p + extra, s + extra);
+    if (text.size() < static_cast<std::size_t>(extra))
+        return {};
+    text.erase(text.size() - static_cast<std::size_t>(extra));
+    if (s == 0 && !text.empty() && text.back() == '.')
+        text.pop_back();
+    // A negative value cut to zero is zero.
+    if (!text.empty() && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
+        text.erase(0, 1);
+    return text;
+}
+
 } // namespace norvexa::decimal
 
 #endif

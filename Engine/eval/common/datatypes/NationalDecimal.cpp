@@ -1,6 +1,7 @@
 #include "datatypes/NationalDecimal.h"
 
 #include "datatypes/DataItemSupport.h"
+#include "datatypes/DecimalDigitArith.h"
 #include "datatypes/DecimalFloat.h"
 #include "datatypes/FixedPointBinary.h"
 #include "datatypes/NationalDecimalRoutines.h"
@@ -151,7 +152,9 @@ NationalDecimal::NationalDecimal(const TNnational_decimal& record, long double v
         p = scale > 0 ? p + scale : -scale;
         d = scale > 0 ? d : -scale;
     }
-    const unsigned char* r = dtConvertLongDouble2NationalDecimal(value, p, d);
+    // The decimals past the record's are cut off, as into a binary item.
+    const std::string text = norvexa::decimal::truncatedFixedPointText(value, p, d);
+    const unsigned char* r = text.empty() ? nullptr : dtConvertNDstring2NationalDecimal(text.c_str(), p, d, 0, 0);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     if (isSigned() && record_.signKind != 5) {

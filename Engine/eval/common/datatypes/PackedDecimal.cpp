@@ -2,6 +2,7 @@
 #include "datatypes/PowersOfTen.h"
 
 #include "datatypes/DataItemSupport.h"
+#include "datatypes/DecimalDigitArith.h"
 #include "datatypes/DecimalFloat.h"
 #include "datatypes/DecimalOperands.h"
 #include "datatypes/FixedPointBinary.h"
@@ -31,11 +32,29 @@ unsigned packedBytes(int p)
 // The largest number of digits an operand keeps for comparing and adding.
 constexpr int kOperandDigits = 31;
 
+// The integer digits of p digits and s decimals that are used: leading
+// zeros left out.
+int usedIntegerDigits(const unsigned char* bytes, int p, int s)
+{
+    const int nibbles = 2 * static_cast<int>(packedBytes(p)) - 1;
+    int leading = 0;
+    for (int k = nibbles - p; k < nibbles - s; ++k) {
+        const unsigned char byte = bytes[k / 2];
+        if (((k % 2 == 0) ? byte >> 4 : byte & 0x0F) != 0)
+            break;
+        ++leading;
+    }
+    return std::max(p - s - leading, 0);
+}
+
 // An operand whose integer digits exceed what 31 digits at scale m leave
-// room for keeps only its low 31 - m integer digits.
+// room for is taken to 31 digits when only zeros are dropped; one whose
+// digits do not fit keeps them all (the routines take up to 72 digits), so
+// that no digit is lost.
 void limitDigits(PackedDecimal::Effective& e, int m)
 {
-    if (m > kOperandDigits || e.precision - e.decimals <= kOperandDigits - m)
+    if (m > kOperandDigits || e.precision - e.decimals <= kOperandDigits - m ||
+        usedIntegerDigits(e.bytes.data(), e.precision, e.decimals) > kOperandDigits - m)
         return;
     const unsigned char* r =
         dtConvertPackedDecimal(e.bytes.data(), e.precision, e.decimals, kOperandDigits, m, e.isSigned, nullptr);
@@ -168,11 +187,14 @@ PackedDecimal::PackedDecimal(unsigned long long value)
 
 PackedDecimal::PackedDecimal(const TNpacked_decimal& record, long double value) : record_(record)
 {
-    // The value goes into the effective digits and decimals of the record;
-    // P positions are then dropped again, as a MOVE does.
+    // The value goes into the effective digits and decimals of the record,
+    // the decimals past them cut off; P positions are then dropped again, as
+    // a MOVE does.
     PackedDecimal shape(record_, Bytes());
     Effective target = shape.effective();
-    const unsigned char* r = dtConvertLongDouble2PackedDecimal(value, target.precision, target.decimals);
+    const std::string text = norvexa::decimal::truncatedFixedPointText(value, target.precision, target.decimals);
+    const unsigned char* r =
+        text.empty() ? nullptr : dtConvertPDstring2PackedDecimal(text.c_str(), target.precision, target.decimals);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     // Unsigned items hold the magnitude with sign F.
@@ -415,10 +437,12 @@ public:
     const unsigned char* digits() const { return digits_; }
 
     // As limitDigits: an operand whose integer digits exceed what 31 digits
-    // at scale m leave room for keeps only its low 31 - m integer digits.
+    // at scale m leave room for is taken to 31 digits when only zeros are
+    // dropped.
     void limit(int m)
     {
-        if (m > kOperandDigits || precision - decimals <= kOperandDigits - m)
+        if (m > kOperandDigits || precision - decimals <= kOperandDigits - m ||
+            usedIntegerDigits(digits_, precision, decimals) > kOperandDigits - m)
             return;
         const unsigned char* r =
             dtConvertPackedDecimal(digits_, precision, decimals, kOperandDigits, m, isSigned, nullptr);
@@ -570,8 +594,15 @@ PackedDecimal& PackedDecimal::power(const PackedDecimal& exponent, unsigned int 
     const int sr = static_cast<int>(std::min(places, 31u));
     const unsigned char* r = dtPowerPackedDecimal(a.bytes.data(), a.precision, a.decimals, a.isSigned, b.bytes.data(),
                                                   b.precision, b.decimals, b.isSigned, pr, sr);
-    if (r == nullptr)
-        refuse(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
+    if (r == nullptr) {
+        // No power: a zero base with a negative exponent, or a negative base
+        // with a fraction for exponent, has none; any other base's power is
+        // too large.
+        const int sign = compare(PackedDecimal(0LL));
+        if (sign == 0 || (sign < 0 && b.decimals > 0))
+            refuse(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
+        refuse(InvalidOp::RTRC_SizeError, __PRETTY_FUNCTION__, __LINE__);
+    }
     bytes_ = Bytes(r, packedBytes(pr));
     record_ = resultRecord(pr, sr);
     return *this;

@@ -3,6 +3,7 @@
 
 #include "datatypes/DataItemSupport.h"
 #include "datatypes/DecimalFloat.h"
+#include "datatypes/DecimalDigitArith.h"
 #include "datatypes/DecimalOperands.h"
 #include "datatypes/FixedPointBinary.h"
 #include "datatypes/NationalDecimal.h"
@@ -35,9 +36,26 @@ unsigned zonedBytes(int p, int kind)
     return static_cast<unsigned>(p + (separateSign(kind) ? 1 : 0));
 }
 
+// The integer digits of a zoned value that are used: leading zeros left
+// out.
+int usedIntegerDigits(const ZonedDecimal::Effective& e)
+{
+    const unsigned first = e.kind == 4 ? 1 : 0;
+    int leading = 0;
+    for (int k = 0; k < e.precision - e.decimals && first + static_cast<unsigned>(k) < e.bytes.length(); ++k) {
+        if ((e.bytes[first + static_cast<unsigned>(k)] & 0x0F) != 0)
+            break;
+        ++leading;
+    }
+    return std::max(e.precision - e.decimals - leading, 0);
+}
+
+// As for packed values: an operand is taken to 31 digits at scale m only
+// when the digits dropped are zeros; otherwise it keeps them all.
 void limitDigits(ZonedDecimal::Effective& e, int m)
 {
-    if (m > kOperandDigits || e.precision - e.decimals <= kOperandDigits - m)
+    if (m > kOperandDigits || e.precision - e.decimals <= kOperandDigits - m ||
+        usedIntegerDigits(e) > kOperandDigits - m)
         return;
     const unsigned char* r =
         dtConvertZonedDecimal(e.bytes.data(), e.precision, e.decimals, e.kind, kOperandDigits, m, e.kind);
@@ -280,7 +298,9 @@ ZonedDecimal::ZonedDecimal(const TNzoned_decimal& record, long double value) : r
     int se = 0;
     effectiveShape(record_, pe, se);
     const int kind = signKind();
-    const unsigned char* r = dtConvertLongDouble2ZonedDecimal(value, pe, se);
+    // The decimals past the record's are cut off, as into a binary item.
+    const std::string text = norvexa::decimal::truncatedFixedPointText(value, pe, se);
+    const unsigned char* r = text.empty() ? nullptr : dtConvertZDstring2ZonedDecimal(text.c_str(), pe, se);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     r = dtConvertZonedDecimal(r, pe, se, 3, pe, se, kind);
@@ -608,8 +628,12 @@ ZonedDecimal& ZonedDecimal::power(const ZonedDecimal& exponent, unsigned int pla
     toTrailingSign(b);
     const int pr = 31;
     const int sr = static_cast<int>(std::min(places, 31u));
-    return *this = routineResult(dtPowerZonedDecimal, a, b, pr, sr, InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__,
-                                 __LINE__);
+    // No power: a zero base with a negative exponent, or a negative base with
+    // a fraction for exponent, has none; any other base's power is too large.
+    const int sign = compare(ZonedDecimal(0LL));
+    const InvalidOp::InvalidOperation why =
+        sign == 0 || (sign < 0 && b.decimals > 0) ? InvalidOp::RTRC_DivideByZero : InvalidOp::RTRC_SizeError;
+    return *this = routineResult(dtPowerZonedDecimal, a, b, pr, sr, why, __PRETTY_FUNCTION__, __LINE__);
 }
 
 ZonedDecimal& ZonedDecimal::convert(const ZonedDecimal& source)

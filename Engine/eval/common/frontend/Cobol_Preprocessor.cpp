@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstring>
+#include <string>
+
+#include <plomkit/ThreadOwned.h>
 
 #include "frontend/EE_DebuggerServices.h"
 #include "frontend/EE_Exception.h"
@@ -143,8 +146,9 @@ constexpr unsigned NationalLiteral = 116;
 constexpr unsigned HexNationalLiteral = 117;
 constexpr unsigned NullTerminatedLiteral = 118;
 
-// The most digits a fixed-point literal may have.
-constexpr unsigned MaxFixedPointDigits = 255;
+// The most digits a fixed-point literal may have: as many as a data item
+// or an intermediate result holds.
+constexpr unsigned MaxFixedPointDigits = 31;
 
 // Sets the token's spelling from its first character to the cursor when the
 // scan of one token ends, normally or by an exception.
@@ -458,6 +462,7 @@ void Cobol_Preprocessor::numberTail(EE_Token& token, const char*& p, Number& num
     }
     if (number.signWritten && (*p == 'E' || *p == 'e'))
         floatTail(p, number);
+    number.end = p;
     fixedPointTail(token, number);
 }
 
@@ -472,6 +477,7 @@ void Cobol_Preprocessor::fractionTail(EE_Token& token, const char*& p, Number& n
         throw EE_ParseException(EE_ParseException::SyntaxError, p);
     if (*p == 'E' || *p == 'e')
         floatTail(p, number);
+    number.end = p;
     fixedPointTail(token, number);
 }
 
@@ -496,10 +502,16 @@ void Cobol_Preprocessor::fixedPointTail(EE_Token& token, Number& number)
         return;
     }
     unsigned digits = number.integerDigits + number.fractionDigits;
-    // The digit count of a fixed-point type is bounded; longer literals are
-    // refused rather than typed with a count no item can hold.
-    if (digits > MaxFixedPointDigits)
-        throw EE_ParseException(EE_ParseException::BadLiteral, number.start);
+    // No item and no intermediate result holds more digits: a longer
+    // literal is refused, saying why, rather than losing its high digits.
+    if (digits > MaxFixedPointDigits) {
+        // The build's failure copies the text before the next refusal on
+        // this thread.
+        std::string& text = threadOwned<std::string>([] {});
+        text.assign(number.start, static_cast<std::size_t>(number.end - number.start));
+        text += " (a numeric literal has at most 31 digits)";
+        throw EE_ParseException(EE_ParseException::BadLiteral, text.c_str());
+    }
     EE_TypeDescriptor::Kind kind = digits < 19 ? EE_TypeDescriptor::FixedPointBinary : EE_TypeDescriptor::PackedDecimal;
     token.type = services.findOrCreateFixedPointTypeDescriptor(kind, digits, -static_cast<int>(number.fractionDigits),
                                                                number.signWritten, EE_DecimalSignNone);

@@ -81,6 +81,7 @@ private:
     // an exponent. Each works on the cursor and counts digits.
     struct Number {
         const char* start = nullptr; // the token's first character
+        const char* end = nullptr;   // after its last digit
         unsigned integerDigits = 0;
         unsigned fractionDigits = 0;
         bool signWritten = false;

@@ -156,6 +156,10 @@ public:
     // pointer type of its member so. RTRC_IncompatTypes when the top holds
     // no address.
     void genRetypeAddress(const TypeItem& target);
+    // genConvert of a COBOL arithmetic result into its intermediate type
+    // (packed, zoned or national decimal): a result whose integer digits do
+    // not fit that type is refused with RTRC_SizeError rather than cut.
+    void genConvertResult(const TypeItem& target);
 
     // ---- constant and special loads: each pushes one new item ----
     // The value cut to size (1, 2, 4 or 8 bytes), signed or unsigned;

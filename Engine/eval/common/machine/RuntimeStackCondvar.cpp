@@ -52,8 +52,14 @@ void RuntimeStack::genLoadCondvarSym(const SymbolItem& condition)
     const LCC_Eval_Context_Info* context = address->scope() != nullptr ? address->scope()->context() : nullptr;
     // The pointee is the conditional variable's declared type: the qualifier
     // that leads to its condition names, over the item's own type. The
-    // value is an item of the simplified type.
-    const TypeItem dataType(address->type().pointee());
+    // value is an item of the simplified type. A conditional variable that
+    // is a table is reached through its subscripts: the address is that of
+    // one element, still typed as the table, so the element's type is
+    // tested (each dimension of a table in a table taken off).
+    const TypeItem* declared = &address->type().pointee();
+    while (declared->hasFlag(TypeFlags::array))
+        declared = &declared->dereference();
+    const TypeItem dataType(*declared);
     std::unique_ptr<StackItem> data(makeStackItem(dataType, context));
     data->setScope(address->scope());
     data->load(address->asLocation());

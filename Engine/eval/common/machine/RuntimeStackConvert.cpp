@@ -1,5 +1,6 @@
 #include "machine/RuntimeStack.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -11,6 +12,8 @@
 #include "machine/StackItemAddress.h"
 #include "machine/StackItemDecimalNumber.h"
 #include "machine/StackItemString.h"
+#include "datatypes/PackedDecimal.h"
+#include "HostTypeRecords.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "types/CreatedTypeItem.h"
@@ -208,6 +211,59 @@ void RuntimeStack::resetAsNewItem(StackItem& item, bool holdsAddress)
     item.setPlaybackGuarded(playbackGuarded);
     item.name_ = nullptr;
     item.clearLocation();
+}
+
+namespace {
+
+// The integer digits a decimal value uses: its integer digits without the
+// leading zeros.
+int integerDigitsUsed(const PackedDecimal& value)
+{
+    const PackedDecimal::Effective e = value.effective();
+    const int p = e.precision;
+    const int nibbles = 2 * (p / 2 + 1) - 1; // the sign nibble left out
+    if (p <= 0 || e.bytes.length() < static_cast<unsigned>(p / 2 + 1))
+        return 0;
+    int leading = 0;
+    for (int k = nibbles - p; k < nibbles; ++k) {
+        const unsigned char byte = e.bytes[static_cast<unsigned>(k / 2)];
+        if (((k % 2 == 0) ? byte >> 4 : byte & 0x0F) != 0)
+            break;
+        ++leading;
+    }
+    return std::max(p - e.decimals - leading, 0);
+}
+
+// The integer digits a decimal type holds; -1 for a type that is no
+// packed, zoned or national decimal.
+int integerRoom(const TypeItem& type)
+{
+    const _TYPE_ENTRY* e = type.typeEntry();
+    if (e == nullptr)
+        return -1;
+    switch (e->leaf) {
+    case TE_PACKED_DECIMAL: return e->packed.precision - e->packed.decimalPlaces;
+    case TE_ZONED_DECIMAL: return e->zoned.precision - e->zoned.decimalPlaces;
+    case TE_NATIONAL_DECIMAL: return e->nationalDecimal.precision - e->nationalDecimal.decimalPlaces;
+    default: return -1;
+    }
+}
+
+} // namespace
+
+void RuntimeStack::genConvertResult(const TypeItem& target)
+{
+    if (!isRunning())
+        return;
+    if (top_ == nullptr)
+        emptyStack(__PRETTY_FUNCTION__, __LINE__);
+    const int room = integerRoom(target);
+    if (room >= 0) {
+        top_->checkValue();
+        if (integerDigitsUsed(top_->asPackedDecimal(TNpacked_decimal{})) > room)
+            throw InvalidOp(InvalidOp::RTRC_SizeError, __PRETTY_FUNCTION__, __LINE__);
+    }
+    genConvert(target);
 }
 
 void RuntimeStack::genRetypeAddress(const TypeItem& target)

@@ -51,6 +51,7 @@ const InvalidOp::NameEntry InvalidOp::nameTable[] = {
     {RTRC_BadSignInNumeric, "RTRC_BadSignInNumeric"},
     {RTRC_BadDataInNumeric, "RTRC_BadDataInNumeric"},
     {RTRC_FIXME, "RTRC_FIXME"},
+    {RTRC_SizeError, "RTRC_SizeError"},
     {0, nullptr},
 };
 

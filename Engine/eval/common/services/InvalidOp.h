@@ -56,6 +56,9 @@ public:
         RTRC_BadSignInNumeric = 44,
         RTRC_BadDataInNumeric = 45,
         RTRC_FIXME = 46,
+        // A COBOL arithmetic result has more integer digits than its
+        // intermediate result holds (a size error).
+        RTRC_SizeError = 47,
     };
 
     // One row of the name table: a code and its name. The table lists the

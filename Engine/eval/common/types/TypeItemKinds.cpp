@@ -355,7 +355,7 @@ std::uint64_t TypeItem::typeSize(unsigned int) const
     }
     if (e == nullptr)
         return primitiveTypeSize(index.index());
-    if (e->leaf > TE_DBCS_EDITED)
+    if (e->leaf > TE_DBCS_EDITED && e->leaf != TE_QUALIFIER)
         return 0;
     return ObjectSize::checked(recordSize(*e), __PRETTY_FUNCTION__, __LINE__);
 }
@@ -395,6 +395,9 @@ std::uint64_t TypeItem::recordSize(const _TYPE_ENTRY& entry) const
         // Shared data takes the room of the type it qualifies (the pointee of
         // a pointer to shared data is met here before simplification).
         case TE_UPC_SHARED: return TypeItem(TYPE_INDEX(e->upcshared.qualifiedType)).typeSize();
+        // The element of a table whose items carry condition names is the
+        // qualifier over the item's type, met here unsimplified.
+        case TE_QUALIFIER: return TypeItem(TYPE_INDEX(e->modifier.type)).typeSize();
         case TE_F90_DESC_ARRAY: {
             Dimension d;
             getDimension(d);

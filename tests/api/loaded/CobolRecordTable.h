@@ -1,0 +1,221 @@
+#ifndef NORVEXA_TESTS_API_LOADED_COBOLRECORDTABLE_H
+#define NORVEXA_TESTS_API_LOADED_COBOLRECORDTABLE_H
+
+// A table of COBOL conditions and statements over one record, with the
+// answers GnuCOBOL gives, run through the entry points in programs of 32- and
+// 64-bit addresses. Lines of the table: "program <entry>" (the record, in
+// program-file form), "extra <entry>" (items the program file adds after the
+// record), then "cond|<fault>|<text>|T or F|<setup>" and
+// "stmt|<fault>|<text>|<hex>|<setup>", the setup being statements separated
+// by ";" run first.
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testhost/LoadedEvaluator.h"
+#include "testhost/ProgramFile.h"
+#include "testhost/RoadEntries.h"
+#include "testhost/TestHost.h"
+
+namespace cobolrecord {
+
+constexpr UBYTE4 cobolLanguage = 6;
+constexpr UBYTE2 storesAValue = 1003;
+inline const UBYTE1* const locale = reinterpret_cast<const UBYTE1*>("en_US");
+
+struct Row {
+    std::string kind; // cond or stmt
+    std::string fault; // the fault (or item) the row shows
+    std::string text;
+    std::string answer; // T or F; the record's bytes in hexadecimal
+    std::vector<std::string> setup;
+};
+
+struct Table {
+    std::string program = "language cobol\n";
+    std::vector<Row> rows;
+};
+
+inline Table readTable(const std::string& file)
+{
+    Table t;
+    std::ifstream in(std::string(NORVEXA_API_DATA) + "/" + file);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        if (line.rfind("program ", 0) == 0 || line.rfind("extra ", 0) == 0) {
+            t.program += "       " + line.substr(line.find(' ') + 1) + "\n";
+            continue;
+        }
+        Row r;
+        std::istringstream fields(line);
+        std::getline(fields, r.kind, '|');
+        std::getline(fields, r.fault, '|');
+        std::getline(fields, r.text, '|');
+        std::getline(fields, r.answer, '|');
+        std::string setup;
+        std::getline(fields, setup, '|');
+        std::istringstream statements(setup);
+        for (std::string s; std::getline(statements, s, ';');)
+            if (!s.empty())
+                r.setup.push_back(s);
+        t.rows.push_back(r);
+    }
+    return t;
+}
+
+inline std::string hex(const std::vector<std::uint8_t>& bytes)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string s;
+    for (std::uint8_t b : bytes) {
+        s += digits[b >> 4];
+        s += digits[b & 0x0F];
+    }
+    return s;
+}
+
+class RecordTable : public ::testing::TestWithParam<unsigned> {
+protected:
+    // The table's file in the data folder, and the fewest rows it has.
+    RecordTable(const char* file, std::size_t fewest) : file_(file), fewest_(fewest) {}
+
+    void SetUp() override
+    {
+        table = readTable(file_);
+        ASSERT_GT(table.rows.size(), fewest_) << "the table " << NORVEXA_API_DATA "/" << file_ << " is missing or short";
+        host = std::make_unique<TestHost>(false);
+        ASSERT_EQ(evaluator.initialize(*host), 1);
+        ProgramFile::Options options;
+        options.bits = GetParam();
+        program = ProgramFile::read(table.program, *host, options);
+        const ProgramFile::Variable* record = program.find("REC");
+        ASSERT_NE(record, nullptr);
+        from = record->address;
+        std::uint64_t to = from;
+        for (const ProgramFile::Variable& v : program.variables()) {
+            from = std::min(from, v.address);
+            to = std::max(to, v.address + v.size);
+        }
+        recordAt = record->address - from;
+        recordSize = record->size;
+        initial = host->memory().bytes(from, static_cast<std::uint32_t>(to - from));
+    }
+
+    void TearDown() override { evaluator.terminate(); }
+
+    std::vector<std::uint8_t> storage() const
+    {
+        return host->memory().bytes(from, static_cast<std::uint32_t>(initial.size()));
+    }
+    void restore() { host->memory().store(from, initial); }
+
+    struct Outcome {
+        UBYTE2 validated = 0xFFFF;
+        UBYTE2 evaluated = 0xFFFF;
+        UBYTE2 tested = 0xFFFF;
+        std::string error;
+    };
+
+    // Whether the outcome's error text holds the words. Where the error
+    // text is reached by name only (the Windows table) the check is left
+    // out: true.
+    bool says(const Outcome& o, const std::string& words) const
+    {
+        return dbg.errorText == nullptr || o.error.find(words) != std::string::npos;
+    }
+
+    // Builds, validates and (when valid) evaluates and tests text.
+    Outcome run(const std::string& text, bool test = false)
+    {
+        Outcome o;
+        std::string buffer = text;
+        ExpressionRepresentation* rep = nullptr;
+        EXPECT_EQ(dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), program.context(), cobolLanguage, 0, &rep),
+                  0)
+            << text;
+        if (rep == nullptr)
+            return o;
+        StackItem* typeResult = nullptr;
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        o.validated = dbg.validate(rep, program.context(), &typeResult);
+        if (o.validated < 10000) {
+            o.evaluated = dbg.evaluate(rep, program.context(), &result, &name);
+            if (test && dbg.test != nullptr)
+                o.tested = dbg.test(rep, program.context());
+        }
+        if (dbg.errorText != nullptr) {
+            const UBYTE1* error = dbg.errorText(rep, locale);
+            o.error = error != nullptr ? reinterpret_cast<const char*>(error) : "";
+        }
+        if (dbg.freeResult != nullptr && result != nullptr)
+            dbg.freeResult(result);
+        if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
+            dbg.freeTypeResult(typeResult);
+        dbg.freeRep(rep);
+        return o;
+    }
+
+    // Runs every row: its setup statements, then the condition tested or the
+    // statement evaluated; the record's bytes (and every other byte) are
+    // compared with the compiler's.
+    void checkRows()
+    {
+        for (const Row& r : table.rows) {
+            SCOPED_TRACE("fault " + r.fault + ": " + r.text);
+            restore();
+            for (const std::string& statement : r.setup) {
+                const Outcome set = run(statement);
+                ASSERT_EQ(set.validated, storesAValue) << statement << ": " << set.error;
+                ASSERT_EQ(set.evaluated, 0) << statement << ": " << set.error;
+            }
+            const std::vector<std::uint8_t> before = storage();
+            if (r.kind == "cond") {
+                const Outcome o = run(r.text, true);
+                EXPECT_EQ(o.validated, 0) << o.error;
+                EXPECT_EQ(o.evaluated, 0) << o.error;
+                if (dbg.test != nullptr) {
+                    // 0 true, 10000 false.
+                    EXPECT_EQ(o.tested, r.answer == "T" ? 0 : 10000);
+                }
+                EXPECT_EQ(hex(storage()), hex(before));
+            } else {
+                const Outcome o = run(r.text);
+                EXPECT_EQ(o.validated, storesAValue) << o.error;
+                EXPECT_EQ(o.evaluated, 0) << o.error;
+                std::vector<std::uint8_t> want = before;
+                for (std::size_t i = 0; i < recordSize && 2 * i + 1 < r.answer.size(); ++i)
+                    want[recordAt + i] = static_cast<std::uint8_t>(std::stoi(r.answer.substr(2 * i, 2), nullptr, 16));
+                ASSERT_EQ(r.answer.size(), 2 * recordSize);
+                EXPECT_EQ(hex(storage()), hex(want));
+            }
+        }
+    }
+
+    Table table;
+    std::unique_ptr<TestHost> host;
+    LoadedEvaluator evaluator{NORVEXA_LIBRARY_FILE};
+    RoadEntries dbg{evaluator};
+    ProgramFile program;
+    std::uint64_t from = 0;
+    std::size_t recordAt = 0;
+    std::size_t recordSize = 0;
+    std::vector<std::uint8_t> initial;
+
+private:
+    std::string file_;
+    std::size_t fewest_;
+};
+
+} // namespace cobolrecord
+
+#endif // NORVEXA_TESTS_API_LOADED_COBOLRECORDTABLE_H

@@ -31,7 +31,7 @@ constexpr UBYTE2 storesAValue = 1003;
 inline const UBYTE1* const locale = reinterpret_cast<const UBYTE1*>("en_US");
 
 struct Row {
-    std::string kind; // cond or stmt
+    std::string kind;  // cond or stmt
     std::string fault; // the fault (or item) the row shows
     std::string text;
     std::string answer; // T or F; the record's bytes in hexadecimal
@@ -91,7 +91,8 @@ protected:
     void SetUp() override
     {
         table = readTable(file_);
-        ASSERT_GT(table.rows.size(), fewest_) << "the table " << NORVEXA_API_DATA "/" << file_ << " is missing or short";
+        ASSERT_GT(table.rows.size(), fewest_)
+            << "the table " << NORVEXA_API_DATA "/" << file_ << " is missing or short";
         host = std::make_unique<TestHost>(false);
         ASSERT_EQ(evaluator.initialize(*host), 1);
         ProgramFile::Options options;

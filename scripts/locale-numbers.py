@@ -30,7 +30,7 @@ ALLOWED = {"Engine/eval/common/services/CLocaleNumbers.cpp"}
 
 READERS = re.compile(r"(?<![A-Za-z0-9_])(?:std::)?(strtod|strtof|strtold|atof|wcstod|wcstof|wcstold|stod|stof|stold)"
                      r"\s*\(")
-# A conversion specification: flags, width, precision, length, conversion.
+# A printf-style conversion: flags, width, precision, length, conversion.
 CONVERSION = re.compile(r"%(?P<flags>[-+ #0']*)(?:\d+|\*)?(?:\.(?:\d+|\*)?)?(?:hh|h|ll|l|L|q|j|z|t)?"
                         r"(?P<conversion>[A-Za-z%])")
 FLOATING = set("aAeEfFgG")

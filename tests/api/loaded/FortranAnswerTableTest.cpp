@@ -110,10 +110,14 @@ TEST_P(FortranAnswerTable, FormsAndConstantsAnswerAsGfortranOrAreRefusedNamingTh
             return;
         StackItem* typeResult = nullptr;
         EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 11000);
-        const UBYTE1* text = dbg.errorText != nullptr ? dbg.errorText(rep, locale) : nullptr;
-        ASSERT_NE(text, nullptr);
-        EXPECT_NE(std::string(reinterpret_cast<const char*>(text)).find(message), std::string::npos)
-            << reinterpret_cast<const char*>(text) << "\n  expected " << message;
+        // The Windows DLL's entry table holds no error text (a name only).
+        if (dbg.errorText != nullptr) {
+            const UBYTE1* text = dbg.errorText(rep, locale);
+            EXPECT_NE(text, nullptr);
+            if (text != nullptr)
+                EXPECT_NE(std::string(reinterpret_cast<const char*>(text)).find(message), std::string::npos)
+                    << reinterpret_cast<const char*>(text) << "\n  expected " << message;
+        }
         if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
             dbg.freeTypeResult(typeResult);
         dbg.freeRep(rep);

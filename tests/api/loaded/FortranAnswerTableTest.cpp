@@ -114,9 +114,10 @@ TEST_P(FortranAnswerTable, FormsAndConstantsAnswerAsGfortranOrAreRefusedNamingTh
         if (dbg.errorText != nullptr) {
             const UBYTE1* text = dbg.errorText(rep, locale);
             EXPECT_NE(text, nullptr);
-            if (text != nullptr)
+            if (text != nullptr) {
                 EXPECT_NE(std::string(reinterpret_cast<const char*>(text)).find(message), std::string::npos)
                     << reinterpret_cast<const char*>(text) << "\n  expected " << message;
+            }
         }
         if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
             dbg.freeTypeResult(typeResult);

@@ -59,21 +59,9 @@ protected:
     void checkRefusal(const Row& r)
     {
         ASSERT_FALSE(r.more.empty()) << "a refusal row names its message";
-        ExpressionRepresentation* rep = build(r.text);
-        if (rep == nullptr)
-            return;
-        StackItem* typeResult = nullptr;
-        EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 11000);
-        if (dbg.errorText != nullptr) {
-            const UBYTE1* text = dbg.errorText(rep, reinterpret_cast<const UBYTE1*>("en_US"));
-            ASSERT_NE(text, nullptr);
-            EXPECT_EQ(reinterpret_cast<const char*>(text), "  >> " + r.text + "\n\n" + messageText(r.more));
+        if (const std::optional<std::string> error = refusedAtValidation(r.text)) {
+            EXPECT_EQ(*error, "  >> " + r.text + "\n\n" + messageText(r.more));
         }
-        if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
-            dbg.freeTypeResult(typeResult);
-        dbg.freeRep(rep);
-        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(differences(storage(), initial), "");
     }
 
     const char* table_;

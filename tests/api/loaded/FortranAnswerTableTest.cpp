@@ -99,31 +99,14 @@ TEST_P(FortranAnswerTable, FormsAndConstantsAnswerAsGfortranOrAreRefusedNamingTh
         }
     }
     ASSERT_GT(rows.size(), 50u) << "no table at " << dataFile("fortran_forms.txt");
-    const UBYTE1* locale = reinterpret_cast<const UBYTE1*>("en_US");
     std::size_t refused = 0;
     const std::array<unsigned, 3> checked = runRows(rows, [&](const Row& r) {
         ASSERT_LT(refused, refusals.size());
         const auto& [message, gfortran] = refusals[refused++];
         SCOPED_TRACE("gfortran " + gfortran);
-        ExpressionRepresentation* rep = build(r.text);
-        if (rep == nullptr)
-            return;
-        StackItem* typeResult = nullptr;
-        EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 11000);
-        // The Windows DLL's entry table holds no error text (a name only).
-        if (dbg.errorText != nullptr) {
-            const UBYTE1* text = dbg.errorText(rep, locale);
-            EXPECT_NE(text, nullptr);
-            if (text != nullptr) {
-                EXPECT_NE(std::string(reinterpret_cast<const char*>(text)).find(message), std::string::npos)
-                    << reinterpret_cast<const char*>(text) << "\n  expected " << message;
-            }
+        if (const std::optional<std::string> error = refusedAtValidation(r.text)) {
+            EXPECT_NE(error->find(message), std::string::npos) << *error << "\n  expected " << message;
         }
-        if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
-            dbg.freeTypeResult(typeResult);
-        dbg.freeRep(rep);
-        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(differences(storage(), initial), "");
     });
     EXPECT_EQ(refused, refusals.size());
     EXPECT_GT(checked[0], 20u);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -199,6 +200,30 @@ protected:
     // statement and a condition as checkStatement and checkCondition do, a
     // refusal through refused. The counts of statements, conditions and
     // refusals run.
+    // A text refused at validation (11000) and never evaluated: the host is
+    // asked for no write and the storage is as it was. Answers the error
+    // text, or nothing where the entry table gives none (the Windows DLL's).
+    std::optional<std::string> refusedAtValidation(const std::string& text)
+    {
+        std::optional<std::string> error;
+        ExpressionRepresentation* rep = build(text);
+        if (rep == nullptr)
+            return error;
+        StackItem* typeResult = nullptr;
+        EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 11000);
+        if (dbg.errorText != nullptr) {
+            const UBYTE1* said = dbg.errorText(rep, reinterpret_cast<const UBYTE1*>("en_US"));
+            EXPECT_NE(said, nullptr);
+            error = said != nullptr ? reinterpret_cast<const char*>(said) : "";
+        }
+        if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
+            dbg.freeTypeResult(typeResult);
+        dbg.freeRep(rep);
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(differences(storage(), initial), "");
+        return error;
+    }
+
     template <class Refusal>
     std::array<unsigned, 3> runRows(const std::vector<Row>& rows, Refusal refused)
     {

@@ -2,8 +2,10 @@
 // a language over the real services, on the sample debuggee, and the tree
 // it gives printed back. A refusal is a result: the exceptions by which the
 // front end, the services and the host refuse a text (all of which an
-// expression build turns into its error). Anything else that escapes is a
-// finding.
+// expression build turns into its error), and the ParseError* that the
+// analysis of a member's object throws for a receiver it refuses (the build
+// passes it on as it is; its catcher deletes it). Anything else that escapes
+// is a finding.
 
 #include <cstring>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "SampleDebuggee.h"
 #include "compiler/CxxevalInterface.h"
 #include "compiler/EE_OstrelServices.h"
+#include "compiler/ParseError.h"
 #include "frontend/EE_Expression.h"
 #include "frontend/EE_ParseException.h"
 #include "frontend/EE_Parser.h"
@@ -50,6 +53,8 @@ void parse(int language, const std::vector<char>& text)
     } catch (const EE_TraceBackInformation&) {
     } catch (const InvalidOp&) {
     } catch (const Message&) {
+    } catch (ParseError* error) {
+        delete error;
     } catch (...) {
         failFuzzCheck("an exception of no refusal's kind left the parser");
     }

@@ -17,11 +17,8 @@
 #include <gtest/gtest.h>
 
 #include "CommaLocale.h"
+#include "LoadedSession.h"
 #include "StatementTable.h"
-#include "testhost/LoadedEvaluator.h"
-#include "testhost/ProgramFile.h"
-#include "testhost/RoadEntries.h"
-#include "testhost/TestHost.h"
 
 namespace {
 
@@ -124,17 +121,11 @@ const Case cases[] = {
      "build 0 validate 0 evaluate 0 update 0 value +.15000000000000000E+02 DBL 41F0000000000000"},
 };
 
+using loadedsession::textOf;
 using statementtable::hex;
 
-std::string textOf(const UBYTE1* text)
-{
-    return text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
-}
-
-class CommaLocaleNumbers : public ::testing::Test {
+class CommaLocaleNumbers : public loadedsession::LoadedSession {
 protected:
-    void TearDown() override { release(); }
-
     // Each case in a fresh host, the program file read there: the answer
     // of each, in the order of the table.
     std::vector<std::string> answers()
@@ -215,17 +206,6 @@ protected:
         return out;
     }
 
-    void release()
-    {
-        dbg.release(nodes, result, typeResult, rep);
-        nodes.clear();
-        rep = nullptr;
-        result = typeResult = nullptr;
-        if (initialised)
-            evaluator.terminate();
-        initialised = false;
-    }
-
     void expectTheTable(const std::vector<std::string>& got)
     {
         ASSERT_EQ(got.size(), std::size(cases));
@@ -234,17 +214,6 @@ protected:
                 << (cases[i].kind == Kind::bytes ? cases[i].variable : cases[i].text)
                 << (cases[i].input != nullptr ? std::string(" <- ") + cases[i].input : std::string());
     }
-
-    LoadedEvaluator evaluator{NORVEXA_LIBRARY_FILE};
-    RoadEntries dbg{evaluator};
-    std::unique_ptr<TestHost> host;
-    bool initialised = false;
-    ProgramFile program;
-    ExpressionRepresentation* rep = nullptr;
-    StackItem* typeResult = nullptr;
-    StackItem* result = nullptr;
-    UBYTE1* name = nullptr;
-    std::vector<UpdateTreeNode*> nodes;
 };
 
 TEST_F(CommaLocaleNumbers, TheCLocaleGivesTheCompilersAnswers)

@@ -13,10 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "testhost/LoadedEvaluator.h"
-#include "testhost/ProgramFile.h"
-#include "testhost/RoadEntries.h"
-#include "testhost/TestHost.h"
+#include "LoadedSession.h"
 
 namespace {
 
@@ -42,20 +39,18 @@ const char fortranProgram[] = "language fortran\n"
                               "integer :: n = 3\n"
                               "character(len=4) :: s = 'abcd'\n";
 
-std::string textOf(const UBYTE1* text)
-{
-    return text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
-}
+using loadedsession::textOf;
 
-class HostEmbedding : public ::testing::Test {
+class HostEmbedding : public loadedsession::LoadedSession {
 protected:
-    void TearDown() override { release(); }
-
-    // A fresh host holding the program, initialised into the library.
-    void load(const char* programText)
+    // A fresh host holding the program, initialised into the library; the
+    // host offers the version record given, or none.
+    void load(const char* programText, const DBG_VERSION_RECORD* version = nullptr)
     {
         release();
         host = std::make_unique<TestHost>(false);
+        if (version != nullptr)
+            host->setVersion(*version);
         ASSERT_EQ(evaluator.initialize(*host), 1);
         initialised = true;
         program = ProgramFile::read(programText, *host, {});
@@ -116,33 +111,8 @@ protected:
         return dbg.errorText != nullptr ? textOf(dbg.errorText(rep, locale)) : "<error text reached by name only>";
     }
 
-    void freeExpression()
-    {
-        dbg.release(nodes, result, typeResult, rep);
-        nodes.clear();
-        rep = nullptr;
-        result = typeResult = nullptr;
-    }
-    void release()
-    {
-        freeExpression();
-        if (initialised)
-            evaluator.terminate();
-        initialised = false;
-    }
-
-    LoadedEvaluator evaluator{NORVEXA_LIBRARY_FILE};
-    RoadEntries dbg{evaluator};
-    std::unique_ptr<TestHost> host;
-    bool initialised = false;
-    ProgramFile program;
-    ExpressionRepresentation* rep = nullptr;
-    StackItem* typeResult = nullptr;
-    StackItem* result = nullptr;
-    UBYTE1* name = nullptr;
     UBYTE2 validated = 0;
     UBYTE2 evaluated = 0;
-    std::vector<UpdateTreeNode*> nodes;
 };
 
 // ---------------------------------------------------------------------------
@@ -330,14 +300,9 @@ TEST_F(HostEmbedding, MaxLengthBoundsSummariesAndHeldTextsOnly)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.maxLength));
         // A host whose version record offers the structure summaries.
-        release();
-        host = std::make_unique<TestHost>(false);
         DBG_VERSION_RECORD version{};
         version.addressForms = 1;
-        host->setVersion(version);
-        ASSERT_EQ(evaluator.initialize(*host), 1);
-        initialised = true;
-        program = ProgramFile::read(c.programText, *host, {});
+        load(c.programText, &version);
         evaluate(c.text);
         UBYTE1* text = nullptr;
         const UBYTE2 status = dbg.format(root(), 0, result, &text, c.maxLength);

@@ -452,10 +452,12 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         EE_TypeDescriptor* own = operand.typeDescriptor;
         node.operand = &analyze(integralPromotion(operand), LoadValue);
         if (services.typeStoresDigits(*own)) {
+            // A negation is signed whatever the operand's sign: the value of
+            // an unsigned item negated keeps its minus sign.
             const EE_DecimalSign sign =
                 own->kind == TD::NationalDecimal ? EE_DecimalSignLeadingSeparate : EE_DecimalSignTrailing;
             return done(node, services.findOrCreateFixedPointTypeDescriptor(own->kind, decimalDigits(*own), own->scale,
-                                                                            own->isSigned != 0, sign));
+                                                                            true, sign));
         }
         // In C the negation has the promoted operand's type; in Fortran an
         // INTEGER(1) or INTEGER(2) is negated in int and wraps in its kind.

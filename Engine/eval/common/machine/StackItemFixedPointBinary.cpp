@@ -1,6 +1,7 @@
 #include "machine/StackItemFixedPointBinary.h"
 
 #include <cstring>
+#include <typeinfo>
 
 #include "datatypes/AlphaNumericEdited.h"
 #include "datatypes/DecimalFloat.h"
@@ -15,6 +16,8 @@
 #include "datatypes/PackedDecimal.h"
 #include "datatypes/ZonedDecimal.h"
 #include "machine/EndianReverse.h"
+#include "machine/StackItemFigConstant.h"
+#include "machine/StackItemIndexName.h"
 #include "machine/NationalEditedDigits.h"
 #include "services/InvalidOp.h"
 #include "types/CreatedTypeItem.h"
@@ -147,7 +150,29 @@ void StackItemFixedPointBinary::genNegate()
 
 void StackItemFixedPointBinary::genConvert(const StackItem& source)
 {
-    value_.convert(source.asFixedPointBinary(value_.record()));
+    const TNfixed_point_binary& r = value_.record();
+    // A binary sender moves exactly (its digits are cut before any scaling),
+    // and group bytes, figurative constants and index values keep their own
+    // conversions. Any other sender may hold more than 64 bits once scaled
+    // to this item's places (a product of 27 digits, a zoned item of 20, a
+    // floating 1.0E10): it is cut to this item's digits as a decimal first,
+    // as a MOVE into a packed item cuts it, and only then made binary.
+    if (r.precision == 0 || r.precision > 18 || typeid(source) == typeid(StackItemFixedPointBinary) ||
+        source.isCompound() || dynamic_cast<const StackItemFigConstant*>(&source) != nullptr ||
+        dynamic_cast<const StackItemIndexName*>(&source) != nullptr) {
+        value_.convert(source.asFixedPointBinary(r));
+        return;
+    }
+    TNpacked_decimal shape{};
+    shape.leaf = TE_PACKED_DECIMAL;
+    shape.flags = (r.flags & TN_BinarySigned) != 0 ? TN_DecimalSigned : 0;
+    shape.precision = r.precision;
+    shape.decimalPlaces = static_cast<UBYTE1>(r.scale < 0 ? -r.scale : 0);
+    shape.scale = r.scale;
+    shape.byteLength = static_cast<UBYTE1>(r.precision / 2 + 1);
+    PackedDecimal cut(shape, PackedDecimal::Bytes());
+    cut.convert(source.asPackedDecimal(shape));
+    value_ = FixedPointBinary(cut, r);
 }
 
 int StackItemFixedPointBinary::compareWith(const StackItem& right) const

@@ -333,7 +333,7 @@ TEST_P(CobolUsers, NationalTextThatIsNoNumberIsNotReadAsDigits)
         const Outcome o = run(text);
         EXPECT_EQ(o.validated, storesAValue) << o.error;
         EXPECT_EQ(o.evaluated, 10000);
-        EXPECT_TRUE(says(o, "ZEMT0037E The text holds characters that are not numeric.")) << o.error;
+        EXPECT_TRUE(says(o, "ZEMT0039E The numeric data item NX holds data that is not numeric.")) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
         EXPECT_EQ(hex(storage()), hex(initial));
     }
@@ -347,7 +347,7 @@ TEST_P(CobolUsers, NationalTextThatIsNoNumberIsNotReadAsDigits)
 
 // Every move between the items of the program (and from literals, figurative
 // constants and LENGTH OF) that validates as a store either succeeds or fails
-// for what the data holds (national text that is no number); a failure writes
+// for what the data holds (text that is no number); a failure writes
 // nothing. No statement validates and then fails whatever the data.
 TEST_P(CobolUsers, EveryMoveThatValidatesCanSucceed)
 {
@@ -374,8 +374,11 @@ TEST_P(CobolUsers, EveryMoveThatValidatesCanSucceed)
                     ++stored;
                     continue;
                 }
-                EXPECT_EQ(sender, "NX") << o.evaluated << " " << o.error;
-                EXPECT_TRUE(says(o, "ZEMT0037E")) << o.error;
+                // Text that holds letters ('HELLO', 'AB12', N'abc') is no
+                // number: bad data, naming the sender.
+                EXPECT_TRUE(sender == "NX" || sender == "AX" || sender == "AL" || sender == "TAIL")
+                    << o.evaluated << " " << o.error;
+                EXPECT_TRUE(says(o, "ZEMT0039E The numeric data item " + sender)) << o.error;
                 EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
                 EXPECT_EQ(hex(storage()), hex(initial));
             }

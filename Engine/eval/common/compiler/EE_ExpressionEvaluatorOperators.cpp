@@ -25,6 +25,7 @@
 #include "frontend/EE_ParseException.h"
 #include "frontend/EE_SubscriptExpression.h"
 #include "frontend/EE_UnaryExpression.h"
+#include "machine/TextBytes.h"
 #include "types/TypeItem.h"
 
 #include <plomkit/ThreadOwned.h>
@@ -491,11 +492,11 @@ void EE_ExpressionEvaluator::refuseCobolMove(EE_Expression& receiver, EE_Express
             refused = byte != 0xF0 && (byte != 0x40 || edited(to));
         } else if (fig == 0 && from.kind == TD::AlphanumericString && sender.asLiteralExpression() != nullptr &&
                    !hexadecimalLiteralType(from)) {
+            // Read as the move reads it: blanks left out, a leading sign
+            // and a decimal point kept.
             const auto& literal = *static_cast<const EE_OstrelLiteralValue*>(sender.asLiteralExpression()->value);
-            for (std::size_t k = 0; k < literal.text.length() && !refused; ++k) {
-                const unsigned char c = static_cast<unsigned char>(literal.text.data()[k]);
-                refused = c != 0x40 && (c < 0xF0 || c > 0xF9);
-            }
+            refused = !textbytes::numberText(reinterpret_cast<const unsigned char*>(literal.text.data()),
+                                             literal.text.length());
         } else if (fig == 0 && from.kind == TD::NationalString && sender.asLiteralExpression() != nullptr) {
             const auto& literal = *static_cast<const EE_OstrelLiteralValue*>(sender.asLiteralExpression()->value);
             for (std::size_t k = 0; k + 1 < literal.text.length() && !refused; k += 2) {

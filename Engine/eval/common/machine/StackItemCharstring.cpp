@@ -1,6 +1,7 @@
 #include "machine/StackItemCharstring.h"
 
 #include <limits>
+#include <optional>
 
 #include "HostRecordAccess.h"
 #include "datatypes/AlphaNumericEdited.h"
@@ -33,6 +34,17 @@ namespace {
 [[noreturn]] void fail(InvalidOp::InvalidOperation code, const char* function, unsigned line)
 {
     throw InvalidOp(code, function, line);
+}
+
+// The number text holds (textbytes::numberText); text that holds any other
+// character is refused as bad data, naming the item (or the expression,
+// where it is none).
+ByteString numericText(const ByteString& text, const char* name)
+{
+    std::optional<ByteString> number = textbytes::numberText(text.data(), text.length());
+    if (!number)
+        throw InvalidOp(InvalidOp::RTRC_BadDataInNumeric, __PRETTY_FUNCTION__, __LINE__, name);
+    return *number;
 }
 
 // The size of a value in bytes as the byte strings hold it.
@@ -207,20 +219,10 @@ void StackItemCharstring::refuseNonNumeric(const char* function, unsigned line) 
         fail(InvalidOp::RTRC_IncompatTypes, function, line);
 }
 
-// A value read from the debuggee is left to the value classes to validate;
-// a literal or a computed value is checked here.
-void StackItemCharstring::checkDigits(const char* function, unsigned line) const
-{
-    if (!textbytes::isDisplayDigits(value_))
-        fail(InvalidOp::RTRC_NonNumericCharsInString, function, line);
-}
-
 ZonedDecimal StackItemCharstring::zoned() const
 {
     refuseNonNumeric(__PRETTY_FUNCTION__, __LINE__);
-    if (location().kind() == DebuggeeLocation::none)
-        checkDigits(__PRETTY_FUNCTION__, __LINE__);
-    return ZonedDecimal(value_);
+    return ZonedDecimal(numericText(value_, name()));
 }
 
 ZonedDecimal StackItemCharstring::asZonedDecimal(const TNzoned_decimal&) const
@@ -245,16 +247,12 @@ FloatNumber StackItemCharstring::asLongDouble() const
 
 NationalDecimal StackItemCharstring::asNationalDecimal(const TNnational_decimal&) const
 {
-    refuseNonNumeric(__PRETTY_FUNCTION__, __LINE__);
-    if (location().kind() == DebuggeeLocation::none)
-        checkDigits(__PRETTY_FUNCTION__, __LINE__);
-    return NationalDecimal(value_);
+    return NationalDecimal(zoned());
 }
 
 DecimalFloat StackItemCharstring::asDecimalFloat() const
 {
-    refuseNonNumeric(__PRETTY_FUNCTION__, __LINE__);
-    return static_cast<DecimalFloat>(ZonedDecimal(value_));
+    return static_cast<DecimalFloat>(zoned());
 }
 
 ExternalFloat StackItemCharstring::asExternalFloat(const TNexternal_float& record) const
@@ -266,14 +264,12 @@ ExternalFloat StackItemCharstring::asExternalFloat(const TNexternal_float& recor
 
 NumericEdited StackItemCharstring::asNumericEdited(const TNnumeric_edited& record) const
 {
-    checkDigits(__PRETTY_FUNCTION__, __LINE__);
-    return NumericEdited(value_, record);
+    return NumericEdited(zoned(), record);
 }
 
 NationalNumericEdited StackItemCharstring::asNationalNumericEdited(const TNnational_numeric_edited& record) const
 {
-    checkDigits(__PRETTY_FUNCTION__, __LINE__);
-    return NationalNumericEdited(value_, record);
+    return NationalNumericEdited(zoned(), record);
 }
 
 AlphaNumericEdited StackItemCharstring::asAlphaNumericEdited(const TNalpha_numeric_edited& record) const
@@ -406,38 +402,17 @@ int StackItemNationalString::genGE(const StackItem& right)
     return relate(right, int(Relation::ge));
 }
 
-// One digit a character, unsigned, no decimal places. The record's byte
-// length is one byte wide, so a value of more characters than a national
-// decimal holds digits is refused rather than described wrongly.
+// The number the national text holds, read as alphanumeric text is: its
+// blanks left out, a leading sign and a decimal point kept, any other
+// character (the letters of N'abc' among them) refused as bad data.
 NationalDecimal StackItemNationalString::nationalDecimal() const
 {
-    const unsigned characters = value_.length() / 2;
-    if (characters > static_cast<unsigned>(kNationalMaxDigits))
-        fail(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
-    // Only national digits (and blanks) are read as a number: the low half
-    // of a letter (N'abc') is no digit.
-    const unsigned char* units = value_.data();
-    for (unsigned k = 0; k < characters; ++k) {
-        const unsigned unit = static_cast<unsigned>(units[2 * k]) << 8 | units[2 * k + 1];
-        if (unit != 0x0020 && (unit < 0x0030 || unit > 0x0039))
-            fail(InvalidOp::RTRC_NonNumericCharsInString, __PRETTY_FUNCTION__, __LINE__);
-    }
-    TNnational_decimal descriptor{};
-    descriptor.leaf = TE_NATIONAL_DECIMAL;
-    descriptor.precision = static_cast<UBYTE1>(characters);
-    descriptor.decimalPlaces = 0;
-    descriptor.signKind = TN_SignNone;
-    descriptor.byteLength = static_cast<UBYTE1>(characters * 2);
-    descriptor.scale = 0;
-    return NationalDecimal(ByteString(value_.data(), characters * 2), descriptor);
+    return NationalDecimal(ZonedDecimal(displayDigits()));
 }
 
-ByteString StackItemNationalString::displayDigits(const char* function, unsigned line) const
+ByteString StackItemNationalString::displayDigits() const
 {
-    ByteString text = convertToCharacter(value_);
-    if (!textbytes::isDisplayDigits(text))
-        fail(InvalidOp::RTRC_NonNumericCharsInString, function, line);
-    return text;
+    return numericText(convertToCharacter(value_), name());
 }
 
 NationalDecimal StackItemNationalString::asNationalDecimal(const TNnational_decimal&) const
@@ -482,12 +457,12 @@ ByteString StackItemNationalString::asNationalString(const TNnational_string&) c
 
 NumericEdited StackItemNationalString::asNumericEdited(const TNnumeric_edited& record) const
 {
-    return NumericEdited(displayDigits(__PRETTY_FUNCTION__, __LINE__), record);
+    return NumericEdited(displayDigits(), record);
 }
 
 NationalNumericEdited StackItemNationalString::asNationalNumericEdited(const TNnational_numeric_edited& record) const
 {
-    return NationalNumericEdited(displayDigits(__PRETTY_FUNCTION__, __LINE__), record);
+    return NationalNumericEdited(displayDigits(), record);
 }
 
 NationalEdited StackItemNationalString::asNationalEdited(const TNnational_edited& record) const

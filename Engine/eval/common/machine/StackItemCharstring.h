@@ -60,12 +60,11 @@ public:
 
 private:
     int relate(const StackItem& right, int relation);
-    // The value as a number's digits: refused for a non-numeric value and,
-    // for a value the evaluator holds, unless every byte is a digit or a
-    // space.
+    // The value as a number: refused for a non-numeric value; its blanks
+    // are left out, and a character that is no digit, leading sign or
+    // decimal point is refused as bad data naming the item.
     ZonedDecimal zoned() const;
     void refuseNonNumeric(const char* function, unsigned line) const;
-    void checkDigits(const char* function, unsigned line) const;
     // This item's record as the descriptor of a conversion.
     TNcharstring record() const;
 

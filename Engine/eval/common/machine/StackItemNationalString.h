@@ -51,12 +51,11 @@ public:
 
 private:
     int relate(const StackItem& right, int relation);
-    // The value read as an unsigned national decimal integer;
-    // RTRC_IncompatTypes when it has more characters than such a value
-    // holds digits.
+    // The number the value holds (its blanks left out, a leading sign and a
+    // decimal point kept); any other character is refused as bad data.
     NationalDecimal nationalDecimal() const;
-    // The value in EBCDIC, every byte a digit or a space.
-    ByteString displayDigits(const char* function, unsigned line) const;
+    // That number as EBCDIC text: the sign, the digits and the point.
+    ByteString displayDigits() const;
     TNnational_string record() const;
 
     ByteString value_;

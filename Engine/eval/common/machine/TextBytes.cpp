@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "machine/StackItem.h"
@@ -122,14 +123,44 @@ ByteString readText(StackItem& item, const DebuggeeLocation& where, std::uint64_
     return ByteString(buffer.data(), static_cast<unsigned>(n));
 }
 
-bool isDisplayDigits(const ByteString& text)
+std::optional<ByteString> numberText(const unsigned char* text, std::size_t length)
 {
-    for (unsigned i = 0; i < text.length(); ++i) {
+    constexpr unsigned char blank = 0x40, plus = 0x4E, minus = 0x60, point = 0x4B, zero = 0xF0;
+    constexpr std::size_t most = 31;
+    unsigned char sign = 0;
+    std::string integer;
+    std::string fraction;
+    bool pointSeen = false;
+    bool started = false;
+    for (std::size_t i = 0; i < length; ++i) {
         const unsigned char c = text[i];
-        if (c != 0x40 && (c < 0xF0 || c > 0xF9))
-            return false;
+        if (c == blank)
+            continue;
+        if ((c == plus || c == minus) && !started)
+            sign = c;
+        else if (c == point && !pointSeen)
+            pointSeen = true;
+        else if (c >= zero && c <= 0xF9)
+            (pointSeen ? fraction : integer) += static_cast<char>(c);
+        else
+            return std::nullopt;
+        started = true;
     }
-    return true;
+    const std::size_t first = integer.find_first_not_of(static_cast<char>(zero));
+    integer.erase(0, first == std::string::npos ? integer.size() : first);
+    while (integer.size() + fraction.size() > most) {
+        if (!fraction.empty())
+            fraction.pop_back();
+        else
+            integer.erase(0, 1);
+    }
+    std::string out;
+    if (sign != 0)
+        out += static_cast<char>(sign);
+    out += integer.empty() ? std::string(1, static_cast<char>(zero)) : integer;
+    if (!fraction.empty())
+        out += static_cast<char>(point) + fraction;
+    return ByteString(reinterpret_cast<const unsigned char*>(out.data()), static_cast<unsigned>(out.size()));
 }
 
 } // namespace textbytes

@@ -1,7 +1,9 @@
 #ifndef NORVEXA_MACHINE_TEXTBYTES_H
 #define NORVEXA_MACHINE_TEXTBYTES_H
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include <plomkit/ByteString.h>
 
@@ -51,8 +53,15 @@ Relation mirrored(Relation relation);
 // pre-filled with 0xFF. hasValue follows the location (none: RTRC_Other);
 // n = 0 gives an empty value where emptyAllowed, else RTRC_Other.
 ByteString readText(StackItem& item, const DebuggeeLocation& where, std::uint64_t n, bool emptyAllowed);
-// Every byte an EBCDIC space or digit.
-bool isDisplayDigits(const ByteString& text);
+
+// EBCDIC text read as a number: blanks left out wherever they stand, a sign
+// before anything else, one decimal point, digits. Answers the number as
+// text a zoned value is read from (its sign, digits and point; leading zeros
+// dropped, "0" for text of no digits, and past 31 digits the lowest fraction
+// digits dropped first, then the highest integer digits, as a move into any
+// decimal item would drop them), or nothing when any other character stands
+// in the text.
+std::optional<ByteString> numberText(const unsigned char* text, std::size_t length);
 
 } // namespace textbytes
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(InvalidOpNames, TableRunsFromCodeOneToFortySevenInOrder)
+TEST(InvalidOpNames, TableRunsFromCodeOneToFortyEightInOrder)
 {
     EXPECT_EQ(InvalidOp::nameTable[0].code, 1);
     EXPECT_STREQ(InvalidOp::nameTable[0].name, "RTRC_NotSupported");
@@ -14,11 +14,13 @@ TEST(InvalidOpNames, TableRunsFromCodeOneToFortySevenInOrder)
         EXPECT_EQ(InvalidOp::nameTable[rows].code, rows + 1);
         ++rows;
     }
-    EXPECT_EQ(rows, 47);
+    EXPECT_EQ(rows, 48);
     EXPECT_EQ(InvalidOp::nameTable[45].code, InvalidOp::RTRC_FIXME);
     EXPECT_STREQ(InvalidOp::nameTable[45].name, "RTRC_FIXME");
     EXPECT_EQ(InvalidOp::nameTable[46].code, InvalidOp::RTRC_SizeError);
     EXPECT_STREQ(InvalidOp::nameTable[46].name, "RTRC_SizeError");
+    EXPECT_EQ(InvalidOp::nameTable[47].code, InvalidOp::RTRC_HexFloatOverflow);
+    EXPECT_STREQ(InvalidOp::nameTable[47].name, "RTRC_HexFloatOverflow");
 }
 
 TEST(InvalidOpNames, LookupByCode)
@@ -35,7 +37,8 @@ TEST(InvalidOpNames, LookupByCode)
         {46, "RTRC_FIXME"},
         {47, "RTRC_SizeError"},
         {0, "Unknown"},
-        {48, "Unknown"},
+        {48, "RTRC_HexFloatOverflow"},
+        {49, "Unknown"},
         {-1, "Unknown"},
     };
     for (const auto& c : cases)

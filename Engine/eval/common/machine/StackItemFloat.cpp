@@ -43,6 +43,27 @@ FloatNumber roundedToHex(const FloatNumber& number, int n)
     return FloatNumber(bytes, n, FloatNumber::Hexadecimal);
 }
 
+// Whether a value fits a size-byte hexadecimal float: 0 it does (zero
+// included), 1 its magnitude lies beyond the largest (an infinity or NaN
+// too: the format has none), -1 it is too small for the smallest.
+int hexRangeOf(const FloatNumber& number, unsigned size)
+{
+    const long double v = static_cast<long double>(number);
+    if (v == 0)
+        return 0;
+    unsigned char scratch[16] = {};
+    bool held = false;
+    try {
+        held = number.format(FloatNumber::Hexadecimal, scratch, size, false);
+    } catch (const InvalidOp& e) {
+        if (e.code() != InvalidOp::RTRC_NotSupported)
+            throw;
+    }
+    if (held)
+        return 0;
+    return std::isfinite(v) && fabsl(v) < 1 ? -1 : 1;
+}
+
 } // namespace
 
 template <class T>
@@ -79,6 +100,7 @@ StackItemFloat<T>::StackItemFloat(EvaluationEnvironment& environment, const Floa
 {
     if (number.getFormat() != FloatNumber::Invalid)
         roundToFormat();
+    holdInHexRange();
     try {
         resultBuffer();
     } catch (const InvalidOp& e) {
@@ -133,6 +155,23 @@ void StackItemFloat<T>::roundToFormat()
         value_ = FloatNumber(static_cast<long double>(static_cast<double>(v)));
     if (format == FloatNumber::Hexadecimal)
         value_.markQUVhex();
+}
+
+template <class T>
+void StackItemFloat<T>::holdInHexRange()
+{
+    if (!hexFormat_ || extended12_ || value_.getFormat() == FloatNumber::Invalid ||
+        environment_.language() != EvaluationEnvironment::languageCOBOL)
+        return;
+    const int range = hexRangeOf(value_, sizeof(T));
+    if (range > 0)
+        throw InvalidOp(InvalidOp::RTRC_HexFloatOverflow, __PRETTY_FUNCTION__, __LINE__);
+    if (range < 0) {
+        const bool hex = value_.getFormat() == FloatNumber::Hexadecimal;
+        value_ = FloatNumber(0.0L);
+        if (hex)
+            value_.markQUVhex();
+    }
 }
 
 template <class T>
@@ -199,6 +238,11 @@ void StackItemFloat<T>::load(const DebuggeeLocation& where)
 template <class T>
 void* StackItemFloat<T>::resultBuffer() const
 {
+    // The bytes of a COBOL hexadecimal value beyond the format's range would
+    // be its largest magnitude: no such bytes are handed out or stored.
+    if (hexFormat_ && !extended12_ && value_.getFormat() != FloatNumber::Invalid &&
+        environment_.language() == EvaluationEnvironment::languageCOBOL && hexRangeOf(value_, sizeof(T)) > 0)
+        throw InvalidOp(InvalidOp::RTRC_HexFloatOverflow, __PRETTY_FUNCTION__, __LINE__);
     if (extended12_)
         Extended12::encode(raw_.bytes, static_cast<long double>(value_));
     else
@@ -214,6 +258,7 @@ void StackItemFloat<T>::genAdd(const StackItem& right)
     const FloatNumber left = value_;
     value_ += other;
     inFormat(left, other, [](auto a, auto b) { return a + b; });
+    holdInHexRange();
     clearLocation();
 }
 
@@ -224,6 +269,7 @@ void StackItemFloat<T>::genSubtract(const StackItem& right)
     const FloatNumber left = value_;
     value_ -= other;
     inFormat(left, other, [](auto a, auto b) { return a - b; });
+    holdInHexRange();
     clearLocation();
 }
 
@@ -234,6 +280,7 @@ void StackItemFloat<T>::genMult(const StackItem& right)
     const FloatNumber left = value_;
     value_ *= other;
     inFormat(left, other, [](auto a, auto b) { return a * b; });
+    holdInHexRange();
     clearLocation();
 }
 
@@ -246,6 +293,7 @@ void StackItemFloat<T>::genDivide(const StackItem& right)
     const FloatNumber left = value_;
     value_ /= other;
     inFormat(left, other, [](auto a, auto b) { return a / b; });
+    holdInHexRange();
     clearLocation();
 }
 
@@ -259,6 +307,7 @@ void StackItemFloat<T>::genPow(const StackItem& right, unsigned int)
                   : static_cast<long double>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
     value_ = FloatNumber(result);
     roundToFormat();
+    holdInHexRange();
     clearLocation();
 }
 
@@ -276,13 +325,15 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
         value_ = source.asLongDouble();
         roundToFormat();
     } catch (const InvalidOp& e) {
-        // Text that holds no number says so.
-        if (e.code() == InvalidOp::RTRC_NonNumericCharsInString)
+        // Text or data that holds no number says so.
+        if (e.code() == InvalidOp::RTRC_NonNumericCharsInString || e.code() == InvalidOp::RTRC_BadDataInNumeric ||
+            e.code() == InvalidOp::RTRC_BadSignInNumeric)
             throw;
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     } catch (...) {
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     }
+    holdInHexRange();
     clearLocation();
 }
 

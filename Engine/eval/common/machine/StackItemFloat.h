@@ -107,6 +107,11 @@ private:
     // conversions and arithmetic round to it.
     bool computesInFormat() const;
     void roundToFormat();
+    // A COBOL hexadecimal value the format cannot hold: a magnitude beyond
+    // its largest is refused with RTRC_HexFloatOverflow (an evaluation that
+    // makes one fails there, and no store writes it), one below its smallest
+    // becomes zero, as the hardware's masked underflow gives.
+    void holdInHexRange();
     // The result of left operation right, computed at long double precision
     // into value_, rounded once to the item's format.
     template <class Operation>

@@ -52,6 +52,7 @@ const InvalidOp::NameEntry InvalidOp::nameTable[] = {
     {RTRC_BadDataInNumeric, "RTRC_BadDataInNumeric"},
     {RTRC_FIXME, "RTRC_FIXME"},
     {RTRC_SizeError, "RTRC_SizeError"},
+    {RTRC_HexFloatOverflow, "RTRC_HexFloatOverflow"},
     {0, nullptr},
 };
 

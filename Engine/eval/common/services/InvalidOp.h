@@ -59,6 +59,9 @@ public:
         // A COBOL arithmetic result has more integer digits than its
         // intermediate result holds (a size error).
         RTRC_SizeError = 47,
+        // A value beyond the largest magnitude of hexadecimal floating point
+        // (about 7.2E+75), which has no infinity to hold it.
+        RTRC_HexFloatOverflow = 48,
     };
 
     // One row of the name table: a code and its name. The table lists the

@@ -1,0 +1,153 @@
+// Negations, moves into binary items and alphanumeric text moved into
+// numeric items, through the entry points in programs of 32- and 64-bit
+// addresses: each row of the frozen table (data/cobol_receivers.txt, made by
+// gen/gen_cobol_receivers.py from GnuCOBOL) is evaluated or tested, after
+// which every byte of the record, of the items after it and of the gaps
+// between them is compared with the compiler's. Then what has no oracle
+// there: text that is no number is refused as bad data naming the sender,
+// national text reads as alphanumeric text does, and a hexadecimal
+// floating-point value beyond the format's range is refused (an overflow
+// stores nothing, an expression that makes one fails), while one below its
+// smallest magnitude becomes zero.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "CobolRecordTable.h"
+
+namespace {
+
+using cobolrecord::hex;
+using cobolrecord::storesAValue;
+
+class CobolReceivers : public cobolrecord::RecordTable {
+protected:
+    CobolReceivers() : RecordTable("cobol_receivers.txt", 300) {}
+
+    std::string bytesOf(const char* name)
+    {
+        const ProgramFile::Variable* v = program.find(name);
+        EXPECT_NE(v, nullptr) << name;
+        return v == nullptr ? std::string()
+                            : hex(host->memory().bytes(v->address, static_cast<std::uint32_t>(v->size)));
+    }
+
+    // A statement that validates as a store and then fails: the outcome's
+    // status and message, no write asked of the host, every byte as it was.
+    void refusedAtEvaluation(const std::string& text, UBYTE2 status, const std::string& message)
+    {
+        SCOPED_TRACE(text);
+        restore();
+        host->clearCalls();
+        const Outcome o = run(text);
+        EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, status) << o.error;
+        EXPECT_TRUE(says(o, message)) << o.error;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(hex(storage()), hex(initial));
+    }
+};
+
+TEST_P(CobolReceivers, NegationsBinaryReceiversAndTextAnswerAsGnuCobol)
+{
+    checkRows();
+}
+
+// Text holding a character that is no digit, blank, leading sign or single
+// decimal point is no number: every numeric receiver refuses it with the
+// bad-data failure, naming the sender, and nothing is written.
+TEST_P(CobolReceivers, TextThatIsNoNumberIsRefusedAsBadData)
+{
+    for (const char* sender : {"BADL", "BADS", "BADP", "BADZ", "NBAD"}) {
+        for (const char* receiver : {"N9", "RZ", "RP", "RB", "B8F", "R1", "R2"}) {
+            const std::string text = std::string("MOVE ") + sender + " TO " + receiver;
+            refusedAtEvaluation(text, 10000, std::string("ZEMT0039E The numeric data item ") + sender);
+        }
+    }
+}
+
+// National text is read as alphanumeric text is: blanks left out, the sign
+// and point kept ("N' 1 2.5'" is 12.5), into every numeric receiver usage.
+TEST_P(CobolReceivers, NationalTextReadsAsAlphanumericText)
+{
+    const struct {
+        const char* text;
+        const char* item;
+        const char* bytes;
+    } cases[] = {
+        {"MOVE NSP TO N9", "N9", "F0F0F0F0F0F0F0F1F2"}, {"MOVE NSP TO RZ", "RZ", "F0F0F0F1F2F5C0"},
+        {"MOVE NSP TO RP", "RP", "0001250C"},           {"MOVE NSP TO B4F", "B4F", "001312D0"},
+        {"MOVE NSP TO R2", "R2", "41C8000000000000"},   {"MOVE NSP TO RB", "RB", "0000000C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        restore();
+        const Outcome o = run(c.text);
+        EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+        EXPECT_EQ(bytesOf(c.item), c.bytes);
+    }
+}
+
+// Hexadecimal floating point has no infinity: a value beyond its largest
+// magnitude (about 7.2E+75) is refused where it is made, by a store, an
+// arithmetic step or a conversion, and nothing is written; a value below the
+// smallest (about 5.4E-79) becomes zero.
+TEST_P(CobolReceivers, HexadecimalFloatingPointOutOfRange)
+{
+    const std::string tooLarge = "ZEMT0099E The value is too large for hexadecimal floating point: its magnitudes "
+                                 "reach about 7.2E+75.";
+    for (const char* text :
+         {"COMPUTE R2 = 1.5E300", "COMPUTE R1 = 1.5E300", "MOVE 1.0E76 TO R2", "MOVE 1.0E76 TO R1",
+          "COMPUTE R2 = 7.0E75 * 2", "COMPUTE R2 = F2 * 3.0E75", "COMPUTE R2 = 1.0E70 * 1.0E10 / 1.0E20",
+          "COMPUTE RZ = 1.0E70 * 1.0E10", "COMPUTE R1 = - 1.0E76", "COMPUTE R2 = 1.0E-40 / 1.0E-40 * 1.0E76"})
+        refusedAtEvaluation(text, 10000, tooLarge);
+
+    // A condition or a value whose arithmetic leaves the range fails too.
+    for (const char* text : {"1.5E300 + 1", "1.5E300 + 1 > 0", "F2 * 3.0E75 = 0"}) {
+        SCOPED_TRACE(text);
+        restore();
+        host->clearCalls();
+        const Outcome o = run(text, true);
+        EXPECT_EQ(o.validated, 0) << o.error;
+        EXPECT_EQ(o.evaluated, 10000) << o.error;
+        if (dbg.test != nullptr) {
+            EXPECT_NE(o.tested, 0);
+            EXPECT_NE(o.tested, 10000);
+        }
+        EXPECT_TRUE(says(o, tooLarge)) << o.error;
+        EXPECT_EQ(hex(storage()), hex(initial));
+    }
+
+    // Within the range, up to its largest magnitudes; below it, zero.
+    const struct {
+        const char* text;
+        const char* item;
+        const char* bytes;
+    } held[] = {
+        {"COMPUTE R2 = 7.0E75", "R2", "7FF79DC0E8C518F0"},
+        {"COMPUTE R2 = - 7.0E75", "R2", "FFF79DC0E8C518F0"},
+        {"COMPUTE R2 = F2 * 2.0E75", "R2", "7FB0DE65388CC8A8"},
+        {"COMPUTE R2 = 1.0E-80", "R2", "0000000000000000"},
+        {"COMPUTE R2 = 1.0E-40 * 1.0E-40", "R2", "0000000000000000"},
+        {"COMPUTE R1 = 1.0E-79", "R1", "00000000"},
+    };
+    for (const auto& c : held) {
+        SCOPED_TRACE(c.text);
+        restore();
+        const Outcome o = run(c.text);
+        EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+        EXPECT_EQ(bytesOf(c.item), c.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolReceivers, ::testing::Values(32u, 64u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "bits" + std::to_string(info.param);
+                         });
+
+} // namespace

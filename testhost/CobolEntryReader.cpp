@@ -123,6 +123,19 @@ bool isNumber(const std::string& s)
     return digit;
 }
 
+// A floating-point literal: a mantissa as isNumber takes it, E and a signed
+// or unsigned integer exponent (1.0E17, -2.5E-3).
+bool isFloatNumber(const std::string& s)
+{
+    const size_t e = s.find('E');
+    if (e == std::string::npos || !isNumber(s.substr(0, e)))
+        return false;
+    std::string exponent = s.substr(e + 1);
+    if (!exponent.empty() && (exponent[0] == '+' || exponent[0] == '-'))
+        exponent.erase(0, 1);
+    return !exponent.empty() && exponent.size() <= 4 && exponent.find_first_not_of("0123456789") == std::string::npos;
+}
+
 // UTF-8 to UTF-16 big-endian.
 std::vector<std::uint8_t> utf16(const std::string& text, int line)
 {
@@ -463,20 +476,18 @@ void CobolEntryReader::clauses(Entry& e)
         }
         if (word == "OCCURS") {
             if (cursor_.peek().kind != Token::Word ||
-                cursor_.peek().text.find_first_not_of("0123456789") != std::string::npos ||
-                cursor_.peek().text.size() > 5)
+                cursor_.peek().text.find_first_not_of("0123456789") != std::string::npos)
                 fail("OCCURS needs a count");
             if (e.occurs != 0)
                 fail("OCCURS given twice");
-            unsigned n = static_cast<unsigned>(std::stoul(cursor_.next().text));
+            unsigned n = occursCount(cursor_.next());
             if (acceptWord("TO")) {
                 // OCCURS min TO max [TIMES] DEPENDING ON item.
                 if (cursor_.peek().kind != Token::Word ||
-                    cursor_.peek().text.find_first_not_of("0123456789") != std::string::npos ||
-                    cursor_.peek().text.size() > 5)
+                    cursor_.peek().text.find_first_not_of("0123456789") != std::string::npos)
                     fail("OCCURS " + std::to_string(n) + " TO needs the most occurrences");
                 e.occursMin = n;
-                n = static_cast<unsigned>(std::stoul(cursor_.next().text));
+                n = occursCount(cursor_.next());
                 if (n < e.occursMin)
                     throw ProgramFileError(t.line, "OCCURS " + std::to_string(e.occursMin) + " TO " +
                                                        std::to_string(n) + ": the most is less than the least");
@@ -521,6 +532,17 @@ void CobolEntryReader::clauses(Entry& e)
     }
 }
 
+// A count of OCCURS: no table holds more occurrences than a program file
+// holds bytes.
+unsigned CobolEntryReader::occursCount(const Token& t)
+{
+    const std::string digits = t.text.substr(std::min(t.text.find_first_not_of('0'), t.text.size()));
+    if (digits.size() > 9 || (!digits.empty() && std::stoull(digits) > ProgramFile::sizeLimit))
+        throw ProgramFileError(t.line, "OCCURS " + t.text + " is too large: a table holds at most " +
+                                           std::to_string(ProgramFile::sizeLimit) + " occurrences");
+    return digits.empty() ? 0u : static_cast<unsigned>(std::stoul(digits));
+}
+
 CobolEntryReader::Literal CobolEntryReader::literal(const char* what)
 {
     const Token& t = cursor_.peek();
@@ -536,7 +558,7 @@ CobolEntryReader::Literal CobolEntryReader::literal(const char* what)
     if (t.kind != Token::Word)
         fail(std::string(what) + " expected");
     const std::string word = upper(t.text);
-    if (isNumber(word)) {
+    if (isNumber(word) || isFloatNumber(word)) {
         l.kind = Literal::Number;
         l.text = word;
     } else if (word == "ZERO" || word == "ZEROS" || word == "ZEROES") {
@@ -739,6 +761,8 @@ void CobolEntryReader::analyse(Entry& e)
                                                                .type = c->type,
                                                                .offset = static_cast<UBYTE4>(c->offset),
                                                                .levelNumber = static_cast<UBYTE1>(c->level)});
+            else
+                fillerMembers(*c, c->offset, spec.members);
         }
         if (offset > 0xFFFFFFu)
             bad("the group " + what + " is too long");
@@ -917,6 +941,31 @@ void CobolEntryReader::analyse(Entry& e)
     e.type = tableType(e, declared);
     // The initial value must fit the item.
     (void)encode(e, e.value ? &*e.value : nullptr);
+}
+
+// The named items of a FILLER group are members of the nearest named group
+// (they are qualified by it, the FILLER having no name), each at its offset
+// there. A FILLER table would leave them without their subscript.
+void CobolEntryReader::fillerMembers(const Entry& filler, std::uint64_t offset,
+                                     std::vector<HostRecordStore::Member>& members, const Entry* table)
+{
+    if (table == nullptr && filler.occurs != 0)
+        table = &filler;
+    for (const std::unique_ptr<Entry>& c : filler.children) {
+        if (c->isCondition())
+            continue;
+        if (c->name.empty()) {
+            fillerMembers(*c, offset + c->offset, members, table);
+            continue;
+        }
+        if (table != nullptr)
+            throw ProgramFileError(c->line, c->name + " lies within the FILLER table on line " +
+                                                std::to_string(table->line) + ": name the table");
+        members.push_back(HostRecordStore::Member{.name = c->name,
+                                                  .type = c->type,
+                                                  .offset = static_cast<UBYTE4>(offset + c->offset),
+                                                  .levelNumber = static_cast<UBYTE1>(c->level)});
+    }
 }
 
 // The type of the item as declared: its occurrence's, or a table of them. A
@@ -1104,6 +1153,9 @@ std::vector<std::uint8_t> CobolEntryReader::encode(const Entry& e, const Literal
     case Entry::Numeric: {
         if (kind != Literal::Number && kind != Literal::Zero)
             return bad("the numeric item " + what + " takes a numeric VALUE");
+        if (kind == Literal::Number && value->text.find('E') != std::string::npos)
+            return bad("VALUE " + value->text + " is a floating-point literal: the fixed-point item " + what +
+                       " takes a fixed-point VALUE");
         const std::string scaled = kind == Literal::Zero ? "0"
                                                          : scaledInteger(value->text, e.digits, e.scale, e.isSigned,
                                                                          line, what + " (PIC " + e.picture + ")");

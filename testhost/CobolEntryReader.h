@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HostRecords.h"
+#include "testhost/HostRecordStore.h"
 #include "testhost/TokenCursor.h"
 
 class DebuggeeLayout;
@@ -70,6 +71,7 @@ private:
     void entry();
     void sqlLine();
     void clauses(Entry& e);
+    unsigned occursCount(const Token& t);
     Literal literal(const char* what);
     void analyse(Entry& e);
     void build(Entry& record);
@@ -78,6 +80,8 @@ private:
     void declare(Entry& e, const _SYMBOL_ENTRY* parent, std::uint64_t address);
     void indexNames(const Entry& e);
     TYPE_INDEX tableType(const Entry& e, TYPE_INDEX occurrence);
+    static void fillerMembers(const Entry& filler, std::uint64_t offset, std::vector<HostRecordStore::Member>& members,
+                              const Entry* table = nullptr);
     void countTables();
     static const Entry* countedTable(const Entry& e);
 

@@ -118,16 +118,16 @@ TEST(InstructionStreamBlocks, LargestOperandThatFitsAndOneByteMore)
     };
     const std::string text(4000, 'x');
     const Case cases[] = {
-        // opcode 1 + padding 3 + count 4 + n < 2016
-        {"genString", [&](EE_InstructionStream& s, std::size_t n) { s.genString(text.data(), unsigned(n)); }, 2007},
+        // opcode 1 + padding 7 + count 8 + n < 2016
+        {"genString", [&](EE_InstructionStream& s, std::size_t n) { s.genString(text.data(), unsigned(n)); }, 1999},
         {"genCOBOLCall",
          [&](EE_InstructionStream& s, std::size_t n) {
              s.genCOBOLCall(reinterpret_cast<const ArgMode*>(text.data()), unsigned(n));
          },
-         2007},
-        // opcode 1 + padding 1 + count 2 + length + terminator < 2016
+         1999},
+        // opcode 1 + padding 7 + count 8 + length + terminator < 2016
         {"genLoadIntegralValue",
-         [&](EE_InstructionStream& s, std::size_t n) { s.genLoadIntegralValue(text.substr(0, n).c_str()); }, 2010},
+         [&](EE_InstructionStream& s, std::size_t n) { s.genLoadIntegralValue(text.substr(0, n).c_str()); }, 1998},
         // opcode 1 + padding 7 + head 16 + length + terminator < 2016
         {"genLoadValue", [&](EE_InstructionStream& s, std::size_t n) { s.genLoadValue(text.data(), n, nullptr); },
          1990},
@@ -175,7 +175,7 @@ TEST(InstructionStreamWriters, EveryOperandRoundTripsThroughTheDecoder)
     static const char modes[8] = {0, 0, 0, 1, '\xFF', 0, 0, 2};
     const std::vector<Case> cases = {
         {"genPow", [](auto& s) { s.genPow(0xFFFFFFFFu); }, {36, {0xFFFFFFFFu}, ""}, 8},
-        {"genLoadI", [](auto& s) { s.genLoadI(SHRT_MIN); }, {37, {bits(SHRT_MIN)}, ""}, 4},
+        {"genLoadI", [](auto& s) { s.genLoadI(LLONG_MIN); }, {37, {bits(LLONG_MIN)}, ""}, 16},
         {"genIndex min", [](auto& s) { s.genIndex(LLONG_MIN); }, {38, {bits(LLONG_MIN)}, ""}, 16},
         {"genIndex over 2^32", [](auto& s) { s.genIndex(0x100000004ll); }, {38, {0x100000004ull}, ""}, 16},
         {"genLabel", [](auto& s) { s.genLabel(0); }, {39, {0}, ""}, 8},
@@ -194,25 +194,25 @@ TEST(InstructionStreamWriters, EveryOperandRoundTripsThroughTheDecoder)
         {"genLoadParam", [](auto& s) { s.genLoadParam(1ull << 32); }, {52, {1ull << 32}, ""}, 16},
         {"genRefMod", [](auto& s) { s.genRefMod(highType); }, {53, {bits(highType)}, ""}, 16},
         {"genRefModLength", [](auto& s) { s.genRefModLength(highType); }, {54, {bits(highType)}, ""}, 16},
-        {"genLoadIntegralValue", [](auto& s) { s.genLoadIntegralValue("123"); }, {55, {4}, std::string("123", 4)}, 8},
-        {"genLoadRealValue", [](auto& s) { s.genLoadRealValue(""); }, {56, {1}, std::string(1, '\0')}, 5},
+        {"genLoadIntegralValue", [](auto& s) { s.genLoadIntegralValue("123"); }, {55, {4}, std::string("123", 4)}, 20},
+        {"genLoadRealValue", [](auto& s) { s.genLoadRealValue(""); }, {56, {1}, std::string(1, '\0')}, 17},
         {"genLoadDecimalRealValue",
          [](auto& s) { s.genLoadDecimalRealValue("1E5"); },
          {57, {4}, std::string("1E5", 4)},
-         8},
+         20},
         {"genLoadPackedDecimalValue",
          [](auto& s) { s.genLoadPackedDecimalValue("-9"); },
          {58, {3}, std::string("-9", 3)},
-         7},
+         19},
         {"genLoadZonedDecimalValue",
          [](auto& s) { s.genLoadZonedDecimalValue("0"); },
          {59, {2}, std::string("0", 2)},
-         6},
+         18},
         {"genLoadNationalDecimalValue",
          [](auto& s) { s.genLoadNationalDecimalValue("12"); },
          {60, {3}, std::string("12", 3)},
-         7},
-        {"formatAppendString", [](auto& s) { s.formatAppendString("]"); }, {61, {2}, std::string("]", 2)}, 6},
+         19},
+        {"formatAppendString", [](auto& s) { s.formatAppendString("]"); }, {61, {2}, std::string("]", 2)}, 18},
         {"genLoadValue without type",
          [](auto& s) { s.genLoadValue("\x00\xC1", 2, nullptr); },
          {62, {3, 0}, std::string("\x00\xC1\x00", 3)},
@@ -236,18 +236,23 @@ TEST(InstructionStreamWriters, EveryOperandRoundTripsThroughTheDecoder)
          {68, {bits(LLONG_MIN), bits(otherType)}, ""},
          24},
         {"genConvertRefMod", [](auto& s) { s.genConvertRefMod(true, highType); }, {69, {1, bits(highType)}, ""}, 24},
-        {"genString", [](auto& s) { s.genString("ab\0c", 4); }, {70, {4}, std::string("ab\0c", 4)}, 12},
-        {"genWideString n = 0", [](auto& s) { s.genWideString("zz", 0); }, {71, {0}, ""}, 8},
-        {"genLoadChar", [](auto& s) { s.genLoadChar("\\n", 2); }, {72, {2}, "\\n"}, 10},
-        {"genLoadWChar", [](auto& s) { s.genLoadWChar("\xE2\x82\xAC", 3); }, {73, {3}, "\xE2\x82\xAC"}, 11},
+        {"genString", [](auto& s) { s.genString("ab\0c", 4); }, {70, {4}, std::string("ab\0c", 4)}, 20},
+        {"genWideString n = 0", [](auto& s) { s.genWideString("zz", 0); }, {71, {0}, ""}, 16},
+        {"genLoadChar", [](auto& s) { s.genLoadChar("\\n", 2); }, {72, {2}, "\\n"}, 18},
+        {"genLoadWChar", [](auto& s) { s.genLoadWChar("\xE2\x82\xAC", 3); }, {73, {3}, "\xE2\x82\xAC"}, 19},
         {"genCOBOLCall",
          [](auto& s) { s.genCOBOLCall(reinterpret_cast<const ArgMode*>(modes), 8); },
          {74, {8}, std::string(modes, 8)},
-         16},
+         24},
         {"genLoadIntegralConstant",
          [](auto& s) { s.genLoadIntegralConstant(ULLONG_MAX, highType, 1, -1); },
          {75, {ULLONG_MAX, bits(highType), 1, bits(-1LL)}, ""},
-         28},
+         40},
+        // A table's name, whatever the table's size: the type is not asked.
+        {"genCheckSubscript",
+         [](auto& s) { s.genCheckSubscript("TB", 2, highType); },
+         {76, {3, bits(highType)}, std::string("TB", 3)},
+         27},
     };
 
     EE_InstructionStream all;
@@ -386,8 +391,8 @@ TEST(InstructionStreamDecoder, MalformedStreamsAreRefused)
     // An operand whose count runs past the taken bytes.
     RawStream badCount;
     badCount.genString("abc", 3);
-    std::uint32_t huge = 5000;
-    std::memcpy(badCount.raw().first->bytes() + 4, &huge, sizeof huge);
+    std::uint64_t huge = 5000;
+    std::memcpy(badCount.raw().first->bytes() + 8, &huge, sizeof huge);
     EXPECT_EQ(eeExceptionCode([&] { EE_InstructionDecoder::decode(badCount); }), 2);
 
     // An opcode whose operand was never written.
@@ -405,8 +410,8 @@ TEST(InstructionStreamReplay, MalformedOperandsAreRefusedBeforeTheirHandlerRuns)
     RawStream badCount;
     badCount.genString("abc", 3);
     badCount.genEnd();
-    std::uint32_t huge = 5000;
-    std::memcpy(badCount.raw().first->bytes() + 4, &huge, sizeof huge);
+    std::uint64_t huge = 5000;
+    std::memcpy(badCount.raw().first->bytes() + 8, &huge, sizeof huge);
     EXPECT_EQ(eeExceptionCode([&] { badCount.execute(); }), 2);
 
     RawStream truncated;
@@ -425,7 +430,7 @@ TEST(InstructionStreamDecoder, ListingNamesEachInstructionAndItsFields)
     stream.genString("A", 1);
     stream.genEnd();
     EXPECT_EQ(EE_InstructionDecoder::listing(stream), "genLoadIndirect i64=-8 type=0x7fff12345670\n"
-                                                      "genString n32=1 bytes=41\n"
+                                                      "genString n=1 bytes=41\n"
                                                       "end\n");
 }
 

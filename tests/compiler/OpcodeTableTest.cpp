@@ -68,7 +68,7 @@ TEST(OpcodeTable, EnumRowsAndNamesAgreeOnEveryNumberOnce)
                 continue;
             const operandlayout::FieldKind kind = layout->fields[count.field].kind;
             EXPECT_TRUE(kind == operandlayout::FieldKind::u8 || kind == operandlayout::FieldKind::u32 ||
-                        kind == operandlayout::FieldKind::count32)
+                        kind == operandlayout::FieldKind::count64)
                 << operandlayout::fieldKindName(kind);
         }
     }
@@ -147,7 +147,8 @@ const std::vector<Opcode> written = {O::genConcatenate,
                                      O::genJump,
                                      O::genTrueJump,
                                      O::genFalseJump,
-                                     O::genLoadIntegralConstant};
+                                     O::genLoadIntegralConstant,
+                                     O::genLoadLength};
 const std::vector<Opcode> cobol = {O::genAdd,
                                    O::genSubtract,
                                    O::genMult,
@@ -221,10 +222,11 @@ TEST_F(OpcodeDispatch, EveryRowIsWrittenDecodedAndDispatchedUnderItsNumber)
 #define NORVEXA_SAMPLE_u64(name) [&](EE_InstructionStream& s) { s.name(0); }
 #define NORVEXA_SAMPLE_type(name) [&](EE_InstructionStream& s) { s.name(type); }
 #define NORVEXA_SAMPLE_symbol(name) [&](EE_InstructionStream& s) { s.name(symbol); }
-#define NORVEXA_SAMPLE_text16(name) [&](EE_InstructionStream& s) { s.name("12"); }
+#define NORVEXA_SAMPLE_text64(name) [&](EE_InstructionStream& s) { s.name("12"); }
 #define NORVEXA_SAMPLE_typedText(name) [&](EE_InstructionStream& s) { s.name("12", 2, type); }
-#define NORVEXA_SAMPLE_text32(name) [&](EE_InstructionStream& s) { s.name("12", 2); }
-#define NORVEXA_SAMPLE_modes32(name) [&](EE_InstructionStream& s) { s.name(modes, 4); }
+#define NORVEXA_SAMPLE_typedName(name) [&](EE_InstructionStream& s) { s.name("T", 1, type); }
+#define NORVEXA_SAMPLE_bytes64(name) [&](EE_InstructionStream& s) { s.name("12", 2); }
+#define NORVEXA_SAMPLE_modes64(name) [&](EE_InstructionStream& s) { s.name(modes, 4); }
 #define NORVEXA_SAMPLE_call(name) [&](EE_InstructionStream& s) { s.name(1, false); }
 #define NORVEXA_SAMPLE_numberAndType(name) [&](EE_InstructionStream& s) { s.name(1, type); }
 #define NORVEXA_SAMPLE_twoTypes(name) [&](EE_InstructionStream& s) { s.name(type, type); }
@@ -520,6 +522,7 @@ TEST_F(CStackEffects, WrittenOverPreparedStacks)
              s.genConvertString(&chars);
          }},
         {"integral constant", [] {}, [](auto& s) { s.genLoadIntegralConstant(5, nullptr, 1, 4); }},
+        {"an item's length", [] {}, [&](auto& s) { s.genLoadLength("CHARS", 5, &chars); }},
         {"substring: the string, the end, the start", [] {},
          [](auto& s) {
              s.genString("abcdef", 6);

@@ -427,6 +427,11 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
             evaluate(operand, LoadValue, 0);
             services.pop();
         }
+        if (services.isCobol()) {
+            const EE_String name = evaluator::withoutParentheses(operand).signature(1);
+            services.loadLengthOf(present(operand.typeDescriptor), name.data());
+            return;
+        }
         services.loadSizeOf(present(operand.typeDescriptor));
         return;
     }

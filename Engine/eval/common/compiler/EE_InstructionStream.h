@@ -117,13 +117,16 @@ public:
     // ------------------------------------------------------------------
     // Writers, one per opcode of the table in Opcodes.h, named as the
     // opcode; the shape of its operand gives the parameters:
-    //   text16        the text, stored with its terminating NUL
+    //   text64        the text, stored with its terminating NUL
     //   typedText     a value of length bytes for a type: the operand holds
     //                 max(length, size of the type) + 1 bytes, the value
     //                 first and zeros after it, so that the handler may read
     //                 the type's size and a terminator whatever the length
-    //   text32        n bytes of text (no terminator added)
-    //   modes32       byteCount bytes of argument modes
+    //   typedName     a name of length bytes and a type: the operand holds
+    //                 the name and its terminator, whatever the type's size
+    //                 (a table's may be any size)
+    //   bytes64       n bytes of text (no terminator added)
+    //   modes64       byteCount bytes of argument modes
     // ------------------------------------------------------------------
 
 #define NORVEXA_WRITE_end(name)
@@ -162,25 +165,30 @@ public:
     {                                                                                                                  \
         pointer(Opcode::name, symbol);                                                                                 \
     }
-#define NORVEXA_WRITE_text16(name)                                                                                     \
+#define NORVEXA_WRITE_text64(name)                                                                                     \
     void name(const char* text)                                                                                        \
     {                                                                                                                  \
-        text16(Opcode::name, text);                                                                                    \
+        text64(Opcode::name, text);                                                                                    \
     }
 #define NORVEXA_WRITE_typedText(name)                                                                                  \
     void name(const char* value, std::size_t length, const TypeItem* type)                                             \
     {                                                                                                                  \
-        typedValue(Opcode::name, value, length, type);                                                                 \
+        typedValue(Opcode::name, value, length, type, true);                                                           \
     }
-#define NORVEXA_WRITE_text32(name)                                                                                     \
-    void name(const char* text, unsigned int n)                                                                        \
+#define NORVEXA_WRITE_typedName(name)                                                                                  \
+    void name(const char* text, std::size_t length, const TypeItem* type)                                              \
     {                                                                                                                  \
-        text32(Opcode::name, text, n);                                                                                 \
+        typedValue(Opcode::name, text, length, type, false);                                                           \
     }
-#define NORVEXA_WRITE_modes32(name)                                                                                    \
-    void name(const ArgMode* modes, unsigned int byteCount)                                                            \
+#define NORVEXA_WRITE_bytes64(name)                                                                                    \
+    void name(const char* text, std::size_t n)                                                                         \
     {                                                                                                                  \
-        text32(Opcode::name, modes, byteCount);                                                                        \
+        bytes64(Opcode::name, text, n);                                                                                \
+    }
+#define NORVEXA_WRITE_modes64(name)                                                                                    \
+    void name(const ArgMode* modes, std::size_t byteCount)                                                             \
+    {                                                                                                                  \
+        bytes64(Opcode::name, modes, byteCount);                                                                       \
     }
 #define NORVEXA_WRITE_call(name)                                                                                       \
     void name(unsigned int count, bool builtin)                                                                        \
@@ -203,7 +211,7 @@ public:
         flagAndType(Opcode::name, flag, type);                                                                         \
     }
 #define NORVEXA_WRITE_integralConstant(name)                                                                           \
-    void name(unsigned long long value, const TypeItem* type, unsigned char sign, short length)                        \
+    void name(unsigned long long value, const TypeItem* type, unsigned char sign, long long length)                    \
     {                                                                                                                  \
         integralConstant(Opcode::name, value, type, sign, length);                                                     \
     }
@@ -218,10 +226,11 @@ public:
 #undef NORVEXA_WRITE_u64
 #undef NORVEXA_WRITE_type
 #undef NORVEXA_WRITE_symbol
-#undef NORVEXA_WRITE_text16
+#undef NORVEXA_WRITE_text64
 #undef NORVEXA_WRITE_typedText
-#undef NORVEXA_WRITE_text32
-#undef NORVEXA_WRITE_modes32
+#undef NORVEXA_WRITE_typedName
+#undef NORVEXA_WRITE_bytes64
+#undef NORVEXA_WRITE_modes64
 #undef NORVEXA_WRITE_call
 #undef NORVEXA_WRITE_numberAndType
 #undef NORVEXA_WRITE_twoTypes
@@ -242,15 +251,15 @@ private:
     void i16(Opcode opcode, std::int16_t value);
     void u64(Opcode opcode, std::uint64_t value);
     void pointer(Opcode opcode, const void* p);
-    void text16(Opcode opcode, const char* text);
-    void typedValue(Opcode opcode, const char* value, std::size_t length, const TypeItem* type);
-    void text32(Opcode opcode, const void* bytes, unsigned int n);
+    void text64(Opcode opcode, const char* text);
+    void typedValue(Opcode opcode, const char* value, std::size_t length, const TypeItem* type, bool typeSized);
+    void bytes64(Opcode opcode, const void* bytes, std::size_t n);
     void call(Opcode opcode, std::uint32_t count, bool builtin);
     void numberAndType(Opcode opcode, long long number, const TypeItem* type);
     void twoTypes(Opcode opcode, const TypeItem* base, const TypeItem* derived);
     void flagAndType(Opcode opcode, bool flag, const TypeItem* type);
     void integralConstant(Opcode opcode, std::uint64_t value, const TypeItem* type, unsigned char sign,
-                          std::int16_t length);
+                          std::int64_t length);
 };
 
 #endif

@@ -53,15 +53,23 @@ const char* textOf(const InPlace& o)
     return reinterpret_cast<const char*>(o.tail);
 }
 
+// The tail's count for a handler that takes 32 bits: a tail is in one block,
+// so a larger count is a malformed stream.
+unsigned int count32(const InPlace& o)
+{
+    const std::uint64_t n = field<std::uint64_t>(o, 0);
+    if (n > 0xFFFFFFFFu)
+        throw EE_Exception(EE_Exception::InternalFailure);
+    return static_cast<unsigned int>(n);
+}
+
 // The byte count of a row's tail, from its count field.
 std::size_t tailBytesOf(const Layout& row, const unsigned char* head)
 {
     std::size_t bytes = 0;
     for (unsigned i = 0; i < operandlayout::maxFields && row.fields[i].kind != FieldKind::none; ++i) {
-        if (row.fields[i].kind == FieldKind::count16)
-            bytes = load<std::uint16_t>(head + row.fields[i].offset);
-        else if (row.fields[i].kind == FieldKind::count32)
-            bytes = load<std::uint32_t>(head + row.fields[i].offset);
+        if (row.fields[i].kind == FieldKind::count64)
+            bytes = static_cast<std::size_t>(load<std::uint64_t>(head + row.fields[i].offset));
     }
     return bytes;
 }
@@ -77,16 +85,18 @@ std::size_t tailBytesOf(const Layout& row, const unsigned char* head)
 #define NORVEXA_REPLAY_u64(name) ::name(field<std::uint64_t>(o, 0))
 #define NORVEXA_REPLAY_type(name) ::name(typeAt(o, 0))
 #define NORVEXA_REPLAY_symbol(name) ::name(symbolAt(o, 0))
-#define NORVEXA_REPLAY_text16(name) ::name(textOf(o))
+#define NORVEXA_REPLAY_text64(name) ::name(textOf(o))
 #define NORVEXA_REPLAY_typedText(name) ::name(textOf(o), typeAt(o, 1))
-#define NORVEXA_REPLAY_text32(name) ::name(textOf(o), field<std::uint32_t>(o, 0))
-#define NORVEXA_REPLAY_modes32(name) ::name(reinterpret_cast<const ArgMode*>(o.tail), field<std::uint32_t>(o, 0))
+#define NORVEXA_REPLAY_typedName(name) ::name(textOf(o), typeAt(o, 1))
+#define NORVEXA_REPLAY_bytes64(name) ::name(textOf(o), count32(o))
+#define NORVEXA_REPLAY_modes64(name) ::name(reinterpret_cast<const ArgMode*>(o.tail), count32(o))
 #define NORVEXA_REPLAY_call(name) ::name(field<std::uint32_t>(o, 0), field<std::uint8_t>(o, 1) != 0)
 #define NORVEXA_REPLAY_numberAndType(name) ::name(static_cast<long long>(field<std::uint64_t>(o, 0)), typeAt(o, 1))
 #define NORVEXA_REPLAY_twoTypes(name) ::name(typeAt(o, 0), typeAt(o, 1))
 #define NORVEXA_REPLAY_flagAndType(name) ::name(field<std::uint8_t>(o, 0) != 0, typeAt(o, 1))
 #define NORVEXA_REPLAY_integralConstant(name)                                                                          \
-    ::name(field<std::uint64_t>(o, 0), typeAt(o, 1), field<std::uint8_t>(o, 2) != 0, field<std::int16_t>(o, 3))
+    ::name(field<std::uint64_t>(o, 0), typeAt(o, 1), field<std::uint8_t>(o, 2) != 0,                                   \
+           static_cast<long long>(field<std::uint64_t>(o, 3)))
 
 #define NORVEXA_CASE(number, name, shape, pops, pushes, what)                                                          \
     case Opcode::name: NORVEXA_REPLAY_##shape(name); break;

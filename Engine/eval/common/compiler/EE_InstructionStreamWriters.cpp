@@ -48,38 +48,40 @@ void EE_InstructionStream::pointer(Opcode opcode, const void* p)
     put(headAndTail(opcode, 0), opcode, 0, p);
 }
 
-void EE_InstructionStream::text16(Opcode opcode, const char* text)
+void EE_InstructionStream::text64(Opcode opcode, const char* text)
 {
     if (text == nullptr)
         text = "";
     const std::size_t n = std::strlen(text) + 1;
-    // append refuses what cannot fit a block, so n fits its 16 bits below.
     unsigned char* operand = headAndTail(opcode, n);
-    put(operand, opcode, 0, static_cast<std::uint16_t>(n));
+    put(operand, opcode, 0, static_cast<std::uint64_t>(n));
     std::memcpy(operand + rowOf(opcode).head, text, n);
 }
 
-void EE_InstructionStream::typedValue(Opcode opcode, const char* value, std::size_t length, const TypeItem* type)
+// A value padded to its type's size (typeSized), or a name that only needs
+// its terminator: a table's name is written alone, whatever the table's size.
+void EE_InstructionStream::typedValue(Opcode opcode, const char* value, std::size_t length, const TypeItem* type,
+                                      bool typeSized)
 {
     if (value == nullptr)
         length = 0;
-    const std::size_t typeSize = type != nullptr ? type->typeSize() : 0;
+    const std::size_t typeSize = typeSized && type != nullptr ? type->typeSize() : 0;
     const std::size_t n = std::max(typeSize, length) + 1;
     const std::size_t head = rowOf(opcode).head;
     unsigned char* operand = headAndTail(opcode, n);
-    put(operand, opcode, 0, static_cast<std::uint16_t>(n));
+    put(operand, opcode, 0, static_cast<std::uint64_t>(n));
     put(operand, opcode, 1, static_cast<const void*>(type));
     if (length > 0)
         std::memcpy(operand + head, value, length);
     std::memset(operand + head + length, 0, n - length);
 }
 
-void EE_InstructionStream::text32(Opcode opcode, const void* bytes, unsigned int n)
+void EE_InstructionStream::bytes64(Opcode opcode, const void* bytes, std::size_t n)
 {
     if (bytes == nullptr)
         n = 0;
     unsigned char* operand = headAndTail(opcode, n);
-    put(operand, opcode, 0, static_cast<std::uint32_t>(n));
+    put(operand, opcode, 0, static_cast<std::uint64_t>(n));
     if (n > 0)
         std::memcpy(operand + rowOf(opcode).head, bytes, n);
 }
@@ -113,7 +115,7 @@ void EE_InstructionStream::flagAndType(Opcode opcode, bool flag, const TypeItem*
 }
 
 void EE_InstructionStream::integralConstant(Opcode opcode, std::uint64_t value, const TypeItem* type,
-                                            unsigned char sign, std::int16_t length)
+                                            unsigned char sign, std::int64_t length)
 {
     unsigned char* operand = headAndTail(opcode, 0);
     put(operand, opcode, 0, value);

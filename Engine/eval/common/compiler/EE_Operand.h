@@ -46,18 +46,17 @@ struct EE_Operand {
             case FieldKind::none: break;
             case FieldKind::u8: value = load<std::uint8_t>(at); break;
             case FieldKind::i16: value = static_cast<std::uint64_t>(std::int64_t(load<std::int16_t>(at))); break;
-            case FieldKind::u16:
-            case FieldKind::count16: value = load<std::uint16_t>(at); break;
-            case FieldKind::u32:
-            case FieldKind::count32: value = load<std::uint32_t>(at); break;
+            case FieldKind::u16: value = load<std::uint16_t>(at); break;
+            case FieldKind::u32: value = load<std::uint32_t>(at); break;
             case FieldKind::i64:
-            case FieldKind::u64: value = load<std::uint64_t>(at); break;
+            case FieldKind::u64:
+            case FieldKind::count64: value = load<std::uint64_t>(at); break;
             case FieldKind::type:
             case FieldKind::symbol:
                 value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(load<const void*>(at)));
                 break;
             }
-            if (row.hasTail && (row.fields[i].kind == FieldKind::count16 || row.fields[i].kind == FieldKind::count32))
+            if (row.hasTail && row.fields[i].kind == FieldKind::count64)
                 tailBytes = static_cast<std::size_t>(value);
         }
         std::size_t taken = row.head;

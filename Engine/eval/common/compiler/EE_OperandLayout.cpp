@@ -53,23 +53,28 @@ constexpr Layout symbol(const char* name)
 }
 
 // A count at 0 and the tail right after it.
-constexpr Layout text16(const char* name)
+constexpr Layout text64(const char* name)
 {
-    return Layout{name, {{K::count16, 0}}, 2, 2, true};
+    return Layout{name, {{K::count64, 0}}, 8, 8, true};
 }
-constexpr Layout text32(const char* name)
+constexpr Layout bytes64(const char* name)
 {
-    return Layout{name, {{K::count32, 0}}, 4, 4, true};
+    return text64(name);
 }
-constexpr Layout modes32(const char* name)
+constexpr Layout modes64(const char* name)
 {
-    return text32(name);
+    return text64(name);
 }
 
 // A count at 0, a type at 8, the tail after the head.
 constexpr Layout typedText(const char* name)
 {
-    return Layout{name, {{K::count16, 0}, {K::type, 8}}, 16, 8, true};
+    return Layout{name, {{K::count64, 0}, {K::type, 8}}, 16, 8, true};
+}
+// The same, the tail a name for the type's messages.
+constexpr Layout typedName(const char* name)
+{
+    return typedText(name);
 }
 
 constexpr Layout call(const char* name)
@@ -94,7 +99,7 @@ constexpr Layout flagAndType(const char* name)
 
 constexpr Layout integralConstant(const char* name)
 {
-    return Layout{name, {{K::u64, 0}, {K::type, 8}, {K::u8, 16}, {K::i16, 18}}, 20, 8, false};
+    return Layout{name, {{K::u64, 0}, {K::type, 8}, {K::u8, 16}, {K::i64, 24}}, 32, 8, false};
 }
 
 } // namespace shape
@@ -128,12 +133,11 @@ std::size_t fieldWidth(FieldKind kind)
     case K::none: return 0;
     case K::u8: return 1;
     case K::i16:
-    case K::u16:
-    case K::count16: return 2;
-    case K::u32:
-    case K::count32: return 4;
+    case K::u16: return 2;
+    case K::u32: return 4;
     case K::i64:
-    case K::u64: return 8;
+    case K::u64:
+    case K::count64: return 8;
     case K::type:
     case K::symbol: return sizeof(void*);
     }
@@ -152,8 +156,7 @@ const char* fieldKindName(FieldKind kind)
     case K::u64: return "u64";
     case K::type: return "type";
     case K::symbol: return "symbol";
-    case K::count16: return "n16";
-    case K::count32: return "n32";
+    case K::count64: return "n";
     }
     return "?";
 }

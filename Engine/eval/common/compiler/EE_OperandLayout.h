@@ -28,8 +28,7 @@ enum class FieldKind : std::uint8_t {
     u64,
     type,    // const TypeItem*
     symbol,  // const SymbolItem*
-    count16, // the byte count of the tail, 16 bits
-    count32, // the byte count of the tail, 32 bits
+    count64, // the byte count of the tail, 64 bits like every size
 };
 
 // The width in bytes of a field kind (0 for none).

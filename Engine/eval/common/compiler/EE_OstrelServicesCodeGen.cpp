@@ -19,6 +19,7 @@
 #include "compiler/ServicesRefusal.h"
 #include "frontend/EE_BaseNameLookupChain.h"
 #include "frontend/EE_Name.h"
+#include "types/ComputedSize.h"
 #include "types/TypeItemSupport.h"
 
 namespace {
@@ -371,15 +372,29 @@ void EE_OstrelServices::loadSizeOf(const EE_TypeDescriptor& type) const
     const EE_TypeDescriptor& sizeT = present(self.sizetTypeDescriptor());
     const long long size = sizeOrRefuse(type);
     const long long length = sizeOrRefuse(sizeT);
-    code.genLoadIntegralConstant(static_cast<unsigned long long>(size), typeOf(sizeT), 0, static_cast<short>(length));
+    code.genLoadIntegralConstant(static_cast<unsigned long long>(size), typeOf(sizeT), 0, length);
+}
+
+void EE_OstrelServices::loadLengthOf(const EE_TypeDescriptor& type, const char* name) const
+{
+    const TypeItem* item = typeOf(type);
+    if (item == nullptr || !computedsize::isComputed(*item)) {
+        loadSizeOf(type);
+        return;
+    }
+    EE_InstructionStream& code = stream();
+    auto& self = const_cast<EE_OstrelServices&>(*this);
+    if (name == nullptr)
+        name = "the item";
+    code.genLoadLength(name, std::strlen(name), item);
+    code.genConvert(typeOf(present(self.sizetTypeDescriptor())));
 }
 
 void EE_OstrelServices::integralConstant(unsigned long long value, const EE_TypeDescriptor& type) const
 {
     EE_InstructionStream& code = stream();
     auto& self = const_cast<EE_OstrelServices&>(*this);
-    code.genLoadIntegralConstant(value, typeOf(present(self.sizetTypeDescriptor())), 0,
-                                 static_cast<short>(constantOperand & 0xFFFF));
+    code.genLoadIntegralConstant(value, typeOf(present(self.sizetTypeDescriptor())), 0, constantOperand);
     if (type.kind == EE_TypeDescriptor::Bool)
         code.genConvert(typeOf(present(self.boolTypeDescriptor())));
 }
@@ -396,7 +411,7 @@ void EE_OstrelServices::loadZeroLiteral(const EE_TypeDescriptor& type) const
 void EE_OstrelServices::loadImaginaryILiteral(const EE_TypeDescriptor& type) const
 {
     EE_InstructionStream& code = stream();
-    code.genLoadI(static_cast<short>(sizeOrRefuse(type) & 0xFFFF));
+    code.genLoadI(sizeOrRefuse(type));
 }
 
 // Only the value's own bytes are handed on; the writer pads to the type.

@@ -1,5 +1,7 @@
 #include "compiler/OpcodeHandlerSupport.h"
 
+#include <climits>
+
 #include "services/EvaluationEnvironment.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/InvalidOp.h"
@@ -32,6 +34,13 @@ const char* typeText(const TypeItem* type)
 const char* symbolText(const SymbolItem* symbol)
 {
     return symbol != nullptr ? symbol->name() : "";
+}
+
+short stackShort(long long size, const char* signature, unsigned line)
+{
+    if (size < SHRT_MIN || size > SHRT_MAX)
+        throw InvalidOp(InvalidOp::RTRC_NotSupported, signature, line);
+    return static_cast<short>(size);
 }
 
 } // namespace opcodehandlers

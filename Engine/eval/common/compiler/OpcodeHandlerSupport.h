@@ -22,6 +22,11 @@ ExpressionRepresentation& currentRepresentation(const char* signature, unsigned 
 const char* typeText(const TypeItem* type);
 const char* symbolText(const SymbolItem* symbol);
 
+// A size of the byte code (64 bits, as every size) that the value stack
+// takes in 16 bits: one it cannot take is refused (RTRC_NotSupported under
+// the handler's signature and line), never cut.
+short stackShort(long long size, const char* signature, unsigned line);
+
 } // namespace opcodehandlers
 
 // A trace line under the handler's signature, formatted only when tracing

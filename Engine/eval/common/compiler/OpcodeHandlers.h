@@ -31,16 +31,17 @@ struct ArgMode;
 #define NORVEXA_HANDLER_u64(name) void name(unsigned long long number);
 #define NORVEXA_HANDLER_type(name) void name(const TypeItem* type);
 #define NORVEXA_HANDLER_symbol(name) void name(const SymbolItem* symbol);
-#define NORVEXA_HANDLER_text16(name) void name(const char* text);
+#define NORVEXA_HANDLER_text64(name) void name(const char* text);
 #define NORVEXA_HANDLER_typedText(name) void name(const char* text, const TypeItem* type);
-#define NORVEXA_HANDLER_text32(name) void name(const char* text, unsigned int n);
-#define NORVEXA_HANDLER_modes32(name) void name(const ArgMode* modes, unsigned int byteCount);
+#define NORVEXA_HANDLER_typedName(name) void name(const char* text, const TypeItem* type);
+#define NORVEXA_HANDLER_bytes64(name) void name(const char* text, unsigned int n);
+#define NORVEXA_HANDLER_modes64(name) void name(const ArgMode* modes, unsigned int byteCount);
 #define NORVEXA_HANDLER_call(name) void name(unsigned int function, bool builtin);
 #define NORVEXA_HANDLER_numberAndType(name) void name(long long number, const TypeItem* type);
 #define NORVEXA_HANDLER_twoTypes(name) void name(const TypeItem* base, const TypeItem* derived);
 #define NORVEXA_HANDLER_flagAndType(name) void name(bool flag, const TypeItem* type);
 #define NORVEXA_HANDLER_integralConstant(name)                                                                         \
-    void name(std::uint64_t value, const TypeItem* type, bool sign, short length);
+    void name(std::uint64_t value, const TypeItem* type, bool sign, long long length);
 #define NORVEXA_HANDLER(number, name, shape, pops, pushes, what) NORVEXA_HANDLER_##shape(name)
 NORVEXA_OPCODES(NORVEXA_HANDLER)
 #undef NORVEXA_HANDLER
@@ -52,10 +53,11 @@ NORVEXA_OPCODES(NORVEXA_HANDLER)
 #undef NORVEXA_HANDLER_u64
 #undef NORVEXA_HANDLER_type
 #undef NORVEXA_HANDLER_symbol
-#undef NORVEXA_HANDLER_text16
+#undef NORVEXA_HANDLER_text64
 #undef NORVEXA_HANDLER_typedText
-#undef NORVEXA_HANDLER_text32
-#undef NORVEXA_HANDLER_modes32
+#undef NORVEXA_HANDLER_typedName
+#undef NORVEXA_HANDLER_bytes64
+#undef NORVEXA_HANDLER_modes64
 #undef NORVEXA_HANDLER_call
 #undef NORVEXA_HANDLER_numberAndType
 #undef NORVEXA_HANDLER_twoTypes

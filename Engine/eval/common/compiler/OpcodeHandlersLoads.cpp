@@ -12,11 +12,13 @@
 #include "services/CLocaleNumbers.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
+#include "types/ComputedSize.h"
 #include "types/ScopeItem.h"
 #include "types/SymbolItem.h"
 #include "types/TypeItem.h"
 
 using opcodehandlers::currentStack;
+using opcodehandlers::stackShort;
 using opcodehandlers::symbolText;
 using opcodehandlers::typeText;
 
@@ -277,6 +279,21 @@ void genCheckSubscript(const char* tableName, const TypeItem* table)
     currentStack(signature, __LINE__).genCheckSubscript(tableName, target);
 }
 
+void genLoadLength(const char* name, const TypeItem* type)
+{
+    static const char signature[] = "void genLoadLength(const Char*, const TypeItem*)";
+    const TypeItem& target = typedValue(signature, __LINE__, name, type);
+    RuntimeStack& stack = currentStack(signature, __LINE__);
+    if (stack.skipState() != RuntimeStack::running)
+        return;
+    // A table of OCCURS DEPENDING ON, or a group holding one, is as long as
+    // its count says now; a count the host cannot take (outside the table's
+    // bounds) gives no length, which is refused naming the item.
+    if (computedsize::isUnknown(target))
+        throw InvalidOp(InvalidOp::RTRC_BadODOObjectValue, signature, __LINE__, name);
+    stack.genLoadIntegralConstant(target.typeSize(), 0, 8);
+}
+
 void genLoadIndirect(long long offset, const TypeItem* type)
 {
     static const char signature[] = "void genLoadIndirect(long long, const TypeItem*)";
@@ -377,14 +394,15 @@ void genLoadWChar(const char* text, unsigned int n)
     stack.genLoadWChar(static_cast<std::uint32_t>(code));
 }
 
-void genLoadIntegralConstant(std::uint64_t value, const TypeItem* type, bool sign, short length)
+void genLoadIntegralConstant(std::uint64_t value, const TypeItem* type, bool sign, long long length)
 {
-    static const char signature[] = "void genLoadIntegralConstant(uint64_t, const TypeItem*, boolean, short)";
-    NORVEXA_HANDLER_TRACE(signature, "Value = %lld; sign = %d, length = %d", static_cast<long long>(value), int(sign),
-                          int(length));
+    static const char signature[] = "void genLoadIntegralConstant(uint64_t, const TypeItem*, boolean, long long)";
+    NORVEXA_HANDLER_TRACE(signature, "Value = %lld; sign = %d, length = %lld", static_cast<long long>(value), int(sign),
+                          length);
     // Sign and length decide the item; the type is not used.
     (void)type;
-    currentStack(signature, __LINE__).genLoadIntegralConstant(value, sign ? 1 : 0, length);
+    currentStack(signature, __LINE__)
+        .genLoadIntegralConstant(value, sign ? 1 : 0, stackShort(length, signature, __LINE__));
 }
 
 void genLoadRealConstant(long double value, short size)

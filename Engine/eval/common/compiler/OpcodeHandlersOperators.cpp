@@ -6,6 +6,7 @@
 #include "services/SVC.h"
 
 using opcodehandlers::currentStack;
+using opcodehandlers::stackShort;
 
 // An instruction without operand: trace "Entry", then the value stack's
 // operation of the same name.
@@ -61,11 +62,11 @@ void genPow(unsigned int exponent)
     currentStack(signature, __LINE__).genPow(exponent);
 }
 
-void genLoadI(short size)
+void genLoadI(long long size)
 {
-    static const char signature[] = "void genLoadI(short)";
-    NORVEXA_HANDLER_TRACE(signature, "len = %d", size);
-    currentStack(signature, __LINE__).genLoadI(size);
+    static const char signature[] = "void genLoadI(long long)";
+    NORVEXA_HANDLER_TRACE(signature, "len = %lld", size);
+    currentStack(signature, __LINE__).genLoadI(stackShort(size, signature, __LINE__));
 }
 
 void genIndex(long long elementSize)

@@ -19,16 +19,18 @@
 //           plain             none
 //           u32 i16 i64 u64   one number of that width
 //           type symbol       one TypeItem* / SymbolItem*
-//           text16            a 16-bit count, then that many bytes of text
+//           text64            a 64-bit count, then that many bytes of text
 //                             (its NUL included)
-//           typedText         a 16-bit count and a TypeItem*, then the bytes
-//           text32 modes32    a 32-bit count, then that many bytes of text /
+//           typedText         a 64-bit count and a TypeItem*, then the bytes
+//           typedName         as typedText, the bytes a name (its NUL
+//                             included) and never the type's size
+//           bytes64 modes64   a 64-bit count, then that many bytes of text /
 //                             of argument modes
 //           call              a u32 (the argument count) and a u8 (built-in)
 //           numberAndType     an i64 and a TypeItem*
 //           twoTypes          two TypeItem* (base, derived)
 //           flagAndType       a u8 flag and a TypeItem*
-//           integralConstant  a u64, a TypeItem*, a u8 sign and an i16 length
+//           integralConstant  a u64, a TypeItem*, a u8 sign and an i64 length
 // pops    the items the instruction takes from the value stack while it
 //         runs; "fN + k" is k plus the value of operand field N (the length
 //         flag of a reference-modified store, the argument count of a call).
@@ -77,7 +79,7 @@
     X(34, pushArraySection,            plain,            1,      1, "the held section in place of the top item")      \
     X(35, genVectorSubscript,          plain,            2,      1, "holds array(vector), pushes its count")          \
     X(36, genPow,                      u32,              2,      1, "left ** right, to the operand's digits")         \
-    X(37, genLoadI,                    i16,              0,      1, "the imaginary unit 0 + 1i of that size")         \
+    X(37, genLoadI,                    i64,              0,      1, "the imaginary unit 0 + 1i of that size")         \
     X(38, genIndex,                    i64,              2,      1, "base[subscript], elements of operand bytes")     \
     X(39, genLabel,                    u32,              0,      0, "ends a skip that jumped to this label")          \
     X(40, genTrueJump,                 u32,              1,      0, "takes a value; skips to the label if not zero")  \
@@ -95,13 +97,13 @@
     X(52, genLoadParam,                u64,              0,      1, "the representation's parameter of that number")  \
     X(53, genRefMod,                   type,             2,      1, "item(start:), a slice of the type")              \
     X(54, genRefModLength,             type,             2,      1, "item(:length), a slice of the type")             \
-    X(55, genLoadIntegralValue,        text16,           0,      1, "an integer literal")                             \
-    X(56, genLoadRealValue,            text16,           0,      1, "a real literal")                                 \
-    X(57, genLoadDecimalRealValue,     text16,           0,      1, "a decimal floating-point literal")               \
-    X(58, genLoadPackedDecimalValue,   text16,           0,      1, "a COBOL numeric literal as packed decimal")      \
-    X(59, genLoadZonedDecimalValue,    text16,           0,      1, "a COBOL numeric literal as zoned decimal")       \
-    X(60, genLoadNationalDecimalValue, text16,           0,      1, "a COBOL numeric literal as national decimal")    \
-    X(61, formatAppendString,          text16,           0,      0, "appends the text to the result's name")          \
+    X(55, genLoadIntegralValue,        text64,           0,      1, "an integer literal")                             \
+    X(56, genLoadRealValue,            text64,           0,      1, "a real literal")                                 \
+    X(57, genLoadDecimalRealValue,     text64,           0,      1, "a decimal floating-point literal")               \
+    X(58, genLoadPackedDecimalValue,   text64,           0,      1, "a COBOL numeric literal as packed decimal")      \
+    X(59, genLoadZonedDecimalValue,    text64,           0,      1, "a COBOL numeric literal as zoned decimal")       \
+    X(60, genLoadNationalDecimalValue, text64,           0,      1, "a COBOL numeric literal as national decimal")    \
+    X(61, formatAppendString,          text64,           0,      0, "appends the text to the result's name")          \
     X(62, genLoadValue,                typedText,        0,      1, "a literal as a value of the type")               \
     X(63, genLoadFigConstant,          typedText,        0,      1, "a figurative constant at the type's size")       \
     X(64, genCall,                     call,             f0 + 1, 1, "f0 arguments, then the function; refused")       \
@@ -110,15 +112,16 @@
     X(67, genRankIndex,                numberAndType,    2,      1, "array[subscript] in the dimension of that rank") \
     X(68, genLoadIndirectRank,         numberAndType,    1,      1, "the element of that rank at the top's address")  \
     X(69, genConvertRefMod,            flagAndType,      f0 + 2, 1, "start, [length if f0,] value: a slice filled")   \
-    X(70, genString,                   text32,           0,      1, "a narrow string literal")                        \
-    X(71, genWideString,               text32,           0,      1, "a wide string literal")                          \
-    X(72, genLoadChar,                 text32,           0,      1, "a character constant as one unsigned byte")      \
-    X(73, genLoadWChar,                text32,           0,      1, "a wide character constant")                      \
-    X(74, genCOBOLCall,                modes32,          f0 + 1, 1, "f0 arguments, then the program; refused")        \
+    X(70, genString,                   bytes64,          0,      1, "a narrow string literal")                        \
+    X(71, genWideString,               bytes64,          0,      1, "a wide string literal")                          \
+    X(72, genLoadChar,                 bytes64,          0,      1, "a character constant as one unsigned byte")      \
+    X(73, genLoadWChar,                bytes64,          0,      1, "a wide character constant")                      \
+    X(74, genCOBOLCall,                modes64,          f0 + 1, 1, "f0 arguments, then the program; refused")        \
     X(75, genLoadIntegralConstant,     integralConstant, 0,      1, "an integer of that sign and length")         \
-    X(76, genCheckSubscript,           typedText,        1,      1, "the top subscript within the named table")       \
+    X(76, genCheckSubscript,           typedName,        1,      1, "the top subscript within the named table")       \
     X(77, genRetypeAddress,            type,             1,      1, "the address on top, unchanged, of the type")  \
-    X(78, genConvertResult,            type,             1,      1, "a result in its intermediate type, or too large")
+    X(78, genConvertResult,            type,             1,      1, "a result in its intermediate type, or too large") \
+    X(79, genLoadLength,               typedName,        0,      1, "the named item's size now, 8 bytes unsigned")
 // clang-format on
 
 // The opcodes by name.

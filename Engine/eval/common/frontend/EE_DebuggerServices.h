@@ -276,6 +276,10 @@ public:
     }
     virtual void loadThisPointer() const = 0;
     virtual void loadSizeOf(const EE_TypeDescriptor& type) const = 0;
+    // LENGTH OF the item named: its size, or where the host computes it
+    // from the debuggee's memory (OCCURS DEPENDING ON), the size it has
+    // when the expression runs.
+    virtual void loadLengthOf(const EE_TypeDescriptor& type, const char*) const { loadSizeOf(type); }
     virtual void loadOneLiteral(const EE_TypeDescriptor& type) const = 0;
     virtual void loadImaginaryILiteral(const EE_TypeDescriptor& type) const = 0;
     virtual void loadZeroLiteral(const EE_TypeDescriptor& type) const = 0;

@@ -81,6 +81,14 @@ private:
     ByteString paddedText(std::uint64_t n) const;
     // -1, 0 or 1: this item's text against right's group text of this shape.
     int compareAsGroup(const StackItem& right) const;
+    // A group whose length the host computes from an OCCURS DEPENDING ON
+    // count (its table's, within it) and cannot compute now has no length
+    // to move, compare or fill: refused, naming the group.
+    void requireLength() const;
+    // The group's record with its length now in place of a length the host
+    // computes, so that the other side of a move or comparison is made at
+    // the group's length.
+    TNclass sizedRecord() const;
 
     mutable std::vector<unsigned char> buffer_;
     mutable bool hasBuffer_ = false;

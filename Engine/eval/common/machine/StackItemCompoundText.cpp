@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "HostRecordAccess.h"
 #include "datatypes/AlphaNumericEdited.h"
 #include "datatypes/DbcsEdited.h"
 #include "datatypes/ExternalFloat.h"
@@ -16,6 +17,7 @@
 #include "datatypes/ZonedDecimal.h"
 #include "services/ByteOrder.h"
 #include "services/InvalidOp.h"
+#include "types/ComputedSize.h"
 
 // The group side of a compound item: its bytes taken as alphanumeric text,
 // compared with other items and made into the COBOL data types.
@@ -35,19 +37,47 @@ ByteString StackItemCompound::text() const
 
 ByteString StackItemCompound::paddedText(std::uint64_t n) const
 {
+    requireLength();
     ByteString t = text();
     while (t.length() < n)
         t += ebcdicSpace;
     return t;
 }
 
-int StackItemCompound::compareAsGroup(const StackItem& right) const
+void StackItemCompound::requireLength() const
+{
+    if (!computedsize::isUnknown(type_))
+        return;
+    // A receiving item carries no name of its own: the group's record has it.
+    const char* shown = name();
+    if (shown == nullptr || shown[0] == '\0') {
+        const _TYPE_ENTRY* entry = type_.typeEntry();
+        shown = entry != nullptr ? typeEntryName(*entry) : nullptr;
+    }
+    throw InvalidOp(InvalidOp::RTRC_BadODOObjectValue, __PRETTY_FUNCTION__, __LINE__,
+                    shown != nullptr && shown[0] != '\0' ? shown : "the group");
+}
+
+TNclass StackItemCompound::sizedRecord() const
 {
     const _TYPE_ENTRY* entry = type_.typeEntry();
     if (entry == nullptr)
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
+    requireLength();
+    TNclass record = entry->klass;
+    if (classSizeIsDynamic(record)) {
+        record.flags &= ~static_cast<UBYTE4>(TNclass_DynamicSize);
+        record.size.byteSize = static_cast<UBYTE4>(size());
+        record.sizeExpressionLength = 0;
+    }
+    return record;
+}
+
+int StackItemCompound::compareAsGroup(const StackItem& right) const
+{
+    const TNclass record = sizedRecord();
     ByteString left = text();
-    ByteString other = right.asAlphaNumericGroup(entry->klass);
+    ByteString other = right.asAlphaNumericGroup(record);
     while (left.length() < other.length())
         left += ebcdicSpace;
     while (other.length() < left.length())
@@ -87,10 +117,7 @@ void StackItemCompound::genConvert(const StackItem& source)
         inner_->genConvert(source);
         return;
     }
-    const _TYPE_ENTRY* entry = type_.typeEntry();
-    if (entry == nullptr)
-        throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
-    const ByteString t = source.asAlphaNumericGroup(entry->klass);
+    const ByteString t = source.asAlphaNumericGroup(sizedRecord());
     const std::uint64_t n = size();
     unsigned char* target = buffer();
     for (std::uint64_t i = 0; i < n; ++i)
@@ -99,7 +126,7 @@ void StackItemCompound::genConvert(const StackItem& source)
 
 ByteString StackItemCompound::asAlphaNumericGroup(const TNclass& record) const
 {
-    return paddedText(record.size.byteSize);
+    return paddedText(classByteSize(record));
 }
 
 ByteString StackItemCompound::asCharstring(const TNcharstring& record) const

@@ -319,5 +319,5 @@ DbcsEdited StackItemFigConstant::asDbcsEdited(const TNdbcs_edited& record) const
 
 ByteString StackItemFigConstant::asAlphaNumericGroup(const TNclass& record) const
 {
-    return expanded(record.size.byteSize);
+    return expanded(classByteSize(record));
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "HostRecordAccess.h"
+#include "types/ComputedSize.h"
 #include "services/DebuggeeLocation.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
@@ -359,6 +360,32 @@ std::uint64_t TypeItem::typeSize(unsigned int) const
         return 0;
     return ObjectSize::checked(recordSize(*e), __PRETTY_FUNCTION__, __LINE__);
 }
+
+namespace computedsize {
+
+bool isComputed(const TypeItem& type)
+{
+    const _TYPE_ENTRY* e = type.typeEntry();
+    if (e == nullptr || type.hasFlag(TypeFlags::pointer) || type.hasFlag(TypeFlags::reference))
+        return false;
+    return (e->leaf == TE_ARRAY && arraySizeIsDynamic(e->array)) ||
+           ((e->leaf == TE_CLASS || e->leaf == TE_GROUP) && classSizeIsDynamic(e->klass));
+}
+
+bool isUnknown(const TypeItem& type)
+{
+    if (!isComputed(type))
+        return false;
+    const _TYPE_ENTRY* e = type.typeEntry();
+    try {
+        computedSize(e->leaf == TE_ARRAY ? arraySizeExpression(e->array) : classSizeExpression(e->klass));
+    } catch (const InvalidOp&) {
+        return true;
+    }
+    return false;
+}
+
+} // namespace computedsize
 
 std::uint64_t TypeItem::recordSize(const _TYPE_ENTRY& entry) const
 {

@@ -263,6 +263,13 @@ FORMS_REFUSED = [
     ("arr[2] = 2147483648", out_of_range("arr[2] = 2147483648", "arr[2]", "2147483648", "INTEGER(4)")),
     ("m[2][-1] = 32768", out_of_range("m[2][-1] = 32768", "m[2][-1]", "32768", "INTEGER(2)")),
     ("pt.x = -3000000000", out_of_range("pt.x = -3000000000", "pt.x", "-3000000000", "INTEGER(4)")),
+    # each operator's constant result into INTEGER(1) and INTEGER(2)
+    ("k2 = 32767 + 1", out_of_range("k2 = 32767 + 1", "k2", "32768", "INTEGER(2)")),
+    ("k2 = -32768 - 1", out_of_range("k2 = -32768 - 1", "k2", "-32769", "INTEGER(2)")),
+    ("s2 = 200 * 200", out_of_range("s2 = 200 * 200", "s2", "40000", "INTEGER(2)")),
+    ("k2 = -(-32768)", out_of_range("k2 = -(-32768)", "k2", "32768", "INTEGER(2)")),
+    ("i1 = 256 / 2", out_of_range("i1 = 256 / 2", "i1", "128", "INTEGER(1)")),
+    ("i1 = -128 - 1", out_of_range("i1 = -128 - 1", "i1", "-129", "INTEGER(1)")),
     # the comma: C's operator, which Fortran has not; (1.5, -2.0) is a
     # complex constant to gfortran
     ("c - (1.5, -2.0)", OPERATION + "1.5, -2.0" + COMMA),

@@ -85,7 +85,7 @@ TEST_F(ErrorTextSweep, EveryFailureOfTheSamplesSaysWhatFailed)
         {"c.prog", "", 11000, "ZEMT0002E The expression is incomplete."},
         {"c.prog", "pt + 1", 11000, "ZEMT0012E The type of pt cannot be used here."},
         {"c.prog", "*a", 11000, "ZEMT0010E a is not a valid operand of the operation."},
-        {"c.prog", "f % 2", 11000, "ZEMT0015E The operation cannot be evaluated: f%2"},
+        {"c.prog", "f % 2", 11000, "ZEMT0015E The operation cannot be evaluated: f % 2"},
         {"c.prog", "(struct nosuch *)0", 11002, "ZEMT0003E The name nosuch is not defined in the current context."},
         {"c.prog", "a / (b - 4)", 10007, "ZEMT0029E Division by zero."},
         {"c.prog", "*(int*)0", 11051, "ZEMT0034E The storage of *(int*)0 is not allocated or cannot be accessed."},
@@ -98,13 +98,13 @@ TEST_F(ErrorTextSweep, EveryFailureOfTheSamplesSaysWhatFailed)
          "ZEMT0034E The storage of arr[1000000] == 1 is not allocated or cannot be accessed."},
         // An array is no receiver; a member is named as written.
         {"c.prog", "arr = 1", 11000, "ZEMT0012E The type of arr cannot be used here."},
-        {"c.prog", "un.b = 1", 11000, "ZEMT0012E The type of (un).b cannot be used here."},
-        {"c.prog", "*pt.x", 11000, "ZEMT0010E (pt).x is not a valid operand of the operation."},
+        {"c.prog", "un.b = 1", 11000, "ZEMT0012E The type of un.b cannot be used here."},
+        {"c.prog", "*pt.x", 11000, "ZEMT0010E pt.x is not a valid operand of the operation."},
         {"c.prog", "pt.x.y", 11000,
          "ZEMT0007E The operator cannot be applied to (pt).x: it is not a pointer, or not a class, structure or "
          "union."},
         // C++: a member of a base class.
-        {"cpp.prog", "*sq.id", 11000, "ZEMT0010E (sq).id is not a valid operand of the operation."},
+        {"cpp.prog", "*sq.id", 11000, "ZEMT0010E sq.id is not a valid operand of the operation."},
         {"cpp.prog", "nosuch + 1", 11002, "ZEMT0003E The name nosuch is not defined in the current context."},
         // Fortran: bounds of its own.
         {"fortran.prog", "arr[6]", 10010, "ZEMT0030E A subscript or index of arr[6] is out of range."},

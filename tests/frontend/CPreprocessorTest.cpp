@@ -179,7 +179,9 @@ TEST(CPreprocessor, KeywordTableIsSortedAndComplete)
 TEST(CPreprocessor, KeywordFilterPerLanguage)
 {
     constexpr int Identifier = 79;
-    constexpr int Refused = -3;
+    // A reserved word the grammar does not take is a syntax error at it,
+    // which says so.
+    constexpr int Refused = -5;
     struct Case {
         const char* word;
         int inC; // also Fortran and UPC
@@ -231,7 +233,9 @@ TEST(CPreprocessor, KeywordFilterPerLanguage)
                 EXPECT_EQ(tokens[0].type, isBoolLiteral ? services.boolTypeDescriptor() : nullptr) << c.word;
             } catch (const EE_ParseException& e) {
                 outcome = -static_cast<int>(e.code);
-                EXPECT_EQ(std::string(e.position), c.word);
+                EXPECT_EQ(std::string(e.position),
+                          std::string(c.word) + " (" + c.word +
+                              " is a reserved word that the evaluator's grammar does not take)");
             }
             EXPECT_EQ(outcome, expected) << c.word << " in language " << language;
         }

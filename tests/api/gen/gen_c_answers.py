@@ -118,11 +118,11 @@ CONDITIONS = [
 REFUSALS = [
     ("red = 1", "80", "red"), ("blue = col", "80", "blue"), ("red += 1", "80", "red"), ("red++", "80", "red"),
     ("--green", "80", "green"), ("c = \"a\"", "81", "\"a\"", "c"), ("uc = \"x\"", "81", "\"x\"", "uc"),
-    ("i = \"abc\"", "81", "\"abc\"", "i"), ("ull = \"abc\" \"de\"", "81", "\"abc\"//\"de\"", "ull"),
-    ("cp = \"abc\"", "81", "\"abc\"", "cp"), ("(char)i = 1", "80", "(char) (i)"), ("-i = 2", "80", "-i"),
-    ("+i = 2", "80", "+i"), ("c++ = 1", "80", "(int) (c)++"), ("(int)u += 1", "80", "(int) (u)"),
-    ("((unsigned)bits.delta)++", "80", "(unsigned int) ((bits).delta)"), ("\"abc\"[0] = 1", "80", "\"abc\"[0]"),
-    ("*\"abc\" = 1", "80", "*(\"abc\")"),
+    ("i = \"abc\"", "81", "\"abc\"", "i"), ("ull = \"abc\" \"de\"", "81", "\"abc\" \"de\"", "ull"),
+    ("cp = \"abc\"", "81", "\"abc\"", "cp"), ("(char)i = 1", "80", "(char)i"), ("-i = 2", "80", "-i"),
+    ("+i = 2", "80", "+i"), ("c++ = 1", "80", "c++"), ("(int)u += 1", "80", "(int)u"),
+    ("((unsigned)bits.delta)++", "80", "(unsigned)bits.delta"), ("\"abc\"[0] = 1", "80", "\"abc\"[0]"),
+    ("*\"abc\" = 1", "80", "*\"abc\""),
 ]
 # Refused by the evaluator, taken by the compiler (see the docstring).
 EVALUATOR_ONLY = {
@@ -221,13 +221,18 @@ def run(language, source, flag):
         return None
 
 
-def refused(language, text):
-    source = "#include <string.h>\n" + "\n".join(declarations(language)) + f"\nvoid probe(void) {{ {text}; }}\n"
+def refused(language, text, lines=None, errors=None):
+    """Whether the compiler refuses text in a function of its own after the
+    declarations (DECLARATIONS' by default, with the refusals' warnings as
+    errors)."""
+    lines = declarations(language) if lines is None else lines
+    source = "#include <string.h>\n" + "\n".join(lines) + f"\nvoid probe(void) {{ {text}; }}\n"
+    if errors is None:
+        errors = ["-Werror=write-strings"] if language == "c++" else ["-Werror=int-conversion"]
     with tempfile.TemporaryDirectory() as tmp:
         path = os.path.join(tmp, "probe.src")
         with open(path, "w") as f:
             f.write(source)
-        errors = ["-Werror=write-strings"] if language == "c++" else ["-Werror=int-conversion"]
         done = subprocess.run([*compiler(language), "-funsigned-char", *errors, "-c", path, "-o",
                                os.path.join(tmp, "probe.o")], capture_output=True, text=True)
         return done.returncode != 0

@@ -217,6 +217,21 @@ def out_of_range(statement, receiver, constant, kind):
             f"{article} {kind}{RANGES.get(kind, '')})")
 
 
+def overflows(operation, kind):
+    return f"{OPERATION}{operation} (the constant operation overflows its kind, an {kind}{RANGES[kind]})"
+
+
+def too_big(named, literal, minus):
+    before = " is read before the minus in front of it, and" if minus else ""
+    return (f"{OPERATION}{named} (the literal {literal}{before} is too big for its kind, "
+            f"an INTEGER(8){RANGES['INTEGER(8)']})")
+
+
+SYNTAX = "ZEMT0001E The expression has a syntax error at: "
+LOGICAL = (" (a logical constant is not read here: write a relation that holds, such as 1 == 1, for .true. and "
+           "one that does not, such as 1 /= 1, for .false.)")
+
+
 def whole_array(operation, array):
     return f"{OPERATION}{operation} ({array} is a whole array: it has no value in an operation, name one of its elements)"
 
@@ -226,28 +241,35 @@ GFORTRAN_WRAPS = {"imax = 2147483647 + 1"}
 # The text, and the evaluator's message.
 FORMS_REFUSED = [
     # constants the receiver's kind cannot hold (gfortran refuses them)
-    ("s2 = 40000", out_of_range("s2=40000", "s2", "40000", "INTEGER(2)")),
-    ("k2 = -40000", out_of_range("k2=-40000", "k2", "-40000", "INTEGER(2)")),
-    ("i1 = 200", out_of_range("i1=200", "i1", "200", "INTEGER(1)")),
-    ("i1 = -129", out_of_range("i1=-129", "i1", "-129", "INTEGER(1)")),
-    ("n = 3000000000", out_of_range("n=3000000000", "n", "3000000000", "INTEGER(4)")),
+    ("s2 = 40000", out_of_range("s2 = 40000", "s2", "40000", "INTEGER(2)")),
+    ("k2 = -40000", out_of_range("k2 = -40000", "k2", "-40000", "INTEGER(2)")),
+    ("i1 = 200", out_of_range("i1 = 200", "i1", "200", "INTEGER(1)")),
+    ("i1 = -129", out_of_range("i1 = -129", "i1", "-129", "INTEGER(1)")),
+    ("n = 3000000000", out_of_range("n = 3000000000", "n", "3000000000", "INTEGER(4)")),
     # gfortran folds this exactly, then wraps it silently in the receiver's
     # own kind (into another kind it refuses it, as i1 = 127 + 1): refused
-    # here as any constant the receiver cannot hold
-    ("imax = 2147483647 + 1", out_of_range("imax=2147483647+1", "imax", "2147483648", "INTEGER(4)")),
-    ("i1 = 100 + 100", out_of_range("i1=100+100", "i1", "200", "INTEGER(1)")),
-    ("i1 = 2 * 64", out_of_range("i1=2*64", "i1", "128", "INTEGER(1)")),
-    ("i1 = -(-128)", out_of_range("i1=-(-128)", "i1", "128", "INTEGER(1)")),
-    ("i1 = 300.0", out_of_range("i1=300.0", "i1", "300.0", "INTEGER(1)")),
-    ("k2 = -32769.0", out_of_range("k2=-32769.0", "k2", "-32769.0", "INTEGER(2)")),
-    ("n = 1e10", out_of_range("n=1e10", "n", "1e10", "INTEGER(4)")),
-    ("i8 = 1e19", out_of_range("i8=1e19", "i8", "1e19", "INTEGER(8)")),
-    ("r4 = 1d300", out_of_range("r4=1d300", "r4", "1d300", "REAL(4)")),
-    ("rp = -1d39", out_of_range("rp=-1d39", "rp", "-1d39", "REAL(4)")),
-    ("ip = 3000000000", out_of_range("ip=3000000000", "ip", "3000000000", "INTEGER(4)")),
-    ("arr[2] = 2147483648", out_of_range("arr[2]=2147483648", "arr[2]", "2147483648", "INTEGER(4)")),
-    ("m[2][-1] = 32768", out_of_range("m[2][-1]=32768", "m[2][-1]", "32768", "INTEGER(2)")),
-    ("pt.x = -3000000000", out_of_range("(pt).x=-3000000000", "(pt).x", "-3000000000", "INTEGER(4)")),
+    # here as a constant operation that overflows its kind
+    ("imax = 2147483647 + 1", overflows("2147483647 + 1", "INTEGER(4)")),
+    ("i1 = 100 + 100", out_of_range("i1 = 100 + 100", "i1", "200", "INTEGER(1)")),
+    ("i1 = 2 * 64", out_of_range("i1 = 2 * 64", "i1", "128", "INTEGER(1)")),
+    ("i1 = -(-128)", out_of_range("i1 = -(-128)", "i1", "128", "INTEGER(1)")),
+    ("i1 = 300.0", out_of_range("i1 = 300.0", "i1", "300.0", "INTEGER(1)")),
+    ("k2 = -32769.0", out_of_range("k2 = -32769.0", "k2", "-32769.0", "INTEGER(2)")),
+    ("n = 1e10", out_of_range("n = 1e10", "n", "1e10", "INTEGER(4)")),
+    ("i8 = 1e19", out_of_range("i8 = 1e19", "i8", "1e19", "INTEGER(8)")),
+    ("r4 = 1d300", out_of_range("r4 = 1d300", "r4", "1d300", "REAL(4)")),
+    ("rp = -1d39", out_of_range("rp = -1d39", "rp", "-1d39", "REAL(4)")),
+    ("ip = 3000000000", out_of_range("ip = 3000000000", "ip", "3000000000", "INTEGER(4)")),
+    ("arr[2] = 2147483648", out_of_range("arr[2] = 2147483648", "arr[2]", "2147483648", "INTEGER(4)")),
+    ("m[2][-1] = 32768", out_of_range("m[2][-1] = 32768", "m[2][-1]", "32768", "INTEGER(2)")),
+    ("pt.x = -3000000000", out_of_range("pt.x = -3000000000", "pt.x", "-3000000000", "INTEGER(4)")),
+    # each operator's constant result into INTEGER(1) and INTEGER(2)
+    ("k2 = 32767 + 1", out_of_range("k2 = 32767 + 1", "k2", "32768", "INTEGER(2)")),
+    ("k2 = -32768 - 1", out_of_range("k2 = -32768 - 1", "k2", "-32769", "INTEGER(2)")),
+    ("s2 = 200 * 200", out_of_range("s2 = 200 * 200", "s2", "40000", "INTEGER(2)")),
+    ("k2 = -(-32768)", out_of_range("k2 = -(-32768)", "k2", "32768", "INTEGER(2)")),
+    ("i1 = 256 / 2", out_of_range("i1 = 256 / 2", "i1", "128", "INTEGER(1)")),
+    ("i1 = -128 - 1", out_of_range("i1 = -128 - 1", "i1", "-129", "INTEGER(1)")),
     # the comma: C's operator, which Fortran has not; (1.5, -2.0) is a
     # complex constant to gfortran
     ("c - (1.5, -2.0)", OPERATION + "1.5, -2.0" + COMMA),
@@ -258,28 +280,59 @@ FORMS_REFUSED = [
     ("(n, 2)", OPERATION + "n, 2" + COMMA),
     # a whole array in an operation (to gfortran an array of results), or
     # sent to a scalar
-    ("arr == arr", whole_array("arr==arr", "arr")),
-    ("arr - z", whole_array("arr-z", "arr")),
-    ("z - arr", whole_array("z-arr", "z")),
-    ("arr + 1", whole_array("arr+1", "arr")),
-    ("1 + arr", whole_array("1+arr", "arr")),
-    ("arr == 10", whole_array("arr==10", "arr")),
-    ("20 < arr", whole_array("20<arr", "arr")),
+    ("arr == arr", whole_array("arr == arr", "arr")),
+    ("arr - z", whole_array("arr - z", "arr")),
+    ("z - arr", whole_array("z - arr", "z")),
+    ("arr + 1", whole_array("arr + 1", "arr")),
+    ("1 + arr", whole_array("1 + arr", "arr")),
+    ("arr == 10", whole_array("arr == 10", "arr")),
+    ("20 < arr", whole_array("20 < arr", "arr")),
     ("-arr", whole_array("-arr", "arr")),
     ("+ra", whole_array("+ra", "ra")),
     ("!la", whole_array("!la", "la")),
-    ("la && ok", whole_array("la&&ok", "la")),
-    ("ok || la", whole_array("ok||la", "la")),
-    ("ra * x", whole_array("ra*x", "ra")),
-    ("m / 2", whole_array("m/2", "m")),
-    ("aa + 1", whole_array("aa+1", "aa")),
-    ("aa == aa", whole_array("aa==aa", "aa")),
-    ("pt.y * 2", whole_array("(pt).y*2", "(pt).y")),
-    ("ca == \"ab\"", whole_array("ca==\"ab\"", "ca")),
-    ("n = arr", whole_array("n=arr", "arr")),
-    ("x = ra", whole_array("x=ra", "ra")),
-    ("ok = la", whole_array("ok=la", "la")),
-    ("(int)arr", whole_array("(int) (arr)", "arr")),
+    ("la && ok", whole_array("la && ok", "la")),
+    ("ok || la", whole_array("ok || la", "la")),
+    ("ra * x", whole_array("ra * x", "ra")),
+    ("m / 2", whole_array("m / 2", "m")),
+    ("aa + 1", whole_array("aa + 1", "aa")),
+    ("aa == aa", whole_array("aa == aa", "aa")),
+    ("pt.y * 2", whole_array("pt.y * 2", "pt.y")),
+    ("ca == \"ab\"", whole_array("ca == \"ab\"", "ca")),
+    ("n = arr", whole_array("n = arr", "arr")),
+    ("x = ra", whole_array("x = ra", "ra")),
+    ("ok = la", whole_array("ok = la", "la")),
+    ("(int)arr", whole_array("(int)arr", "arr")),
+    # a constant operation computed in its kind (the larger of its operands';
+    # a literal is an INTEGER(4) where one holds it, else an INTEGER(8)) that
+    # overflows it is refused, never wrapped, whatever the receiver
+    ("big = 2147483647 + 1", overflows("2147483647 + 1", "INTEGER(4)")),
+    ("i8 = -2147483647 - 2", overflows("-2147483647 - 2", "INTEGER(4)")),
+    ("big = 65536 * 32768", overflows("65536 * 32768", "INTEGER(4)")),
+    ("big = -(-2147483647 - 1)", overflows("-(-2147483647 - 1)", "INTEGER(4)")),
+    ("big = (-2147483647 - 1) / -1", overflows("(-2147483647 - 1) / -1", "INTEGER(4)")),
+    ("i1 = (2147483647 + 1) / 16777216", overflows("2147483647 + 1", "INTEGER(4)")),
+    ("k2 = 100000 * 100000 / 100000", overflows("100000 * 100000", "INTEGER(4)")),
+    ("x = 2147483647 + 1", overflows("2147483647 + 1", "INTEGER(4)")),
+    ("n == 2147483647 + 1", overflows("2147483647 + 1", "INTEGER(4)")),
+    ("big = 9223372036854775807 + 1", overflows("9223372036854775807 + 1", "INTEGER(8)")),
+    ("big = -9223372036854775807 - 2", overflows("-9223372036854775807 - 2", "INTEGER(8)")),
+    ("big = 4294967296 * 4294967296", overflows("4294967296 * 4294967296", "INTEGER(8)")),
+    ("big = 3037000500 * 3037000500", overflows("3037000500 * 3037000500", "INTEGER(8)")),
+    ("big = 2147483647 * 4294967298 + 2147483647 * 4294967298", overflows(
+        "2147483647 * 4294967298 + 2147483647 * 4294967298", "INTEGER(8)")),
+    # the literal is read before the minus written in front of it
+    ("big = -9223372036854775808", too_big("-9223372036854775808", "9223372036854775808", True)),
+    ("big = 9223372036854775808", too_big("9223372036854775808", "9223372036854775808", False)),
+    ("i8 = 1 - 9223372036854775808", too_big("9223372036854775808", "9223372036854775808", False)),
+    # the forms of another syntax the grammar does not read: a component
+    # after %, a logical constant, the power operator
+    ("pt%x", SYNTAX + "pt%x (a component is written after a point here: pt.x)"),
+    ("n = pt%x + 1", SYNTAX + "pt%x + 1 (a component is written after a point here: pt.x)"),
+    ("ok = .true.", SYNTAX + ".true." + LOGICAL),
+    ("ok = .FALSE.", SYNTAX + ".FALSE." + LOGICAL),
+    ("la[2] = .false. && ok", SYNTAX + ".false." + LOGICAL),
+    ("n = 2 ** 3", SYNTAX + "** 3 (the power operator ** is not read here)"),
+    ("big = 2_8 * 3", "ZEMT0009E The literal 2_8 is not valid."),
 ]
 
 

@@ -28,16 +28,6 @@ constexpr int languageCpp = 2;
 using statementtable::dataFile;
 using statementtable::Row;
 
-// The catalogue text of a message with its inserts (one or two).
-std::string messageText(const std::vector<std::string>& message)
-{
-    std::string text = catalogueText(std::stoi(message.at(0)), message.size() > 1 ? message[1].c_str() : nullptr);
-    const std::size_t second = text.find("%2");
-    if (second != std::string::npos && message.size() > 2)
-        text.replace(second, 2, message[2]);
-    return text;
-}
-
 class CAnswerTable : public statementtable::StatementTable {
 protected:
     CAnswerTable(const char* table, const char* programFile, int language, const char* compiler)
@@ -60,7 +50,7 @@ protected:
     {
         ASSERT_FALSE(r.more.empty()) << "a refusal row names its message";
         if (const std::optional<std::string> error = refusedAtValidation(r.text)) {
-            EXPECT_EQ(*error, "  >> " + r.text + "\n\n" + messageText(r.more));
+            EXPECT_EQ(*error, "  >> " + r.text + "\n\n" + statementtable::messageText(r.more));
         }
     }
 

@@ -276,7 +276,7 @@ const RoadCase fortranCases[] = {
     // A LOGICAL, or a comparison's truth value, takes no part in arithmetic,
     // shifts or bitwise operations, as gfortran refuses them.
     {"a LOGICAL plus a literal", L::fortran, fortranProgram, "ok + 1", 11000, 12, "ok", skip, nullptr, nullptr},
-    {"a comparison plus a literal", L::fortran, fortranProgram, "(n == 2) + 1", 11000, 12, "n==2", skip, nullptr,
+    {"a comparison plus a literal", L::fortran, fortranProgram, "(n == 2) + 1", 11000, 12, "n == 2", skip, nullptr,
      nullptr},
     {"a LOGICAL on the right", L::fortran, fortranProgram, "n - off", 11000, 12, "off", skip, nullptr, nullptr},
     {"a LOGICAL(8) multiplied", L::fortran, fortranProgram, "wide * 2", 11000, 12, "wide", skip, nullptr, nullptr},

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include "RoadSuite.h"
 #include "testhost/LoadedEvaluator.h"
 #include "testhost/ProgramFile.h"
 #include "testhost/RoadEntries.h"
@@ -39,6 +40,17 @@ inline std::string hex(const std::vector<std::uint8_t>& bytes)
         s += digits[b & 0xF];
     }
     return s;
+}
+
+// The catalogue text of a message with its inserts (an R row's fields after
+// its text: the message id, then one or two inserts).
+inline std::string messageText(const std::vector<std::string>& message)
+{
+    std::string text = catalogueText(std::stoi(message.at(0)), message.size() > 1 ? message[1].c_str() : nullptr);
+    const std::size_t second = text.find("%2");
+    if (second != std::string::npos && message.size() > 2)
+        text.replace(second, 2, message[2]);
+    return text;
 }
 
 struct Row {

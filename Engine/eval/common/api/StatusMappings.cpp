@@ -30,6 +30,7 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_unresolvableType ", false, 62, 62, statusUnknownName},
     {"ParseError::t_noStorage ", false, 80, 80, statusBuildFailed},
     {"ParseError::t_notStorable ", false, 81, 81, statusBuildFailed},
+    {"ParseError::t_formNotStored ", false, 89, 89, statusBuildFailed},
 };
 
 using F = EvaluationFailure;

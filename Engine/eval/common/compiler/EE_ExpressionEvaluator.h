@@ -212,9 +212,17 @@ private:
     // other operand (read before the operand is analysed).
     struct FortranConstant {
         bool isReal = false;
-        bool overflow = false; // an integer beyond 64 bits
+        bool overflow = false; // an integer beyond its kind
         bool negative = false; // a real literal's sign, for its text
         long long integer = 0;
+        int size = 4; // the bytes of the INTEGER kind an integer constant is computed in
+        // Where an integer constant first overflows its kind: a literal no
+        // kind holds (read before a minus written in front of it: then the
+        // minus's node, named in a message) or an operation.
+        const EE_Expression* overflowAt = nullptr;
+        int overflowSize = 8;
+        bool literalTooBig = false;
+        bool beforeMinus = false;
         long double real = 0;
         const EE_LiteralValue* literal = nullptr; // a real literal, as written
         // The store and its receiver as written (the analysis adds the
@@ -225,6 +233,9 @@ private:
     // A Fortran store of a constant that the receiving INTEGER or REAL kind
     // cannot hold is refused, naming the receiver's kind and range.
     void refuseFortranConstantOutOfRange(const EE_TypeDescriptor& receiving, const FortranConstant& constant);
+    // A Fortran integer constant operation (or literal) that overflows its
+    // kind is refused, naming the kind and its range: it never wraps.
+    void refuseFortranConstantOverflow(EE_Expression& e);
 
     // Code generation helpers.
     void evaluateSubscript(EE_BinaryExpression& node, LoadContext context, int reuse);

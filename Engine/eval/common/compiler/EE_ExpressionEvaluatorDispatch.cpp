@@ -36,6 +36,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_Expression& e, LoadContext con
 {
     if (e.analyzed)
         return e;
+    refuseFortranConstantOverflow(e);
     EE_Expression* result = nullptr;
     switch (e.kind) {
     case EE_Expression::NameNode: result = &analyze(as(e.asNameExpression(), e), context); break;

@@ -8,6 +8,7 @@
 
 #include "compiler/EE_ExpressionEvaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -44,7 +45,25 @@ bool holdsCharacters(const TD* array)
 
 std::string signatureOf(const EE_Expression& e)
 {
-    return e.signature(1).data();
+    return e.typedText().data();
+}
+
+// Whether an INTEGER kind of so many bytes holds the value.
+bool fitsKind(long double value, int size)
+{
+    const long double high = std::ldexp(1.0L, size * 8 - 1);
+    return value >= -high && value < high;
+}
+
+// "an INTEGER(n): low to high": the kind of so many bytes and its range.
+std::string integerKindRange(int size)
+{
+    const unsigned bits = static_cast<unsigned>(size) * 8;
+    char bounds[64];
+    clocale_numbers::formatFixed(bounds, sizeof bounds, 0, -std::ldexp(1.0L, static_cast<int>(bits) - 1));
+    std::string range = std::string("an INTEGER(") + std::to_string(size) + "): " + bounds + " to ";
+    clocale_numbers::formatFixed(bounds, sizeof bounds, 0, std::ldexp(1.0L, static_cast<int>(bits) - 1) - 1.0L);
+    return range + bounds;
 }
 
 } // namespace
@@ -85,6 +104,14 @@ void EE_ExpressionEvaluator::refuseFortranComma(const EE_BinaryExpression& node)
 bool EE_ExpressionEvaluator::fortranConstant(EE_Expression& operand, FortranConstant& constant)
 {
     EE_Expression& e = withoutParentheses(operand);
+    // Marks the constant as overflowing its kind at the operation e.
+    auto overflowsKind = [](FortranConstant& c, bool overflow, const EE_Expression& at) {
+        if (!overflow)
+            return;
+        c.overflow = true;
+        c.overflowAt = &at;
+        c.overflowSize = c.size;
+    };
     if (EE_LiteralExpression* literal = e.asLiteralExpression()) {
         if (literal->value == nullptr)
             return false;
@@ -94,21 +121,26 @@ bool EE_ExpressionEvaluator::fortranConstant(EE_Expression& operand, FortranCons
             return false;
         constant = FortranConstant{};
         if (value.kind == EE_LiteralValue::Integral) {
-            // A Fortran integer literal is decimal digits.
+            // A Fortran integer literal is decimal digits: a default INTEGER
+            // where it fits in one, else an INTEGER(8).
+            constant.size = value.descriptor != nullptr && value.descriptor->kind == TD::Int ? 4 : 8;
             unsigned long long digits = 0;
+            bool tooBig = false;
             for (const char c : text) {
                 if (c < '0' || c > '9')
                     return false;
-                if (digits > (std::numeric_limits<unsigned long long>::max() - 9) / 10) {
-                    constant.overflow = true;
-                    return true;
-                }
+                if (digits > (std::numeric_limits<unsigned long long>::max() - 9) / 10)
+                    tooBig = true;
                 digits = digits * 10 + static_cast<unsigned>(c - '0');
             }
-            if (digits > static_cast<unsigned long long>(std::numeric_limits<long long>::max()))
+            if (tooBig || digits > static_cast<unsigned long long>(std::numeric_limits<long long>::max())) {
                 constant.overflow = true;
-            else
+                constant.literalTooBig = true;
+                constant.overflowAt = literal;
+                constant.overflowSize = 8;
+            } else {
                 constant.integer = static_cast<long long>(digits);
+            }
             return true;
         }
         if (value.kind != EE_LiteralValue::Real || value.descriptor == nullptr)
@@ -138,15 +170,23 @@ bool EE_ExpressionEvaluator::fortranConstant(EE_Expression& operand, FortranCons
         if ((unary->kind != UE::Negate && unary->kind != UE::UnaryPlus) || unary->operand == nullptr ||
             !fortranConstant(*unary->operand, constant))
             return false;
-        if (unary->kind == UE::UnaryPlus || constant.overflow)
+        if (unary->kind == UE::UnaryPlus)
             return true;
+        if (constant.overflow) {
+            // -9223372036854775808: the literal is read before the minus.
+            if (constant.literalTooBig && !constant.beforeMinus && constant.overflowAt == unary->operand) {
+                constant.beforeMinus = true;
+                constant.overflowAt = unary;
+            }
+            return true;
+        }
         if (constant.isReal) {
             constant.real = -constant.real;
             constant.negative = !constant.negative;
-        } else if (constant.integer == std::numeric_limits<long long>::min()) {
-            constant.overflow = true;
         } else {
-            constant.integer = -constant.integer;
+            overflowsKind(constant, !fitsKind(-static_cast<long double>(constant.integer), constant.size), e);
+            if (!constant.overflow)
+                constant.integer = -constant.integer;
         }
         return true;
     }
@@ -162,11 +202,13 @@ bool EE_ExpressionEvaluator::fortranConstant(EE_Expression& operand, FortranCons
     FortranConstant right;
     if (!fortranConstant(*binary->left, left) || !fortranConstant(*binary->right, right) || left.isReal || right.isReal)
         return false;
-    constant = FortranConstant{};
     if (left.overflow || right.overflow) {
-        constant.overflow = true;
+        constant = left.overflow ? left : right;
         return true;
     }
+    constant = FortranConstant{};
+    // An operation on two kinds is computed in the larger.
+    constant.size = std::max(left.size, right.size);
     long long result = 0;
     bool overflow = false;
     switch (binary->kind) {
@@ -181,8 +223,8 @@ bool EE_ExpressionEvaluator::fortranConstant(EE_Expression& operand, FortranCons
         result = overflow ? 0 : left.integer / right.integer;
         break;
     }
-    constant.overflow = overflow;
-    constant.integer = result;
+    overflowsKind(constant, overflow || !fitsKind(static_cast<long double>(result), constant.size), e);
+    constant.integer = overflow ? 0 : result;
     return true;
 }
 
@@ -235,4 +277,25 @@ void EE_ExpressionEvaluator::refuseFortranConstantOutOfRange(const EE_TypeDescri
         return;
     refuse(constant.statement + " (the constant " + (value.empty() ? "" : value + " ") + "is outside the range of " +
            constant.receiver + range + ")");
+}
+
+void EE_ExpressionEvaluator::refuseFortranConstantOverflow(EE_Expression& e)
+{
+    if (!services.isFortran() || e.analyzed ||
+        (e.kind != EE_Expression::LiteralNode && e.kind != EE_Expression::UnaryNode &&
+         e.kind != EE_Expression::BinaryNode))
+        return;
+    FortranConstant constant;
+    if (!fortranConstant(e, constant) || !constant.overflow || constant.overflowAt == nullptr)
+        return;
+    const std::string range = integerKindRange(constant.overflowSize);
+    if (constant.literalTooBig) {
+        const EE_Expression* literal = constant.overflowAt;
+        if (const EE_UnaryExpression* minus = literal->asUnaryExpression(); minus != nullptr && constant.beforeMinus)
+            literal = &withoutParentheses(*minus->operand);
+        refuse(signatureOf(*constant.overflowAt) + " (the literal " + signatureOf(*literal) +
+               (constant.beforeMinus ? " is read before the minus in front of it, and" : "") +
+               " is too big for its kind, " + range + ")");
+    }
+    refuse(signatureOf(*constant.overflowAt) + " (the constant operation overflows its kind, " + range + ")");
 }

@@ -357,6 +357,17 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_SizeofTypeExpression& node, Lo
     return done(node, services.sizetTypeDescriptor());
 }
 
+namespace {
+
+// Two C, C++ or UPC structures, unions or classes of one type.
+bool sameAggregate(EE_DebuggerServices& services, const TD& a, const TD& b)
+{
+    const bool aggregates = (a.kind == TD::Class || a.kind == TD::Union) && a.kind == b.kind;
+    return aggregates && cFamily(services) && services.isSameAs(a, b);
+}
+
+} // namespace
+
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, LoadContext context)
 {
     EE_Expression& condition = analyze(required(node.condition), LoadValue);
@@ -398,6 +409,9 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, L
             node.whenFalse = &analyze(implicitCast(node.whenTrue->typeDescriptor, *node.whenFalse), context);
     } else if (leftPointer) {
         node.whenFalse = &analyze(implicitCast(node.whenTrue->typeDescriptor, *node.whenFalse), context);
+    } else if (sameAggregate(services, *node.whenTrue->typeDescriptor, *node.whenFalse->typeDescriptor)) {
+        // Two structures, unions or classes of one type: the result is the
+        // one chosen, as it is, with nothing to convert.
     } else {
         // Two arithmetic branches meet at their common type as the operands of a
         // binary operator do, promoted first: the conversions know no type

@@ -15,6 +15,7 @@
 #include "frontend/EE_DebuggerServices.h"
 #include "frontend/EE_Exception.h"
 #include "frontend/EE_FigConstantExpression.h"
+#include "frontend/EE_Language.h"
 #include "frontend/EE_LiteralExpression.h"
 #include "frontend/EE_LiteralValue.h"
 #include "frontend/EE_Declaration.h"
@@ -114,9 +115,29 @@ EE_Declaration* declarationNamed(EE_Expression& e)
     return name != nullptr ? name->declaration : nullptr;
 }
 
+// Whether e is a value computed by an assignment, an increment before its
+// use, a conditional or a comma, or a member of one reached with ".": C++
+// takes each as an lvalue, C none.
+bool computedLvalue(EE_Expression& e)
+{
+    using UE = EE_UnaryExpression;
+    EE_Expression& inner = evaluator::withoutParentheses(e);
+    if (inner.kind == EE_Expression::ConditionalNode)
+        return true;
+    if (EE_BinaryExpression* binary = inner.asBinaryExpression())
+        return in(binary->kind, BE::Assign, BE::OrAssign) || binary->kind == BE::Comma;
+    if (EE_UnaryExpression* unary = inner.asUnaryExpression())
+        return unary->kind == UE::PreIncrement || unary->kind == UE::PreDecrement;
+    if (EE_MemberExpression* member = inner.asMemberExpression())
+        return member->kind == EE_MemberExpression::Dot && member->object != nullptr && computedLvalue(*member->object);
+    return false;
+}
+
 // Whether a C, C++ or UPC receiver designates storage of the program.
 bool designatesStorage(EE_Expression& e)
 {
+    if (computedLvalue(e))
+        return false;
     if (e.asNameExpression() != nullptr || e.asMemberExpression() != nullptr) {
         const EE_Declaration* declaration = declarationNamed(e);
         return declaration != nullptr && !declaration->isProcedure();
@@ -151,8 +172,11 @@ void evaluator::refuseReceiverWithoutStorage(EE_DebuggerServices& services, EE_E
         e = &required(p->inner);
     const EE_Declaration* declaration = declarationNamed(*e);
     const bool constant = declaration != nullptr && declaration->isConstant();
+    // C++ takes these as lvalues: the evaluator does not store through them.
+    if (!constant && EE_currentLanguage() == EE_LanguageCPP && computedLvalue(*e))
+        throw new ParseError(ParseError::t_formNotStored, e->typedText().data());
     if (constant || (!services.isCobol() && !services.isFortran() && !designatesStorage(*e)))
-        throw new ParseError(ParseError::t_noStorage, e->signature(1).data());
+        throw new ParseError(ParseError::t_noStorage, e->typedText().data());
 }
 
 EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpression& node, LoadContext context)
@@ -533,8 +557,8 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     const bool storesConstant =
         services.isFortran() && node.kind == BE::Assign && fortranConstant(required(node.right), constant);
     if (storesConstant) {
-        constant.statement = node.signature(1).data();
-        constant.receiver = node.left->signature(1).data();
+        constant.statement = node.typedText().data();
+        constant.receiver = node.left->typedText().data();
     }
     EE_Expression* analysedLeft = &analyze(*node.left, LoadAddress);
     EE_Expression* analysedRight = &analyze(required(node.right), LoadValue);
@@ -547,8 +571,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     evaluator::refuseReceiverWithoutStorage(services, *node.left);
     if (!services.isCobol() && !services.isFortran() && node.kind == BE::Assign &&
         evaluator::isStringLiteral(*node.right))
-        throw new ParseError(ParseError::t_notStorable, node.right->signature(1).data(),
-                             node.left->signature(1).data());
+        throw new ParseError(ParseError::t_notStorable, node.right->typedText().data(), node.left->typedText().data());
     if (EE_Expression* text = fortranTextAssignment(node))
         return *text;
     // A whole array sends no value (a receiver that is one is refused below).

@@ -32,7 +32,10 @@ EE_Declaration* EE_OstrelDeclarationStore::qualifiedLookup(const char* text, int
     if (const TypeItem* type = findNamedType(text, scope)) {
         trace("lookup: <%p> found match (%d)\n", static_cast<const void*>(scope), 1);
         EE_OstrelTypeDescriptor& descriptor = present(services.findOrCreateTypeDescriptor(type));
-        if (descriptor.declaration != nullptr)
+        // A class or an enumeration is its declaration; a pointer's or an
+        // array's descriptor holds one that names no type ("*", "[]"): a
+        // typedef naming such a type is declared under its own name.
+        if (descriptor.declaration != nullptr && descriptor.declaration->typeDescriptor != nullptr)
             return descriptor.declaration;
         EE_OstrelDeclaration* declaration = services.findOrCreateDeclaration(type, text, this);
         declaration->typeDescriptor = &descriptor;

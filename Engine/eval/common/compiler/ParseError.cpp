@@ -70,7 +70,7 @@ ParseError* ParseError::ofCurrentException()
             node = node->asParenthesesExpression()->inner;
         if (node == nullptr || kind == t_badRefMod)
             return new ParseError(kind, "");
-        return new ParseError(kind, node->signature(1).data());
+        return new ParseError(kind, node->typedText().data());
     } catch (const InvalidOp& e) {
         if (e.isUnresolvableType())
             return new ParseError(t_unresolvableType, reinterpret_cast<const char*>(e.text().asUTF8().data()));

@@ -29,8 +29,9 @@ public:
         t_unspecified = 17,
         t_tooDeep = 18,
         t_unresolvableType = 19,
-        t_noStorage = 20,  // the text: a receiver that has no storage
-        t_notStorable = 21 // the text: the value; the second text: its receiver
+        t_noStorage = 20,    // the text: a receiver that has no storage
+        t_notStorable = 21,  // the text: the value; the second text: its receiver
+        t_formNotStored = 22 // the text: a receiver C++ takes that the evaluator does not store through
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

@@ -52,6 +52,11 @@ public:
     void lookUpNextNameAsType() { classNameFollows = 1; }
     void clearNameAsType() { classNameFollows = 0; }
 
+    // The text the tokens were read from: the first token's first character
+    // and one past the last token's last (both null without a token).
+    const char* textBegin() const;
+    const char* textEnd() const;
+
     EE_Token* currentSlot() const { return current; }
     EE_Token* lastLexedSlot() const { return lastLexed; }
     void setCurrentSlot(EE_Token* slot) { current = slot; }

@@ -4,6 +4,7 @@
 #include "frontend/C_Parser.h"
 #include "frontend/EE_DebuggerServices.h"
 #include "frontend/EE_DeclarationStore.h"
+#include "frontend/EE_Expression.h"
 #include "frontend/EE_Token.h"
 
 namespace {
@@ -59,6 +60,41 @@ bool endOrSyntaxError(C_Parser_LL_Universe& u, unsigned& kind)
     return u.failSyntax();
 }
 
+// Where the text of the current token starts (null at the end).
+const char* here(C_Parser_LL_Universe& u)
+{
+    return u.lex_current()->spelling;
+}
+
+// Where the text of a node that has been noted starts (null if not noted).
+const char* startOf(void* node)
+{
+    return node != nullptr ? static_cast<EE_Expression*>(node)->typedBegin : nullptr;
+}
+
+// Notes on a node the text it was read from, as the user typed it: from
+// `from` to the end of the last token read (the blanks before the current
+// token left out). A node noted already keeps its note; a text outside the
+// tokens' text is not noted.
+void noteTyped(C_Parser_LL_Universe& u, const char* from, void* node)
+{
+    EE_Expression* e = static_cast<EE_Expression*>(node);
+    const char* begin = u.lexer()->textBegin();
+    const char* end = u.lexer()->textEnd();
+    if (e == nullptr || e->typedBegin != nullptr || from == nullptr || begin == nullptr || end == nullptr ||
+        from < begin || from >= end)
+        return;
+    const char* to = here(u);
+    if (to == nullptr || to > end)
+        to = end;
+    while (to > from && (to[-1] == ' ' || to[-1] == '\t'))
+        --to;
+    if (to <= from)
+        return;
+    e->typedBegin = from;
+    e->typedEnd = to;
+}
+
 struct BinaryOperator {
     unsigned token;
     Action action;
@@ -70,6 +106,7 @@ template <std::size_t N>
 bool leftAssociative(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result,
                      const BinaryOperator (&operators)[N], Rule operand)
 {
+    const char* from = startOf(left);
     for (;;) {
         const BinaryOperator* found = nullptr;
         for (const BinaryOperator& op : operators)
@@ -82,6 +119,7 @@ bool leftAssociative(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*&
         if (!operand(u, kind, right))
             return false;
         found->action(u, left, right, left);
+        noteTyped(u, from, left);
     }
     result = left;
     if (followsOperand(kind))
@@ -118,6 +156,7 @@ bool C_Parser_LL_nonterminalSymbol_ExpressionTail(C_Parser_LL_Universe& u, unsig
         if (!C_Parser_LL_nonterminalSymbol_Expression(u, kind, rest))
             return false;
         C_Parser_LL_createBinaryCommaOpExpr(u, left, rest, result);
+        noteTyped(u, startOf(left), result);
         return true;
     }
     case K::RightParen:
@@ -168,6 +207,7 @@ bool C_Parser_LL_nonterminalSymbol_AssignExpressionTail(C_Parser_LL_Universe& u,
             !C_Parser_LL_nonterminalSymbol_AssignExpression(u, kind, whenFalse))
             return false;
         C_Parser_LL_createConditionalExpr(u, left, whenTrue, whenFalse, result);
+        noteTyped(u, startOf(left), result);
         return true;
     }
     for (const BinaryOperator& op : assignments) {
@@ -178,6 +218,7 @@ bool C_Parser_LL_nonterminalSymbol_AssignExpressionTail(C_Parser_LL_Universe& u,
         if (!C_Parser_LL_nonterminalSymbol_AssignExpression(u, kind, right))
             return false;
         op.action(u, left, right, result);
+        noteTyped(u, startOf(left), result);
         return true;
     }
     result = left;
@@ -365,6 +406,7 @@ bool C_Parser_LL_nonterminalSymbol_CastExpr(C_Parser_LL_Universe& u, unsigned& k
     C_Parser_LL_Universe::NestingLevel level(u);
     if (!level.allowed())
         return false;
+    const char* from = here(u);
     if (kind == K::LeftParen) {
         Parser_LL_BackupInfo<C_Lexer>* backup = u.backupInformation();
         u.getToken(kind);
@@ -374,6 +416,7 @@ bool C_Parser_LL_nonterminalSymbol_CastExpr(C_Parser_LL_Universe& u, unsigned& k
             u.getToken(kind);
             if (C_Parser_LL_nonterminalSymbol_CastExpr(u, kind, operand)) {
                 C_Parser_LL_createCastExpression(u, type, operand, result);
+                noteTyped(u, from, result);
                 u.deleteBackupInfo(backup);
                 return true;
             }
@@ -389,6 +432,7 @@ bool C_Parser_LL_nonterminalSymbol_CastExpr(C_Parser_LL_Universe& u, unsigned& k
 //            | SizeofExpr | PostfixExpr
 bool C_Parser_LL_nonterminalSymbol_UnaryExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
 {
+    const char* from = here(u);
     UnaryAction action = nullptr;
     switch (kind) {
     case K::Plus: action = C_Parser_LL_createUnaryOpPlusExpr; break;
@@ -408,6 +452,7 @@ bool C_Parser_LL_nonterminalSymbol_UnaryExpr(C_Parser_LL_Universe& u, unsigned& 
             !u.expect(kind, K::RightParen))
             return false;
         part(u, operand, result);
+        noteTyped(u, from, result);
         return true;
     }
     case K::KwSizeof: return C_Parser_LL_nonterminalSymbol_SizeofExpr(u, kind, result);
@@ -443,6 +488,7 @@ bool C_Parser_LL_nonterminalSymbol_UnaryExpr(C_Parser_LL_Universe& u, unsigned& 
     if (!C_Parser_LL_nonterminalSymbol_CastExpr(u, kind, operand))
         return false;
     action(u, operand, result);
+    noteTyped(u, from, result);
     return true;
 }
 
@@ -456,6 +502,7 @@ bool C_Parser_LL_nonterminalSymbol_SizeofExpr(C_Parser_LL_Universe& u, unsigned&
     C_Parser_LL_Universe::NestingLevel level(u);
     if (!level.allowed())
         return false;
+    const char* from = here(u);
     Parser_LL_BackupInfo<C_Lexer>* backup = u.backupInformation();
     u.getToken(kind);
     if (kind == K::LeftParen) {
@@ -464,6 +511,7 @@ bool C_Parser_LL_nonterminalSymbol_SizeofExpr(C_Parser_LL_Universe& u, unsigned&
         if (C_Parser_LL_nonterminalSymbol_TypeId(u, kind, type) && kind == K::RightParen) {
             u.getToken(kind);
             C_Parser_LL_createopSizeofWithTypeExpr(u, type, result);
+            noteTyped(u, from, result);
             u.deleteBackupInfo(backup);
             return true;
         }
@@ -475,6 +523,7 @@ bool C_Parser_LL_nonterminalSymbol_SizeofExpr(C_Parser_LL_Universe& u, unsigned&
     if (!C_Parser_LL_nonterminalSymbol_UnaryExpr(u, kind, operand))
         return false;
     C_Parser_LL_createopSizeofWithExprExpr(u, operand, result);
+    noteTyped(u, from, result);
     return true;
 }
 
@@ -522,6 +571,7 @@ private:
 // class the lookup store, so the lexer resolves it in that class.
 bool C_Parser_LL_nonterminalSymbol_PostfixTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result)
 {
+    const char* from = startOf(left);
     for (;;) {
         switch (kind) {
         case K::Arrow:
@@ -543,6 +593,7 @@ bool C_Parser_LL_nonterminalSymbol_PostfixTail(C_Parser_LL_Universe& u, unsigned
                 C_Parser_LL_createDotExpr(u, object, left);
             guard.pop();
             u.getToken(kind);
+            noteTyped(u, from, left);
             break;
         }
         case K::LeftParen: {
@@ -551,6 +602,7 @@ bool C_Parser_LL_nonterminalSymbol_PostfixTail(C_Parser_LL_Universe& u, unsigned
             if (!C_Parser_LL_nonterminalSymbol_Parameters(u, kind, parameters))
                 return false;
             C_Parser_LL_createFunctionCallExpr(u, left, parameters, left);
+            noteTyped(u, from, left);
             break;
         }
         case K::LeftBracket: {
@@ -559,15 +611,18 @@ bool C_Parser_LL_nonterminalSymbol_PostfixTail(C_Parser_LL_Universe& u, unsigned
             if (!C_Parser_LL_nonterminalSymbol_Expression(u, kind, index) || !u.expect(kind, K::RightBracket))
                 return false;
             C_Parser_LL_createSubscriptExpr(u, left, index, left);
+            noteTyped(u, from, left);
             break;
         }
         case K::PlusPlus:
             C_Parser_LL_createOpPostPlusPlusExpr(u, left, left);
             u.getToken(kind);
+            noteTyped(u, from, left);
             break;
         case K::MinusMinus:
             C_Parser_LL_createOpPostMinusMinusExpr(u, left, left);
             u.getToken(kind);
+            noteTyped(u, from, left);
             break;
         default: result = left; return true;
         }
@@ -581,6 +636,7 @@ bool C_Parser_LL_nonterminalSymbol_PostfixTail(C_Parser_LL_Universe& u, unsigned
 //              | "typeid" "(" TypeidExpr ")"
 bool C_Parser_LL_nonterminalSymbol_PostfixHead(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
 {
+    const char* from = here(u);
     switch (kind) {
     case K::KwConstCast:
     case K::KwReinterpretCast:
@@ -596,12 +652,16 @@ bool C_Parser_LL_nonterminalSymbol_PostfixHead(C_Parser_LL_Universe& u, unsigned
             !C_Parser_LL_nonterminalSymbol_Expression(u, kind, operand) || !u.expect(kind, K::RightParen))
             return false;
         cast(u, type, operand, result);
+        noteTyped(u, from, result);
         return true;
     }
     case K::KwTypeid:
         u.getToken(kind);
-        return u.expect(kind, K::LeftParen) && C_Parser_LL_nonterminalSymbol_TypeidExpr(u, kind, result) &&
-               u.expect(kind, K::RightParen);
+        if (!u.expect(kind, K::LeftParen) || !C_Parser_LL_nonterminalSymbol_TypeidExpr(u, kind, result) ||
+            !u.expect(kind, K::RightParen))
+            return false;
+        noteTyped(u, from, result);
+        return true;
     case K::KwBool:
     case K::KwChar:
     case K::KwDouble:
@@ -646,11 +706,13 @@ bool C_Parser_LL_nonterminalSymbol_TypeidExpr(C_Parser_LL_Universe& u, unsigned&
 //              | "(" Expression ")" [createParenExpr] | name [createNameExpr]
 bool C_Parser_LL_nonterminalSymbol_PrimaryExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
 {
+    const char* from = here(u);
     switch (kind) {
     case K::Literal: {
         void* literal = nullptr;
         C_Parser_LL_createLiteralExpr(u, literal);
         u.getToken(kind);
+        noteTyped(u, from, literal);
         return C_Parser_LL_nonterminalSymbol_LiteralExprTail(u, kind, literal, result);
     }
     case K::KwTrue: C_Parser_LL_createTrueExpr(u, result); break;
@@ -674,15 +736,18 @@ bool C_Parser_LL_nonterminalSymbol_PrimaryExpr(C_Parser_LL_Universe& u, unsigned
         break;
     }
     u.getToken(kind);
+    noteTyped(u, from, result);
     return true;
 }
 
 // LiteralExprTail := { literal [createStringConcatExpr] }
 bool C_Parser_LL_nonterminalSymbol_LiteralExprTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result)
 {
+    const char* from = startOf(left);
     while (kind == K::Literal) {
         C_Parser_LL_createStringConcatExpr(u, left, left);
         u.getToken(kind);
+        noteTyped(u, from, left);
     }
     result = left;
     return true;
@@ -692,6 +757,7 @@ bool C_Parser_LL_nonterminalSymbol_LiteralExprTail(C_Parser_LL_Universe& u, unsi
 //                    | type-name "(" Expression ")" [createTypeNameFSC]
 bool C_Parser_LL_nonterminalSymbol_FunctionStyleCast(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
 {
+    const char* from = here(u);
     UnaryAction action = nullptr;
     void* name = nullptr;
     switch (kind) {
@@ -718,6 +784,7 @@ bool C_Parser_LL_nonterminalSymbol_FunctionStyleCast(C_Parser_LL_Universe& u, un
         action(u, operand, result);
     else
         C_Parser_LL_createTypeNameFSC(u, name, operand, result);
+    noteTyped(u, from, result);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "frontend/C_Preprocessor.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -435,7 +436,10 @@ void C_Preprocessor::get(EE_Token& token, SaveSpelling& cursor)
         token.kind = EE_Token::Literal;
         token.type = services.pointerToCharTypeDescriptor();
         return;
-    case '%': return p[1] == '=' ? op(EE_Token::PercentAssign, 2) : op(EE_Token::Percent, 1);
+    case '%':
+        if (services.isFortran())
+            refuseFortranComponentMark(p);
+        return p[1] == '=' ? op(EE_Token::PercentAssign, 2) : op(EE_Token::Percent, 1);
     case '&':
         if (p[1] == '&')
             return op(EE_Token::AndAnd, 2);
@@ -451,7 +455,14 @@ void C_Preprocessor::get(EE_Token& token, SaveSpelling& cursor)
     }
     case '(': return op(EE_Token::LeftParen, 1);
     case ')': return op(EE_Token::RightParen, 1);
-    case '*': return p[1] == '=' ? op(EE_Token::StarAssign, 2) : op(EE_Token::Star, 1);
+    case '*':
+        if (p[1] == '*' && services.isFortran()) {
+            std::string& refused = threadOwned<std::string>([] {});
+            refused = p;
+            refused += " (the power operator ** is not read here)";
+            throw EE_ParseException(EE_ParseException::SyntaxError, refused.c_str());
+        }
+        return p[1] == '=' ? op(EE_Token::StarAssign, 2) : op(EE_Token::Star, 1);
     case '+':
         if (p[1] == '+')
             return op(EE_Token::PlusPlus, 2);
@@ -464,6 +475,8 @@ void C_Preprocessor::get(EE_Token& token, SaveSpelling& cursor)
             return op(EE_Token::MinusMinus, 2);
         return p[1] == '=' ? op(EE_Token::MinusAssign, 2) : op(EE_Token::Minus, 1);
     case '.':
+        if (services.isFortran())
+            refuseFortranLogicalConstant(p);
         if (isDigit(p[1])) {
             cursor.position = p + 1;
             scanFraction(token, cursor);
@@ -528,6 +541,59 @@ void C_Preprocessor::get(EE_Token& token, SaveSpelling& cursor)
     throw EE_ParseException(EE_ParseException::SyntaxError, p);
 }
 
+// Fortran's % between a structure and its component (a name, or a
+// subscript's or parenthesis's end, then a name, blanks allowed between):
+// the grammar reads a component after a point, and refuses the % saying
+// so. Any other % is C's remainder, as before.
+void C_Preprocessor::refuseFortranComponentMark(const char* p)
+{
+    const char* before = p;
+    while (before > text && isBlank(before[-1]))
+        --before;
+    const char* start = before;
+    while (start > text && isClass(start[-1], Letter | Digit | ExtraIdent))
+        --start;
+    const char* name = p + 1;
+    while (isBlank(*name))
+        ++name;
+    const char* after = name;
+    while (isClass(*after, Letter | Digit | ExtraIdent))
+        ++after;
+    const bool structure = start < before || (before > text && (before[-1] == ']' || before[-1] == ')'));
+    if (!structure || after == name || isDigit(*name))
+        return;
+    std::string& refused = threadOwned<std::string>([] {});
+    refused = start < before ? start : p;
+    refused += " (a component is written after a point here: ";
+    if (start < before)
+        refused.append(start, static_cast<std::size_t>(before - start));
+    refused += '.';
+    refused.append(name, static_cast<std::size_t>(after - name));
+    refused += ")";
+    throw EE_ParseException(EE_ParseException::SyntaxError, refused.c_str());
+}
+
+// Fortran's logical constants are not read (a point starts a member or a
+// number): refused saying what to write instead.
+void C_Preprocessor::refuseFortranLogicalConstant(const char* p)
+{
+    auto spells = [p](const char* word) {
+        std::size_t n = 0;
+        for (; word[n] != '\0'; ++n)
+            if (std::tolower(static_cast<unsigned char>(p[1 + n])) != word[n])
+                return false;
+        return p[1 + n] == '.';
+    };
+    const bool isTrue = spells("true");
+    if (!isTrue && !spells("false"))
+        return;
+    std::string& refused = threadOwned<std::string>([] {});
+    refused.assign(p, isTrue ? 6 : 7);
+    refused += " (a logical constant is not read here: write a relation that holds, such as 1 == 1, for .true. and "
+               "one that does not, such as 1 /= 1, for .false.)";
+    throw EE_ParseException(EE_ParseException::SyntaxError, refused.c_str());
+}
+
 // A number runs on as a preprocessing number of C does (letters, digits,
 // '_' and points): what its scan left of one makes the literal invalid
 // (08, 1.5.3, 1lul, 0x1g), refused naming the whole of it rather than read
@@ -559,8 +625,16 @@ void C_Preprocessor::scanIdentifier(EE_Token& token, SaveSpelling& cursor)
         token.kind = EE_Token::Identifier;
         return;
     }
-    if (kind == EE_Token::NoToken)
-        throw EE_ParseException(EE_ParseException::NoSuchSymbol, cursor.first);
+    if (kind == EE_Token::NoToken) {
+        // A word the language reserves that the grammar does not take is no
+        // name to look up.
+        std::string& refused = threadOwned<std::string>([] {});
+        refused = cursor.first;
+        refused += " (";
+        refused.append(cursor.first, length);
+        refused += " is a reserved word that the evaluator's grammar does not take)";
+        throw EE_ParseException(EE_ParseException::SyntaxError, refused.c_str());
+    }
     token.kind = kind;
     if (kind == EE_Token::KwTrue || kind == EE_Token::KwFalse)
         token.type = services.boolTypeDescriptor();

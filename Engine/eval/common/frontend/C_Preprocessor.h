@@ -86,6 +86,12 @@ public:
     static bool keywordNotInLanguage(unsigned kind, const char* spelling, unsigned length);
 
 private:
+    // Fortran forms the grammar does not read, refused saying what to write
+    // instead: % before a component, and the logical constants .true. and
+    // .false. (at p; anything else returns).
+    void refuseFortranComponentMark(const char* p);
+    void refuseFortranLogicalConstant(const char* p);
+
     // A copy of `from` in the arena in which every complete universal character
     // name is replaced by its UTF-8 bytes.
     const char* rewriteUniversalCharacterNames(const char* from);

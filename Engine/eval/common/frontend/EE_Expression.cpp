@@ -1,5 +1,8 @@
 #include "frontend/EE_Expression.h"
 
+#include <cstddef>
+
+#include "frontend/EE_CastExpression.h"
 #include "frontend/EE_Exception.h"
 #include "frontend/EE_TypeDescriptor.h"
 
@@ -7,6 +10,18 @@ EE_String EE_Expression::signature(int) const
 {
     // Every node class gives its own text; reaching the base is a fault.
     throw EE_Exception(EE_Exception::InternalFailure);
+}
+
+EE_String EE_Expression::typedText() const
+{
+    if (typedBegin != nullptr && typedEnd > typedBegin)
+        return EE_String(typedBegin, static_cast<std::size_t>(typedEnd - typedBegin), nullptr);
+    // A conversion the analysis added around an operand was not typed: the
+    // operand was.
+    const EE_CastExpression* cast = asCastExpression();
+    if (cast != nullptr && cast->operand != nullptr && cast->operand->typedBegin != nullptr)
+        return cast->operand->typedText();
+    return signature(1);
 }
 
 EE_String EE_Expression::signatureOf(const EE_Expression* expression, int detail)

@@ -100,6 +100,15 @@ public:
     EE_TypeDescriptor* typeDescriptor; // the node's type once analysed
     int analyzed;                      // non-zero once the analyser typed the node
     unsigned depth;                    // 1 for a leaf; one more than the deepest operand
+    // Where the C and C++ grammar read the node in the text as the user typed
+    // it: its first character and one past its last; null where no front end
+    // noted it (a node the analysis made, a COBOL node).
+    const char* typedBegin = nullptr;
+    const char* typedEnd = nullptr;
+
+    // The node as the user typed it, where the grammar noted that; else its
+    // full signature. Refusals name what the user typed with it.
+    EE_String typedText() const;
 
     // The signature of a sub-expression that may be missing (empty text then).
     static EE_String signatureOf(const EE_Expression* expression, int detail);

@@ -124,7 +124,7 @@ STATEMENTS = [
     "*&*so.in.arr[1] = 10", "(&*pr)[1][0] = 11", "*&pp3[0][0][2] = 12",
     # a type name in a cast or sizeof stores as the same store without it
     "*(myint *)&a = 13", "a = sizeof(myint)", "a = (myint)14", "((struct point *)pp)->x = 15",
-    "*(int *)&a = 16",
+    "*(int *)&a = 16", "a = ((void)a, 17)",
 ]
 C_STATEMENTS = [
     "*(int *)((void *)p + 4) = -2", "*(int *)(vp + 8) = -3", "a = (void *)q - (void *)p", "a = sizeof(void)",
@@ -143,6 +143,8 @@ CONDITIONS = [
     "op->in->v[1] == 4", "o.in->h == 2", "pts->y == 2", "(o.in + 1)->h == 6", "op->in->v[2] == 5",
     "&*ptsp == ptsp", "&*pr == pr", "&pr[1] == pr + 1", "&*m34[1] == m34[1]", "*&*pr[1] == 5",
     "&**pp3 == &p", "&*so.in.arr[1] == so.in.arr[1]",
+    # a value cast to void and dropped by a comma is read only
+    "((void)a, a) == 3", "((void)(a + 1), (void)*p, a + 2) == 5",
 ]
 C_CONDITIONS = [
     "sizeof(void) == 1", "(void *)q - (void *)p == 8", "vp - (void *)arr == 4", "(void *)p < (void *)q",

@@ -4,9 +4,9 @@ pointers to arrays, arrays of arrays and array members, void * arithmetic,
 and C++ casts between a class and its bases, as gcc and g++ answer them.
 
 Writes four frozen files beside the test (../data):
-  c_forms.prog, cpp_forms.prog   the program files the test reads into the
+  c_pointer_forms.prog, cpp_pointer_forms.prog   the program files the test reads into the
                                  simulated host (DECLARATIONS below);
-  c_forms.txt, cpp_forms.txt     one line per row.
+  c_pointer_forms.txt, cpp_pointer_forms.txt     one line per row.
 
 Each row starts from the initial values. A statement's answer is every
 variable's bytes after it; an address's answer is its byte offset from a
@@ -33,7 +33,7 @@ The refusals are texts whose value the compiler refuses too (checked here:
 each is compiled alone, its value used, and must fail), refused by the evaluator at validation with
 the catalogue message the row names, naming what was typed.
 
-Run: python3 gen_c_forms.py  (needs gcc and g++)
+Run: python3 gen_c_pointer_forms.py  (needs gcc and g++)
 """
 import os
 import subprocess
@@ -284,5 +284,5 @@ def generate(language, stem):
                 declarations(language))
 
 if __name__ == "__main__":
-    generate("c", "c_forms")
-    generate("c++", "cpp_forms")
+    generate("c", "c_pointer_forms")
+    generate("c++", "cpp_pointer_forms")

@@ -1,7 +1,7 @@
 // The forms users type over pointers and arrays, against gcc and g++,
 // through the entry points a host calls, in programs of 32- and 64-bit
-// addresses: data/c_forms.txt and data/cpp_forms.txt with their program
-// files, made by gen/gen_c_forms.py (new rows go there). & of * and [] in
+// addresses: data/c_pointer_forms.txt and data/cpp_pointer_forms.txt with their program
+// files, made by gen/gen_c_pointer_forms.py (new rows go there). & of * and [] in
 // every spelling over pointers, pointers to pointers, pointers to arrays,
 // arrays of arrays and members answer the address gcc does (they ended with
 // "the result type changed since validation"); -> takes an array, decayed
@@ -31,9 +31,9 @@ constexpr int languageCpp = 2;
 using statementtable::dataFile;
 using statementtable::Row;
 
-class CFormsTable : public statementtable::StatementTable {
+class CPointerFormsTable : public statementtable::StatementTable {
 protected:
-    CFormsTable(const char* table, const char* programFile, int language, const char* compiler)
+    CPointerFormsTable(const char* table, const char* programFile, int language, const char* compiler)
         : StatementTable(programFile, language, compiler), table_(table)
     {}
 
@@ -158,22 +158,22 @@ protected:
     std::map<int, std::vector<std::string>> fields_;
 };
 
-class CForms : public CFormsTable {
+class CPointerForms : public CPointerFormsTable {
 protected:
-    CForms() : CFormsTable("c_forms.txt", "c_forms.prog", languageC, "gcc") {}
+    CPointerForms() : CPointerFormsTable("c_pointer_forms.txt", "c_pointer_forms.prog", languageC, "gcc") {}
 };
 
-class CppForms : public CFormsTable {
+class CppPointerForms : public CPointerFormsTable {
 protected:
-    CppForms() : CFormsTable("cpp_forms.txt", "cpp_forms.prog", languageCpp, "g++") {}
+    CppPointerForms() : CPointerFormsTable("cpp_pointer_forms.txt", "cpp_pointer_forms.prog", languageCpp, "g++") {}
 };
 
-TEST_P(CForms, AddressesStoresAndConditionsAnswerAsGcc)
+TEST_P(CPointerForms, AddressesStoresAndConditionsAnswerAsGcc)
 {
     runTable();
 }
 
-TEST_P(CppForms, AddressesStoresAndConditionsAnswerAsGxx)
+TEST_P(CppPointerForms, AddressesStoresAndConditionsAnswerAsGxx)
 {
     runTable();
 }
@@ -181,7 +181,7 @@ TEST_P(CppForms, AddressesStoresAndConditionsAnswerAsGxx)
 // A value cast to void has none: it validates as what it reads or stores,
 // then ends as a call of a void function ends (10002), with no result and
 // nothing written, the store inside included; as a condition too.
-TEST_P(CForms, ValueCastToVoidEndsAsAVoidCall)
+TEST_P(CPointerForms, ValueCastToVoidEndsAsAVoidCall)
 {
     const std::pair<const char*, UBYTE2> cases[] = {{"(void)a", 0},
                                                     {"(void)*p", 0},
@@ -210,7 +210,7 @@ TEST_P(CForms, ValueCastToVoidEndsAsAVoidCall)
 }
 
 auto bitsName = [](const ::testing::TestParamInfo<unsigned>& info) { return "bits" + std::to_string(info.param); };
-INSTANTIATE_TEST_SUITE_P(AddressSizes, CForms, ::testing::Values(32u, 64u), bitsName);
-INSTANTIATE_TEST_SUITE_P(AddressSizes, CppForms, ::testing::Values(32u, 64u), bitsName);
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CPointerForms, ::testing::Values(32u, 64u), bitsName);
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CppPointerForms, ::testing::Values(32u, 64u), bitsName);
 
 } // namespace

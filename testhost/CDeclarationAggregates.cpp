@@ -108,6 +108,8 @@ void CDeclarationReader::members(Type& type)
             while (accept("*"))
                 t = pointerTo(t);
             const int memberLine = cursor_.peek().line;
+            if (t->kind == Type::Void)
+                fail(memberLine, "a void member: only a pointer points to void");
             std::string name;
             if (!(cursor_.peek().kind == Token::Punct && cursor_.peek().text == ":"))
                 name = identifier("a member name");

@@ -308,7 +308,7 @@ std::vector<std::uint8_t> CDeclarationReader::pointerImage(const Type& type, con
         address += static_cast<std::uint64_t>(init.index) * pointee->target->size;
         pointee = pointee->target.get();
     }
-    if (!sameType(*pointee, *type.target))
+    if (type.target->kind != Type::Void && !sameType(*pointee, *type.target))
         fail(line, "the pointer's type does not match that of " + init.text);
     return decimalimage::binary(static_cast<std::int64_t>(address), static_cast<unsigned>(type.size));
 }

@@ -22,7 +22,8 @@ struct CDeclarationReader::Type {
         Floating,
         Struct,
         Pointer,
-        Array
+        Array,
+        Void // only as what a pointer points to
     } kind = Integer;
     TYPE_INDEX index{};
     std::uint64_t size = 0;

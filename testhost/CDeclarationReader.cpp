@@ -337,6 +337,12 @@ CDeclarationReader::TypeP CDeclarationReader::typeSpecifier()
             return tagged->second;
         }
     }
+    if (accept("void")) {
+        auto t = std::make_shared<Type>();
+        t->kind = Type::Void;
+        t->index = TYPE_INDEX{0, 151};
+        return t;
+    }
     std::string words;
     static const char* const typeWords[] = {"signed", "unsigned", "char",  "short", "int",
                                             "long",   "bool",     "_Bool", "float", "double"};
@@ -540,6 +546,8 @@ void CDeclarationReader::variable(const TypeP& base)
 
 void CDeclarationReader::define(const std::string& name, const TypeP& type, const Init* init, int line)
 {
+    if (type->kind == Type::Void)
+        fail(line, name + " is void: only a pointer points to void");
     if (declared_.count(name) || typedefs_.count(name) || enumerators_.count(name))
         fail(line, name + " declared twice");
     if (type->kind == Type::Struct && !type->complete)

@@ -292,9 +292,11 @@ TEST_F(SymbolsTest, StorageCodesThatClearTheStaticExpressionFlag)
         UBYTE4 kind;
         bool staysStatic;
     };
-    const Case cases[] = {{SE_BLOCK, true},           {SE_FUNCTION, true},      {SE_SECTION_DATA, true},
-                          {SE_NAMED35, true},         {SE_REGISTER, false},     {5, false},
-                          {SE_QUALIFIED_NAME, false}, {SE_THREAD_STATIC, false}};
+    // A type name (a cast, sizeof) has no storage to be reached through a
+    // frame.
+    const Case cases[] = {{SE_BLOCK, true},   {SE_FUNCTION, true},        {SE_SECTION_DATA, true},
+                          {SE_NAMED35, true}, {SE_TYPE_NAME, true},       {SE_REGISTER, false},
+                          {5, false},         {SE_QUALIFIED_NAME, false}, {SE_THREAD_STATIC, false}};
     for (const Case& c : cases) {
         env->setStaticExpression(true);
         _SYMBOL_ENTRY& e = records().newSymbol(c.kind, "e" + std::to_string(c.kind));

@@ -39,6 +39,14 @@ bool sameSharedPointer(const TypeItem& evaluated, const TypeItem& validated)
     return first == validated.demangledTypeName();
 }
 
+// A pointer or array the program declared and the one the analysis made
+// for the same type (&ptsp[1], &*pp2, &*pr): what they lead to is the same.
+bool sameAddressType(const TypeItem& evaluated, const TypeItem& validated)
+{
+    const TypeKind kind = evaluated.kind();
+    return (kind == t_pointer || kind == t_array) && validated.kind() == kind && evaluated.isSameType(validated);
+}
+
 // A host integer entry that is a true bit field: not of a plain width at
 // bit offset 0.
 bool isBitFieldEntry(const _TYPE_ENTRY* entry)
@@ -230,7 +238,8 @@ UBYTE2 evaluate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* cont
 
     if (!popped->type().hasFlag(TypeFlags::arraySection)) {
         const bool differs = popped->type() != validated || !sameName(popped->type(), validated, validatedName);
-        if (differs && (describedAlike(popped->type(), validated) || sameSharedPointer(popped->type(), validated))) {
+        if (differs && (describedAlike(popped->type(), validated) || sameSharedPointer(popped->type(), validated) ||
+                        sameAddressType(popped->type(), validated))) {
             // The program's own type of the validated kind and size: the
             // value takes the validated type and keeps its place.
             popped->setType(validated);

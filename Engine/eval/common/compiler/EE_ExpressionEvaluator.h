@@ -192,6 +192,10 @@ private:
     // branches of a conditional) it is made the text value of its length
     // (at least one character: "" is a blank).
     void refuseFortranText(EE_Expression& operand);
+    // What a C pointer to void leads to (node: *vp, vp[1]) is no object:
+    // refused, carrying the pointer, except where C takes it as gcc does
+    // (the operand of &: &*vp and &vp[1] in C; of sizeof: sizeof *vp).
+    void refuseVoidObject(const EE_TypeDescriptor& followed, const EE_Expression& node, EE_Expression& pointer);
     EE_Expression& fortranTextValue(EE_Expression& operand, long long length = 0);
     // Fortran computes an operation on INTEGERs in the larger operand kind:
     // that kind when it is narrower than the int the operation is computed
@@ -256,6 +260,10 @@ private:
     // A Fortran array subscripted by fewer subscripts than its rank, until a
     // further subscript takes it; met anywhere else it is refused.
     EE_Expression* partialSubscript_ = nullptr;
+    // The operand of the & or sizeof being analysed, parentheses looked
+    // through.
+    const EE_Expression* addressed_ = nullptr;
+    const EE_Expression* measured_ = nullptr;
 };
 
 #endif

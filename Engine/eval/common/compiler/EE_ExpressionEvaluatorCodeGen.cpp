@@ -292,6 +292,15 @@ void EE_ExpressionEvaluator::evaluate(EE_CastExpression& node, LoadContext conte
 {
     const TD& target = present(node.typeDescriptor);
     EE_Expression& operand = present(node.operand);
+    if (target.kind == TD::Void && !services.isCobol() && !services.isFortran()) {
+        // A value cast to void has no value left: it ends as a call of a
+        // void function ends, at the call the machine does not make, and
+        // before anything of the operand is read or stored.
+        services.functionCall(0, true);
+        evaluate(operand, LoadValue, 0);
+        services.convertTo(target);
+        return;
+    }
     if (target.kind == TD::Bool) {
         if (context == LoadAddress)
             refuse();
@@ -312,11 +321,17 @@ void EE_ExpressionEvaluator::evaluate(EE_CastExpression& node, LoadContext conte
     const bool classLevels = (isPointerKind(target.kind) || isReferenceKind(target.kind)) &&
                              (isPointerKind(from.kind) || isReferenceKind(from.kind)) && target.next != nullptr &&
                              from.next != nullptr && target.next->kind == TD::Class && from.next->kind == TD::Class;
-    if (classLevels) {
+    // A reinterpret_cast keeps the address between a base and a derived
+    // class; every other cast, and every conversion the analysis inserted,
+    // moves it to that class's part of the object.
+    const bool reinterpreted = node.kind == EE_CastExpression::ReinterpretCast;
+    if (classLevels && !reinterpreted) {
         if (EE_BaseMemberName* path = services.lookupBase(*from.next, *target.next))
             services.loadBaseAddress(*path, target);
     }
-    if (target.kind != TD::Class || groupValue) {
+    if (classLevels && reinterpreted) {
+        services.retypeAddress(target);
+    } else if (target.kind != TD::Class || groupValue) {
         services.convertTo(target);
     } else if (!services.isCobol() && !services.isFortran()) {
         // A class object converted to a base class is that base's part of
@@ -409,9 +424,15 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
             services.store();
             return;
         }
-        const TD& pointee = present(present(operand.typeDescriptor).next);
+        const TD& followed = present(operand.typeDescriptor);
+        const TD& pointee = present(followed.next);
         if (!reuse)
             evaluate(operand, LoadValue, 0);
+        // An array the analysis left whole (a row m34[1]) is followed from
+        // its first element: its address is the pointer to that element.
+        if (!reuse && context == LoadAddress && followed.kind == TD::Array && !services.isCobol() &&
+            !services.isFortran())
+            services.decayArray(followed, present(services.findOrCreatePointerTypeDescriptor(pointee, 0)));
         if (context == LoadValue || reuse)
             services.dereference(pointee);
         if (context == LoadValue && !reuse)

@@ -41,6 +41,19 @@ EE_Expression& withoutParentheses(EE_Expression& e)
     return *inner;
 }
 
+// What is evaluated of an operand whose value is dropped: a value cast to
+// void is its operand ((void)a, b is b, a read only).
+EE_Expression& dropped(EE_Expression& e)
+{
+    EE_Expression* inner = &withoutParentheses(e);
+    while (EE_CastExpression* c = inner->asCastExpression()) {
+        if (c->typeDescriptor == nullptr || c->typeDescriptor->kind != TD::Void)
+            break;
+        inner = &withoutParentheses(present(c->operand));
+    }
+    return *inner;
+}
+
 // The declared type of a name or member node; null for other nodes.
 const TD* declaredType(EE_Expression& e)
 {
@@ -98,7 +111,7 @@ void EE_ExpressionEvaluator::evaluate(EE_BinaryExpression& node, LoadContext con
     case BE::UserDefined: throw EE_Exception(EE_Exception::UnsupportedOperator, &node);
     case BE::PointerAssign: evaluatePointerAssignOperator(node, context, reuse); return;
     case BE::Comma:
-        evaluate(present(node.left), LoadValue, 0);
+        evaluate(dropped(present(node.left)), LoadValue, 0);
         services.pop();
         evaluate(present(node.right), LoadValue, 0);
         return;

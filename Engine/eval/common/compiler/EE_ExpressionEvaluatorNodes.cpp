@@ -169,6 +169,32 @@ EE_TypeDescriptor* evaluator::memberArray(EE_Expression& operand)
     return declared != nullptr && declared->kind == EE_TypeDescriptor::Array ? declared : nullptr;
 }
 
+void EE_ExpressionEvaluator::refuseVoidObject(const EE_TypeDescriptor& followed, const EE_Expression& node,
+                                              EE_Expression& pointer)
+{
+    if (followed.kind != TD::Void || !cFamily(services) || &node == measured_ ||
+        (&node == addressed_ && EE_currentLanguage() != EE_LanguageCPP))
+        return;
+    throw EE_Exception(EE_Exception::InvalidOperand, &pointer);
+}
+
+namespace {
+
+// Keeps a pointer member at a value for a scope.
+class Keep {
+public:
+    Keep(const EE_Expression*& slot, const EE_Expression* value) : slot_(slot), before_(slot) { slot_ = value; }
+    ~Keep() { slot_ = before_; }
+    Keep(const Keep&) = delete;
+    Keep& operator=(const Keep&) = delete;
+
+private:
+    const EE_Expression*& slot_;
+    const EE_Expression* before_;
+};
+
+} // namespace
+
 EE_TypeDescriptor* EE_ExpressionEvaluator::typeOfName(EE_Name& name, LoadContext context)
 {
     EE_Declaration* declaration = name.declaration;
@@ -536,7 +562,10 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
                 return analyze(required(decayed), context);
             }
         }
-        node.operand = &analyze(target, LoadAddress);
+        {
+            const Keep addressed(addressed_, &evaluator::withoutParentheses(target));
+            node.operand = &analyze(target, LoadAddress);
+        }
         refuseBitField(services, *node.operand);
         EE_TypeDescriptor* type = node.operand->typeDescriptor;
         if (EE_CastExpression* cast = node.operand->asCastExpression()) {
@@ -560,7 +589,11 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         // Only what points somewhere can be followed.
         if (pointee == nullptr)
             throw EE_Exception(EE_Exception::InvalidOperand, node.operand);
-        if (pointee->kind == TD::Array && context != LoadRootValue) {
+        refuseVoidObject(*pointee, node, *node.operand);
+        // The array a pointer leads to decays, but not under & (&*pr is pr,
+        // a pointer to the array, as the address it evaluates to is).
+        const bool addressed = context == LoadAddress && cFamily(services);
+        if (pointee->kind == TD::Array && context != LoadRootValue && !addressed) {
             if (pointee->next == nullptr)
                 throw EE_Exception(EE_Exception::InternalFailure);
             pointee = services.findOrCreatePointerTypeDescriptor(*pointee->next, 0);
@@ -576,6 +609,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         // (sizeof(*&arr)): the indirection is analyzed as a root value, which
         // the dispatch of a unary node would make a plain value.
         EE_UnaryExpression* unary = inner->asUnaryExpression();
+        const Keep measured(measured_, inner);
         if (unary != nullptr && unary->kind == UE::Indirection && !inner->analyzed)
             node.operand = &analyze(*unary, LoadRootValue);
         else

@@ -886,6 +886,8 @@ EE_Expression& EE_ExpressionEvaluator::analyzeSubscriptOperator(EE_BinaryExpress
     EE_TypeDescriptor* element = node.left->typeDescriptor->next;
     if (element == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure);
+    if (!services.isCobol())
+        refuseVoidObject(*element, node, *node.left);
     if (EE_SubscriptExpression* subscript = node.asSubscriptExpression()) {
         subscript->arrayType = node.left->typeDescriptor;
         if (services.isFortran()) {

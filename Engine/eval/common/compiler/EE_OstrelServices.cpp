@@ -264,6 +264,12 @@ bool EE_OstrelServices::sizeOf(const EE_TypeDescriptor& type, long long& size) c
         size = -1;
         return false;
     }
+    // C counts void as one byte, as gcc does: sizeof(void) is 1, and a
+    // void * steps and subtracts in bytes.
+    if (type.kind == EE_TypeDescriptor::Void && !isCobolLanguage() && !isFortranLanguage()) {
+        size = 1;
+        return true;
+    }
     size = static_cast<long long>(sizeOfType(EE_OstrelTypeDescriptor::typeOf(type)));
     return true;
 }

@@ -198,6 +198,7 @@ public:
     void truncateFP(const EE_TypeDescriptor& type) const override;
     void convertTo(const EE_TypeDescriptor& type) const override;
     void convertResult(const EE_TypeDescriptor& type) const override;
+    void retypeAddress(const EE_TypeDescriptor& type) const override;
     void decayArray(const EE_TypeDescriptor& array, const EE_TypeDescriptor& pointer) const override;
     void convertToString(const EE_TypeDescriptor& type) const override;
     void convertToRefMod(bool, const EE_TypeDescriptor& type) const override;

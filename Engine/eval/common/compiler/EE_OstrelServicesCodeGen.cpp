@@ -134,6 +134,11 @@ void EE_OstrelServices::convertResult(const EE_TypeDescriptor& type) const
     stream().genConvertResult(typeOf(type));
 }
 
+void EE_OstrelServices::retypeAddress(const EE_TypeDescriptor& type) const
+{
+    stream().genRetypeAddress(typeOf(type));
+}
+
 // Shared data has an address a private pointer does not hold: such an array
 // stays the item it is.
 void EE_OstrelServices::decayArray(const EE_TypeDescriptor& array, const EE_TypeDescriptor& pointer) const

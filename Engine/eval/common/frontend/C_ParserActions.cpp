@@ -116,6 +116,20 @@ void pushMemberStore(C_Parser_LL_Universe& u, bool arrow, void* object, void*& a
     if (e == nullptr || e->typeDescriptor == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure);
     TD* t = referenced(e->typeDescriptor);
+    if (arrow && t->kind == TD::Array && t->next != nullptr) {
+        // An array before -> is the pointer to its first element it decays
+        // to (arr->x is arr[0].x): a name or member is loaded as that
+        // pointer, anything else converted to it.
+        TD* decayed = services(u).findOrCreatePointerTypeDescriptor(*t->next, 0);
+        if (e->asNameExpression() != nullptr || e->asMemberExpression() != nullptr) {
+            e->typeDescriptor = decayed;
+        } else {
+            e = analyser.analyze(*services(u).createCastExpression(EE_CastExpression::Parenthesized, decayed, e));
+            if (e == nullptr || e->typeDescriptor == nullptr)
+                throw EE_Exception(EE_Exception::InternalFailure);
+        }
+        t = e->typeDescriptor;
+    }
     if (arrow) {
         if (t->kind != TD::Pointer && t->kind != TD::FortranPointer)
             throw EE_ParseException(EE_ParseException::NotAPointer, objectText(u, *node(object)));

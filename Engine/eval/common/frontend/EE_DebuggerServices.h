@@ -232,6 +232,10 @@ public:
     // A COBOL arithmetic result into its intermediate type: refused at run
     // time when its integer digits do not fit (a size error).
     virtual void convertResult(const EE_TypeDescriptor& type) const = 0;
+    // The address on top takes the pointer type as it is, moved to no base
+    // or derived class (a reinterpret_cast); a plain conversion where the
+    // services tell no such move apart.
+    virtual void retypeAddress(const EE_TypeDescriptor& type) const { convertTo(type); }
     // An array item on top becomes the pointer to its first element, as the
     // analysis typed it, unless its address could not be kept in the pointer.
     virtual void decayArray(const EE_TypeDescriptor& array, const EE_TypeDescriptor& pointer) const = 0;

@@ -249,8 +249,9 @@ SymbolItem* SymbolItem::makeVarSymbol(SYMBOL_ENTRY* entry, ScopeItem& scope)
         case SE_TYPE_NAME:
             // A name the host knows as a type: the symbol goes to the
             // scope's type names, so that a later type lookup finds it,
-            // with the type the name denotes. A type has no storage: a
-            // store through a cast to it is located as it is without one.
+            // with the type the name denotes. A type has no storage: naming
+            // it (a cast, sizeof) leaves the expression as independent of the
+            // frame as the variables it reaches.
             symbol->isType_ = true;
             symbol->dataType_ = TypeItem(symbolEntryType(*entry));
             break;

@@ -102,8 +102,8 @@ TEST(InstructionStreamBlocks, OperandsAlignFromThePayloadStartNotFromTheHeap)
     stream.genAdd();
     unsigned char* pow = stream.append(36, 4);
     EXPECT_EQ(pow - stream.raw().first->bytes(), 20);
-    unsigned char* size = stream.append(37, 2);
-    EXPECT_EQ(size - stream.raw().first->bytes(), 26);
+    unsigned char* size = stream.append(37, 8);
+    EXPECT_EQ(size - stream.raw().first->bytes(), 32);
 }
 
 TEST(InstructionStreamBlocks, LargestOperandThatFitsAndOneByteMore)

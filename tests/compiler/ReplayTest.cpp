@@ -169,6 +169,7 @@ TEST_F(Replay, EveryOpcodeReachesItsOwnHandler)
         [&](auto& s) { s.genCheckSubscript(text, 2, &intType); },
         [&](auto& s) { s.genRetypeAddress(&intType); },
         [&](auto& s) { s.genConvertResult(&intType); },
+        [&](auto& s) { s.genLoadLength(text, 2, &intType); },
     };
     ASSERT_EQ(writers.size(), operandlayout::lastOpcode);
     // Without an expression representation every handler, having checked its

@@ -90,8 +90,17 @@ ROWS = [
     ("stmt", "1200000", "COMPUTE NV = LENGTH OF OD-T", "MOVE 654321 TO CNT"),
     ("stmt", "1200000", "COMPUTE NV = LENGTH OF OD"),
     # A table in a table of OCCURS DEPENDING ON.
-    ("stmt", "15", "COMPUTE NV = LENGTH OF OD2 * 10 + OD2-C(5, 3)", "MOVE 5 TO CNT2; MOVE 8 TO OD2-C(5, 3)"),
+    ("stmt", "15", "COMPUTE NV = LENGTH OF OD2 * 10", "MOVE 5 TO CNT2"),
+    ("stmt", "15", "MOVE OD2-C(5, 3) TO S2", "MOVE 5 TO CNT2; MOVE 8 TO OD2-C(5, 3)"),
     ("stmt", "15", "MOVE OD2-C(2, 3) TO S2", "MOVE 7 TO OD2-C(2, 3)"),
+    # A group holding such a table against a figurative constant and text,
+    # at the length its count gives.
+    ("cond", "15", "OD2 = SPACES"),
+    ("cond", "15", "OD2 = 'H000000'"),
+    ("cond", "15", "OD2 = 'H000000 '"),
+    ("cond", "15", "OD2 = ZEROS", "MOVE '0' TO OD2-HD"),
+    ("cond", "15", "OD2 = ZEROS", "MOVE '0' TO OD2-HD; MOVE 3 TO CNT2"),
+    ("cond", "15", "OD2 = ZEROS", "MOVE '0' TO OD2-HD; MOVE 1 TO CNT2; MOVE 5 TO OD2-C(1, 2)"),
 ]
 
 if __name__ == "__main__":

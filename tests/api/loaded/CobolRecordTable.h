@@ -202,6 +202,21 @@ protected:
         }
     }
 
+    // Runs text on the storage as it stands (a condition tested too): it
+    // validates, then fails with the status saying the words, and writes
+    // nothing.
+    void expectRefusedUnchanged(const std::string& text, UBYTE2 status, const std::string& words, bool condition)
+    {
+        const std::vector<std::uint8_t> before = storage();
+        host->clearCalls();
+        const Outcome o = run(text, condition);
+        EXPECT_LT(o.validated, 10000) << o.error;
+        EXPECT_EQ(o.evaluated, status) << o.error;
+        EXPECT_TRUE(says(o, words)) << o.error;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_TRUE(storage() == before);
+    }
+
     Table table;
     std::unique_ptr<TestHost> host;
     LoadedEvaluator evaluator{NORVEXA_LIBRARY_FILE};

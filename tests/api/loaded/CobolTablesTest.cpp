@@ -107,13 +107,7 @@ TEST_P(CobolTables, SubscriptsOutsideLargeTablesAreRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         restore();
-        host->clearCalls();
-        const Outcome o = run(c.text);
-        EXPECT_LT(o.validated, 10000) << o.error;
-        EXPECT_EQ(o.evaluated, 10010) << o.error;
-        EXPECT_TRUE(says(o, c.says)) << o.error;
-        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(hex(storage()), hex(initial));
+        expectRefusedUnchanged(c.text, 10010, c.says, std::string(c.text).rfind("MOVE ", 0) != 0);
     }
 }
 
@@ -144,6 +138,33 @@ TEST_P(CobolTables, LengthOfFollowsTheCountFromOneEvaluationToTheNext)
     if (dbg.freeTypeResult != nullptr && typeResult != nullptr)
         dbg.freeTypeResult(typeResult);
     dbg.freeRep(rep);
+}
+
+// A group holding a table of OCCURS DEPENDING ON (its count outside it) is
+// moved into at the length its count gives: the occurrences past the count
+// keep their bytes. A figurative constant fills that length (it was made at
+// a length read from the wrong field of the group's record).
+TEST_P(CobolTables, GroupsHoldingSuchATableAreMovedIntoAtTheLengthTheirCountGives)
+{
+    const struct {
+        const char* count;
+        const char* text;
+        const char* bytes; // OD2's 16 bytes after the move
+    } cases[] = {
+        {"2", "MOVE 'ABCDEFGHIJKLMNOPQ' TO OD2", "C1C2C3C4C5C6C7F0F0F0F0F0F0F0F0F0"},
+        {"3", "MOVE SPACES TO OD2", "40404040404040404040F0F0F0F0F0F0"},
+        {"1", "MOVE HIGH-VALUES TO OD2", "FFFFFFFFF0F0F0F0F0F0F0F0F0F0F0F0"},
+        {"5", "MOVE 'XY' TO OD2", "E7E84040404040404040404040404040"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        restore();
+        setCount("CNT2", c.count);
+        const Outcome o = run(c.text);
+        EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+        EXPECT_EQ(bytesAt(addressOf("OD2"), 16), c.bytes);
+    }
 }
 
 // A count outside its table's bounds (below the least, above the most, or
@@ -183,15 +204,10 @@ TEST_P(CobolTables, CountsOutsideTheirBoundsRefuseWhatNeedsTheTablesLength)
             SCOPED_TRACE(std::string(c.count) + " " + c.digits + ": " + text);
             restore();
             host->memory().store(addressOf(c.count), digits);
-            const std::vector<std::uint8_t> before = storage();
-            host->clearCalls();
-            const Outcome o = run(text, true);
-            EXPECT_LT(o.validated, 10000) << o.error;
-            EXPECT_EQ(o.evaluated, 10000) << o.error;
-            EXPECT_TRUE(says(o, "The OCCURS DEPENDING ON object of ")) << o.error;
-            EXPECT_TRUE(says(o, " holds a value outside its range.")) << o.error;
-            EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-            EXPECT_TRUE(storage() == before);
+            const bool condition = text.rfind("MOVE ", 0) != 0 && text.rfind("COMPUTE ", 0) != 0;
+            expectRefusedUnchanged(text, 10000,
+                                   "The OCCURS DEPENDING ON object of " + group + " holds a value outside its range.",
+                                   condition);
         }
         // The items before the table stay.
         const std::string head = big ? "OD-HD" : "OD2-HD";

@@ -56,6 +56,8 @@ protected:
         }
         return out;
     }
+    // "line: message" of the error reading the entries gives (the language
+    // line is line 1), "" when none.
     static std::string error(const std::string& entries)
     {
         TestHost h(false);
@@ -94,7 +96,7 @@ TEST_F(CobolFillerAndLimits, ItemsUnderAFillerGroupAreMembersOfTheNamedGroupAbov
     EXPECT_EQ(error("       01 REC.\n"
                     "          05 FILLER OCCURS 3.\n"
                     "             10 CELL PIC 9.\n"),
-              "3: CELL lies within the FILLER table on line 2: name the table");
+              "4: CELL lies within the FILLER table on line 3: name the table");
 }
 
 TEST_F(CobolFillerAndLimits, FloatingPointItemsTakeAFloatingPointValue)
@@ -102,12 +104,12 @@ TEST_F(CobolFillerAndLimits, FloatingPointItemsTakeAFloatingPointValue)
     read("       01 F2 COMP-2 VALUE 1.0E17.\n"
          "       01 F1 COMP-1 VALUE -2.5E-1.\n"
          "       01 F3 COMP-2 VALUE +1.5E+2.\n");
-    EXPECT_EQ(bytes("F2"), "4E16345785D8A000"); // 10**17 = 0x16345785D8A0000
+    EXPECT_EQ(bytes("F2"), "4F16345785D8A000"); // 10**17 = 0x16345785D8A0000
     EXPECT_EQ(bytes("F1"), "C0400000");
     EXPECT_EQ(bytes("F3"), "4296000000000000");
     EXPECT_EQ(error("       01 N PIC 9(3) VALUE 1.0E2.\n"),
-              "1: VALUE 1.0E2 is a floating-point literal: the fixed-point item N takes a fixed-point VALUE");
-    EXPECT_EQ(error("       01 F COMP-2 VALUE 1.0E.\n"), "1: a value expected before \"1.0E\"");
+              "2: VALUE 1.0E2 is a floating-point literal: the fixed-point item N takes a fixed-point VALUE");
+    EXPECT_EQ(error("       01 F COMP-2 VALUE 1.0E.\n"), "2: a value expected before \"1.0E\"");
 }
 
 TEST_F(CobolFillerAndLimits, OccursCountsUpToTheProgramSizeAndNoFurther)
@@ -123,10 +125,10 @@ TEST_F(CobolFillerAndLimits, OccursCountsUpToTheProgramSizeAndNoFurther)
     ASSERT_NE(program.find("ODO"), nullptr);
     EXPECT_EQ(program.find("ODO")->size, 2000000u);
     EXPECT_EQ(error("       01 R.\n          05 T PIC X OCCURS 999999999.\n"),
-              "2: OCCURS 999999999 is too large: a table holds at most 268435456 occurrences");
+              "3: OCCURS 999999999 is too large: a table holds at most 268435456 occurrences");
     EXPECT_EQ(error("       01 R.\n          05 T PIC X OCCURS 1 TO 12345678901 DEPENDING ON C.\n"),
-              "2: OCCURS 12345678901 is too large: a table holds at most 268435456 occurrences");
-    EXPECT_EQ(error("       01 R.\n          05 T PIC X(4) OCCURS 100000000.\n"), "2: T with its OCCURS is too long");
+              "3: OCCURS 12345678901 is too large: a table holds at most 268435456 occurrences");
+    EXPECT_EQ(error("       01 R.\n          05 T PIC X(4) OCCURS 100000000.\n"), "3: T with its OCCURS is too long");
 }
 
 } // namespace

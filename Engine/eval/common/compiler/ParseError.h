@@ -29,8 +29,18 @@ public:
         t_unspecified = 17,
         t_tooDeep = 18,
         t_unresolvableType = 19,
-        t_noStorage = 20,  // the text: a receiver that has no storage
-        t_notStorable = 21 // the text: the value; the second text: its receiver
+        t_noStorage = 20,   // the text: a receiver that has no storage
+        t_notStorable = 21, // the text: the value; the second text: its receiver
+        // The text: a COBOL table element named with fewer subscripts than
+        // its OCCURS levels; the second text: how many it needs.
+        t_tooFewSubscripts = 22,
+        t_conditionAsNumber = 23,    // the text: the condition
+        t_hexDigits = 24,            // the text: the hexadecimal literal
+        t_unsupportedStatement = 25, // the text: the statement's verb
+        // The text: a data name; the second text: the qualifier it is not in.
+        t_notInQualifier = 26,
+        // The text: a reference-modified item; the second text: its category.
+        t_notRefModifiable = 27
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

@@ -495,9 +495,28 @@ TEST_F(ValueTreeTest, AConditionNameShowsItsVariable)
 {
     load(cobolProgram);
     EXPECT_EQ(value("PASSING").text, "TRUE (GRADE = 07)");
-    // A condition of a group member: the member is reached without its name,
-    // and the condition shows its truth alone.
-    EXPECT_EQ(value("GOOD").text, "TRUE");
+    // A condition of a group member shows the member's value too.
+    EXPECT_EQ(value("GOOD").text, "TRUE (SCORE = 07)");
+}
+
+// A condition of a table element shows that element's value, whatever
+// gives its subscript.
+TEST_F(ValueTreeTest, ASubscriptedConditionNameShowsItsElement)
+{
+    load(R"(language cobol
+       WORKING-STORAGE SECTION.
+       01 CODES.
+          05 ROW-X OCCURS 3.
+             10 CODE3 PIC X(3) VALUE 'ABC'.
+                88 IS-OK VALUE 'ABC'.
+          05 DIGIT PIC 9 OCCURS 2 VALUE 7.
+             88 SEVEN VALUE 7.
+       01 SUB PIC 9 VALUE 2.
+)");
+    EXPECT_EQ(value("IS-OK(2)").text, "TRUE (CODE3 = ABC)");
+    EXPECT_EQ(value("IS-OK(SUB)").text, "TRUE (CODE3 = ABC)");
+    EXPECT_EQ(value("SEVEN(SUB)").text, "TRUE (DIGIT = 7)");
+    EXPECT_EQ(value("SEVEN OF DIGIT(1)").text, "TRUE (DIGIT = 7)");
 }
 
 TEST_F(ValueTreeTest, EverySqlTypeInRepresentationZero)

@@ -128,14 +128,12 @@ TEST_P(RoadCobol, GroupMembersAndTableItems)
         const char* text;
         const char* stored;
     };
-    const Case
-        cases[] =
-            {
-                {"COMPUTE X = FLD OF GRP + 1", "8"}, {"COMPUTE X = FLD + 1", "8"},
-                {"COMPUTE X = TAB(3) - FLD", "-37"}, {"COMPUTE X = TAB OF GRP(2) * 2", "40"},
-                {"COMPUTE X = TAB + 1", "11"}, // a table item without subscript is its first element
-                {"MOVE 5 TO TAB(2)", nullptr},       {"COMPUTE X = TAB(2)", "5"},
-            };
+    const Case cases[] = {
+        {"COMPUTE X = FLD OF GRP + 1", "8"}, {"COMPUTE X = FLD + 1", "8"},
+        {"COMPUTE X = TAB(3) - FLD", "-37"}, {"COMPUTE X = TAB OF GRP(2) * 2", "40"},
+        {"COMPUTE X = TAB(1) + 1", "11"},    {"MOVE 5 TO TAB(2)", nullptr},
+        {"COMPUTE X = TAB(2)", "5"},
+    };
     for (const Case& c : cases) {
         ASSERT_TRUE(run(c.text));
         if (c.stored != nullptr) {
@@ -143,6 +141,12 @@ TEST_P(RoadCobol, GroupMembersAndTableItems)
         }
     }
     EXPECT_EQ(packedAt(grp + 4, 3), "5");
+    // In an operation a table item needs its subscript: no first element
+    // taken for it.
+    Build unsubscripted;
+    build(unsubscripted, "COMPUTE X = TAB + 1");
+    EXPECT_EQ(unsubscripted.parseErrorKind, 22) << unsubscripted.parseErrorText;
+    EXPECT_EQ(unsubscripted.parseErrorText, "TAB");
 
     // At the root a table item stands for the whole table: no implicit
     // subscript, and its result name shows one subscript.

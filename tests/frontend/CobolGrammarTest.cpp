@@ -254,11 +254,12 @@ TEST(CobolGrammar, NamesAreResolvedWithTheirQualifiers)
         {"F OF R IN G", "(. (. G R) F)", {"F|R|G"}},
         // Full-width lower-case letters resolve as the full-width upper case.
         {"\xEF\xBD\x81\xEF\xBD\x82", "\xEF\xBC\xA1\xEF\xBC\xA2", {"\xEF\xBC\xA1\xEF\xBC\xA2"}},
-        // A full-width qualifier is not folded: G is not found.
-        {"S OF \xEF\xBD\x87", "code3@S", {"S|\xEF\xBD\x87"}},
+        // A full-width qualifier is not folded: G is not found, and is named.
+        {"S OF \xEF\xBD\x87", "code3@\xEF\xBD\x87", {"S|\xEF\xBD\x87", "\xEF\xBD\x87"}},
         {"UNKNOWN + 1", "code3@UNKNOWN", {"UNKNOWN"}},
         {"unknown-x", "code3@UNKNOWN-X", {"UNKNOWN-X"}},
-        {"S OF R", "code3@S", {"S|R"}},
+        // S and R are both defined, S not in R: each is looked up alone.
+        {"S OF R", "code12@S", {"S|R", "R", "S"}},
         // OF or IN not followed by a data name.
         {"X OF 5", "code3@X", {}},
         {"X IN", "code3@X", {}},

@@ -184,7 +184,7 @@ TEST(CobolScanner, LiteralFormsWithDoubledDelimiters)
         {"\"A\"\"\"", "0[\"A\"\"\"] 75", "chars 9 length=2 quote=1 hex=0 nul=0 text=A\"\""},
         {"''", "0[''] 75", "chars 9 length=0 quote=0 hex=0 nul=0 text='"},
         {"'a\"b'", "0['a\"b'] 75", "chars 9 length=3 quote=0 hex=0 nul=0 text=a\"b"},
-        {"X'0A1'", "102[X'0A1'] 75", "chars 9 length=1 quote=0 hex=1 nul=0 text=null"},
+        {"X'0A'", "102[X'0A'] 75", "chars 9 length=1 quote=0 hex=1 nul=0 text=null"},
         {"x\"4142\"", "102[x\"4142\"] 75", "chars 9 length=2 quote=1 hex=1 nul=0 text=null"},
         {"N'AB''C'", "116[N'AB''C'] 75", "national 51 length=4 quote=0 hex=0 nul=0 text=AB'"},
         {"nx'00410042'", "117[nx'00410042'] 75", "national 51 length=4 quote=0 hex=1 nul=0 text=null"},
@@ -254,6 +254,14 @@ TEST(CobolScanner, FailuresCarryTheirCodeAndPosition)
         {"X'0G'", "E4@X'0G'"},
         {"H'12", "E4@H'12"},
         {"nx'1", "E4@nx'1"},
+        // Digits left over from a byte (X) or a character (NX): the literal
+        // alone, not the text after it.
+        {"X'0A1'", "E10@X'0A1'"},
+        {"MOVE X'C1C' TO A", "E10@X'C1C'"},
+        {"x\"1\" = A", "E10@x\"1\""},
+        {"NX'004'", "E10@NX'004'"},
+        {"nx'004100' = N", "E10@nx'004100'"},
+        {"NX'00'", "E10@NX'00'"},
         // Unterminated literals: at the end of the text.
         {"'abc", "E5@"},
         {"N\"ab", "E5@"},

@@ -91,14 +91,14 @@ TEST_F(CobolLiteralLoadTest, TypedLiteralRows)
     EXPECT_EQ(stack().count(), 5u);
     stack().popAll();
 
-    // The text kinds: alphanumeric text up to its zero byte, padded to the
-    // type; national and DBCS texts at their type's length.
+    // The text kinds at their type's length, zero bytes and all (X'C100C2').
     const TypeItem text(records().charstringType(4));
     const TypeItem nationalText(records().charstringType(4, TE_NATIONAL_STRING));
     const TypeItem dbcsText(records().charstringType(2, TE_DBCS_STRING));
-    stack().genLoadValue("\xC1\xC2", text);
+    static const char zeroInside[] = {'\xC1', 0x00, '\xC2', 0x00};
+    stack().genLoadValue(zeroInside, text);
     EXPECT_NE(dynamic_cast<StackItemCharstring*>(stack().top()), nullptr);
-    EXPECT_EQ(imageOf(*stack().top()), (Bytes{0xC1, 0xC2, 0x40, 0x40}));
+    EXPECT_EQ(imageOf(*stack().top()), (Bytes{0xC1, 0x00, 0xC2, 0x00}));
     static const char nationalAb[] = {0x00, 0x41, 0x00, 0x42, 0x00};
     stack().genLoadValue(nationalAb, nationalText);
     EXPECT_NE(dynamic_cast<StackItemNationalString*>(stack().top()), nullptr);

@@ -246,9 +246,11 @@ TEST_F(StackItemTest, CharacterToNational)
     CountingItem item(rep(), deletions);
     EXPECT_EQ(vectorOf(item.convertToNational(bytes({0xC1, 0x40, 0xF9}))),
               (std::vector<unsigned char>{0x00, 0x41, 0x00, 0x20, 0x00, 0x39}));
-    // A NUL ends the converted text; the rest stays national spaces.
+    // A NUL is a zero character, wherever it stands; the text goes on.
     EXPECT_EQ(vectorOf(item.convertToNational(bytes({0xC1, 0x00, 0xC2}))),
-              (std::vector<unsigned char>{0x00, 0x41, 0x00, 0x20, 0x00, 0x20}));
+              (std::vector<unsigned char>{0x00, 0x41, 0x00, 0x00, 0x00, 0x42}));
+    EXPECT_EQ(vectorOf(item.convertToNational(bytes({0x00, 0x00, 0xC1}))),
+              (std::vector<unsigned char>{0x00, 0x00, 0x00, 0x00, 0x00, 0x41}));
     host.failSlot(HS_ExprEbcdicConvert, 0);
     EXPECT_EQ(vectorOf(item.convertToNational(bytes({0xC1, 0xC2}))),
               (std::vector<unsigned char>{0x00, 0x20, 0x00, 0x20}));

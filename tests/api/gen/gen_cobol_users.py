@@ -23,7 +23,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
-from cobol_oracle import freeze_rows  # noqa: E402
+from cobol_oracle import freeze_rows, record_lines  # noqa: E402
 
 # level, name, clause, kind, length: kind says how the bytes become the
 # mainframe's: X text, Z zoned (unsigned), ZS zoned signed trailing, P
@@ -127,17 +127,9 @@ EBCDIC = "cp037"  # the letters, digits and blank of code page 1047 are these
 LAYOUT = [(kind, length) for _, _, _, kind, length in RECORD]
 
 
-def record_lines(indent="       "):
-    lines = [indent + "01 REC."]
-    for level, name, clause, _, _ in RECORD:
-        text = f"{level:02d} {name} {clause}".rstrip()
-        lines.append(f"{indent}{'   ' * (level // 5)}{text}.")
-    return lines
-
-
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    freeze_rows(os.path.join(here, "..", "data", "cobol_users.txt"), "gen_cobol_users.py", record_lines(), EXTRA, ROWS, LAYOUT, EBCDIC)
+    freeze_rows(os.path.join(here, "..", "data", "cobol_users.txt"), "gen_cobol_users.py", record_lines(RECORD), EXTRA, ROWS, LAYOUT, EBCDIC)
 
 
 if __name__ == "__main__":

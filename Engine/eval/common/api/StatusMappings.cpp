@@ -31,6 +31,12 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_noStorage ", false, 80, 80, statusBuildFailed},
     {"ParseError::t_notStorable ", false, 81, 81, statusBuildFailed},
     {"ParseError::t_formNotStored ", false, 89, 89, statusBuildFailed},
+    {"ParseError::t_tooFewSubscripts ", false, 121, 121, statusBuildFailed},
+    {"ParseError::t_conditionAsNumber ", false, 122, 122, statusBuildFailed},
+    {"ParseError::t_hexDigits ", false, 120, 120, statusBuildFailed},
+    {"ParseError::t_unsupportedStatement ", false, 123, 123, statusBuildFailed},
+    {"ParseError::t_notInQualifier ", false, 124, 124, statusUnknownName},
+    {"ParseError::t_notRefModifiable ", false, 125, 125, statusBuildFailed},
 };
 
 using F = EvaluationFailure;

@@ -175,6 +175,15 @@ private:
     // of an abbreviated combined relation (A = 5 OR 6), refused as a syntax
     // error that says the form is not supported.
     static void requireCobolCondition(EE_Expression& operand);
+    // A COBOL relation, or relations combined by AND, OR or NOT, is only true
+    // or false: where a value is taken (an operand of arithmetic or of a
+    // relation, a sending item, a subscript, a position) it is refused.
+    void refuseCobolConditionValue(EE_Expression& operand);
+    // A COBOL table element named with fewer subscripts than its OCCURS
+    // levels (the outermost member of a reference) is refused in operations,
+    // conditions and stores; the reference that is the whole expression, the
+    // operand of LENGTH OF, keeps its implicit subscripts of 1.
+    void refuseMissingSubscripts(EE_MemberExpression& node, LoadContext context);
     // Fortran CHARACTER: a string literal, a CHARACTER variable or an element
     // of a CHARACTER array. fortranText answers its length in characters
     // (-1 for any other operand) and gives a variable back its CHARACTER type
@@ -264,6 +273,9 @@ private:
     // through.
     const EE_Expression* addressed_ = nullptr;
     const EE_Expression* measured_ = nullptr;
+    // Set while the qualifiers of a COBOL reference are analysed (the object
+    // chain of its outermost member), cleared in its subscripts.
+    bool inReference_ = false;
 };
 
 #endif

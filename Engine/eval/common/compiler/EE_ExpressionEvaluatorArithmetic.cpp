@@ -104,6 +104,9 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
     const bool cobol = services.isCobol();
     if (cobol) {
         for (EE_Expression* operand : {node.left, node.right})
+            if (operand != nullptr)
+                refuseCobolConditionValue(*operand);
+        for (EE_Expression* operand : {node.left, node.right})
             if (operand != nullptr && isConditionNameMember(*operand))
                 throw EE_Exception(EE_Exception::UnexpectedType, &withoutParentheses(*operand));
     }

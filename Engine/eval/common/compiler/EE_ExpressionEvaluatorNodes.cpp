@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
 
 #include "compiler/EE_OstrelLiteralValue.h"
+#include "compiler/ParseError.h"
 #include "frontend/EE_ArraySectionExpression.h"
 #include "frontend/EE_BinaryExpression.h"
 #include "frontend/EE_BaseNameLookupChain.h"
@@ -239,9 +241,65 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_NameExpression& node, LoadCont
     return done(node, typeOfName(*node.name, context));
 }
 
+void EE_ExpressionEvaluator::refuseMissingSubscripts(EE_MemberExpression& node, LoadContext context)
+{
+    const bool condition =
+        node.member != nullptr && node.member->declaration != nullptr && node.member->declaration->isConditionName();
+    if (context == LoadRootValue && !condition)
+        return;
+    // From the member outward: each table level of the chain needs its
+    // subscript, which a subscript node over the member gives.
+    unsigned needed = 0;
+    unsigned missing = 0;
+    bool subscripted = node.implicitSubscript == 0;
+    EE_Expression* e = &node;
+    while (e != nullptr) {
+        EE_Name* name = nullptr;
+        EE_Expression* next = nullptr;
+        if (EE_MemberExpression* member = e->asMemberExpression()) {
+            name = member->member;
+            next = member->object;
+        } else if (EE_BinaryExpression* binary = e->asBinaryExpression();
+                   binary != nullptr && binary->kind == EE_BinaryExpression::Subscript) {
+            e = binary->left;
+            subscripted = true;
+            continue;
+        } else if (EE_NameExpression* plain = e->asNameExpression()) {
+            name = plain->name;
+        }
+        if (name == nullptr || name->declaration == nullptr)
+            break;
+        for (const EE_TypeDescriptor* t = name->declaration->setTypeDescriptor(); t != nullptr && t->kind == TD::Array;
+             t = t->next) {
+            ++needed;
+            if (!subscripted)
+                ++missing;
+            subscripted = false;
+        }
+        subscripted = false;
+        e = next;
+    }
+    if (missing == 0)
+        return;
+    const std::string count = std::to_string(needed) + (needed == 1 ? " subscript" : " subscripts");
+    throw new ParseError(ParseError::t_tooFewSubscripts, node.signature(1).data(), count.c_str());
+}
+
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_MemberExpression& node, LoadContext context)
 {
-    node.object = &analyze(required(node.object), node.kind == EE_MemberExpression::Dot ? LoadAddress : LoadValue);
+    const bool inReference = inReference_;
+    if (services.isCobol()) {
+        if (!inReference)
+            refuseMissingSubscripts(node, context);
+        inReference_ = true;
+    }
+    try {
+        node.object = &analyze(required(node.object), node.kind == EE_MemberExpression::Dot ? LoadAddress : LoadValue);
+    } catch (...) {
+        inReference_ = inReference;
+        throw;
+    }
+    inReference_ = inReference;
     if (EE_Expression* expansion = services.expandConditionNameExpression(node, 0))
         return analyze(*expansion, context);
     if (node.member == nullptr)
@@ -485,6 +543,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         return done(node, services.boolTypeDescriptor());
     }
     case UE::Negate: {
+        refuseCobolConditionValue(required(node.operand));
         EE_Expression& operand = analyze(required(node.operand), context);
         refuseFortranWholeArray(operand, node);
         evaluator::refuseLogicalInArithmetic(services, operand);
@@ -515,6 +574,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         // twice, and nested ones double the code at each level.
         if (node.kind != UE::UnaryPlus && hasSideEffects(required(node.operand)))
             throw EE_Exception(EE_Exception::InvalidOperand, &node);
+        refuseCobolConditionValue(required(node.operand));
         EE_Expression& operand = analyze(required(node.operand), context);
         refuseFortranWholeArray(operand, node);
         if (node.kind != UE::UnaryPlus)

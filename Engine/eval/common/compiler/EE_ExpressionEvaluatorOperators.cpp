@@ -183,6 +183,8 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
 {
     if (context == LoadAddress)
         throw EE_Exception(EE_Exception::InternalFailure, &node);
+    refuseCobolConditionValue(required(node.left));
+    refuseCobolConditionValue(required(node.right));
     node.left = &decayedArray(analyze(required(node.left), LoadValue));
     node.right = &decayedArray(analyze(required(node.right), LoadValue));
     refuseFortranWholeArray(*node.left, node);
@@ -275,13 +277,13 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
     return node;
 }
 
-void EE_ExpressionEvaluator::requireCobolCondition(EE_Expression& operand)
+namespace {
+
+// A relation, or relations combined by AND, OR or NOT (parentheses stepped
+// into).
+bool isRelationOrCombination(EE_Expression& e)
 {
-    EE_Expression* e = &operand;
-    while (EE_ParenthesesExpression* inner = e->asParenthesesExpression())
-        e = &required(inner->inner);
-    bool condition = namesConditionName(*e);
-    if (EE_BinaryExpression* binary = e->asBinaryExpression()) {
+    if (EE_BinaryExpression* binary = e.asBinaryExpression()) {
         switch (binary->kind) {
         case BE::LogicalOr:
         case BE::LogicalAnd:
@@ -290,13 +292,66 @@ void EE_ExpressionEvaluator::requireCobolCondition(EE_Expression& operand)
         case BE::GreaterOrEqual:
         case BE::LessOrEqual:
         case BE::Greater:
-        case BE::Less: condition = true; break;
-        case BE::Subscript: condition = binary->left != nullptr && namesConditionName(*binary->left); break;
-        default: break;
+        case BE::Less: return true;
+        default: return false;
         }
-    } else if (EE_UnaryExpression* unary = e->asUnaryExpression()) {
-        condition = unary->kind == EE_UnaryExpression::LogicalNot;
     }
+    EE_UnaryExpression* unary = e.asUnaryExpression();
+    return unary != nullptr && unary->kind == EE_UnaryExpression::LogicalNot;
+}
+
+// A COBOL condition or arithmetic expression as written, for a message (a
+// COBOL operation's own signature is its left operand alone).
+std::string writtenCobol(EE_Expression& e)
+{
+    if (EE_ParenthesesExpression* p = e.asParenthesesExpression())
+        return p->inner != nullptr ? "(" + writtenCobol(*p->inner) + ")" : "()";
+    if (EE_UnaryExpression* unary = e.asUnaryExpression(); unary != nullptr && unary->operand != nullptr) {
+        if (unary->kind == EE_UnaryExpression::LogicalNot)
+            return "NOT " + writtenCobol(*unary->operand);
+        if (unary->kind == EE_UnaryExpression::Negate)
+            return "- " + writtenCobol(*unary->operand);
+    }
+    EE_BinaryExpression* binary = e.asBinaryExpression();
+    if (binary == nullptr || binary->left == nullptr || binary->right == nullptr)
+        return e.signature(1).data();
+    const char* op = nullptr;
+    switch (binary->kind) {
+    case BE::LogicalOr: op = " OR "; break;
+    case BE::LogicalAnd: op = " AND "; break;
+    case BE::Equal: op = " = "; break;
+    case BE::NotEqual: op = " NOT = "; break;
+    case BE::GreaterOrEqual: op = " >= "; break;
+    case BE::LessOrEqual: op = " <= "; break;
+    case BE::Greater: op = " > "; break;
+    case BE::Less: op = " < "; break;
+    case BE::Add: op = " + "; break;
+    case BE::Subtract: op = " - "; break;
+    case BE::Multiply: op = " * "; break;
+    case BE::Divide: op = " / "; break;
+    case BE::Power: op = " ** "; break;
+    default: return e.signature(1).data();
+    }
+    return writtenCobol(*binary->left) + op + writtenCobol(*binary->right);
+}
+
+} // namespace
+
+void EE_ExpressionEvaluator::refuseCobolConditionValue(EE_Expression& operand)
+{
+    if (!services.isCobol() || !isRelationOrCombination(evaluator::withoutParentheses(operand)))
+        return;
+    throw new ParseError(ParseError::t_conditionAsNumber, writtenCobol(operand).c_str());
+}
+
+void EE_ExpressionEvaluator::requireCobolCondition(EE_Expression& operand)
+{
+    EE_Expression* e = &operand;
+    while (EE_ParenthesesExpression* inner = e->asParenthesesExpression())
+        e = &required(inner->inner);
+    bool condition = namesConditionName(*e) || isRelationOrCombination(*e);
+    if (EE_BinaryExpression* binary = e->asBinaryExpression(); binary != nullptr && binary->kind == BE::Subscript)
+        condition = binary->left != nullptr && namesConditionName(*binary->left);
     if (condition)
         return;
     // Copied by the build's failure before the next refusal on this thread.
@@ -542,6 +597,11 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     while (EE_ParenthesesExpression* p = left->asParenthesesExpression())
         left = &required(p->inner);
     node.left = left;
+    // A condition name set to TRUE is named with its conditional variable's
+    // subscripts.
+    if (EE_MemberExpression* member = node.left->asMemberExpression();
+        member != nullptr && services.isCobol() && namesConditionName(*member))
+        refuseMissingSubscripts(*member, LoadAddress);
     if (EE_Expression* expansion = services.expandConditionNameExpression(*node.left, 1)) {
         EE_LiteralExpression* literal = node.right != nullptr ? node.right->asLiteralExpression() : nullptr;
         if (literal == nullptr || literal->value != services.findOrCreateTrueLiteralValue())
@@ -560,6 +620,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         constant.statement = node.typedText().data();
         constant.receiver = node.left->typedText().data();
     }
+    refuseCobolConditionValue(required(node.right));
     EE_Expression* analysedLeft = &analyze(*node.left, LoadAddress);
     EE_Expression* analysedRight = &analyze(required(node.right), LoadValue);
     if (analysedLeft->typeDescriptor == nullptr || analysedRight->typeDescriptor == nullptr)
@@ -810,15 +871,35 @@ bool usablePosition(EE_DebuggerServices& services, const TD& type)
 
 } // namespace
 
+namespace {
+
+// What an item is that reference modification does not take: its bytes hold
+// no characters (a number in binary, packed or floating form, an address, an
+// index) or it is no single item; null for an item that it takes.
+const char* notReferenceModifiable(EE_DebuggerServices& services, const TD& type)
+{
+    switch (type.kind) {
+    case TD::PackedDecimal: return "a packed-decimal item";
+    case TD::FixedPointBinary: return "a binary item";
+    case TD::Pointer: return "a pointer";
+    case TD::Array: return "a table";
+    case TD::IndexName: return "an index name";
+    case TD::IndexDataItem: return "an index data item";
+    case TD::FileDescriptor: return "a file";
+    default: return services.isFloatingPoint(type) ? "a floating-point item" : nullptr;
+    }
+}
+
+} // namespace
+
 EE_Expression& EE_ExpressionEvaluator::analyzeRefModOperator(EE_BinaryExpression& node, LoadContext)
 {
+    refuseCobolConditionValue(required(node.right));
     node.left = &analyze(required(node.left), LoadValue);
     node.right = &analyze(required(node.right), LoadValue);
     const TD& base = *node.left->typeDescriptor;
-    const unsigned k = base.kind;
-    if (services.isFloatingPoint(base) || k == TD::Pointer || k == TD::Array || k == TD::PackedDecimal ||
-        k == TD::FixedPointBinary || k == TD::IndexName || k == TD::IndexDataItem || k == TD::FileDescriptor)
-        throw EE_Exception(EE_Exception::BadReferenceModification, &node);
+    if (const char* category = notReferenceModifiable(services, base))
+        throw new ParseError(ParseError::t_notRefModifiable, node.left->signature(1).data(), category);
     if (!usablePosition(services, *node.right->typeDescriptor))
         throw EE_Exception(EE_Exception::InternalFailure, &node);
     node.typeDescriptor = services.findOrCreateRefModTypeDescriptor(base, 0);
@@ -828,6 +909,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeRefModOperator(EE_BinaryExpression
 
 EE_Expression& EE_ExpressionEvaluator::analyzeRefModLengthOperator(EE_BinaryExpression& node, LoadContext)
 {
+    refuseCobolConditionValue(required(node.right));
     node.left = &analyze(required(node.left), LoadValue);
     node.right = &analyze(required(node.right), LoadValue);
     if (!usablePosition(services, *node.right->typeDescriptor))
@@ -845,15 +927,24 @@ EE_Expression& EE_ExpressionEvaluator::analyzeSubscriptOperator(EE_BinaryExpress
     // A part of a Fortran array that this subscript goes on subscripting.
     EE_Expression* const partial = partialSubscript_;
     partialSubscript_ = nullptr;
+    refuseCobolConditionValue(required(node.right));
+    // A refused subscript is named as written, not by its conversions.
+    EE_Expression* const written = node.right;
+    // A subscript is an expression of its own, not a qualifier of the
+    // reference it subscripts.
     const bool floating = hasFloatingPoint_;
+    const bool inReference = inReference_;
     hasFloatingPoint_ = false;
+    inReference_ = false;
     try {
         node.right = &analyze(required(node.right), LoadValue);
     } catch (...) {
         hasFloatingPoint_ = floating;
+        inReference_ = inReference;
         throw;
     }
     hasFloatingPoint_ = floating;
+    inReference_ = inReference;
     if (partial != nullptr && partial != node.left)
         throw EE_Exception(EE_Exception::WrongNumberOfSubscripts, partial);
     // A CHARACTER value is no array of characters: it takes no subscript,
@@ -868,8 +959,15 @@ EE_Expression& EE_ExpressionEvaluator::analyzeSubscriptOperator(EE_BinaryExpress
     if (services.isCobol()) {
         if (!indexable(*node.left))
             throw EE_Exception(EE_Exception::InternalFailure, node.left);
-        if (!services.isIntegral(*node.right->typeDescriptor) || node.right->typeDescriptor->kind == TD::IndexDataItem)
-            throw EE_Exception(EE_Exception::InternalFailure, node.right);
+        // The services answer an edited or text item by refusing it with no
+        // node: the subscript is named all the same.
+        bool integral = false;
+        try {
+            integral = services.isIntegral(*node.right->typeDescriptor);
+        } catch (const EE_Exception&) {
+        }
+        if (!integral || node.right->typeDescriptor->kind == TD::IndexDataItem)
+            throw EE_Exception(EE_Exception::InternalFailure, written);
     } else {
         auto arrayLike = [&](const EE_Expression& e) {
             return indexable(e) || e.typeDescriptor->kind == TD::AlphanumericString;

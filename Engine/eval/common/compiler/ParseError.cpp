@@ -42,8 +42,10 @@ ParseError::~ParseError()
 
 ParseError::ErrorType ParseError::ofParseExceptionCode(unsigned code)
 {
-    static const ErrorType kinds[] = {t_notPointer, t_notClassScope, t_unspecified, t_noSymbol,     t_badLiteral,
-                                      t_errorAt,    t_ambigSymbol,   t_notReady,    t_notAllocated, t_tooDeep};
+    static const ErrorType kinds[] = {t_notPointer,    t_notClassScope, t_unspecified, t_noSymbol,
+                                      t_badLiteral,    t_errorAt,       t_ambigSymbol, t_notReady,
+                                      t_notAllocated,  t_tooDeep,       t_hexDigits,   t_unsupportedStatement,
+                                      t_notInQualifier};
     return code < sizeof kinds / sizeof kinds[0] ? kinds[code] : t_unspecified;
 }
 
@@ -62,7 +64,7 @@ ParseError* ParseError::ofCurrentException()
     } catch (const char* message) {
         return new ParseError(t_unspecified, message);
     } catch (const EE_ParseException& e) {
-        return new ParseError(ofParseExceptionCode(e.code), e.position);
+        return new ParseError(ofParseExceptionCode(e.code), e.position, e.second);
     } catch (const EE_Exception& e) {
         const ErrorType kind = ofExceptionCode(e.code);
         EE_Expression* node = e.node;

@@ -29,9 +29,19 @@ public:
         t_unspecified = 17,
         t_tooDeep = 18,
         t_unresolvableType = 19,
-        t_noStorage = 20,    // the text: a receiver that has no storage
-        t_notStorable = 21,  // the text: the value; the second text: its receiver
-        t_formNotStored = 22 // the text: a receiver C++ takes that the evaluator does not store through
+        t_noStorage = 20,     // the text: a receiver that has no storage
+        t_notStorable = 21,   // the text: the value; the second text: its receiver
+        t_formNotStored = 22, // the text: a receiver C++ takes that the evaluator does not store through
+        // The text: a COBOL table element named with fewer subscripts than
+        // its OCCURS levels; the second text: how many it needs.
+        t_tooFewSubscripts = 23,
+        t_conditionAsNumber = 24,    // the text: the condition
+        t_hexDigits = 25,            // the text: the hexadecimal literal
+        t_unsupportedStatement = 26, // the text: the statement's verb
+        // The text: a data name; the second text: the qualifier it is not in.
+        t_notInQualifier = 27,
+        // The text: a reference-modified item; the second text: its category.
+        t_notRefModifiable = 28
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

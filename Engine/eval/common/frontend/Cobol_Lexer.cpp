@@ -38,6 +38,24 @@ EE_String upperName(const char* spelling, unsigned length, EE_StorageArena& aren
     return out;
 }
 
+// The verbs of COBOL statements other than MOVE, COMPUTE, SET and CALL: no
+// data item can be named so, and a text that starts with one is a statement
+// the expressions do not have.
+bool isOtherStatement(const EE_String& word)
+{
+    static const char* const verbs[] = {
+        "ACCEPT",  "ADD",        "ALLOCATE", "ALTER",     "CANCEL",   "CLOSE",  "CONTINUE", "DELETE",   "DISPLAY",
+        "DIVIDE",  "ENTRY",      "EVALUATE", "EXEC",      "EXIT",     "FREE",   "GENERATE", "GO",       "GOBACK",
+        "IF",      "INITIALIZE", "INITIATE", "INSPECT",   "INVOKE",   "JSON",   "MERGE",    "MULTIPLY", "OPEN",
+        "PERFORM", "READ",       "RELEASE",  "RETURN",    "REWRITE",  "SEARCH", "SORT",     "START",    "STOP",
+        "STRING",  "SUBTRACT",   "SUPPRESS", "TERMINATE", "UNSTRING", "WRITE",  "XML"};
+    const std::string text(word.data(), word.length());
+    for (const char* verb : verbs)
+        if (text == verb)
+            return true;
+    return false;
+}
+
 } // namespace
 
 Cobol_Lexer::UCharTable::UCharTable()
@@ -134,7 +152,39 @@ EE_Name* Cobol_Lexer::expectId(EE_DeclarationStore* scope)
     }
 
     EE_Name* found = dbgServices->lookup(*name, *qualifiers, scope);
-    if (found == nullptr)
-        throw EE_ParseException(EE_ParseException::NoSuchSymbol, name->data());
-    return found;
+    if (found != nullptr)
+        return found;
+    if (input == cursor->first && qualifiers->first == nullptr && isOtherStatement(*name))
+        throw EE_ParseException(EE_ParseException::UnsupportedStatement, name->data());
+    if (qualifiers->first != nullptr) {
+        // A qualifier that names nothing is the name not defined; a name
+        // defined elsewhere is not in its qualifiers.
+        std::string written;
+        for (EE_MemberAccessList::Link* q = qualifiers->first; q != nullptr; q = q->next) {
+            if (!resolvesAlone(q->qualifier, scope))
+                throw EE_ParseException(
+                    EE_ParseException::NoSuchSymbol,
+                    (new (arena) EE_String(q->qualifier.data(), q->qualifier.length(), &arena))->data());
+            if (!written.empty())
+                written += " OF ";
+            written.append(q->qualifier.data(), q->qualifier.length());
+        }
+        if (resolvesAlone(*name, scope))
+            throw EE_ParseException(EE_ParseException::NotInQualifier, name->data(),
+                                    (new (arena) EE_String(written.data(), written.size(), &arena))->data());
+    }
+    throw EE_ParseException(EE_ParseException::NoSuchSymbol, name->data());
+}
+
+bool Cobol_Lexer::resolvesAlone(const EE_String& name, EE_DeclarationStore* scope)
+{
+    EE_StorageArena& arena = dbgServices->storageArena();
+    EE_String* alone = new (arena) EE_String(name.data(), name.length(), &arena);
+    EE_MemberAccessList* none = new (arena) EE_MemberAccessList(arena);
+    try {
+        return dbgServices->lookup(*alone, *none, scope) != nullptr;
+    } catch (const EE_ParseException& e) {
+        // Several items of the name, or one the program has not allocated.
+        return e.code == EE_ParseException::AmbiguousSymbol || e.code == EE_ParseException::NotAllocated;
+    }
 }

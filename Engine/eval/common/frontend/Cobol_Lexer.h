@@ -5,6 +5,7 @@
 
 class EE_DebuggerServices;
 class EE_DeclarationStore;
+class EE_String;
 class EE_Name;
 class EE_Parser;
 
@@ -56,7 +57,10 @@ public:
     // Resolves the data name at the cursor with its OF and IN qualifiers; the
     // cursor is left one token past the qualified name. A name that does not
     // resolve, or a qualifier that is not a data name, throws
-    // EE_ParseException code 3 with the upper-case name as its position.
+    // EE_ParseException code 3 with the upper-case name as its position;
+    // a name that resolves alone but not under its qualifiers throws code 12
+    // (the name, and the qualifiers as written), and a COBOL verb that starts
+    // the text throws code 11 (a statement the expressions do not have).
     EE_Name* expectId(EE_DeclarationStore* scope);
 
     // What the parse universe uses.
@@ -67,6 +71,10 @@ public:
     EE_DebuggerServices& services() const { return *dbgServices; }
 
 private:
+    // Whether the upper-case name resolves with no qualifier (to one item or
+    // to several).
+    bool resolvesAlone(const EE_String& name, EE_DeclarationStore* scope);
+
     EE_DebuggerServices* dbgServices;
     EE_Parser* driver;
     Cursor* cursor;

@@ -9,6 +9,7 @@
 #include "frontend/EE_DebuggerServices.h"
 #include "frontend/EE_Exception.h"
 #include "frontend/EE_ParseException.h"
+#include "frontend/EE_StorageArena.h"
 
 namespace {
 
@@ -382,7 +383,7 @@ void Cobol_Preprocessor::get(EE_Token& token, const char*& position)
     if (upper == 'N' && (next == 'X' || next == 'x') && isDelimiter(p[2])) {
         char delimiter = p[2];
         p += 2;
-        unsigned digits = scanHexDigits(p, delimiter, start);
+        unsigned digits = scanHexDigits(p, delimiter, start, 4);
         token.kind = HexNationalLiteral;
         token.type = services.findOrCreateNationalStringTypeDescriptor(EE_TypeDescriptor::NationalString, digits / 2,
                                                                        delimiter == '"', true, false, nullptr);
@@ -391,7 +392,7 @@ void Cobol_Preprocessor::get(EE_Token& token, const char*& position)
     }
     if (upper == 'X' && isDelimiter(next)) {
         ++p;
-        unsigned digits = scanHexDigits(p, next, start);
+        unsigned digits = scanHexDigits(p, next, start, 2);
         token.kind = HexAlphanumericLiteral;
         token.type = services.findOrCreateCharstringTypeDescriptor(EE_TypeDescriptor::AlphanumericString, digits / 2,
                                                                    next == '"', true, false, nullptr);
@@ -597,7 +598,7 @@ void Cobol_Preprocessor::scanEscapeSequence(const char*& p)
     }
 }
 
-unsigned Cobol_Preprocessor::scanHexDigits(const char*& p, char delimiter, const char* start)
+unsigned Cobol_Preprocessor::scanHexDigits(const char*& p, char delimiter, const char* start, unsigned unit)
 {
     ++p;
     unsigned digits = 0;
@@ -608,6 +609,14 @@ unsigned Cobol_Preprocessor::scanHexDigits(const char*& p, char delimiter, const
     if (*p != delimiter)
         throw EE_ParseException(EE_ParseException::BadLiteral, start);
     ++p;
+    // A digit left over would be lost: the literal is refused, named alone.
+    if (digits % unit != 0) {
+        const auto length = static_cast<std::size_t>(p - start);
+        char* literal = new (services.storageArena()) char[length + 1];
+        std::memcpy(literal, start, length);
+        literal[length] = '\0';
+        throw EE_ParseException(EE_ParseException::BadHexLiteral, literal);
+    }
     return digits;
 }
 

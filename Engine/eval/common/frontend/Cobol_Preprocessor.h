@@ -106,8 +106,10 @@ public:
 
 private:
     // The number of hexadecimal digits at p up to the delimiter; p is left
-    // after the delimiter. Digits not closed by it throw code 4 at `start`.
-    unsigned scanHexDigits(const char*& p, char delimiter, const char* start);
+    // after the delimiter. Digits not closed by it throw code 4 at `start`;
+    // a count that is no multiple of unit (the digits of one byte or one
+    // character) throws code 10 with the literal.
+    unsigned scanHexDigits(const char*& p, char delimiter, const char* start, unsigned unit = 1);
     // A data name from p on (name characters, and a shift-out followed by a
     // name character or digit).
     void scanName(const char*& p);

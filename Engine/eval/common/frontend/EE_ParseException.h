@@ -16,13 +16,17 @@ public:
         AmbiguousSymbol = 6,
         NotReady = 7,
         NotAllocated = 8,
-        TooDeep = 9 // the syntax tree nests deeper than a tree may
+        TooDeep = 9,               // the syntax tree nests deeper than a tree may
+        BadHexLiteral = 10,        // an odd count of X'...' digits, NX'...' not four a character
+        UnsupportedStatement = 11, // the position: the verb
+        NotInQualifier = 12        // the position: the name; second: the qualifiers
     };
 
-    EE_ParseException(unsigned c, const char* p) : code(c), position(p) {}
+    EE_ParseException(unsigned c, const char* p, const char* s = nullptr) : code(c), position(p), second(s) {}
 
     unsigned code;
     const char* position;
+    const char* second; // a second text of the failure, or null
 };
 
 #endif

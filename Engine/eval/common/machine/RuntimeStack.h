@@ -302,6 +302,10 @@ private:
     bool guardedStoreSeen_ = false;
     bool optimizedAddressSeen_ = false;
     bool userCallSeen_ = false;
+    // The member whose offset was loaded last: the conditional variable of a
+    // condition name reached through a member's address, which the address
+    // does not name.
+    const char* lastMemberName_ = nullptr;
     SkipState skipState_ = running;
     unsigned count_ = 0;
 };

@@ -63,6 +63,8 @@ void RuntimeStack::genLoadNationalDecimalValue(const char* text)
         push(literalItem<StackItemNationalDecimal, NationalDecimal>(text, CreatedTypeItem::makeNationalDecimalType));
 }
 
+// A text literal's type is made of the literal's own length: alphanumeric,
+// national and DBCS texts may hold zero bytes (X'C100C2', Z'AB').
 void RuntimeStack::genLoadValue(const char* text, const TypeItem& type)
 {
     if (!isRunning())
@@ -78,10 +80,8 @@ void RuntimeStack::genLoadValue(const char* text, const TypeItem& type)
     } else if (type.hasFlag(TypeFlags::binary)) {
         item = std::make_unique<StackItemFixedPointBinary>(environment(), FixedPointBinary(text, type), type);
     } else if (type.hasFlag(TypeFlags::characterString)) {
-        item = std::make_unique<StackItemCharstring>(environment(), text, std::strlen(text), type);
+        item = std::make_unique<StackItemCharstring>(environment(), text, type.typeSize(), type);
     } else if (type.hasFlag(TypeFlags::nationalString)) {
-        // National and DBCS literal texts may hold zero bytes: their type is
-        // made of the literal's own length.
         item = std::make_unique<StackItemNationalString>(environment(), text, type.typeSize(), type);
     } else if (type.hasFlag(TypeFlags::dbcsString)) {
         item = std::make_unique<StackItemDbcsString>(environment(), text, type.typeSize(), type);

@@ -66,13 +66,18 @@ void RuntimeStack::genLoadCondvarSym(const SymbolItem& condition)
     data->setLoadedFromVariable(true);
     // The conditional variable, when it is known by its name: the host shows
     // its value after the condition's. The copy holds the value it was
-    // loaded with.
-    if (address->name() != nullptr && address->name()[0] != 0) {
+    // loaded with. A member (an element of a table too) is reached through
+    // an address the member's offset made, which carries no name.
+    const char* name = address->name();
+    if ((name == nullptr || name[0] == 0) && isCobolLanguage())
+        name = lastMemberName_;
+    lastMemberName_ = nullptr;
+    if (name != nullptr && name[0] != 0) {
         EvaluationEnvironment& environment = *EvaluationEnvironment::currentRep();
         StackItem* variable = data->clone();
         variable->setLoadedFromVariable(false);
         environment.setConditionalVarItem(variable);
-        environment.setConditionalVarName(address->name());
+        environment.setConditionalVarName(name);
     }
 
     bool holds = false;

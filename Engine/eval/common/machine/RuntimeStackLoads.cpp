@@ -105,6 +105,7 @@ void RuntimeStack::genLoadMemberOffset(const SymbolItem& member)
     if (!isRunning())
         return;
     const std::int64_t offset = member.getMemberOffset();
+    lastMemberName_ = member.name();
     EvaluationEnvironment& env = current();
     if (env.addressSize() == 8)
         pushNew(*this, new StackItemS8(env, offset));

@@ -96,14 +96,22 @@ ByteString StackItem::convertToNational(const ByteString& text) const
         out[2 * i] = 0x00;
         out[2 * i + 1] = 0x20;
     }
-    // An EBCDIC NUL becomes a zero character, where the converted text ends.
+    // The host converts text that a NUL ends: each EBCDIC NUL is a zero
+    // character of its own, and the text goes on after it.
     const unsigned char* source = text.data();
-    const void* nul = n != 0 ? std::memchr(source, 0, n) : nullptr;
-    const unsigned end = nul != nullptr ? static_cast<unsigned>(static_cast<const unsigned char*>(nul) - source) : n;
-
     std::vector<unsigned char> scratch;
     unsigned written = 0;
-    for (unsigned from = 0; from < end;) {
+    for (unsigned from = 0; from < n && written < n;) {
+        if (source[from] == 0) {
+            out[2 * written] = 0x00;
+            out[2 * written + 1] = 0x00;
+            ++written;
+            ++from;
+            continue;
+        }
+        const void* nul = std::memchr(source + from, 0, n - from);
+        const unsigned end =
+            nul != nullptr ? static_cast<unsigned>(static_cast<const unsigned char*>(nul) - source) : n;
         const unsigned length = ebcdicPieceLength(source, from, end);
         scratch.assign(2 * std::size_t(length) + 2, 0);
         SVC::ExprEbcdicConvert(source + from, static_cast<UBYTE2>(length), scratch.data(),

@@ -156,24 +156,22 @@ TEST_F(TextItemTest, TextItemsNeedATypeRecord)
     EXPECT_EQ(raisedCode([&] { StackItemFigConstant(rep(), "A", 1, TypeItem(130u)); }), InvalidOp::RTRC_Other);
 }
 
-// A value the evaluator holds must be digits and spaces before it is read
-// as a number; a loaded value goes to the value class as it is; a
-// non-numeric item is never a number.
+// Text is read as a number with its blanks left out and its leading sign
+// and point kept, whether the evaluator holds it or it is loaded; any other
+// character is bad data; a non-numeric item is never a number.
 TEST_F(TextItemTest, DigitCheckAndNonNumericMark)
 {
     const TNpacked_decimal packed{};
     auto letter = text(ebcdic("1A"), alphanumeric(2));
-    EXPECT_EQ(raisedCode([&] { letter.asPackedDecimal(packed); }), InvalidOp::RTRC_NonNumericCharsInString);
-    EXPECT_EQ(raisedCode([&] { letter.asZonedDecimal(TNzoned_decimal{}); }), InvalidOp::RTRC_NonNumericCharsInString);
-    EXPECT_EQ(raisedCode([&] { letter.asLongDouble(); }), InvalidOp::RTRC_NonNumericCharsInString);
+    EXPECT_EQ(raisedCode([&] { letter.asPackedDecimal(packed); }), InvalidOp::RTRC_BadDataInNumeric);
+    EXPECT_EQ(raisedCode([&] { letter.asZonedDecimal(TNzoned_decimal{}); }), InvalidOp::RTRC_BadDataInNumeric);
+    EXPECT_EQ(raisedCode([&] { letter.asLongDouble(); }), InvalidOp::RTRC_BadDataInNumeric);
 
-    // A minus sign is no digit for the check, but the zoned value class
-    // reads it: loaded from memory, the same bytes give -12.
-    const std::string minus12 = ebcdic("-12");
-    auto literal = text(minus12, alphanumeric(3));
-    EXPECT_EQ(raisedCode([&] { literal.asPackedDecimal(packed); }), InvalidOp::RTRC_NonNumericCharsInString);
+    const std::string minus12 = ebcdic("-1 2");
+    auto literal = text(minus12, alphanumeric(4));
+    EXPECT_EQ(static_cast<long long>(literal.asPackedDecimal(packed)), -12);
     store(0x20000, minus12);
-    StackItemCharstring loaded(rep(), nullptr, 0, alphanumeric(3));
+    StackItemCharstring loaded(rep(), nullptr, 0, alphanumeric(4));
     loaded.load(at(0x20000));
     EXPECT_EQ(static_cast<long long>(loaded.asZonedDecimal(TNzoned_decimal{})), -12);
     EXPECT_EQ(static_cast<long long>(loaded.asPackedDecimal(packed)), -12);
@@ -267,13 +265,13 @@ TEST_F(TextItemTest, AlphanumericConversions)
     EXPECT_EQ(hex(value.asNationalString(TNnational_string{})), hex(utf16("123")));
     EXPECT_EQ(hex(value.asCharstring(TNcharstring{})), hex(ebcdic("123")));
     EXPECT_EQ(hex(value.asAlphaNumericGroup(TNclass{})), hex(ebcdic("123")));
-    // Numeric-edited targets check the digits of every value.
+    // Numeric-edited targets read the number as every other target does.
     store(0x20000, ebcdic("1A"));
     StackItemCharstring loaded(rep(), nullptr, 0, alphanumeric(2));
     loaded.load(at(0x20000));
-    EXPECT_EQ(raisedCode([&] { loaded.asNumericEdited(TNnumeric_edited{}); }), InvalidOp::RTRC_NonNumericCharsInString);
+    EXPECT_EQ(raisedCode([&] { loaded.asNumericEdited(TNnumeric_edited{}); }), InvalidOp::RTRC_BadDataInNumeric);
     EXPECT_EQ(raisedCode([&] { loaded.asNationalNumericEdited(TNnational_numeric_edited{}); }),
-              InvalidOp::RTRC_NonNumericCharsInString);
+              InvalidOp::RTRC_BadDataInNumeric);
     // Arithmetic stays refused.
     EXPECT_EQ(raisedCode([&] { value.genAdd(value); }), InvalidOp::RTRC_IncompatTypes);
 }
@@ -292,21 +290,20 @@ TEST_F(TextItemTest, NationalConversions)
     EXPECT_EQ(hex(value.asNationalString(TNnational_string{})), hex(utf16("0042")));
 
     auto letters = nationalText(utf16("4X"), national(4));
-    EXPECT_EQ(raisedCode([&] { letters.asNumericEdited(TNnumeric_edited{}); }),
-              InvalidOp::RTRC_NonNumericCharsInString);
+    EXPECT_EQ(raisedCode([&] { letters.asNumericEdited(TNnumeric_edited{}); }), InvalidOp::RTRC_BadDataInNumeric);
     EXPECT_EQ(raisedCode([&] { letters.asNationalNumericEdited(TNnational_numeric_edited{}); }),
-              InvalidOp::RTRC_NonNumericCharsInString);
+              InvalidOp::RTRC_BadDataInNumeric);
 }
 
-// The national decimal descriptor's byte length is one byte: a text of more
-// characters than a national decimal holds digits is refused, not read
-// with a length that disagrees with its digits.
-TEST_F(TextItemTest, LongNationalTextIsNoNumber)
+// A text of more digits than a decimal holds keeps its lowest 31, as a
+// move into any decimal item would: never a length that disagrees with its
+// digits.
+TEST_F(TextItemTest, LongNationalTextKeepsItsLowestDigits)
 {
-    const std::string digits300 = utf16(std::string(150, '1'));
+    const std::string digits300 = utf16(std::string(149, '1') + "2");
     auto value = nationalText(digits300, national(300));
-    EXPECT_EQ(raisedCode([&] { value.asNationalDecimal(TNnational_decimal{}); }), InvalidOp::RTRC_IncompatTypes);
-    EXPECT_EQ(raisedCode([&] { value.asPackedDecimal(TNpacked_decimal{}); }), InvalidOp::RTRC_IncompatTypes);
+    EXPECT_EQ(value.asNationalDecimal(TNnational_decimal{}).record().precision, 31);
+    EXPECT_EQ(value.asPackedDecimal(TNpacked_decimal{}).compare(PackedDecimal("1111111111111111111111111111112")), 0);
 }
 
 // A national move of more than 32,767 characters goes to the host in

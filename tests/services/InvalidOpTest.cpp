@@ -61,9 +61,9 @@ TEST_F(InvalidOpTrace, LineWithFunctionNamesCodeFunctionLineAndText)
 
 TEST_F(InvalidOpTrace, LineWithoutFunctionAndUnknownCodes)
 {
-    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(48), nullptr, 5);
+    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(49), nullptr, 5);
     InvalidOp zero(static_cast<InvalidOp::InvalidOperation>(0), nullptr, 5, "why");
-    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(48)  ", " InvalidOp Unknown(0)  why"}));
+    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(49)  ", " InvalidOp Unknown(0)  why"}));
     EXPECT_TRUE(unknown.text().empty());
 }
 

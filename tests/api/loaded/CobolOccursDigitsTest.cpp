@@ -34,14 +34,6 @@ using cobolrecord::storesAValue;
 class CobolOccursDigits : public cobolrecord::RecordTable {
 protected:
     CobolOccursDigits() : RecordTable("cobol_occurs_digits.txt", 40) {}
-
-    std::string bytesOf(const char* name) const
-    {
-        const ProgramFile::Variable* v = program.find(name);
-        EXPECT_NE(v, nullptr) << name;
-        return v == nullptr ? std::string()
-                            : hex(host->memory().bytes(v->address, static_cast<std::uint32_t>(v->size)));
-    }
 };
 
 TEST_P(CobolOccursDigits, StatementsAndConditionsAnswerAsGnuCobol)
@@ -170,11 +162,7 @@ TEST_P(CobolOccursDigits, ConditionNameSubscriptsOutsideTheirTableAreRefused)
 // toward zero where a rounding gave 3 and -0.13.
 TEST_P(CobolOccursDigits, FloatingValuesIntoNationalItemsAndFromExternalFloatAreCut)
 {
-    const struct {
-        const char* text;
-        const char* item;
-        const char* bytes;
-    } cases[] = {
+    const Stored cases[] = {
         {"MOVE RATE TO NAT", "NAT", "003000300032"},
         {"MOVE R1 TO NAT", "NAT", "003000300032"},
         {"COMPUTE NAT = RATE * 2", "NAT", "003000300035"},
@@ -186,14 +174,8 @@ TEST_P(CobolOccursDigits, FloatingValuesIntoNationalItemsAndFromExternalFloatAre
         {"MOVE EFN TO E2", "E2", "4040F14BF1F260"},
         {"COMPUTE SA = EFN * 2", "SA", "F0F0D2"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        restore();
-        const Outcome o = run(c.text);
-        EXPECT_EQ(o.validated, storesAValue) << o.error;
-        EXPECT_EQ(o.evaluated, 0) << o.error;
-        EXPECT_EQ(bytesOf(c.item), c.bytes);
-    }
+    for (const Stored& c : cases)
+        checkStored(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolOccursDigits, ::testing::Values(32u, 64u),

@@ -27,14 +27,6 @@ class CobolReceivers : public cobolrecord::RecordTable {
 protected:
     CobolReceivers() : RecordTable("cobol_receivers.txt", 300) {}
 
-    std::string bytesOf(const char* name)
-    {
-        const ProgramFile::Variable* v = program.find(name);
-        EXPECT_NE(v, nullptr) << name;
-        return v == nullptr ? std::string()
-                            : hex(host->memory().bytes(v->address, static_cast<std::uint32_t>(v->size)));
-    }
-
     // A statement that validates as a store and then fails: the outcome's
     // status and message, no write asked of the host, every byte as it was.
     void refusedAtEvaluation(const std::string& text, UBYTE2 status, const std::string& message)
@@ -58,7 +50,8 @@ TEST_P(CobolReceivers, NegationsBinaryReceiversAndTextAnswerAsGnuCobol)
 
 // Text holding a character that is no digit, blank, leading sign or single
 // decimal point is no number: every numeric receiver refuses it with the
-// bad-data failure, naming the sender, and nothing is written.
+// bad-data failure, naming the sender, and nothing is written; such a
+// literal is refused at validation.
 TEST_P(CobolReceivers, TextThatIsNoNumberIsRefusedAsBadData)
 {
     for (const char* sender : {"BADL", "BADS", "BADP", "BADZ", "NBAD"}) {
@@ -67,29 +60,30 @@ TEST_P(CobolReceivers, TextThatIsNoNumberIsRefusedAsBadData)
             refusedAtEvaluation(text, 10000, std::string("ZEMT0039E The numeric data item ") + sender);
         }
     }
+    // A literal that is no number can never be moved: refused at validation.
+    for (const char* text : {"MOVE '1-2' TO N9", "MOVE '1.2.3' TO RP", "MOVE 'A1' TO RB", "MOVE '+-1' TO R2"}) {
+        SCOPED_TRACE(text);
+        restore();
+        host->clearCalls();
+        const Outcome o = run(text);
+        EXPECT_EQ(o.validated, 11000) << o.error;
+        EXPECT_TRUE(says(o, "ZEMT0016E The operation is not valid for these data items: '")) << o.error;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(hex(storage()), hex(initial));
+    }
 }
 
 // National text is read as alphanumeric text is: blanks left out, the sign
 // and point kept ("N' 1 2.5'" is 12.5), into every numeric receiver usage.
 TEST_P(CobolReceivers, NationalTextReadsAsAlphanumericText)
 {
-    const struct {
-        const char* text;
-        const char* item;
-        const char* bytes;
-    } cases[] = {
+    const Stored cases[] = {
         {"MOVE NSP TO N9", "N9", "F0F0F0F0F0F0F0F1F2"}, {"MOVE NSP TO RZ", "RZ", "F0F0F0F1F2F5C0"},
         {"MOVE NSP TO RP", "RP", "0001250C"},           {"MOVE NSP TO B4F", "B4F", "001312D0"},
         {"MOVE NSP TO R2", "R2", "41C8000000000000"},   {"MOVE NSP TO RB", "RB", "0000000C"},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        restore();
-        const Outcome o = run(c.text);
-        EXPECT_EQ(o.validated, storesAValue) << o.error;
-        EXPECT_EQ(o.evaluated, 0) << o.error;
-        EXPECT_EQ(bytesOf(c.item), c.bytes);
-    }
+    for (const Stored& c : cases)
+        checkStored(c);
 }
 
 // Hexadecimal floating point has no infinity: a value beyond its largest
@@ -123,11 +117,7 @@ TEST_P(CobolReceivers, HexadecimalFloatingPointOutOfRange)
     }
 
     // Within the range, up to its largest magnitudes; below it, zero.
-    const struct {
-        const char* text;
-        const char* item;
-        const char* bytes;
-    } held[] = {
+    const Stored held[] = {
         {"COMPUTE R2 = 7.0E75", "R2", "7FF79DC0E8C518F0"},
         {"COMPUTE R2 = - 7.0E75", "R2", "FFF79DC0E8C518F0"},
         {"COMPUTE R2 = F2 * 2.0E75", "R2", "7FB0DE65388CC8A8"},
@@ -135,14 +125,8 @@ TEST_P(CobolReceivers, HexadecimalFloatingPointOutOfRange)
         {"COMPUTE R2 = 1.0E-40 * 1.0E-40", "R2", "0000000000000000"},
         {"COMPUTE R1 = 1.0E-79", "R1", "00000000"},
     };
-    for (const auto& c : held) {
-        SCOPED_TRACE(c.text);
-        restore();
-        const Outcome o = run(c.text);
-        EXPECT_EQ(o.validated, storesAValue) << o.error;
-        EXPECT_EQ(o.evaluated, 0) << o.error;
-        EXPECT_EQ(bytesOf(c.item), c.bytes);
-    }
+    for (const Stored& c : held)
+        checkStored(c);
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolReceivers, ::testing::Values(32u, 64u),

@@ -166,6 +166,32 @@ protected:
         return o;
     }
 
+    // The bytes of a named item of the program, in hexadecimal.
+    std::string bytesOf(const char* name) const
+    {
+        const ProgramFile::Variable* v = program.find(name);
+        EXPECT_NE(v, nullptr) << name;
+        return v == nullptr ? std::string()
+                            : hex(host->memory().bytes(v->address, static_cast<std::uint32_t>(v->size)));
+    }
+
+    // A statement a table of the test holds: from the initial storage it
+    // validates as a store, evaluates, and leaves the item holding bytes.
+    struct Stored {
+        const char* text;
+        const char* item;
+        const char* bytes;
+    };
+    void checkStored(const Stored& c)
+    {
+        SCOPED_TRACE(c.text);
+        restore();
+        const Outcome o = run(c.text);
+        EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+        EXPECT_EQ(bytesOf(c.item), c.bytes);
+    }
+
     // Runs every row: its setup statements, then the condition tested or the
     // statement evaluated; the record's bytes (and every other byte) are
     // compared with the compiler's.

@@ -19,6 +19,8 @@ rules carry that answer and the reason in the last column:
   - a numeric-edited target takes a number or ZERO (edited by cobc's MOVE)
     or a group's text, nothing else (text would be read as digits, another
     edited item de-edited): code 1;
+  - alphanumeric text holding a character that is no digit or blank moved
+    into a number is bad data: code 45;
   - compares of numbers are computed with Python's decimal.
 
 Rows, tab separated:
@@ -141,9 +143,6 @@ def program_of(srcs, refused):
             data += [f'       01 S{n}G.', f'          05 S{n} PIC X VALUE {v}.', f'       01 S{n}B REDEFINES S{n}G PIC X.']
         else:
             data += field(f'S{n}', kind, v)
-    for n, (kind, v) in enumerate(srcs):
-        if kind == 'X6' and digits_and_blanks(v):
-            data.append(f'       01 Q{n} PIC 9(6) VALUE {text_number(v)}.')
     for t, kind in enumerate(TARGETS):
         data += field(f'T{t}', kind)
     data += ['       01 I PIC 99.', '       01 W PIC X(40).', '       01 L PIC 99.']
@@ -158,11 +157,10 @@ def program_of(srcs, refused):
             if (n, tkind) in refused:
                 continue
             proc.append(f'           MOVE ALL X"EE" TO T{t}B')
-            shadow = skind == 'X6' and tkind in NUMERIC_TARGETS and digits_and_blanks(v)
             if skind == 'FIG':
                 proc.append(f'           MOVE {v} TO T{t}')
             else:
-                proc.append(f'           MOVE {"Q" if shadow else "S"}{n} TO T{t}')
+                proc.append(f'           MOVE S{n} TO T{t}')
             lines[len(head) + len(proc)] = (n, tkind)
             proc.append(f'           MOVE T{t}B TO W MOVE {KINDS[tkind][1]} TO L PERFORM DUMP')
             cells.append((n, tkind))
@@ -212,13 +210,6 @@ def run_cobc():
 
 def digits_and_blanks(text):
     return all(c.isdigit() or c == ' ' for c in text)
-
-
-def text_number(text):
-    """The number this system reads from alphanumeric text moved into a
-    number: the bytes as zoned digits of the text's own length (a blank's
-    digit nibble is 0), not de-justified as COBOL's MOVE would."""
-    return int(''.join(c if c.isdigit() else '0' for c in text))
 
 
 def group_into(tkind, group):
@@ -288,10 +279,10 @@ def main():
             if skind == 'G6' and KINDS[tkind][0] is not None and 'COMP' in KINDS[tkind][0]:
                 # cobc moves the group's text bytes unchanged.
                 expected = ebcdic(raw).hex().upper()
-            reason = 'cobc'
-            if skind == 'X6' and tkind in NUMERIC_TARGETS and digits_and_blanks(srcs[n][1]):
-                reason = 'cobc, text read as zoned digits of its own length'
-            print(f'MOVE\t{skind}\t{simage}\t{tkind}\t{expected}\t{reason}')
+            if skind == 'X6' and tkind in NUMERIC_TARGETS and not digits_and_blanks(srcs[n][1]):
+                print(f'MOVE\t{skind}\t{simage}\t{tkind}\tERR:45\ttext that is no number: bad data')
+                continue
+            print(f'MOVE\t{skind}\t{simage}\t{tkind}\t{expected}\tcobc')
     for row in extra_rows(srcs, images, results):
         print(row)
     # Compares of numbers against numbers: exact decimal answers.

@@ -183,8 +183,9 @@ void CDeclarationReader::bitField(Type& type, const TypeP& declared, const std::
     type.align = std::max(type.align, declared->align);
     const std::uint64_t unit = position / unitBits * declared->size;
     auto field = std::make_shared<Type>(*declared);
-    field->index = layout_.host().records().integerType(static_cast<UBYTE4>(w), !declared->isSigned,
-                                                        static_cast<UBYTE1>(position - unit * 8));
+    field->index =
+        layout_.host().records().integerType(static_cast<UBYTE4>(w), !declared->isSigned,
+                                             static_cast<UBYTE1>(position - unit * 8), declared->kind == Type::Boolean);
     type.members.push_back({name, field, unit, static_cast<unsigned>(w), position});
 }
 

@@ -54,11 +54,11 @@ _TYPE_ENTRY* HostRecordStore::typeByName(const std::string& name) const
     return it == typeNames_.end() ? nullptr : type(it->second);
 }
 
-TYPE_INDEX HostRecordStore::integerType(UBYTE4 bitLength, bool isUnsigned, UBYTE1 bitOffset)
+TYPE_INDEX HostRecordStore::integerType(UBYTE4 bitLength, bool isUnsigned, UBYTE1 bitOffset, bool isBool)
 {
     TYPE_INDEX t;
     TNinteger& r = newType(TE_INTEGER, &t).integer;
-    r.flags = isUnsigned ? TNinteger_Unsigned : TNinteger_Signed;
+    r.flags = isBool ? TNinteger_Unsigned | TNinteger_Bool : isUnsigned ? TNinteger_Unsigned : TNinteger_Signed;
     r.bitLength = bitLength;
     r.bitOffset = bitOffset;
     return t;

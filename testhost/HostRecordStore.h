@@ -74,7 +74,8 @@ public:
         std::vector<std::int32_t> offsets{};
     };
 
-    TYPE_INDEX integerType(UBYTE4 bitLength, bool isUnsigned, UBYTE1 bitOffset = 0);
+    // A bool bit field is unsigned and carries the bool mark.
+    TYPE_INDEX integerType(UBYTE4 bitLength, bool isUnsigned, UBYTE1 bitOffset = 0, bool isBool = false);
     TYPE_INDEX pointerType(TYPE_INDEX target, unsigned bytes = 8);
     TYPE_INDEX referenceType(TYPE_INDEX referent, bool addressOf = false);
     TYPE_INDEX arrayType(TYPE_INDEX element, UBYTE4 byteSize);

@@ -173,8 +173,11 @@ TEST_F(TypeKindTest, IntegerEntriesBySize)
     const Case cases[] = {
         {8, false, 0, t_signedChar},
         {8, true, 0, t_unsignedChar},
-        {1, false, 0, t_unsignedChar},
-        {1, false, 3, t_unsignedChar},
+        // A signed field of one bit holds 0 and -1.
+        {1, false, 0, t_signedChar},
+        {1, false, 3, t_signedChar},
+        {1, true, 0, t_unsignedChar},
+        {1, true, 5, t_unsignedChar},
         {3, false, 0, t_signedChar},
         {16, false, 0, t_signedShortInt},
         {16, true, 0, t_unsignedShortInt},
@@ -203,6 +206,8 @@ TEST_F(TypeKindTest, IntegerEntriesBySize)
         else
             EXPECT_EQ(t.kind(), c.kind) << c.bits << "/" << int(c.bitOffset);
     }
+    // A bool field reads as unsigned.
+    EXPECT_EQ(raw(records().integerType(1, true, 2, true)).kind(), t_unsignedChar);
 }
 
 TEST_F(TypeKindTest, SimpleTypes)

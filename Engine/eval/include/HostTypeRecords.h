@@ -230,14 +230,19 @@ enum {
 struct TNinteger {
     UBYTE4 leaf;          // 0
     UBYTE1 reserved4[4];  // 4
-    UBYTE4 flags;         // 8: 8 unsigned, 2 signed
+    UBYTE4 flags;         // 8: 8 unsigned, 2 signed, 16 bool
     UBYTE1 bitOffset;     // 12
     UBYTE1 reserved13[3]; // 13
     UBYTE4 bitLength;     // 16
 };
+// TNinteger_Bool marks a bit field declared bool (_Bool): it reads as an
+// unsigned field, and a value stored into it is first converted to 0 or 1,
+// as a store into a plain bool is (2 stores 1, 0.5 stores 1). A record
+// without it is stored by cutting the value to the field's bits.
 enum {
     TNinteger_Unsigned = 8,
-    TNinteger_Signed = 2
+    TNinteger_Signed = 2,
+    TNinteger_Bool = 16
 };
 
 // Leaf 6 (class, struct, union) and leaf 53 (COBOL group). Also the 52-byte

@@ -64,7 +64,8 @@ struct Row {
 
 // The rows of a table: I the initial items, S a statement and the items
 // after it, C a condition and its truth, R a text refused at validation
-// (and what the refusal shows, where the table says it).
+// (and what the refusal shows, where the table says it); the fields after
+// the text of any other kind of row are its more.
 inline std::vector<Row> readTable(const std::string& file)
 {
     std::vector<Row> rows;
@@ -91,7 +92,7 @@ inline std::vector<Row> readTable(const std::string& file)
                 items = &fields.at(2);
             else if (r.kind == 'C')
                 r.truth = fields.at(2) == "T";
-            else if (r.kind == 'R')
+            else
                 r.more.assign(fields.begin() + 2, fields.end());
         }
         if (items != nullptr) {

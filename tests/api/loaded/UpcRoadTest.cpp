@@ -469,6 +469,59 @@ TEST_P(UpcRoadTest, SharedTypesAreNamedWithTheirBlockFactors)
     }
 }
 
+// MYTHREAD and THREADS are values of the running program, not variables:
+// a store, a compound store or a step into either is refused when
+// validated, naming it, and nothing is written (a changed MYTHREAD would
+// have every later element read on the wrong thread). Both still read.
+TEST_P(UpcRoadTest, MythreadAndThreadsAreRefusedAsReceivers)
+{
+    const auto refusal = [](const char* name) {
+        return "ZEMT0080E " + std::string(name) + " cannot be changed: it has no storage of its own in the program.";
+    };
+    const struct {
+        const char* text;
+        const char* name;
+    } refused[] = {{"MYTHREAD = 0", "MYTHREAD"},   {"THREADS = 1", "THREADS"},
+                   {"MYTHREAD++", "MYTHREAD"},     {"++THREADS", "THREADS"},
+                   {"THREADS--", "THREADS"},       {"--MYTHREAD", "MYTHREAD"},
+                   {"MYTHREAD += 1", "MYTHREAD"},  {"THREADS *= 2", "THREADS"},
+                   {"(MYTHREAD) = 0", "MYTHREAD"}, {"MYTHREAD -= MYTHREAD", "MYTHREAD"}};
+    for (const auto& r : refused) {
+        fresh();
+        const std::uint64_t start = file.find("THREADS")->address;
+        const std::vector<std::uint8_t> before = host->memory().bytes(start, 0x100);
+        host->clearCalls();
+        run({r.text, 11000, 0, refusal(r.name)});
+        EXPECT_EQ(host->memory().bytes(start, 0x100), before) << r.text;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u) << r.text;
+    }
+    run({"MYTHREAD", 0, 0, "1"});
+    run({"THREADS * 2", 0, 0, "6"});
+    run({"b[1] + MYTHREAD", 0, 0, "12"});
+}
+
+// A compound store into a pointer to shared data steps it through the
+// layout's blocks and threads and writes its whole image, as p = p + n
+// does; nothing it points at is read.
+TEST_P(UpcRoadTest, CompoundStoresStepPointersToSharedDataAsAnAdditionDoes)
+{
+    const struct {
+        const char* text;
+        const Layout& layout;
+        const char* pointer;
+        unsigned element;
+    } steps[] = {{"pa += 1", aLayout, "pa", 10}, {"pa -= 3", aLayout, "pa", 6}, {"pa += 4", aLayout, "pa", 13},
+                 {"pb += 4", bLayout, "pb", 4},  {"pb += 6", bLayout, "pb", 6}, {"pa -= 9", aLayout, "pa", 0}};
+    for (const auto& s : steps) {
+        fresh(); // the program's addresses, for the expected value
+        run({s.text, 1003, 0, pointerTo(s.layout, s.element)});
+        EXPECT_EQ(bytes(s.pointer), imageOf(s.layout, s.element)) << s.text;
+    }
+    // pb = b: stepped twice from b[4], through its value kept.
+    run({"(pb += 4) - 2 == &b[2]", 1003, 0, "TRUE"});
+    EXPECT_EQ(bytes("pb"), imageOf(bLayout, 4));
+}
+
 INSTANTIATE_TEST_SUITE_P(AddressSizes, UpcRoadTest, ::testing::Values(64u, 32u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "Bits" + std::to_string(info.param);

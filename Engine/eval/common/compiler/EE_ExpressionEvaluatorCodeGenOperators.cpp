@@ -465,7 +465,11 @@ void EE_ExpressionEvaluator::evaluateAssignOperators(EE_BinaryExpression& node, 
                 services.compareNotEqual(operation);
             }
         }
-        services.convertTo(receiving);
+        // A stepped pointer is of the receiver's type already: it is stored
+        // as it stands, as p = p + n stores it (a pointer to UPC shared data
+        // is not converted again, which would take it for the data).
+        if (!isPointerKind(current.kind) || !services.isSameAs(current, receiving))
+            services.convertTo(receiving);
     }
     evaluate(left, LoadStore, 0);
     if (keepsValue) {

@@ -153,6 +153,17 @@ bool designatesStorage(EE_Expression& e)
            e.kind == EE_Expression::FunctionCallNode;
 }
 
+// UPC's MYTHREAD and THREADS: values of the running program (its thread's
+// number and the count of threads), which no expression may change, though
+// the host may keep them in variables of its own.
+bool isUpcThreadValue(EE_Expression& e)
+{
+    if (e.asNameExpression() == nullptr || EE_currentLanguage() != EE_LanguageUPC)
+        return false;
+    const std::string name(e.signature(1).data());
+    return name == "MYTHREAD" || name == "THREADS";
+}
+
 } // namespace
 
 bool evaluator::isStringLiteral(EE_Expression& operand)
@@ -171,7 +182,7 @@ void evaluator::refuseReceiverWithoutStorage(EE_DebuggerServices& services, EE_E
     while (EE_ParenthesesExpression* p = e->asParenthesesExpression())
         e = &required(p->inner);
     const EE_Declaration* declaration = declarationNamed(*e);
-    const bool constant = declaration != nullptr && declaration->isConstant();
+    const bool constant = (declaration != nullptr && declaration->isConstant()) || isUpcThreadValue(*e);
     // C++ takes these as lvalues: the evaluator does not store through them.
     if (!constant && EE_currentLanguage() == EE_LanguageCPP && computedLvalue(*e))
         throw new ParseError(ParseError::t_formNotStored, e->typedText().data());

@@ -28,8 +28,8 @@ EE_TypeDescriptor* wholeArrayNamed(EE_Expression& operand);
 EE_TypeDescriptor* memberArray(EE_Expression& operand);
 
 // A receiver of a store or of a step (++, --) that has no storage of its
-// own is refused, naming it: a constant in every language; in C, C++ and
-// UPC also anything but a variable, a data member, an element or what a
+// own is refused, naming it: a constant in every language, UPC's MYTHREAD
+// and THREADS; in C, C++ and UPC also anything but a variable, a data member, an element or what a
 // pointer points to (a value computed from others, a function's name, a
 // character of a string literal, which the evaluator holds).
 void refuseReceiverWithoutStorage(EE_DebuggerServices& services, EE_Expression& receiver);

@@ -109,9 +109,18 @@ void RuntimeStack::genConvert(const TypeItem& target)
     const _TYPE_ENTRY* entry = target.typeEntry();
     if (isBitField(entry)) {
         const unsigned bits = entry->integer.bitLength;
-        const bool isSigned = (entry->integer.flags & TNinteger_Unsigned) == 0;
+        const bool isBool = TypeItem::bitFieldIsBool(entry->integer.flags);
+        const bool isSigned = (entry->integer.flags & TNinteger_Unsigned) == 0 && !isBool;
         if (bits == 0 || bits > 64)
             throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
+        // A bool field receives 0 or 1, as a plain bool does: any value but
+        // zero (2, 0.5, 256) is 1, not its low bits.
+        if (isBool) {
+            const bool zero = top_->isZero() != 0;
+            delete pop();
+            genLoadIntegralConstant(zero ? 0 : 1, 0, 1);
+            return;
+        }
         if (bits == 1)
             convertToBuiltin(132);
         if (bits <= 8)

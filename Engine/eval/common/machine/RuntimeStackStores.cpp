@@ -172,7 +172,10 @@ void RuntimeStack::genStoreMember(const SymbolItem& member)
         const unsigned unit = TypeItem::bitFieldUnit(offset, width);
         const unsigned count = (offset + width + 7) / 8;
         const std::uint64_t mask = (~std::uint64_t{0} >> (64 - width)) << (8 * unit - offset - width);
-        const std::uint64_t bits = (value->asUnsigned() << (8 * unit - offset - width)) & mask;
+        // A bool field receives 0 or 1 whatever value reaches it.
+        const std::uint64_t v =
+            TypeItem::bitFieldIsBool(entry->integer.flags) ? (value->isZero() != 0 ? 0 : 1) : value->asUnsigned();
+        const std::uint64_t bits = (v << (8 * unit - offset - width)) & mask;
         const DebuggeeAddress target = targetAddress(*top_);
         unsigned char bytes[8] = {};
         if (target.read(bytes, count) < count)

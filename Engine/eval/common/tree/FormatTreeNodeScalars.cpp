@@ -151,7 +151,8 @@ ByteString FormatTreeNode::formatBitstring(DBG_REPS rep) const
     std::memcpy(data, valueBytes(*this, count, __PRETTY_FUNCTION__, __LINE__), count);
     const std::uint64_t unit = byteorder::fromBigEndian(data, unitBytes);
     const std::uint64_t field = (unit >> (8 * unitBytes - offset - width)) & (~std::uint64_t{0} >> (64 - width));
-    const bool isSigned = (e.integer.flags & TNinteger_Signed) != 0 && width > 1;
+    // A signed field of one bit holds 0 and -1; a bool field 0 and 1.
+    const bool isSigned = (e.integer.flags & TNinteger_Signed) != 0 && !TypeItem::bitFieldIsBool(e.integer.flags);
     const std::int64_t value = static_cast<std::int64_t>(isSigned ? signExtend(field, width) : field);
     switch (rep) {
     case 1: return formatHexadecimal(field, (width + 3) / 4);

@@ -265,7 +265,10 @@ std::uint16_t UpdateTreeNode::updateBitstring(StackItem& value)
     const unsigned shift = 8 * unitBytes - offset - count;
     const std::uint64_t mask = (~std::uint64_t{0} >> (64 - count)) << shift;
     std::uint64_t word = byteorder::fromBigEndian(unit, unitBytes);
-    word = (word & ~mask) | ((value.asUnsigned() << shift) & mask);
+    // A bool field receives 0 or 1, as a plain bool does.
+    const std::uint64_t v =
+        TypeItem::bitFieldIsBool(entry->integer.flags) ? (value.isZero() != 0 ? 0 : 1) : value.asUnsigned();
+    word = (word & ~mask) | ((v << shift) & mask);
     byteorder::toBigEndian(unit, word, unitBytes);
     where.write(unit, unitBytes, 0);
     return 0;

@@ -211,6 +211,9 @@ public:
     // counted from the unit's most significant bit: 4 when offset + width
     // <= 32, else 8.
     static unsigned bitFieldUnit(unsigned bitOffset, unsigned width) { return bitOffset + width <= 32 ? 4 : 8; }
+    // Whether a host integer record (leaf 4) marks a bool bit field: it
+    // reads unsigned and receives 0 or 1.
+    static bool bitFieldIsBool(UBYTE4 flags) { return (flags & TNinteger_Bool) != 0; }
 
     // For an enumeration the underlying integer type; else the type itself.
     TypeItem reduce() const;

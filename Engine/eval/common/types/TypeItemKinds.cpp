@@ -122,7 +122,9 @@ TypeKind TypeItem::kind() const
     }
     case TE_INTEGER: {
         unsigned size = typeSize();
-        bool isUnsigned = (e->integer.flags & TNinteger_Unsigned) != 0;
+        // A bool bit field reads as unsigned; a signed one of one bit holds 0
+        // and -1.
+        bool isUnsigned = (e->integer.flags & TNinteger_Unsigned) != 0 || bitFieldIsBool(e->integer.flags);
         // A bit field whose bits end in a third byte, or past the fourth,
         // is read from a storage unit of 4 or 8 bytes: it is an integer of
         // that unit's size.
@@ -130,7 +132,7 @@ TypeKind TypeItem::kind() const
         if (width >= 1 && width <= 64 && width + e->integer.bitOffset <= 64 && (size == 3 || (size > 4 && size < 8)))
             size = bitFieldUnit(e->integer.bitOffset, width);
         if (size == 1)
-            return answer((e->integer.bitLength == 1 || isUnsigned) ? t_unsignedChar : t_signedChar);
+            return answer(isUnsigned ? t_unsignedChar : t_signedChar);
         if (size == 2)
             return answer(isUnsigned ? t_unsignedShortInt : t_signedShortInt);
         if (size == 4)

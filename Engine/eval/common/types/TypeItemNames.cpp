@@ -379,7 +379,9 @@ ByteString& TypeItem::primitiveName(ByteString& out) const
     };
     switch (e->leaf) {
     case TE_INTEGER:
-        append(numberText((e->integer.flags & TNinteger_Signed) ? "int:" : "unsigned:",
+        append(numberText(bitFieldIsBool(e->integer.flags)             ? "bool:"
+                          : (e->integer.flags & TNinteger_Signed) != 0 ? "int:"
+                                                                       : "unsigned:",
                           static_cast<long long>(e->integer.bitLength)));
         break;
     case TE_POINTER:

@@ -1,0 +1,181 @@
+// Bit fields of every integer type, width and position beside gcc, and bool
+// bit fields beside gcc and g++, through the entry points a host calls, in
+// programs of 32- and 64-bit addresses: data/c_bitfields<bits>.txt and
+// data/cpp_bitfields<bits>.txt with their program files, made by
+// gen/gen_c_bitfields.py. A signed field of one bit holds 0 and -1 wherever
+// it lies in its unit; a signed field's value is negative in arithmetic, in
+// conditions and when shown in decimal (the default representation,
+// representation 2 and the member's node of its structure's tree), while
+// representations 1, 3 and 4 show its bits. A bool field receives 0 or 1
+// from every store (=, compound, ++, --, from a floating value) and from a
+// change through its node; its neighbours' bits never change.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StatementTable.h"
+#include "testhost/RoadEntries.h"
+
+namespace {
+
+constexpr int languageC = 1;
+constexpr int languageCpp = 2;
+
+using statementtable::Row;
+
+class BitFieldTable : public statementtable::StatementTable {
+protected:
+    BitFieldTable(const char* stem, const char* programFile, int language, const char* compiler)
+        : StatementTable(programFile, language, compiler), stem_(stem)
+    {}
+
+    std::string table() const { return stem_ + std::to_string(GetParam()) + ".txt"; }
+
+    void runTable(unsigned statements, unsigned conditions, unsigned values)
+    {
+        const std::vector<Row> rows = statementtable::readTable(table());
+        ASSERT_GT(rows.size(), 60u) << "no table at " << statementtable::dataFile(table());
+        const std::array<unsigned, 3> checked = runRows(rows, [this](const Row& r) { checkValue(r); });
+        EXPECT_GT(checked[0], statements);
+        EXPECT_GT(checked[1], conditions);
+        EXPECT_GT(checked[2], values);
+    }
+
+    // A field formatted: the status and the text.
+    std::string formatted(UpdateTreeNode* node, StackItem* result, UBYTE2 rep)
+    {
+        UBYTE1* out = nullptr;
+        const UBYTE2 status = dbg.format(node, rep, result, &out, 4096);
+        EXPECT_EQ(status, 0) << "representation " << rep;
+        return out != nullptr ? reinterpret_cast<const char*>(out) : "<null>";
+    }
+
+    // A V row: the field's text (STRUCT.FIELD) evaluated and formatted in
+    // the default representation and in 2 (the decimal value), 1, 3 and 4
+    // (its bits); then its structure evaluated and the field's node in its
+    // tree formatted in the default representation and in 2.
+    void checkValue(const Row& r)
+    {
+        ASSERT_EQ(r.kind, 'V');
+        ASSERT_EQ(r.more.size(), 4u);
+        const std::string& decimal = r.more[0];
+        {
+            Evaluated field(*this, r.text);
+            ASSERT_NE(field.root, nullptr);
+            EXPECT_EQ(formatted(field.root, field.result, 0), decimal);
+            EXPECT_EQ(formatted(field.root, field.result, 2), decimal);
+            EXPECT_EQ(formatted(field.root, field.result, 1), r.more[1]);
+            EXPECT_EQ(formatted(field.root, field.result, 3), r.more[2]);
+            EXPECT_EQ(formatted(field.root, field.result, 4), r.more[3]);
+        }
+        const std::string structure = r.text.substr(0, r.text.find('.'));
+        const std::string member = r.text.substr(r.text.find('.') + 1);
+        Evaluated whole(*this, structure);
+        ASSERT_NE(whole.root, nullptr);
+        UpdateTreeNode* node = whole.member(member);
+        ASSERT_NE(node, nullptr) << member;
+        EXPECT_EQ(formatted(node, whole.result, 0), decimal);
+        EXPECT_EQ(formatted(node, whole.result, 2), decimal);
+        EXPECT_EQ(differences(storage(), initial), "");
+    }
+
+    // A text built, validated and evaluated, its root node made; released
+    // with the object.
+    struct Evaluated {
+        Evaluated(BitFieldTable& table, const std::string& text) : t(table)
+        {
+            rep = t.build(text);
+            if (rep == nullptr)
+                return;
+            EXPECT_EQ(t.dbg.validate(rep, t.program.context(), &type), 0) << text;
+            UBYTE1* name = nullptr;
+            EXPECT_EQ(t.dbg.evaluate(rep, t.program.context(), &result, &name), 0) << text;
+            if (result != nullptr && t.dbg.rootNode(result, &root) == 0 && root != nullptr)
+                nodes.push_back(root);
+        }
+        ~Evaluated() { t.dbg.release(nodes, result, type, rep); }
+        Evaluated(const Evaluated&) = delete;
+        Evaluated& operator=(const Evaluated&) = delete;
+
+        // The member of the root structure named so, or null.
+        UpdateTreeNode* member(const std::string& name)
+        {
+            UBYTE4 count = 0;
+            EXPECT_EQ(t.dbg.structInfo(result, root, &count), 0);
+            for (UBYTE4 n = 1; n <= count; ++n) {
+                UpdateTreeNode* child = nullptr;
+                UBYTE1* text = nullptr;
+                if (t.dbg.structElement(result, root, n, &child, &text) != 0 || child == nullptr)
+                    continue;
+                nodes.push_back(child);
+                if (text != nullptr && name == reinterpret_cast<const char*>(text))
+                    return child;
+            }
+            return nullptr;
+        }
+
+        BitFieldTable& t;
+        ExpressionRepresentation* rep = nullptr;
+        StackItem* type = nullptr;
+        StackItem* result = nullptr;
+        UpdateTreeNode* root = nullptr;
+        std::vector<UpdateTreeNode*> nodes;
+    };
+
+    std::string stem_;
+};
+
+class CBitFields : public BitFieldTable {
+protected:
+    CBitFields() : BitFieldTable("c_bitfields", "c_bitfields.prog", languageC, "gcc") {}
+};
+
+class CppBitFields : public BitFieldTable {
+protected:
+    CppBitFields() : BitFieldTable("cpp_bitfields", "cpp_bitfields.prog", languageCpp, "g++") {}
+};
+
+TEST_P(CBitFields, EveryTypeWidthAndPositionAnswersAsGcc)
+{
+    runTable(2000, 600, 100);
+}
+
+TEST_P(CppBitFields, BoolFieldsAnswerAsGxx)
+{
+    runTable(80, 12, 5);
+}
+
+// A change through a bool field's node converts as a store does: 2 and 0.5
+// set the field to 1, 0 clears it; the neighbours keep their bits.
+TEST_P(CppBitFields, ChangeThroughTheNodeOfABoolFieldSetsZeroOrOne)
+{
+    const ProgramFile::Variable* b = program.find("b1");
+    ASSERT_NE(b, nullptr);
+    for (const auto& [text, on] : {std::pair{"2", 1}, {"0.5", 1}, {"0", 0}, {"256", 1}}) {
+        SCOPED_TRACE(text);
+        restore();
+        {
+            // From 0 first, so that the change is seen.
+            const auto cleared = run("b1.on = 0");
+            ASSERT_EQ(cleared.second, 0);
+        }
+        Evaluated whole(*this, "b1");
+        ASSERT_NE(whole.root, nullptr);
+        UpdateTreeNode* node = whole.member("on");
+        ASSERT_NE(node, nullptr);
+        std::string value = text;
+        EXPECT_EQ(dbg.update(program.context(), whole.result, node, 2, reinterpret_cast<UBYTE1*>(value.data())), 0);
+        // b1: unsigned lo : 3 (all ones), bool on : 1, unsigned hi : 3 (5).
+        const std::vector<std::uint8_t> bytes = host->memory().bytes(b->address, b->size);
+        EXPECT_EQ(bytes.at(0), on ? 0xFA : 0xEA);
+    }
+}
+
+auto bitsName = [](const ::testing::TestParamInfo<unsigned>& info) { return "bits" + std::to_string(info.param); };
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CBitFields, ::testing::Values(32u, 64u), bitsName);
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CppBitFields, ::testing::Values(32u, 64u), bitsName);
+
+} // namespace

@@ -14,7 +14,7 @@ TEST(InvalidOpNames, TableRunsFromCodeOneToFortySevenInOrder)
         EXPECT_EQ(InvalidOp::nameTable[rows].code, rows + 1);
         ++rows;
     }
-    EXPECT_EQ(rows, 47);
+    EXPECT_EQ(rows, 48);
     EXPECT_EQ(InvalidOp::nameTable[45].code, InvalidOp::RTRC_FIXME);
     EXPECT_STREQ(InvalidOp::nameTable[45].name, "RTRC_FIXME");
     EXPECT_EQ(InvalidOp::nameTable[46].code, InvalidOp::RTRC_SizeError);
@@ -35,7 +35,8 @@ TEST(InvalidOpNames, LookupByCode)
         {46, "RTRC_FIXME"},
         {47, "RTRC_SizeError"},
         {0, "Unknown"},
-        {48, "Unknown"},
+        {48, "RTRC_NoPower"},
+        {49, "Unknown"},
         {-1, "Unknown"},
     };
     for (const auto& c : cases)
@@ -58,9 +59,9 @@ TEST_F(InvalidOpTrace, LineWithFunctionNamesCodeFunctionLineAndText)
 
 TEST_F(InvalidOpTrace, LineWithoutFunctionAndUnknownCodes)
 {
-    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(48), nullptr, 5);
+    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(49), nullptr, 5);
     InvalidOp zero(static_cast<InvalidOp::InvalidOperation>(0), nullptr, 5, "why");
-    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(48)  ", " InvalidOp Unknown(0)  why"}));
+    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(49)  ", " InvalidOp Unknown(0)  why"}));
     EXPECT_TRUE(unknown.text().empty());
 }
 

@@ -83,8 +83,9 @@ const EvaluationFailure evaluationFailures[] = {
     /* 45 RTRC_BadDataInNumeric           */ {statusFailure, 39, F::insertOrExpression, false, false},
     /* 46 RTRC_FIXME                      */ {statusFailure, 0, F::noInsert, false, false},
     /* 47 RTRC_SizeError                  */ {statusFailure, 96, F::noInsert, false, false},
+    /* 48 RTRC_NoPower                    */ {statusFailure, 97, F::noInsert, false, false},
 };
-static_assert(std::size(evaluationFailures) == 48);
+static_assert(std::size(evaluationFailures) == 49);
 
 } // namespace
 

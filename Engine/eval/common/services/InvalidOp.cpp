@@ -52,6 +52,7 @@ const InvalidOp::NameEntry InvalidOp::nameTable[] = {
     {RTRC_BadDataInNumeric, "RTRC_BadDataInNumeric"},
     {RTRC_FIXME, "RTRC_FIXME"},
     {RTRC_SizeError, "RTRC_SizeError"},
+    {RTRC_NoPower, "RTRC_NoPower"},
     {0, nullptr},
 };
 

@@ -59,6 +59,9 @@ public:
         // A COBOL arithmetic result has more integer digits than its
         // intermediate result holds (a size error).
         RTRC_SizeError = 47,
+        // A COBOL power that has no value: zero to the power zero, a
+        // negative base to a power with a fraction (a size error).
+        RTRC_NoPower = 48,
     };
 
     // One row of the name table: a code and its name. The table lists the

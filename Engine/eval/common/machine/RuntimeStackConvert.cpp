@@ -281,7 +281,14 @@ void RuntimeStack::genConvertResult(const TypeItem& target)
     const int room = integerRoom(target);
     if (room >= 0) {
         top_->checkValue();
-        const auto* packed = dynamic_cast<const StackItemDecimalNumber<PackedDecimal>*>(top_);
+        // A packed item (the result of packed arithmetic) is read in place;
+        // its kind is asked by its exact class, which costs less than a
+        // search of the class hierarchy.
+        using Packed = StackItemDecimalNumber<PackedDecimal>;
+        const std::type_info& kind = typeid(*top_);
+        const Packed* packed = kind == typeid(StackItemPackedDecimal) || kind == typeid(Packed)
+                                   ? static_cast<const Packed*>(top_)
+                                   : nullptr;
         if (packed != nullptr ? exceedsIntegerRoom(packed->value(), room)
                               : integerDigitsUsed(top_->asPackedDecimal(TNpacked_decimal{})) > room)
             throw InvalidOp(InvalidOp::RTRC_SizeError, __PRETTY_FUNCTION__, __LINE__);

@@ -177,7 +177,9 @@ TEST_F(CobolArithmetic, IntermediatePrecisionOfEachOperator)
         {"division: the larger of f2 - f1 and dmax", "R3", "P2 / P4", TD::PackedDecimal, 11, -3, false},
         {"exponentiation: 31 digits with dmax fraction digits", "R3", "P52 ** 3", TD::PackedDecimal, 31, -3, true},
         {"over 31 digits: dr becomes 31 - ipr", "R2", "I12 * I13", TD::PackedDecimal, 31, -6, true},
-        {"over 31 digits: dr becomes dmax when ipr + dmax exceeds 31", "R2", "I15 * I15", TD::PackedDecimal, 31, -2,
+        // dmax places kept beside all 30 integer places: 32 digits, so that no
+        // integer place is given up for a decimal one.
+        {"over 31 digits: dr becomes dmax when ipr + dmax exceeds 31", "R2", "I15 * I15", TD::PackedDecimal, 32, -2,
          true},
         {"within 31 digits nothing is cut", "R2", "I15 * P52", TD::PackedDecimal, 25, -7, true},
     };

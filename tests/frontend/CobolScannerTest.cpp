@@ -284,14 +284,35 @@ TEST(CobolScanner, FailuresCarryTheirCodeAndPosition)
         Scan s = scan(c.text);
         EXPECT_EQ(s.error, c.error) << c.text;
     }
+}
 
-    // More digits than an item or an intermediate result holds: refused,
-    // saying why.
-    EXPECT_EQ(scan(std::string(32, '1')).error,
-              "E4@" + std::string(32, '1') + " (a numeric literal has at most 31 digits)");
-    EXPECT_EQ(scan("1" + std::string(30, '0') + ".5").error,
-              "E4@1" + std::string(30, '0') + ".5 (a numeric literal has at most 31 digits)");
-    EXPECT_EQ(scan(std::string(31, '1')).error, "");
+// Leading zeros and zeros at the end of a fraction hold no digit: a literal
+// is typed by its other digits. More than 31 of those, which no item and no
+// intermediate result holds, make a floating-point literal (the analysis
+// takes it only into floating-point operations).
+TEST(CobolScanner, LongLiteralsAreTypedByTheirSignificantDigits)
+{
+    const struct {
+        std::string text;
+        const char* types;
+    } cases[] = {
+        {std::string(31, '1'), "fixed 43 digits=31 scale=0 signed=0"},
+        {std::string(32, '1'), "double"},
+        {"1" + std::string(30, '0') + ".5", "double"},
+        {std::string(10, '0') + std::string(31, '9'), "fixed 43 digits=31 scale=0 signed=0"},
+        {std::string(40, '0') + "12.50" + std::string(30, '0'), "fixed 44 digits=3 scale=-1 signed=0"},
+        {"-" + std::string(30, '0') + "7.0" + std::string(5, '0'), "fixed 44 digits=1 scale=0 signed=1"},
+        {"0." + std::string(31, '0') + "1", "double"},
+        {"0." + std::string(30, '0') + "1", "fixed 43 digits=31 scale=-31 signed=0"},
+        {"0." + std::string(29, '0') + "1" + std::string(9, '0'), "fixed 43 digits=30 scale=-30 signed=0"},
+        {std::string(33, '0'), "fixed 44 digits=1 scale=0 signed=0"},
+        {"3.14159265358979323846264338327950288", "double"},
+    };
+    for (const auto& c : cases) {
+        Scan s = scan(c.text);
+        EXPECT_EQ(s.error, "") << c.text;
+        EXPECT_EQ(s.types, c.types) << c.text;
+    }
 }
 
 TEST(CobolScanner, TokenSpellingIsSetAlsoWhenScanningFails)

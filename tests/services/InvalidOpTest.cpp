@@ -38,7 +38,8 @@ TEST(InvalidOpNames, LookupByCode)
         {47, "RTRC_SizeError"},
         {0, "Unknown"},
         {48, "RTRC_HexFloatOverflow"},
-        {49, "Unknown"},
+        {49, "RTRC_NoPower"},
+        {50, "Unknown"},
         {-1, "Unknown"},
     };
     for (const auto& c : cases)
@@ -61,9 +62,9 @@ TEST_F(InvalidOpTrace, LineWithFunctionNamesCodeFunctionLineAndText)
 
 TEST_F(InvalidOpTrace, LineWithoutFunctionAndUnknownCodes)
 {
-    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(49), nullptr, 5);
+    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(50), nullptr, 5);
     InvalidOp zero(static_cast<InvalidOp::InvalidOperation>(0), nullptr, 5, "why");
-    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(49)  ", " InvalidOp Unknown(0)  why"}));
+    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(50)  ", " InvalidOp Unknown(0)  why"}));
     EXPECT_TRUE(unknown.text().empty());
 }
 

@@ -116,8 +116,9 @@ TEST_P(CobolOccursDigits, ResultsTooLargeAreRefusedBeforeAnyWrite)
             host->clearCalls();
             const Outcome o = run(text, true);
             EXPECT_GE(o.validated, 10000);
-            EXPECT_TRUE(says(o, "The literal " + std::string(literal) +
-                                    " (a numeric literal has at most 31 digits) is not valid."))
+            EXPECT_TRUE(
+                says(o, "The literal " + std::string(literal) +
+                            " (a literal in fixed-point arithmetic has at most 31 significant digits) is not valid."))
                 << o.error;
             EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
             EXPECT_EQ(hex(storage()), hex(initial));

@@ -91,8 +91,9 @@ const EvaluationFailure evaluationFailures[] = {
     /* 46 RTRC_FIXME                      */ {statusFailure, 0, F::noInsert, false, false},
     /* 47 RTRC_SizeError                  */ {statusFailure, 96, F::noInsert, false, false},
     /* 48 RTRC_HexFloatOverflow           */ {statusFailure, 99, F::noInsert, false, false},
+    /* 49 RTRC_NoPower                    */ {statusFailure, 97, F::noInsert, false, false},
 };
-static_assert(std::size(evaluationFailures) == 49);
+static_assert(std::size(evaluationFailures) == 50);
 
 } // namespace
 

@@ -319,6 +319,13 @@ void EE_ExpressionEvaluator::intermediatePrecision(EE_BinaryExpression& node)
         if (dr > dmax)
             dr = ipr + dmax <= 31 ? 31 - ipr : dmax;
     }
+    // Kept decimal places never take integer places the operation needs:
+    // while those fit 31 digits the intermediate holds them as well (the
+    // quotient of S9(5)V9(3) by S9(4) with 30 places has 5 integer places
+    // and 30 decimals), so that only a value whose integer digits do not
+    // fit is a size error, and the receiver's picture cuts the rest.
+    if (ipr <= 31 && ir - dr < ipr)
+        ir = ipr + dr;
     trace("after[ir=%d,ipr=%d:dr=%d,dmax=%d]", ir, ipr, dr, dmax);
     const bool isLong = overLimit || ir > 18;
     EE_TypeDescriptor::Kind kind = leftType.kind;

@@ -1,6 +1,9 @@
 #include "compiler/EE_ExpressionEvaluator.h"
 
 #include <cstring>
+#include <string>
+
+#include <plomkit/ThreadOwned.h>
 
 #include "compiler/CheckForSideEffects.h"
 #include "compiler/EvaluatorSupport.h"
@@ -18,6 +21,7 @@
 #include "frontend/EE_ImaginaryExpression.h"
 #include "frontend/EE_LiteralExpression.h"
 #include "frontend/EE_LiteralValue.h"
+#include "frontend/EE_ParseException.h"
 #include "frontend/EE_MemberExpression.h"
 #include "frontend/EE_Name.h"
 #include "frontend/EE_NameExpression.h"
@@ -32,12 +36,46 @@
 using evaluator::as;
 using evaluator::valueContext;
 
+namespace {
+
+// A COBOL literal of more than 31 significant digits without an exponent,
+// which the scanner typed as floating point: a value for floating-point
+// operations only.
+[[gnu::noinline]] bool longFixedPointLiteral(EE_DebuggerServices& services, EE_Expression& e)
+{
+    EE_LiteralExpression* literal = e.asLiteralExpression();
+    if (literal == nullptr || literal->value == nullptr || literal->value->kind != EE_LiteralValue::Real ||
+        !services.isCobol())
+        return false;
+    const EE_String text = literal->value->signature();
+    return text.data() != nullptr && std::strpbrk(text.data(), "Ee") == nullptr;
+}
+
+// The refusal of such a literal where it feeds a fixed-point operation:
+// the text names the literal and the limit. Kept out of line: the analysis
+// that calls it recurses, and its frame stays as small as it was.
+[[gnu::noinline]] void refuseLongLiteral(EE_DebuggerServices& services, EE_Expression& e)
+{
+    if (!longFixedPointLiteral(services, e))
+        return;
+    std::string& text = threadOwned<std::string>([] {});
+    text = e.asLiteralExpression()->value->signature().data();
+    text += " (a literal in fixed-point arithmetic has at most 31 significant digits)";
+    throw EE_ParseException(EE_ParseException::BadLiteral, text.c_str());
+}
+
+} // namespace
+
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_Expression& e, LoadContext context)
 {
     if (e.analyzed)
         return e;
     refuseFortranConstantOverflow(e);
     EE_Expression* result = nullptr;
+    // Alone it is shown as the floating-point value it is; as an operand
+    // only where the statement computes in floating point.
+    if (e.kind == EE_Expression::LiteralNode && context != LoadRootValue && !hasFloatingPoint_)
+        refuseLongLiteral(services, e);
     switch (e.kind) {
     case EE_Expression::NameNode: result = &analyze(as(e.asNameExpression(), e), context); break;
     case EE_Expression::ThisNode: result = &analyze(as(e.asThisExpression(), e), valueContext(context)); break;
@@ -196,6 +234,10 @@ void EE_ExpressionEvaluator::firstPass(EE_Expression& start, EE_bool counts, EE_
         case EE_Expression::LiteralNode: {
             EE_TypeDescriptor* type = nullptr;
             if (e->kind == EE_Expression::LiteralNode) {
+                // A literal too long for fixed point does not make the
+                // statement compute in floating point.
+                if (longFixedPointLiteral(services, *e))
+                    return;
                 type = e->asLiteralExpression()->value->typeDescriptor();
             } else {
                 EE_Name* name =

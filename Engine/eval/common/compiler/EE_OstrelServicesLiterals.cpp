@@ -293,9 +293,49 @@ EE_LiteralValue* EE_OstrelServices::findOrCreateLiteralValue(EE_Token& token)
     return value;
 }
 
+namespace {
+
+// The text of a COBOL numeric literal as its value is read: a literal of
+// more than 31 digits, which the scanner typed by its digits without the
+// leading zeros and the zeros at the end of its fraction, without those
+// zeros (a value reader takes as many digits as the type has, from the
+// first).
+std::string significantDigits(const char* spelling, std::size_t length)
+{
+    std::string text(spelling, length);
+    std::size_t digits = 0;
+    for (char c : text)
+        digits += c >= '0' && c <= '9' ? 1 : 0;
+    if (digits <= 31)
+        return text;
+    const std::size_t first = text.find_first_of("0123456789.");
+    if (first == std::string::npos)
+        return text;
+    std::size_t end = text.find_last_of("0123456789") + 1;
+    const std::size_t point = text.find('.', first);
+    if (point != std::string::npos) {
+        while (end > point + 1 && text[end - 1] == '0')
+            --end;
+        if (end == point + 1)
+            end = point;
+    }
+    std::size_t from = first;
+    while (from < end && text[from] == '0')
+        ++from;
+    return text.substr(0, first) + (from < end ? text.substr(from, end - from) : "0");
+}
+
+} // namespace
+
 EE_LiteralValue* EE_OstrelServices::literalOfToken(const EE_Token& token, EE_TypeDescriptor& type)
 {
-    auto spelled = [&](EE_LiteralValue::Kind kind) { return newLiteral(kind, &type, token.spelling, token.length); };
+    auto spelled = [&](EE_LiteralValue::Kind kind) {
+        if (isCobol() && (kind == EE_LiteralValue::PackedDecimal || kind == EE_LiteralValue::FixedPointBinary)) {
+            const std::string text = significantDigits(token.spelling, token.length);
+            return newLiteral(kind, &type, text.data(), text.size());
+        }
+        return newLiteral(kind, &type, token.spelling, token.length);
+    };
     switch (type.kind) {
     case EE_TypeDescriptor::Int:
     case EE_TypeDescriptor::UnsignedInt:

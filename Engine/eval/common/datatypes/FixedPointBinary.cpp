@@ -532,6 +532,9 @@ FixedPointBinary& FixedPointBinary::power(const FixedPointBinary& exponent, unsi
     const int sr = static_cast<int>(std::min(places, 31u));
     const unsigned char* r = dtPowerPackedDecimal(a.bytes().data(), ra.precision, ra.decimalPlaces, 1, b.bytes().data(),
                                                   rb.precision, rb.decimalPlaces, 1, 31, sr);
+    // Zero to the power zero has no value.
+    if (r == nullptr && value_ == 0 && exponent.value_ == 0)
+        refuse(InvalidOp::RTRC_NoPower, __PRETTY_FUNCTION__, __LINE__);
     if (r == nullptr)
         refuse(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
     PackedDecimal result(PackedDecimal::resultRecord(31, sr), dataitem::copyOf(r, 16));

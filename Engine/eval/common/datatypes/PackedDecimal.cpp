@@ -303,6 +303,17 @@ bool PackedDecimal::isValidPacked(DataError* error) const
                     result = DataErrorBadDigit;
                     break;
                 }
+        // The nibbles in front of the picture's digits (the pad nibble of an
+        // even precision) hold zeros: any other value is no part of the
+        // number, and reading it as a leading digit would change the value.
+        const unsigned nibbles = 2 * n - 1;
+        const unsigned p = record_.precision;
+        if (result == DataErrorNone && p != 0 && p < nibbles)
+            for (unsigned k = 0; k < nibbles - p; ++k)
+                if (((k % 2 == 0 ? bytes_[k / 2] >> 4 : bytes_[k / 2]) & 0x0F) != 0) {
+                    result = DataErrorBadDigit;
+                    break;
+                }
     }
     if (error != nullptr)
         *error = result;
@@ -595,12 +606,14 @@ PackedDecimal& PackedDecimal::power(const PackedDecimal& exponent, unsigned int 
     const unsigned char* r = dtPowerPackedDecimal(a.bytes.data(), a.precision, a.decimals, a.isSigned, b.bytes.data(),
                                                   b.precision, b.decimals, b.isSigned, pr, sr);
     if (r == nullptr) {
-        // No power: a zero base with a negative exponent, or a negative base
-        // with a fraction for exponent, has none; any other base's power is
-        // too large.
+        // No power: a zero base with a negative exponent divides by zero;
+        // zero to the power zero, and a negative base with a fraction for
+        // exponent, have no value; any other base's power is too large.
         const int sign = compare(PackedDecimal(0LL));
-        if (sign == 0 || (sign < 0 && b.decimals > 0))
+        if (sign == 0 && exponent.compare(PackedDecimal(0LL)) < 0)
             refuse(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
+        if (sign == 0 || (sign < 0 && b.decimals > 0))
+            refuse(InvalidOp::RTRC_NoPower, __PRETTY_FUNCTION__, __LINE__);
         refuse(InvalidOp::RTRC_SizeError, __PRETTY_FUNCTION__, __LINE__);
     }
     bytes_ = Bytes(r, packedBytes(pr));

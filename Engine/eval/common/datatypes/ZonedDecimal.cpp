@@ -628,11 +628,15 @@ ZonedDecimal& ZonedDecimal::power(const ZonedDecimal& exponent, unsigned int pla
     toTrailingSign(b);
     const int pr = 31;
     const int sr = static_cast<int>(std::min(places, 31u));
-    // No power: a zero base with a negative exponent, or a negative base with
-    // a fraction for exponent, has none; any other base's power is too large.
+    // No power: a zero base with a negative exponent divides by zero; zero
+    // to the power zero, and a negative base with a fraction for exponent,
+    // have no value; any other base's power is too large.
     const int sign = compare(ZonedDecimal(0LL));
-    const InvalidOp::InvalidOperation why =
-        sign == 0 || (sign < 0 && b.decimals > 0) ? InvalidOp::RTRC_DivideByZero : InvalidOp::RTRC_SizeError;
+    InvalidOp::InvalidOperation why = InvalidOp::RTRC_SizeError;
+    if (sign == 0 && exponent.compare(ZonedDecimal(0LL)) < 0)
+        why = InvalidOp::RTRC_DivideByZero;
+    else if (sign == 0 || (sign < 0 && b.decimals > 0))
+        why = InvalidOp::RTRC_NoPower;
     return *this = routineResult(dtPowerZonedDecimal, a, b, pr, sr, why, __PRETTY_FUNCTION__, __LINE__);
 }
 

@@ -2,9 +2,6 @@
 
 #include <array>
 #include <cstring>
-#include <string>
-
-#include <plomkit/ThreadOwned.h>
 
 #include "frontend/EE_DebuggerServices.h"
 #include "frontend/EE_Exception.h"
@@ -147,8 +144,8 @@ constexpr unsigned NationalLiteral = 116;
 constexpr unsigned HexNationalLiteral = 117;
 constexpr unsigned NullTerminatedLiteral = 118;
 
-// The most digits a fixed-point literal may have: as many as a data item
-// or an intermediate result holds.
+// The most significant digits a fixed-point literal may have: as many as a
+// data item or an intermediate result holds.
 constexpr unsigned MaxFixedPointDigits = 31;
 
 // Sets the token's spelling from its first character to the cursor when the
@@ -503,15 +500,35 @@ void Cobol_Preprocessor::fixedPointTail(EE_Token& token, Number& number)
         return;
     }
     unsigned digits = number.integerDigits + number.fractionDigits;
-    // No item and no intermediate result holds more digits: a longer
-    // literal is refused, saying why, rather than losing its high digits.
     if (digits > MaxFixedPointDigits) {
-        // The build's failure copies the text before the next refusal on
-        // this thread.
-        std::string& text = threadOwned<std::string>([] {});
-        text.assign(number.start, static_cast<std::size_t>(number.end - number.start));
-        text += " (a numeric literal has at most 31 digits)";
-        throw EE_ParseException(EE_ParseException::BadLiteral, text.c_str());
+        // Leading zeros and zeros at the end of the fraction hold no digit
+        // of the value: a literal that has no more than 31 others is typed
+        // by those (its value is read without the zeros).
+        const char* first = number.start;
+        while (first < number.end && !isDigit(*first))
+            ++first;
+        unsigned leading = 0;
+        while (leading < number.integerDigits && first[leading] == '0')
+            ++leading;
+        unsigned trailing = 0;
+        while (trailing < number.fractionDigits && number.end[-1 - static_cast<int>(trailing)] == '0')
+            ++trailing;
+        number.integerDigits -= leading;
+        number.fractionDigits -= trailing;
+        digits = number.integerDigits + number.fractionDigits;
+        if (digits == 0) {
+            number.integerDigits = 1;
+            digits = 1;
+        }
+    }
+    // More digits than an item or an intermediate result holds: the literal
+    // is a floating-point value, which only an operation in floating point
+    // may take (the analysis refuses it in a fixed-point one, naming the
+    // limit).
+    if (digits > MaxFixedPointDigits) {
+        token.type = services.doubleTypeDescriptor();
+        checkLiteralKind(token);
+        return;
     }
     EE_TypeDescriptor::Kind kind = digits < 19 ? EE_TypeDescriptor::FixedPointBinary : EE_TypeDescriptor::PackedDecimal;
     token.type = services.findOrCreateFixedPointTypeDescriptor(kind, digits, -static_cast<int>(number.fractionDigits),

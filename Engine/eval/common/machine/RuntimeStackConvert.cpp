@@ -243,6 +243,27 @@ int integerDigitsUsed(const PackedDecimal& value)
     return std::max(p - e.decimals - leading, 0);
 }
 
+// Whether a value uses more integer digits than room. A value whose record
+// has no P positions is read where it lies, and only when its integer
+// places exceed room (a result of arithmetic, as the stack holds it).
+bool exceedsIntegerRoom(const PackedDecimal& value, int room)
+{
+    const TNpacked_decimal& r = value.record();
+    const int p = r.precision;
+    const int s = r.decimalPlaces;
+    if (r.scale > 0 || s > p || -r.scale != s || value.bytes().length() < static_cast<unsigned>(p / 2 + 1))
+        return integerDigitsUsed(value) > room;
+    if (p - s <= room)
+        return false;
+    const unsigned char* bytes = value.bytes().data();
+    const int nibbles = 2 * (p / 2 + 1) - 1;
+    int used = p - s;
+    for (int k = nibbles - p; k < nibbles - s && used > room; ++k, --used)
+        if (((k % 2 == 0) ? bytes[k / 2] >> 4 : bytes[k / 2] & 0x0F) != 0)
+            break;
+    return used > room;
+}
+
 // The integer digits a decimal type holds; -1 for a type that is no
 // packed, zoned or national decimal.
 int integerRoom(const TypeItem& type)
@@ -269,7 +290,16 @@ void RuntimeStack::genConvertResult(const TypeItem& target)
     const int room = integerRoom(target);
     if (room >= 0) {
         top_->checkValue();
-        if (integerDigitsUsed(top_->asPackedDecimal(TNpacked_decimal{})) > room)
+        // A packed item (the result of packed arithmetic) is read in place;
+        // its kind is asked by its exact class, which costs less than a
+        // search of the class hierarchy.
+        using Packed = StackItemDecimalNumber<PackedDecimal>;
+        const std::type_info& kind = typeid(*top_);
+        const Packed* packed = kind == typeid(StackItemPackedDecimal) || kind == typeid(Packed)
+                                   ? static_cast<const Packed*>(top_)
+                                   : nullptr;
+        if (packed != nullptr ? exceedsIntegerRoom(packed->value(), room)
+                              : integerDigitsUsed(top_->asPackedDecimal(TNpacked_decimal{})) > room)
             throw InvalidOp(InvalidOp::RTRC_SizeError, __PRETTY_FUNCTION__, __LINE__);
     }
     genConvert(target);

@@ -8,6 +8,7 @@
 
 #include "datatypes/AlphaNumericEdited.h"
 #include "datatypes/DecimalFloat.h"
+#include "datatypes/DecimalValidity.h"
 #include "datatypes/ExternalFloat.h"
 #include "datatypes/FixedPointBinary.h"
 #include "datatypes/FloatNumber.h"
@@ -86,13 +87,7 @@ StackItemDecimalNumber<Value>::~StackItemDecimalNumber() = default;
 template <class Value>
 void StackItemDecimalNumber<Value>::checkValue() const
 {
-    DataError error = DataErrorNone;
-    if constexpr (isPacked<Value>)
-        value_.isValidPacked(&error);
-    else if constexpr (isZoned<Value>)
-        value_.isValidZoned(false, false, &error);
-    else
-        value_.isValidNationalDecimal(false, false, &error);
+    const DataError error = norvexa::decimal::dataErrorOf(value_);
     const char* variable = name() != nullptr ? name() : "";
     if (error == DataErrorBadSign)
         throw InvalidOp(InvalidOp::RTRC_BadSignInNumeric, __PRETTY_FUNCTION__, __LINE__, variable);

@@ -53,6 +53,7 @@ const InvalidOp::NameEntry InvalidOp::nameTable[] = {
     {RTRC_FIXME, "RTRC_FIXME"},
     {RTRC_SizeError, "RTRC_SizeError"},
     {RTRC_HexFloatOverflow, "RTRC_HexFloatOverflow"},
+    {RTRC_NoPower, "RTRC_NoPower"},
     {0, nullptr},
 };
 

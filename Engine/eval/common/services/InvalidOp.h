@@ -62,6 +62,9 @@ public:
         // A value beyond the largest magnitude of hexadecimal floating point
         // (about 7.2E+75), which has no infinity to hold it.
         RTRC_HexFloatOverflow = 48,
+        // A COBOL power that has no value: zero to the power zero, a
+        // negative base to a power with a fraction (a size error).
+        RTRC_NoPower = 49,
     };
 
     // One row of the name table: a code and its name. The table lists the

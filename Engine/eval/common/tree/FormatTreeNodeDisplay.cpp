@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "datatypes/DecimalValidity.h"
 #include "services/ByteOrder.h"
 #include "services/InvalidOp.h"
 #include "tree/FormatByType.h"
@@ -45,6 +46,20 @@ std::string signed_(const std::string& number, bool isSigned, bool negative, boo
     return trailing ? number + sign : sign + number;
 }
 
+// The number of a value that arithmetic refuses (the check the stack items
+// ask): where its digits do not show the fault themselves (a digit position
+// holding a letter), a '?', the mark a national digit position that holds
+// no digit shows, stands where the sign goes (in front of an unsigned
+// item's digits), so that no bad data reads as a number.
+std::string shown(const std::string& number, DataError error, bool isSigned, bool negative, bool trailing)
+{
+    const bool digitsShowIt =
+        error == DataErrorBadDigit && number.find_first_not_of("0123456789.") != std::string::npos;
+    if (error == DataErrorNone || digitsShowIt)
+        return signed_(number, isSigned, negative, trailing);
+    return isSigned && trailing ? number + '?' : '?' + number;
+}
+
 bool separateSign(TN_DecimalSign sign)
 {
     return sign == TN_SignLeadingSeparate || sign == TN_SignTrailingSeparate;
@@ -76,15 +91,24 @@ ByteString FormatTreeNode::formatDisplayNumber(DBG_REPS rep) const
         if (rep == 1)
             return text("X'" + hexDigits(data, size) + "'");
         // The digits are every nibble but the last, which is the sign; an
-        // even precision leaves the first nibble over.
+        // even precision leaves the first nibble over, shown only when it is
+        // not the zero it must be.
         const unsigned nibbles = 2 * size - 1;
         const unsigned precision = r.precision != 0 && r.precision <= nibbles ? r.precision : nibbles;
+        auto nibble = [data](unsigned k) { return (k % 2 == 0 ? data[k / 2] >> 4 : data[k / 2]) & 0x0F; };
+        const unsigned pad = nibbles - precision;
+        unsigned from = 0;
+        while (from < pad && nibble(from) == 0)
+            ++from;
         std::string digits;
-        for (unsigned k = nibbles - precision; k < nibbles; ++k)
-            digits += digitOf((k % 2 == 0 ? data[k / 2] >> 4 : data[k / 2]) & 0x0F);
+        for (unsigned k = from; k < nibbles; ++k)
+            digits += digitOf(nibble(k));
+        TNpacked_decimal record = r;
+        record.byteLength = size;
+        const DataError error = norvexa::decimal::dataErrorOf(PackedDecimal(data, record));
         const unsigned sign = data[size - 1] & 0x0F;
-        return text(
-            signed_(placed(digits, r.scale), (r.flags & TN_DecimalSigned) != 0, sign == 0x0B || sign == 0x0D, false));
+        return text(shown(placed(digits, r.scale), error, (r.flags & TN_DecimalSigned) != 0,
+                          sign == 0x0B || sign == 0x0D, false));
     }
     case TE_ZONED_DECIMAL: {
         const TNzoned_decimal& r = e.zoned;
@@ -107,7 +131,10 @@ ByteString FormatTreeNode::formatDisplayNumber(DBG_REPS rep) const
             const unsigned zone = data[leading ? 0 : count - 1] >> 4;
             negative = zone == 0x0D || zone == 0x0B;
         }
-        return text(signed_(placed(digits, r.scale), isSigned, negative, separate && !leading));
+        TNzoned_decimal record = r;
+        record.byteLength = size;
+        const DataError error = norvexa::decimal::dataErrorOf(ZonedDecimal(data, record));
+        return text(shown(placed(digits, r.scale), error, isSigned, negative, separate && !leading));
     }
     case TE_NATIONAL_DECIMAL: {
         const TNnational_decimal& r = e.nationalDecimal;
@@ -121,17 +148,22 @@ ByteString FormatTreeNode::formatDisplayNumber(DBG_REPS rep) const
         const unsigned characters = size / 2;
         const unsigned first = separate && leading ? 1 : 0;
         const unsigned count = characters - (separate ? 1 : 0);
+        // A character is read by its low four bits, as the arithmetic reads
+        // it; one whose low four bits are no digit shows as '?'.
         std::string digits;
         for (unsigned i = 0; i < count; ++i) {
-            const unsigned c = (unsigned(data[2 * (first + i)]) << 8) | data[2 * (first + i) + 1];
-            digits += c >= 0x30 && c <= 0x39 ? static_cast<char>(c) : '?';
+            const unsigned d = data[2 * (first + i) + 1] & 0x0F;
+            digits += d <= 9 ? static_cast<char>('0' + d) : '?';
         }
         bool negative = false;
         if (separate) {
             const unsigned at = leading ? 0 : characters - 1;
             negative = ((unsigned(data[2 * at]) << 8) | data[2 * at + 1]) == 0x2D;
         }
-        return text(signed_(placed(digits, r.scale), isSigned, negative, separate && !leading));
+        TNnational_decimal record = r;
+        record.byteLength = size;
+        const DataError error = norvexa::decimal::dataErrorOf(NationalDecimal(data, record));
+        return text(shown(placed(digits, r.scale), error, isSigned, negative, separate && !leading));
     }
     default: {
         const TNfixed_point_binary& r = e.binary;

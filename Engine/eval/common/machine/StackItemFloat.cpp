@@ -226,9 +226,11 @@ void StackItemFloat<T>::valueBits(unsigned char (&bits)[10]) const
 template <class T>
 void StackItemFloat<T>::keepStoredImage()
 {
+    // The 12-byte slot is the evaluator's own extended value: its bytes are
+    // always made from the value (the pad bytes zero).
     storedFormat_ = value_.getFormat();
     valueBits(storedBits_);
-    storedImage_ = true;
+    storedImage_ = !extended12_;
 }
 
 template <class T>

@@ -20,9 +20,9 @@ struct debuggeeLongDouble_t {
 // A binary floating-point value of 4, 8 or 16 bytes, IEEE or hexadecimal
 // as the debuggee stores it. The value is held twice: as the stored bytes
 // and as a FloatNumber (a host long double with its format word). All
-// arithmetic is done on the FloatNumber. A value as read (loaded, or made
-// from stored bytes) and not changed since hands out the bytes it was read
-// from; any other value's bytes are rebuilt from the FloatNumber when the
+// arithmetic is done on the FloatNumber. A value of 4, 8 or 16 bytes as
+// read (loaded, or made from stored bytes) and not changed since hands out
+// the bytes it was read from; any other value's bytes are rebuilt from the FloatNumber when the
 // result buffer is asked for, always in the item's own storage format
 // (hexadecimal exactly when isQuvHexFloat), whatever format word the value
 // picked up on the way. The format word keeps its role in the arithmetic

@@ -111,21 +111,6 @@ protected:
         ASSERT_EQ(evaluated, 0) << text << ": " << errorText();
     }
 
-    UpdateTreeNode* root()
-    {
-        UpdateTreeNode* node = nullptr;
-        EXPECT_EQ(dbg.rootNode(result, &node), 0);
-        nodes.push_back(node);
-        return node;
-    }
-    UpdateTreeNode* member(UpdateTreeNode* node, UBYTE8 n)
-    {
-        UpdateTreeNode* child = nullptr;
-        UBYTE1* childName = nullptr;
-        EXPECT_EQ(dbg.structElement(result, node, n, &child, &childName), 0);
-        nodes.push_back(child);
-        return child;
-    }
     // The node's text in the representation, or "status N: error text".
     std::string format(UpdateTreeNode* node, UBYTE2 representation)
     {

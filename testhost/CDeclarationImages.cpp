@@ -236,6 +236,21 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
     }
     switch (type.kind) {
     case Type::Floating:
+        if (type.index.index >= 196 && type.index.index <= 198) {
+            // Hexadecimal floating point: a 16-byte value is a double in its
+            // high-order half.
+            try {
+                if (type.size != 16)
+                    return floatimage::hexadecimal(static_cast<double>(value), static_cast<unsigned>(type.size));
+                if (static_cast<long double>(static_cast<double>(value)) != value)
+                    fail(line, init.text + " is not a double: give its bytes");
+                std::vector<std::uint8_t> bytes = floatimage::hexadecimal(static_cast<double>(value), 8);
+                bytes.resize(16, 0);
+                return bytes;
+            } catch (const std::invalid_argument& x) {
+                fail(line, init.text + " is " + x.what());
+            }
+        }
         if (type.size == 16) {
             // A floating constant without L is a float or double, converted
             // to long double as C converts it; one with L is read at the full

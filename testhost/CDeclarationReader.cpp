@@ -271,6 +271,17 @@ void CDeclarationReader::declaration()
     }
     if (isUpc() && upcDeclaration())
         return;
+    if (!isFortran() && cursor_.peek().kind == Token::Word && cursor_.peek().text == "floating" &&
+        cursor_.peek(1).kind == Token::Word) {
+        cursor_.next();
+        const int line = cursor_.peek().line;
+        const std::string form = cursor_.next().text;
+        if (form != "hexadecimal" && form != "ieee")
+            fail(line, "floating hexadecimal; or floating ieee; expected");
+        hexFloating_ = form == "hexadecimal";
+        expect(";");
+        return;
+    }
     if (accept("typedef")) {
         // A name for a type, found by expressions too (sizeof, casts).
         const TypeP base = typeSpecifier();
@@ -411,9 +422,14 @@ CDeclarationReader::TypeP CDeclarationReader::primitive(const std::string& words
     if (nBool == 1 && others == 1 && sign == 0 && nInt == 0)
         return make(Type::Boolean, 144, 1, false);
     if (nFloat == 1 && others == 1 && sign == 0 && nInt == 0)
-        return make(Type::Floating, 136, 4, true);
+        return make(Type::Floating, hexFloating_ ? 196 : 136, 4, true);
     if (nDouble == 1 && others == 1 && sign == 0 && nInt == 0)
-        return make(Type::Floating, 137, 8, true);
+        return make(Type::Floating, hexFloating_ ? 197 : 137, 8, true);
+    if (nDouble == 1 && nLong == 1 && others == 2 && sign == 0 && nInt == 0 && hexFloating_) {
+        TypeP t = make(Type::Floating, 198, 16, true);
+        t->align = 8;
+        return t;
+    }
     if (nDouble == 1 && nLong == 1 && others == 2 && sign == 0 && nInt == 0) {
         // With 4-byte addresses the 12-byte slot of the second long double
         // (an 80-bit extended value and two pad bytes), as a 32-bit compiler

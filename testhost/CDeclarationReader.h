@@ -48,6 +48,13 @@ struct LCC_Eval_Context_Info;
 // zeros; an initialiser list shorter than the aggregate leaves the rest
 // zero, and the braces of inner aggregates may be left out.
 //
+// "floating hexadecimal;" makes the float, double and long double declared
+// after it hexadecimal floating point of 4, 8 and 16 bytes (as a mainframe
+// compiler's option makes them); "floating ieee;" makes them IEEE again. A
+// hexadecimal value is rounded to nearest; a 16-byte one must be a double
+// (its low-order half is zero). Other images are given as the bytes of a
+// union: union { unsigned char b[4]; float f; } u = {{0x41, 1, 1, 1}};
+//
 // In a Fortran program an array has Fortran bounds, lower bound 1 unless
 // given, stored column by column: a C-style array int m[2][3] is m(2,3);
 // and declarations may be written as Fortran writes them, one to a line
@@ -171,6 +178,8 @@ private:
     struct Declared;
     std::map<std::string, std::shared_ptr<Declared>> declared_;
     unsigned initialiserDepth_ = 0;
+    // float, double and long double are hexadecimal floating point.
+    bool hexFloating_ = false;
     struct UpcState;
     std::shared_ptr<UpcState> upc_;
 };

@@ -1169,8 +1169,16 @@ std::vector<std::uint8_t> CobolEntryReader::encode(const Entry& e, const Literal
     case Entry::Float:
         if (kind == Literal::Zero)
             return std::vector<std::uint8_t>(e.length, 0);
+        if (kind == Literal::Hex) {
+            // The stored image itself, exactly as long as the item.
+            std::vector<std::uint8_t> image = hexBytes(value->text, line);
+            if (image.size() != e.length)
+                return bad("VALUE X'" + value->text + "' of " + what + " is not " + std::to_string(e.length) +
+                           " bytes");
+            return image;
+        }
         if (kind != Literal::Number)
-            return bad("the floating-point item " + what + " takes a numeric VALUE");
+            return bad("the floating-point item " + what + " takes a numeric VALUE or X'..' of its bytes");
         try {
             // The point is the decimal separator whatever the locale.
             char* end = nullptr;

@@ -37,7 +37,8 @@ struct LCC_Eval_Context_Info;
 // OCCURS n [TIMES] and OCCURS min TO max [TIMES] DEPENDING ON count (the
 // count a binary integer item in no table, the table the last item of its
 // record and in no other table), each with INDEXED BY names; VALUE with numeric, quoted ('..', "..", X'..', N'..')
-// and figurative (ZERO, SPACE, HIGH-VALUE, LOW-VALUE) literals. Items of a
+// and figurative (ZERO, SPACE, HIGH-VALUE, LOW-VALUE) literals (a COMP-1 or
+// COMP-2 item takes a number or X'..' of exactly its stored bytes). Items of a
 // record follow each other without slack; each 01 and 77 item starts on an
 // 8-byte boundary. An item without VALUE holds zero (numeric) or blanks.
 // Header lines ("DATA DIVISION.", "WORKING-STORAGE SECTION.") are skipped.

@@ -113,8 +113,18 @@ TEST(FloatFormats, AgreeWithTheExactModel)
         } else {
             Bytes const bytes = fromHex(a);
             ASSERT_EQ(bytes.size(), size) << line;
-            long double const got = ZfloatingPoint::ldFromZfp(bytes.data(), size, hex);
-            EXPECT_TRUE(sameValue(got, parseValue(b))) << line << " got " << show(got);
+            if (b == "refused") {
+                try {
+                    long double const got = ZfloatingPoint::ldFromZfp(bytes.data(), size, hex);
+                    ADD_FAILURE() << line << " not refused: " << show(got);
+                } catch (InvalidOp const& error) {
+                    EXPECT_EQ(error.code(), InvalidOp::RTRC_NotSupported) << line;
+                    EXPECT_TRUE(error.isInexactValue()) << line;
+                }
+            } else {
+                long double const got = ZfloatingPoint::ldFromZfp(bytes.data(), size, hex);
+                EXPECT_TRUE(sameValue(got, parseValue(b))) << line << " got " << show(got);
+            }
         }
         ++checked;
     }
@@ -307,9 +317,6 @@ TEST_F(FloatFormatRefusals, SixteenByteFormsRefuseWhatTheyCannotHold)
         {true, 1e300L, "static bool ZhexFP128::ldToZfp(void*, ldouble_t)"},
         {true, -1e-300L, "static bool ZhexFP128::ldToZfp(void*, ldouble_t)"},
         {true, 1e-4000L, "static bool ZhexFP128::ldToZfp(void*, ldouble_t)"},
-        // the host's subnormals: exponent below the normal range
-        {false, std::numeric_limits<long double>::denorm_min(), "static bool ZieeeFP128::ldToZfp(void*, ldouble_t)"},
-        {false, -std::numeric_limits<long double>::min() / 2, "static bool ZieeeFP128::ldToZfp(void*, ldouble_t)"},
     };
     for (auto const& c : cases) {
         unsigned char bytes[16] = {};

@@ -315,12 +315,12 @@ TEST_F(FloatItemTest, RefusedOperationsAndValues)
     FloatNumber unusable;
     unusable.invalidate();
     EXPECT_EQ(raisedCode([&] { StackItemD item(rep(), unusable); }), InvalidOp::RTRC_IncompatTypes);
-    // A value the storage format cannot hold makes an item that computes
-    // and refuses only its bytes.
+    // A host subnormal is a subnormal of the 16-byte format, held exactly.
     // (The 16-byte long double of 8-byte addresses.)
     rep().setAddressSize(8);
     StackItemLD subnormal(rep(), FloatNumber(0x1p-16445L));
-    EXPECT_EQ(raisedCode([&] { subnormal.resultBuffer(); }), InvalidOp::RTRC_NotSupported);
+    std::vector<unsigned char> image = bufferOf(subnormal);
+    EXPECT_EQ(image, std::vector<unsigned char>({0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0}));
     subnormal.genMult(StackItemLD(rep(), FloatNumber(0x1p100L)));
     EXPECT_EQ(valueOf(subnormal), 0x1p-16345L);
     EXPECT_EQ(bufferOf(subnormal).size(), 16u);

@@ -71,21 +71,6 @@ protected:
         ASSERT_EQ(evaluated, 0) << text << ": " << errorText();
     }
 
-    UpdateTreeNode* root()
-    {
-        UpdateTreeNode* node = nullptr;
-        EXPECT_EQ(dbg.rootNode(result, &node), 0);
-        nodes.push_back(node);
-        return node;
-    }
-    UpdateTreeNode* member(UpdateTreeNode* node, UBYTE8 n)
-    {
-        UpdateTreeNode* child = nullptr;
-        UBYTE1* childName = nullptr;
-        EXPECT_EQ(dbg.structElement(result, node, n, &child, &childName), 0);
-        nodes.push_back(child);
-        return child;
-    }
     UpdateTreeNode* element(UpdateTreeNode* node, UBYTE8 n)
     {
         UpdateTreeNode* child = nullptr;

@@ -45,6 +45,24 @@ protected:
         initialised = false;
     }
 
+    // The root node of the result in hand, and a member of a node (from
+    // 1); the session releases them with the expression.
+    UpdateTreeNode* root()
+    {
+        UpdateTreeNode* node = nullptr;
+        EXPECT_EQ(dbg.rootNode(result, &node), 0);
+        nodes.push_back(node);
+        return node;
+    }
+    UpdateTreeNode* member(UpdateTreeNode* node, UBYTE8 n)
+    {
+        UpdateTreeNode* child = nullptr;
+        UBYTE1* childName = nullptr;
+        EXPECT_EQ(dbg.structElement(result, node, n, &child, &childName), 0);
+        nodes.push_back(child);
+        return child;
+    }
+
     LoadedEvaluator evaluator{NORVEXA_LIBRARY_FILE};
     RoadEntries dbg{evaluator};
     std::unique_ptr<TestHost> host;

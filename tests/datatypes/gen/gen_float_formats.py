@@ -6,7 +6,9 @@ exact rational model (fractions) independent of the C++ code.
 Each line: kind, then fields separated by blanks.
   w<fmt> VALUE BYTES RESULT   writing the extended VALUE gives BYTES, RESULT 1/0
                               (or "refused" when the conversion is refused)
-  r<fmt> BYTES VALUE          reading BYTES gives the extended VALUE
+  r<fmt> BYTES VALUE          reading BYTES gives the extended VALUE (or
+                              "refused": a 16-byte subnormal the host holds
+                              only rounded)
 fmt: hex4, hex8, hex16, ieee16.
 VALUE is a C hexadecimal floating literal (strtold reads it exactly), or
 inf, -inf, nan, -nan; BYTES are big-endian hex digits.
@@ -275,8 +277,13 @@ def ieee16_write(v):
     if Q(2) ** e > a:
         e -= 1
     biased = e + 16383
-    if biased < 1 or biased > 32766:
+    if biased > 32766:
         return None
+    if biased < 1:
+        # The subnormal encoding f * 2^-16494: exact for every host value.
+        frac = a * Q(2) ** 16494
+        assert frac.denominator == 1
+        return (sign << 127) | frac.numerator
     frac = (a / Q(2) ** e - 1) * Q(2) ** 112
     assert frac.denominator == 1
     return (sign << 127) | (biased << 112) | frac.numerator
@@ -291,10 +298,17 @@ def ieee16_read(w):
     if E == 0:
         if f == 0:
             return '-0x0p+0' if sign else '0x0p+0'
-        top = f >> 48
-        v = round_bits(Q(top) * Q(2) ** (-16382 - 64), 64, LD_TRUE_MIN_EXP)
+        # Exact in the host's subnormals, or refused.
+        if f % (1 << 49) != 0:
+            return 'refused'
+        v = Q(f) * Q(2) ** -16494
     else:
-        v = (Q(1 << 63) + (f >> 49)) * Q(2) ** (E - 16383 - 63)
+        # Rounded to the host's 64 bits, to nearest; a value that would
+        # round past the host's largest keeps its top 64 bits.
+        exact = (Q(1 << 112) + f) * Q(2) ** (E - 16383 - 112)
+        v = round_bits(exact, 64)
+        if v >= Q(2) ** 16384:
+            v = (Q(1 << 63) + (f >> 49)) * Q(2) ** (E - 16383 - 63)
     return ld_text(-v if sign else v)
 
 

@@ -303,6 +303,7 @@ unsigned short DbgEvaluateExpr_i(ExpressionRepresentation& rep, const LCC_Eval_C
     }
     RuntimeStack& stack = rep.runtimeStack();
     std::unique_ptr<StackItem> popped;
+    rep.setStoreMade(false);
     try {
         rep.initParameters();
         UBYTE2 status = statusFailure;
@@ -321,6 +322,7 @@ unsigned short DbgEvaluateExpr_i(ExpressionRepresentation& rep, const LCC_Eval_C
             return statusFailure;
         }
 
+        rep.setStoreMade(status == statusSuccess && stack.storeSeen());
         if (status == statusSuccess && result != nullptr && rep.language() == EvaluationEnvironment::languageCOBOL &&
             stack.storeSeen() && cobolStoreWarning(rep)) {
             Message warning(41);

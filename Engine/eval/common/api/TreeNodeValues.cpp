@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "api/EntryFrame.h"
 #include "api/LiveRepresentations.h"
@@ -9,6 +10,7 @@
 #include "frontend/EE_Language.h"
 #include "machine/StackItem.h"
 #include "services/EvaluationEnvironment.h"
+#include "services/ExpressionRepresentation.h"
 #include "services/InvalidOp.h"
 #include "services/Message.h"
 #include "services/SVC.h"
@@ -24,6 +26,15 @@ constexpr int messageNoValue = 50;
 constexpr int messageInvalidReference = 47;
 constexpr int messageSubscriptOutOfBounds = 48;
 constexpr int messageTypeNotUsable = 12;
+// The value cannot be shown in the representation asked for; the store the
+// expression made, if any, was made all the same.
+constexpr int messageRepresentationRefused = 126;
+constexpr int messageRepresentationRefusedStored = 127;
+// A value the host's long double would hold only rounded.
+constexpr int messageInexactValue = 128;
+constexpr int messageInexactValueStored = 129;
+// Any other failure to show the value of an expression that stored it.
+constexpr int messageNotShownStored = 130;
 // An update without a value.
 constexpr int messageNoValueGiven = 88;
 
@@ -80,8 +91,33 @@ const char* withConditionalVariable(UpdateTreeNode& node, const StackItem& value
         ByteString(reinterpret_cast<const UBYTE1*>(joined.data()), static_cast<unsigned>(joined.size())));
 }
 
+// Why a value was not shown, for the error text.
+struct Refusal {
+    bool inexact = false;
+    bool representation = false;
+    std::vector<DBG_REPS> offered;
+};
+
+// The error text of a value not shown: what was refused, and that the
+// expression's store was made when it was.
+Message refusalMessage(const Refusal& refusal, DBG_REPS rep, const ByteString& expression, bool stored)
+{
+    const char* name = reinterpret_cast<const char*>(expression.data());
+    if (refusal.inexact)
+        return Message(stored ? messageInexactValueStored : messageInexactValue, name, nullptr);
+    if (refusal.representation) {
+        std::string offered;
+        for (DBG_REPS r : refusal.offered)
+            offered += (offered.empty() ? "" : ", ") + DebugType::representationText(r);
+        const std::string asked = DebugType::representationText(rep);
+        return Message(stored ? messageRepresentationRefusedStored : messageRepresentationRefused, name, asked.c_str(),
+                       offered.c_str(), nullptr);
+    }
+    return Message(stored ? messageNotShownStored : messageTypeNotUsable, name, nullptr);
+}
+
 UBYTE2 formatWithItem(EntryFrame& frame, UpdateTreeNode& node, UBYTE2 rep, StackItem& item, UBYTE1*& out,
-                      UBYTE4 maxLength)
+                      UBYTE4 maxLength, Refusal& refusal)
 {
     try {
         frame.makeCurrent(item.environment());
@@ -104,6 +140,12 @@ UBYTE2 formatWithItem(EntryFrame& frame, UpdateTreeNode& node, UBYTE2 rep, Stack
         case InvalidOp::RTRC_SubscriptOutOfBounds:
             out = fixedMessage(messageSubscriptOutOfBounds);
             return statusSuccess;
+        case InvalidOp::RTRC_InvalidFormat:
+        case InvalidOp::RTRC_NotSupported:
+            refusal.inexact = error.isInexactValue();
+            if (!refusal.inexact)
+                refusal.representation = node.refusedRepresentation(rep, maxLength, refusal.offered);
+            return statusFailure;
         default: return statusFailure;
         }
     }
@@ -118,6 +160,7 @@ UBYTE2 DbgFormatTreeValue2a(UpdateTreeNode* node, UBYTE2 rep, StackItem* item, U
             return statusFailure;
         UBYTE2 status = statusFailure;
         UBYTE1* text = nullptr;
+        Refusal refusal;
         if (item == nullptr) {
             // Nothing to show: the tree is loaded afresh next time.
             status = frame.guard([&]() -> UBYTE2 {
@@ -128,19 +171,21 @@ UBYTE2 DbgFormatTreeValue2a(UpdateTreeNode* node, UBYTE2 rep, StackItem* item, U
                 return statusAggregateValue;
             });
         } else if (out != nullptr && rep < 24 && LiveRepresentations::isLiveResult(item)) {
-            status = frame.guard([&] { return formatWithItem(frame, *node, rep, *item, text, maxLength); });
+            status = frame.guard([&] { return formatWithItem(frame, *node, rep, *item, text, maxLength, refusal); });
         }
         if (out != nullptr && (status == statusSuccess || status == statusAggregateValue))
             *out = text;
         const bool shown = status == statusSuccess || status == statusAggregateValue;
         if (status >= statusFailure) {
             // The error text says that the value cannot be shown so (in that
-            // representation), not what an earlier step left there.
+            // representation), not what an earlier step left there, and
+            // that a store the expression made was made.
             frame.guard([&]() -> UBYTE2 {
                 if (EvaluationEnvironment* environment = node->internalRep()) {
                     const ByteString name = environment->expression(nullptr);
-                    environment->message() =
-                        Message(messageTypeNotUsable, reinterpret_cast<const char*>(name.data()), nullptr);
+                    const auto* expression = dynamic_cast<const ExpressionRepresentation*>(environment);
+                    const bool stored = expression != nullptr && expression->storeMade() && node->parent() == nullptr;
+                    environment->message() = refusalMessage(refusal, rep, name, stored);
                 }
                 return statusSuccess;
             });

@@ -12,6 +12,11 @@ constexpr std::uint64_t signBit = std::uint64_t{1} << 63;
 constexpr int exponentBias = 16383;
 constexpr int exponentAllOnes = 0x7FFF;
 constexpr std::uint64_t highFractionMask = (std::uint64_t{1} << 48) - 1;
+// A subnormal is its fraction times 2^-16494.
+constexpr int subnormalScale = 16494;
+// The fraction bits of a subnormal below the host's least subnormal,
+// 2^-16445.
+constexpr std::uint64_t lowBitsBelowHost = (std::uint64_t{1} << 49) - 1;
 
 // Whether an extended NaN is signalling: the quiet bit (bit 62 of the
 // significand, below the explicit integer bit) is clear.
@@ -48,16 +53,31 @@ bool ZieeeFP128::ldToZfp(void* target, ldouble_t value)
         long double const magnitude = std::fabs(value);
         int const exponent = std::ilogb(magnitude);
         int const biased = exponent + exponentBias;
-        // Biased exponent 0 is the subnormal encoding, which cannot carry a
-        // normalised significand: the values that would need it (the host's
-        // own subnormals) are refused like those further out of range.
-        if (biased < 1 || biased > 2 * exponentBias)
+        if (biased > 2 * exponentBias)
             throw InvalidOp(InvalidOp::RTRC_NotSupported, function, __LINE__);
-        // (s - 1) * 2^64 for the significand s in [1, 2): exact.
-        long double const significand = std::scalbn(magnitude, -exponent);
-        std::uint64_t const fraction = static_cast<std::uint64_t>(std::ldexp(significand - 1.0L, 64));
-        highPart |= (static_cast<std::uint64_t>(biased) << 48) | (fraction >> 16);
-        lowPart = fraction << 48;
+        if (biased < 1) {
+            // Below the normal range (the host's own subnormals, and its
+            // normals under 2^-16382 when it has any): the subnormal
+            // encoding 0.f * 2^-16382, f = magnitude * 2^16494, an integer
+            // of at most 112 bits. The host's significand (64 bits) ends at
+            // 2^-16445 at the lowest, so f is exact.
+            int scale = 0;
+            long double const significand = std::frexp(magnitude, &scale); // in [0.5, 1)
+            std::uint64_t const bits = static_cast<std::uint64_t>(std::ldexp(significand, 64));
+            int const shift = scale - 64 + subnormalScale; // f = bits * 2^shift
+            if (shift >= 0) {
+                lowPart = shift >= 64 ? 0 : bits << shift;
+                highPart |= shift == 0 ? 0 : shift >= 64 ? bits << (shift - 64) : bits >> (64 - shift);
+            } else {
+                lowPart = -shift >= 64 ? 0 : bits >> -shift;
+            }
+        } else {
+            // (s - 1) * 2^64 for the significand s in [1, 2): exact.
+            long double const significand = std::scalbn(magnitude, -exponent);
+            std::uint64_t const fraction = static_cast<std::uint64_t>(std::ldexp(significand - 1.0L, 64));
+            highPart |= (static_cast<std::uint64_t>(biased) << 48) | (fraction >> 16);
+            lowPart = fraction << 48;
+        }
     }
 
     floatbytes::storeBigEndian(target, 8, highPart);
@@ -77,18 +97,36 @@ long double ZieeeFP128::value() const
         if (fractionZero) {
             magnitude = 0.0L;
         } else {
-            // Subnormal: 0.f * 2^-16382, from the top 64 fraction bits; the
-            // host keeps what its own subnormal range allows.
-            std::uint64_t const top = (highFraction << 16) | (low >> 48);
-            magnitude = std::ldexp(static_cast<long double>(top), 1 - exponentBias - 64);
+            // Subnormal: f * 2^-16494 for the 112-bit fraction f. The host
+            // holds it exactly when f's low 49 bits are zero (its own
+            // subnormals end at 2^-16445); any other value would come out
+            // as another number, so it is refused.
+            if ((low & lowBitsBelowHost) != 0)
+                throw InvalidOp::inexactValue("long double ZieeeFP128::value() const", __LINE__);
+            std::uint64_t const top = (highFraction << 15) | (low >> 49);
+            magnitude = std::ldexp(static_cast<long double>(top), -subnormalScale + 49);
         }
     } else if (biased == exponentAllOnes) {
         magnitude =
             fractionZero ? std::numeric_limits<long double>::infinity() : std::numeric_limits<long double>::quiet_NaN();
     } else {
-        // (2^63 + the top 63 fraction bits) * 2^(E - 16383 - 63).
-        std::uint64_t const significand = (std::uint64_t{1} << 63) | (highFraction << 15) | (low >> 49);
-        magnitude = std::ldexp(static_cast<long double>(significand), biased - exponentBias - 63);
+        // (2^63 + the top 63 fraction bits) * 2^(E - 16383 - 63), rounded to
+        // nearest (ties to even) by the 49 fraction bits below them, as a
+        // conversion to the host's long double rounds; a value that would
+        // round past the host's largest keeps its top bits.
+        std::uint64_t significand = (std::uint64_t{1} << 63) | (highFraction << 15) | (low >> 49);
+        int exponent = biased - exponentBias - 63;
+        std::uint64_t const rest = low & lowBitsBelowHost;
+        std::uint64_t const half = std::uint64_t{1} << 48;
+        if (rest > half || (rest == half && (significand & 1) != 0)) {
+            if (significand != ~std::uint64_t{0})
+                ++significand;
+            else if (biased < 2 * exponentBias) {
+                significand = std::uint64_t{1} << 63;
+                ++exponent;
+            }
+        }
+        magnitude = std::ldexp(static_cast<long double>(significand), exponent);
     }
     return negative ? -magnitude : magnitude;
 }

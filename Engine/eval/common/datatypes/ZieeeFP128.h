@@ -19,8 +19,10 @@ public:
     // Returns true.
     static bool ldToZfp(void* target, ldouble_t value);
 
-    // The extended value; fraction bits beyond the 63 the host keeps are
-    // dropped.
+    // The extended value: a normal number rounded to nearest to the 64
+    // significand bits the host keeps (one that would round past the host's
+    // largest keeps its top bits); a subnormal exactly, or refused with
+    // InvalidOp::inexactValue when the host holds it only rounded.
     long double value() const;
     std::uint64_t highWord() const { return high; }
     std::uint64_t lowWord() const { return low; }

@@ -1,6 +1,8 @@
 #include "machine/StackItemFloat.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "HostRecordAccess.h"
 #include "datatypes/DecimalFloat.h"
@@ -78,14 +80,21 @@ StackItemFloat<T>::StackItemFloat(EvaluationEnvironment& environment, const T& r
                                   FloatNumber::Format)
     : StackItem(environment, builtinIndex), raw_(raw), extended12_(builtinIndex == secondLongDouble)
 {
-    if (extended12_) {
-        value_ = FloatNumber(Extended12::decode(raw_.bytes));
-    } else if (isHexIndex(builtinIndex)) {
-        value_ = FloatNumber(raw_.bytes, static_cast<int>(sizeof(T)), FloatNumber::Hexadecimal);
-        hexFormat_ = true;
-    } else {
-        value_ = FloatNumber(raw_.bytes, static_cast<int>(sizeof(T)), FloatNumber::IEEE);
+    hexFormat_ = !extended12_ && isHexIndex(builtinIndex);
+    try {
+        if (extended12_)
+            value_ = FloatNumber(Extended12::decode(raw_.bytes));
+        else
+            value_ = FloatNumber(raw_.bytes, static_cast<int>(sizeof(T)),
+                                 hexFormat_ ? FloatNumber::Hexadecimal : FloatNumber::IEEE);
+    } catch (const InvalidOp& e) {
+        // Bytes the host cannot hold as they are: no value to compute with,
+        // but still the bytes to show.
+        if (e.code() != InvalidOp::RTRC_NotSupported)
+            throw;
+        value_.invalidate();
     }
+    keepStoredImage();
     setHasValue(true);
 }
 
@@ -117,9 +126,13 @@ StackItemFloat<T>::StackItemFloat(const StackItemFloat& other)
     : StackItem(other),
       raw_(other.raw_),
       value_(other.value_),
+      storedFormat_(other.storedFormat_),
       hexFormat_(other.hexFormat_),
-      extended12_(other.extended12_)
-{}
+      extended12_(other.extended12_),
+      storedImage_(other.storedImage_)
+{
+    std::memcpy(storedBits_, other.storedBits_, sizeof storedBits_);
+}
 
 template <class T>
 StackItemFloat<T>::~StackItemFloat() = default;
@@ -221,6 +234,7 @@ void StackItemFloat<T>::load(const DebuggeeLocation& where)
     setHasValue(where.kind() != DebuggeeLocation::none);
     const unsigned int n = static_cast<unsigned int>(size());
     ReadDebuggeeData(raw_.bytes, n, where);
+    storedImage_ = false;
     try {
         if (extended12_)
             value_ = FloatNumber(Extended12::decode(raw_.bytes));
@@ -232,7 +246,41 @@ void StackItemFloat<T>::load(const DebuggeeLocation& where)
             throw;
         value_.invalidate();
     }
+    keepStoredImage();
     location_ = where;
+}
+
+// The bits of a usable value as a long double holds them (a NaN is not
+// equal to itself, so values are told apart by their bits).
+template <class T>
+void StackItemFloat<T>::valueBits(unsigned char (&bits)[10]) const
+{
+    std::memset(bits, 0, sizeof bits);
+    if (value_.getFormat() == FloatNumber::Invalid)
+        return;
+    const long double number = static_cast<long double>(value_);
+    std::memcpy(bits, &number, std::min(sizeof bits, sizeof number));
+}
+
+template <class T>
+void StackItemFloat<T>::keepStoredImage()
+{
+    // The 12-byte slot is the evaluator's own extended value: its bytes are
+    // always made from the value (the pad bytes zero).
+    storedFormat_ = value_.getFormat();
+    valueBits(storedBits_);
+    storedImage_ = !extended12_;
+}
+
+template <class T>
+bool StackItemFloat<T>::holdsStoredImage() const
+{
+    // The bytes as read stand for the value as long as nothing changed it.
+    if (!storedImage_ || value_.getFormat() != storedFormat_)
+        return false;
+    unsigned char now[10];
+    valueBits(now);
+    return std::memcmp(now, storedBits_, sizeof now) == 0;
 }
 
 template <class T>
@@ -243,6 +291,12 @@ void* StackItemFloat<T>::resultBuffer() const
     if (hexFormat_ && !extended12_ && value_.getFormat() != FloatNumber::Invalid &&
         environment_.language() == EvaluationEnvironment::languageCOBOL && hexRangeOf(value_, sizeof(T)) > 0)
         throw InvalidOp(InvalidOp::RTRC_HexFloatOverflow, __PRETTY_FUNCTION__, __LINE__);
+    // A value as it was read is its stored bytes, whatever they hold that a
+    // long double does not (the low bits of a 16-byte value, a signalling
+    // NaN, an unnormalised hexadecimal fraction, a value outside the host's
+    // range); a computed one is encoded in the item's format.
+    if (holdsStoredImage())
+        return raw_.bytes;
     if (extended12_)
         Extended12::encode(raw_.bytes, static_cast<long double>(value_));
     else
@@ -259,6 +313,7 @@ void StackItemFloat<T>::genAdd(const StackItem& right)
     value_ += other;
     inFormat(left, other, [](auto a, auto b) { return a + b; });
     holdInHexRange();
+    storedImage_ = false;
     clearLocation();
 }
 
@@ -270,6 +325,7 @@ void StackItemFloat<T>::genSubtract(const StackItem& right)
     value_ -= other;
     inFormat(left, other, [](auto a, auto b) { return a - b; });
     holdInHexRange();
+    storedImage_ = false;
     clearLocation();
 }
 
@@ -281,6 +337,7 @@ void StackItemFloat<T>::genMult(const StackItem& right)
     value_ *= other;
     inFormat(left, other, [](auto a, auto b) { return a * b; });
     holdInHexRange();
+    storedImage_ = false;
     clearLocation();
 }
 
@@ -294,6 +351,7 @@ void StackItemFloat<T>::genDivide(const StackItem& right)
     value_ /= other;
     inFormat(left, other, [](auto a, auto b) { return a / b; });
     holdInHexRange();
+    storedImage_ = false;
     clearLocation();
 }
 
@@ -308,6 +366,7 @@ void StackItemFloat<T>::genPow(const StackItem& right, unsigned int)
     value_ = FloatNumber(result);
     roundToFormat();
     holdInHexRange();
+    storedImage_ = false;
     clearLocation();
 }
 
@@ -315,6 +374,7 @@ template <class T>
 void StackItemFloat<T>::genNegate()
 {
     value_ = -value_;
+    storedImage_ = false;
     clearLocation();
 }
 
@@ -334,6 +394,7 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     }
     holdInHexRange();
+    storedImage_ = false;
     clearLocation();
 }
 
@@ -345,6 +406,7 @@ void StackItemFloat<T>::genTruncateFP(unsigned int n)
     unsigned char scratch[16] = {};
     value_.format(FloatNumber::Hexadecimal, scratch, n, false);
     value_ = FloatNumber(scratch, static_cast<int>(n), FloatNumber::Hexadecimal);
+    storedImage_ = false;
 }
 
 template <class T>

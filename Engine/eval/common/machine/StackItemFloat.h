@@ -20,8 +20,10 @@ struct debuggeeLongDouble_t {
 // A binary floating-point value of 4, 8 or 16 bytes, IEEE or hexadecimal
 // as the debuggee stores it. The value is held twice: as the stored bytes
 // and as a FloatNumber (a host long double with its format word). All
-// arithmetic is done on the FloatNumber; the bytes are rebuilt from it when
-// the result buffer is asked for, always in the item's own storage format
+// arithmetic is done on the FloatNumber. A value of 4, 8 or 16 bytes as
+// read (loaded, or made from stored bytes) and not changed since hands out
+// the bytes it was read from; any other value's bytes are rebuilt from the FloatNumber when the
+// result buffer is asked for, always in the item's own storage format
 // (hexadecimal exactly when isQuvHexFloat), whatever format word the value
 // picked up on the way. The format word keeps its role in the arithmetic
 // and comparisons of the value.
@@ -118,6 +120,11 @@ private:
     void inFormat(const FloatNumber& left, const FloatNumber& right, Operation operation);
     // The 16-byte hexadecimal encoding of the value.
     void hexEncoding(unsigned char (&bytes)[16]) const;
+    // The value as read: raw_ holds its stored bytes.
+    void keepStoredImage();
+    // Whether the value is still the one read, so that raw_ is its image.
+    bool holdsStoredImage() const;
+    void valueBits(unsigned char (&bits)[10]) const;
     // The relation of this value and the right operand's after the COBOL
     // rounding step.
     template <class Relation>
@@ -125,8 +132,13 @@ private:
 
     mutable T raw_;
     FloatNumber value_;
+    // The value when it was read: its format word and bits.
+    FloatNumber::Format storedFormat_ = FloatNumber::Invalid;
+    unsigned char storedBits_[10] = {};
     bool hexFormat_ = false;
     bool extended12_ = false;
+    // raw_ was read, not encoded, and value_ was decoded from it.
+    bool storedImage_ = false;
 };
 
 extern template class StackItemFloat<debuggeeFloat_t>;

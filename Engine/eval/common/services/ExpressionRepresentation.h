@@ -70,6 +70,10 @@ public:
     // Validation found that the expression stores a value: flag bit 0x02,
     // which makes an expression with parameters an array assignment.
     void markStores() { flags_ |= arrayAssignment; }
+    // The last evaluation succeeded and stored a value: a failure to show
+    // its result says that the store was made.
+    bool storeMade() const { return storeMade_; }
+    void setStoreMade(bool made) { storeMade_ = made; }
     // The name the byte code builds for the result while it runs (array
     // sections and formatted values are appended); setParameters empties it.
     const ByteString& formattedResultName() const { return formattedName_; }
@@ -107,6 +111,7 @@ private:
     List<std::uint64_t> evaluationValues_;
     ByteString formattedName_;
     std::uint8_t flags_ = 0;
+    bool storeMade_ = false;
     // Last: emptied by the destructor's reset before the other members go.
     mutable OwnStack stack_;
 };

@@ -84,6 +84,13 @@ InvalidOp InvalidOp::unresolvableType(const char* function, unsigned line, const
     return error;
 }
 
+InvalidOp InvalidOp::inexactValue(const char* function, unsigned line)
+{
+    InvalidOp error(RTRC_NotSupported, function, line);
+    error.inexactValue_ = true;
+    return error;
+}
+
 void InvalidOp::trace() const
 {
     if (!*SVC::traceEnabled())

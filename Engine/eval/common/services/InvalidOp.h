@@ -101,6 +101,14 @@ public:
     // for a type that cannot be resolved, else the code.
     int statusCode() const { return unresolvableType_ ? RTRC_IncompleteSymbol : code_; }
 
+    // Stored floating-point bytes whose value the host's long double holds
+    // only rounded (a 16-byte IEEE subnormal below the host's least
+    // subnormal): refused rather than taken as another number. Its code is
+    // RTRC_NotSupported, so every handler takes it as before; the entry
+    // points say why the value is not shown.
+    static InvalidOp inexactValue(const char* function, unsigned line);
+    bool isInexactValue() const { return inexactValue_; }
+
     // Writes the error's trace line when tracing is on.
     void trace() const;
 
@@ -115,6 +123,7 @@ private:
     unsigned line_;
     InvalidOperation code_;
     bool unresolvableType_ = false;
+    bool inexactValue_ = false;
 };
 
 #endif

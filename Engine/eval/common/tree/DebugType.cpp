@@ -289,3 +289,32 @@ bool DebugType::offers(const FormatInfo& row, DBG_REPS rep)
             return true;
     return false;
 }
+
+std::string DebugType::representationText(DBG_REPS rep)
+{
+    const char* what = nullptr;
+    switch (rep) {
+    case 1: what = "hexadecimal"; break;
+    case 2: what = "decimal"; break;
+    case 3: what = "octal"; break;
+    case 4: what = "binary"; break;
+    case 5: what = "character with escapes"; break;
+    case 6: what = "text pointed to"; break;
+    case 8: what = "floating point"; break;
+    case 9: what = "address in hexadecimal"; break;
+    case 10: what = "address in decimal"; break;
+    case 11: what = "array of elements"; break;
+    case 12: what = "structure"; break;
+    case 17: what = "boolean"; break;
+    case 19: what = "address"; break;
+    case 20: what = "shared address"; break;
+    case 21: what = "raw bytes"; break;
+    case 22: what = "character"; break;
+    case 23: what = "text pointed to"; break;
+    default: break;
+    }
+    std::string text = std::to_string(rep);
+    if (what != nullptr)
+        text += std::string(" (") + what + ")";
+    return text;
+}

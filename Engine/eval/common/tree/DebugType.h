@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 class TypeItem;
 
@@ -115,6 +116,10 @@ public:
     static DBG_REPS defaultRepresentation(const FormatInfo& row);
     // Whether a row offers a representation.
     static bool offers(const FormatInfo& row, DBG_REPS rep);
+    // A representation as the error texts name it: its code and what it
+    // shows, as in 8 (floating point); a code without a representation
+    // alone.
+    static std::string representationText(DBG_REPS rep);
 
     // The row of a data type (null when none) and of a list index.
     const FormatInfo* byType(DBG_TYPE type) const;

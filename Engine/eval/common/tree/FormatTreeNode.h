@@ -1,6 +1,8 @@
 #ifndef NORVEXA_TREE_FORMATTREENODE_H
 #define NORVEXA_TREE_FORMATTREENODE_H
 
+#include <vector>
+
 #include <plomkit/ByteString.h>
 
 #include "HostRecords.h"
@@ -45,6 +47,13 @@ public:
     // The representation shown for rep: the default of the node's data type
     // for 0; one the data type does not offer raises RTRC_InvalidFormat.
     DBG_REPS shownRepresentation(DBG_REPS rep) const;
+    // After the value failed to show in rep (refused by its formatter,
+    // RTRC_InvalidFormat or RTRC_NotSupported): whether the representation
+    // is what was refused, that is the type's row does not list it or the
+    // value shows in another representation of the row. offered receives
+    // the representations of the row in which the value shows (all of the
+    // row's when it shows in none). Throws nothing.
+    bool refusedRepresentation(DBG_REPS rep, unsigned int maxLength, std::vector<DBG_REPS>& offered) const;
     // Whether the node's value is an aggregate (an array, a structure, an
     // SQL file reference): FormatValue answers 1012, its children hold the
     // values.

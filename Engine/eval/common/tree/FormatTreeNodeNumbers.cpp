@@ -38,6 +38,18 @@ struct DecimalShape {
     unsigned scale;
 };
 
+// Representation 22 of an SQL binary integer: a code below 256 that has no
+// character shows as an escape of two lower-case digits, \x02, as a
+// single-byte character's does (the wide character's escape has as many
+// digits as the code needs).
+ByteString twoDigitEscape(DBG_REPS rep, const ByteString& text)
+{
+    const std::string s(reinterpret_cast<const char*>(text.data()), text.length());
+    if (rep != 22 || s.size() != 6 || s.compare(0, 4, "L'\\x") != 0 || s[5] != '\'')
+        return text;
+    return FormatPrimitive::text(s.substr(0, 4) + "0" + s.substr(4));
+}
+
 } // namespace
 
 ByteString FormatTreeNode::formatPackedDecimal(DBG_REPS) const
@@ -104,7 +116,7 @@ ByteString FormatTreeNode::formatFixedPointBinary(DBG_REPS rep) const
     }
     const unsigned char* bytes = needBytes(ownBuffer(), ownBufferLength(), length, __PRETTY_FUNCTION__, __LINE__);
     if ((bytes[0] & 0x80) == 0)
-        return FormatPrimitive::format(rep, primitive, bytes, length);
+        return twoDigitEscape(rep, FormatPrimitive::format(rep, primitive, bytes, length));
     // The magnitude of a negative value: its two's complement, big-endian.
     unsigned char magnitude[8];
     unsigned carry = 1;
@@ -114,7 +126,7 @@ ByteString FormatTreeNode::formatFixedPointBinary(DBG_REPS rep) const
         carry = v >> 8;
     }
     ByteString text = FormatPrimitive::text("-");
-    text += FormatPrimitive::format(rep, primitive, magnitude, length);
+    text += twoDigitEscape(rep, FormatPrimitive::format(rep, primitive, magnitude, length));
     return text;
 }
 

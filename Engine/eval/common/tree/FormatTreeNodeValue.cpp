@@ -133,6 +133,35 @@ DBG_REPS FormatTreeNode::shownRepresentation(DBG_REPS rep) const
     return rep;
 }
 
+bool FormatTreeNode::refusedRepresentation(DBG_REPS rep, unsigned int maxLength, std::vector<DBG_REPS>& offered) const
+{
+    offered.clear();
+    if (rep == 0)
+        return false;
+    try {
+        const DebugType::FormatInfo* row = DebugType::instance().resultTypes(formatType_, rank());
+        bool other = false;
+        for (unsigned i = 0; i < row->count(); ++i) {
+            const DBG_REPS r = row->representation(i);
+            try {
+                format(r, maxLength);
+            } catch (...) {
+                continue;
+            }
+            offered.push_back(r);
+            other = other || r != rep;
+        }
+        const bool listed = DebugType::offers(*row, rep);
+        if (offered.empty())
+            for (unsigned i = 0; i < row->count(); ++i)
+                offered.push_back(row->representation(i));
+        return other || !listed;
+    } catch (...) {
+        offered.clear();
+        return false;
+    }
+}
+
 bool FormatTreeNode::isAggregate() const
 {
     const _TYPE_ENTRY* e = formatType_.typeIndex().module() == 0 ? nullptr : formatType_.typeEntry();

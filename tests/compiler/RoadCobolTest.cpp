@@ -145,7 +145,7 @@ TEST_P(RoadCobol, GroupMembersAndTableItems)
     // taken for it.
     Build unsubscripted;
     build(unsubscripted, "COMPUTE X = TAB + 1");
-    EXPECT_EQ(unsubscripted.parseErrorKind, 22) << unsubscripted.parseErrorText;
+    EXPECT_EQ(unsubscripted.parseErrorKind, 23) << unsubscripted.parseErrorText;
     EXPECT_EQ(unsubscripted.parseErrorText, "TAB");
 
     // At the root a table item stands for the whole table: no implicit

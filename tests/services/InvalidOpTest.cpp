@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(InvalidOpNames, TableRunsFromCodeOneToFortyEightInOrder)
+TEST(InvalidOpNames, TableRunsFromCodeOneToFortyNineInOrder)
 {
     EXPECT_EQ(InvalidOp::nameTable[0].code, 1);
     EXPECT_STREQ(InvalidOp::nameTable[0].name, "RTRC_NotSupported");
@@ -14,13 +14,15 @@ TEST(InvalidOpNames, TableRunsFromCodeOneToFortyEightInOrder)
         EXPECT_EQ(InvalidOp::nameTable[rows].code, rows + 1);
         ++rows;
     }
-    EXPECT_EQ(rows, 48);
+    EXPECT_EQ(rows, 49);
     EXPECT_EQ(InvalidOp::nameTable[45].code, InvalidOp::RTRC_FIXME);
     EXPECT_STREQ(InvalidOp::nameTable[45].name, "RTRC_FIXME");
     EXPECT_EQ(InvalidOp::nameTable[46].code, InvalidOp::RTRC_SizeError);
     EXPECT_STREQ(InvalidOp::nameTable[46].name, "RTRC_SizeError");
     EXPECT_EQ(InvalidOp::nameTable[47].code, InvalidOp::RTRC_HexFloatOverflow);
     EXPECT_STREQ(InvalidOp::nameTable[47].name, "RTRC_HexFloatOverflow");
+    EXPECT_EQ(InvalidOp::nameTable[48].code, InvalidOp::RTRC_NoPower);
+    EXPECT_STREQ(InvalidOp::nameTable[48].name, "RTRC_NoPower");
 }
 
 TEST(InvalidOpNames, LookupByCode)

@@ -37,10 +37,7 @@ protected:
         EXPECT_NE(v, nullptr) << name;
         return v == nullptr ? 0 : v->address;
     }
-    std::string bytesAt(std::uint64_t address, std::uint32_t n) const
-    {
-        return hex(host->memory().bytes(address, n));
-    }
+    std::string bytesAt(std::uint64_t address, std::uint32_t n) const { return hex(host->memory().bytes(address, n)); }
     // Stores the zoned digits of value into the count item name.
     void setCount(const char* name, const std::string& digits)
     {
@@ -180,8 +177,7 @@ TEST_P(CobolTables, CountsOutsideTheirBoundsRefuseWhatNeedsTheTablesLength)
         const char* count;
         const char* digits; // zoned digits in hexadecimal
     } counts[] = {
-        {"CNT", "F0F0F0F0F0F0F0"}, {"CNT", "F1F2F0F0F0F0F1"}, {"CNT", "40404040404040"},
-        {"CNT2", "F0"},           {"CNT2", "F6"},
+        {"CNT", "F0F0F0F0F0F0F0"}, {"CNT", "F1F2F0F0F0F0F1"}, {"CNT", "40404040404040"}, {"CNT2", "F0"}, {"CNT2", "F6"},
     };
     for (const auto& c : counts) {
         const bool big = std::string(c.count) == "CNT";

@@ -42,7 +42,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_c_answers import DATA, refused, run  # noqa: E402
+from gen_c_answers import DATA, answers_at_both_sizes, refused  # noqa: E402
 
 # The declarations (C and C++ alike); LISTED are the variables whose bytes a
 # row states (ints only), in order.
@@ -241,14 +241,7 @@ def generate(language, answers, stems):
 
 
 def answers(language):
-    source = program()
-    out = run(language, source, "-m64")
-    out32 = run(language, source, "-m32")
-    if out32 is None:
-        print(f"{language}: no 32-bit program runs here; the 64-bit answers stand for both", file=sys.stderr)
-    elif out32 != out:
-        sys.exit(f"{language}: the 32- and 64-bit answers differ")
-    return out
+    return answers_at_both_sizes(language, program())[0]
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #include "services/CLocaleNumbers.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,13 @@ namespace {
 
 int printLongDouble(char* buffer, std::size_t size, char conversion, int precision, long double value)
 {
+    // Infinities and NaNs are spelled here: runtimes differ on the sign of a
+    // NaN, and the text must not depend on the one the host links.
+    if (!std::isfinite(value)) {
+        const bool upper = conversion == 'E';
+        const char* word = std::isnan(value) ? (upper ? "NAN" : "nan") : (upper ? "INF" : "inf");
+        return std::snprintf(buffer, size, "%s%s", std::signbit(value) ? "-" : "", word);
+    }
     switch (conversion) {
     case 'f': return std::snprintf(buffer, size, "%.*Lf", precision, value);
     case 'e': return std::snprintf(buffer, size, "%.*Le", precision, value);

@@ -250,6 +250,9 @@ RoadOracle nestedBraces(unsigned levels)
 
 TEST_P(RoadSuite, DeepTypesAreShownToTheNestingLimitOnASmallHostStack)
 {
+    // Where an earlier test of this process turned the trace on, the
+    // evaluator still traces, which costs the deepest type one level.
+    const unsigned tracing = TestHost::traceSwitchedOnInProcess() ? 1 : 0;
     struct Deep {
         const char* what;
         RoadFixture (*fixture)(unsigned);
@@ -263,9 +266,9 @@ TEST_P(RoadSuite, DeepTypesAreShownToTheNestingLimitOnASmallHostStack)
         {"arrays, all dimensions shown", nestedArray, shownLevels, "m", 0},
         {"100 dimensions, the first shown", nestedArray, 100, "m", 0},
         {"300 dimensions, the first shown", nestedArray, 300, "m", 0},
-        {"the deepest type followed", nestedArray, typeLevels - 1, "m", 0},
+        {"the deepest type followed", nestedArray, typeLevels - 1 - tracing, "m", 0},
         // Deeper than the type model follows: refused, not a crash.
-        {"deeper than the type model follows", nestedArray, typeLevels, "m", unknownName},
+        {"deeper than the type model follows", nestedArray, typeLevels - tracing, "m", unknownName},
     };
     for (const Deep& d : cases) {
         const bool accepted = d.validation == 0;

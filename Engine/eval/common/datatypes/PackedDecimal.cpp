@@ -537,6 +537,38 @@ void PackedDecimal::moveSameShape(const unsigned char* digits)
         bytes_.makeBuffer(record_.byteLength);
 }
 
+bool PackedDecimal::takeRecordUnmoved(const TNpacked_decimal& record)
+{
+    // The shapes convert's same-shape move takes, and no change of length.
+    const int p = record.precision;
+    const unsigned n = packedBytes(p);
+    const TNpacked_decimal& from = record_;
+    if (!(record.scale <= 0 && -record.scale <= p && from.scale <= 0 && -from.scale <= from.precision &&
+          from.precision == p && from.decimalPlaces == record.decimalPlaces &&
+          packed::validShape(p, record.decimalPlaces) && record.byteLength == n && bytes_.length() == n))
+        return false;
+    // The bytes as moveSameShape writes them: the pad nibble of an even
+    // precision 0; a signed record's sign C, or D on digits not all zero;
+    // an unsigned record's F.
+    const unsigned char* b = bytes_.data();
+    if (p % 2 == 0 && (b[0] & 0xF0u) != 0)
+        return false;
+    const unsigned sign = b[n - 1] & 0x0Fu;
+    if ((record.flags & TN_DecimalSigned) == 0) {
+        if (sign != 0x0Fu)
+            return false;
+    } else if (sign == 0x0Du) {
+        bool zero = (b[n - 1] & 0xF0u) == 0;
+        for (unsigned i = 0; zero && i + 1 < n; ++i)
+            zero = b[i] == 0;
+        if (zero)
+            return false;
+    } else if (sign != 0x0Cu)
+        return false;
+    record_ = record;
+    return true;
+}
+
 void PackedDecimal::setResult(const unsigned char* bytes, int p, int s)
 {
     bytes_.assign(bytes, packedBytes(p));

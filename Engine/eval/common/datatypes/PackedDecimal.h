@@ -85,6 +85,11 @@ public:
 
     // COBOL MOVE of source into this item's picture; this record is kept.
     PackedDecimal& convert(const PackedDecimal& source);
+    // Takes record as its own, without a move, when a MOVE of this value
+    // into it would write back the very bytes it holds (the same digits,
+    // decimals and length, no P positions, the pad nibble 0 and the sign
+    // already as the move writes it). False, and nothing changes, otherwise.
+    bool takeRecordUnmoved(const TNpacked_decimal& record);
 
     const Bytes& bytes() const { return bytes_; }
     // Becomes the value of record.byteLength bytes at bytes, of record (as

@@ -262,6 +262,9 @@ private:
     // Puts item in place of the top item, with the register marks given
     // (those of the item it replaces).
     void replaceTop(std::unique_ptr<StackItem> item, bool fromRegisterVariable, bool fromRegister);
+    // genConvert; topChecked: the top item's value has just been checked,
+    // and is not checked again while that item is converted.
+    void convertTop(const TypeItem& target, bool topChecked);
     // genConvert of a decimal item to a type whose new item is of the item's
     // own class, made in place: the item becomes what that new item, given
     // the item's value, would be. False (nothing done) for any other item or

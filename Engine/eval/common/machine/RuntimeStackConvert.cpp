@@ -75,6 +75,11 @@ void RuntimeStack::bitFieldToInteger()
 
 void RuntimeStack::genConvert(const TypeItem& target)
 {
+    convertTop(target, false);
+}
+
+void RuntimeStack::convertTop(const TypeItem& target, bool topChecked)
+{
     if (!isRunning())
         return;
     if (top_ == nullptr)
@@ -84,8 +89,10 @@ void RuntimeStack::genConvert(const TypeItem& target)
     // reading is its bare bits, which a signed field's negative value is not
     // (an int field of 4 bits holding -3 reads 13).
     if (const unsigned plain = plainIntegerOf(top_->type());
-        plain != 0 && !(target.typeIndex().module() == 0 && target.typeIndex().index() == plain))
+        plain != 0 && !(target.typeIndex().module() == 0 && target.typeIndex().index() == plain)) {
         convertToBuiltin(plain);
+        topChecked = false;
+    }
 
     // Between two array types the item stays; a string is re-laid, anything
     // else only takes the new type.
@@ -163,7 +170,8 @@ void RuntimeStack::genConvert(const TypeItem& target)
         converted->load(where);
         converted->setLoadedFromVariable(true);
     } else {
-        top_->checkValue();
+        if (!topChecked)
+            top_->checkValue();
         if (entry != nullptr && convertDecimalInPlace(target))
             return;
         converted.reset(makeStackItem(target, nullptr));
@@ -288,6 +296,7 @@ void RuntimeStack::genConvertResult(const TypeItem& target)
     if (top_ == nullptr)
         emptyStack(__PRETTY_FUNCTION__, __LINE__);
     const int room = integerRoom(target);
+    bool checked = false;
     if (room >= 0) {
         top_->checkValue();
         // A packed item (the result of packed arithmetic) is read in place;
@@ -301,8 +310,9 @@ void RuntimeStack::genConvertResult(const TypeItem& target)
         if (packed != nullptr ? exceedsIntegerRoom(packed->value(), room)
                               : integerDigitsUsed(top_->asPackedDecimal(TNpacked_decimal{})) > room)
             throw InvalidOp(InvalidOp::RTRC_SizeError, __PRETTY_FUNCTION__, __LINE__);
+        checked = true;
     }
-    genConvert(target);
+    convertTop(target, checked);
 }
 
 void RuntimeStack::genRetypeAddress(const TypeItem& target)

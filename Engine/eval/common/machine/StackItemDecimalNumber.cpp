@@ -247,10 +247,22 @@ void StackItemDecimalNumber<Value>::genConvert(const StackItem& source)
 template <class Value>
 void StackItemDecimalNumber<Value>::convertInPlace(const TypeItem& target)
 {
-    Value moved(target);
-    traceMove(__PRETTY_FUNCTION__, __LINE__, moved.record());
-    moved.convert(value_);
-    value_ = moved;
+    // A packed value the move would leave as it is (an arithmetic result
+    // in its intermediate's shape) only takes the target's record.
+    bool unmoved = false;
+    if constexpr (isPacked<Value>) {
+        const Record* record = recordOf<Value>(target);
+        if (record != nullptr && value_.takeRecordUnmoved(*record)) {
+            traceMove(__PRETTY_FUNCTION__, __LINE__, *record);
+            unmoved = true;
+        }
+    }
+    if (!unmoved) {
+        Value moved(target);
+        traceMove(__PRETTY_FUNCTION__, __LINE__, moved.record());
+        moved.convert(value_);
+        value_ = moved;
+    }
     type_.~TypeItem();
     new (&type_) TypeItem(target, TypeItem::AsAssigned{});
 }

@@ -73,27 +73,13 @@ protected:
     Outcome run(const std::string& text)
     {
         Outcome o;
-        std::string buffer = text;
-        ExpressionRepresentation* rep = nullptr;
-        EXPECT_EQ(DbgBuildExprIntRep(reinterpret_cast<unsigned char*>(buffer.data()), program_.context(),
-                                     program_.languageCode(), 0, &rep),
-                  0)
-            << text;
+        ExpressionRepresentation* rep = built(text);
         if (rep == nullptr)
             return o;
-        reps_.push_back(rep);
-        StackItem* type = nullptr;
-        EXPECT_LT(DbgValidateExpr(rep, program_.context(), &type), 10000) << text;
-        if (type != nullptr)
-            types_.push_back(type);
-        StackItem* result = nullptr;
-        UBYTE1* name = nullptr;
-        o.evaluated = DbgEvaluateExpr(rep, program_.context(), &result, &name);
-        if (result != nullptr)
-            results_.push_back(result);
+        EXPECT_LT(validated(rep), 10000) << text;
+        o.evaluated = evaluated(rep);
         o.tested = DbgTestExpr(rep, program_.context());
-        const UBYTE1* error = DbgExtendedErrorInfo(rep, reinterpret_cast<const UBYTE1*>("en_US"));
-        o.error = error != nullptr ? reinterpret_cast<const char*>(error) : "";
+        o.error = errorText(rep);
         return o;
     }
 };

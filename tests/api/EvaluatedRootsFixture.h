@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "api/ErrorTextEntryPoints.h"
 #include "api/ExpressionEntryPoints.h"
 #include "api/PluginEntryPoints.h"
 #include "api/TreeNodeEntryPoints.h"
@@ -54,6 +55,49 @@ protected:
             DbgFreeExprIntRep(rep);
         if (initialized_)
             DbgTerminateRunTime();
+    }
+
+    // Builds text in the program's language; the representation (null when
+    // the build gave none) is kept for release.
+    ExpressionRepresentation* built(const std::string& text)
+    {
+        ExpressionRepresentation* rep = nullptr;
+        std::string t = text;
+        EXPECT_EQ(DbgBuildExprIntRep(reinterpret_cast<unsigned char*>(t.data()), program_.context(),
+                                     program_.languageCode(), 0, &rep),
+                  0)
+            << text;
+        if (rep != nullptr)
+            reps_.push_back(rep);
+        return rep;
+    }
+
+    // Validates a representation; the type it answers is kept for release.
+    UBYTE2 validated(ExpressionRepresentation* rep)
+    {
+        StackItem* type = nullptr;
+        const UBYTE2 status = DbgValidateExpr(rep, program_.context(), &type);
+        if (type != nullptr)
+            types_.push_back(type);
+        return status;
+    }
+
+    // Evaluates a representation; its result is kept for release.
+    UBYTE2 evaluated(ExpressionRepresentation* rep)
+    {
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        const UBYTE2 status = DbgEvaluateExpr(rep, program_.context(), &result, &name);
+        if (result != nullptr)
+            results_.push_back(result);
+        return status;
+    }
+
+    // The representation's error text, in the en_US locale ("" without one).
+    static std::string errorText(ExpressionRepresentation* rep)
+    {
+        const UBYTE1* error = DbgExtendedErrorInfo(rep, reinterpret_cast<const UBYTE1*>("en_US"));
+        return error != nullptr ? reinterpret_cast<const char*>(error) : "";
     }
 
     // Builds, validates and evaluates text (in the program's language unless

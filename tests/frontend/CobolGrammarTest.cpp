@@ -135,7 +135,7 @@ TEST(CobolGrammar, StatementErrors)
         {"MOVE A + 1 TO B", "syntax@+ 1 TO B"},
         {"MOVE 1 X", "syntax@X"},
         {"MOVE 1 TO 2", "syntax@2"},
-        {"COMPUTE X Y", "syntax@Y"},
+        {"COMPUTE X Y", "syntax@Y (several receivers are not supported)"},
         {"SET X TO TRUE 1", "syntax@1"},
         {"CALL 'P' USING", "syntax@<end>"},
         {"CALL 'P' USING A,", "syntax@<end>"},

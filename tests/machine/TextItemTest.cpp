@@ -158,14 +158,14 @@ TEST_F(TextItemTest, TextItemsNeedATypeRecord)
 
 // Text is read as a number with its blanks left out and its leading sign
 // and point kept, whether the evaluator holds it or it is loaded; any other
-// character is bad data; a non-numeric item is never a number.
+// character is text that is no number; a non-numeric item is never a number.
 TEST_F(TextItemTest, DigitCheckAndNonNumericMark)
 {
     const TNpacked_decimal packed{};
     auto letter = text(ebcdic("1A"), alphanumeric(2));
-    EXPECT_EQ(raisedCode([&] { letter.asPackedDecimal(packed); }), InvalidOp::RTRC_BadDataInNumeric);
-    EXPECT_EQ(raisedCode([&] { letter.asZonedDecimal(TNzoned_decimal{}); }), InvalidOp::RTRC_BadDataInNumeric);
-    EXPECT_EQ(raisedCode([&] { letter.asLongDouble(); }), InvalidOp::RTRC_BadDataInNumeric);
+    EXPECT_EQ(raisedCode([&] { letter.asPackedDecimal(packed); }), InvalidOp::RTRC_TextNotNumber);
+    EXPECT_EQ(raisedCode([&] { letter.asZonedDecimal(TNzoned_decimal{}); }), InvalidOp::RTRC_TextNotNumber);
+    EXPECT_EQ(raisedCode([&] { letter.asLongDouble(); }), InvalidOp::RTRC_TextNotNumber);
 
     const std::string minus12 = ebcdic("-1 2");
     auto literal = text(minus12, alphanumeric(4));
@@ -269,9 +269,9 @@ TEST_F(TextItemTest, AlphanumericConversions)
     store(0x20000, ebcdic("1A"));
     StackItemCharstring loaded(rep(), nullptr, 0, alphanumeric(2));
     loaded.load(at(0x20000));
-    EXPECT_EQ(raisedCode([&] { loaded.asNumericEdited(TNnumeric_edited{}); }), InvalidOp::RTRC_BadDataInNumeric);
+    EXPECT_EQ(raisedCode([&] { loaded.asNumericEdited(TNnumeric_edited{}); }), InvalidOp::RTRC_TextNotNumber);
     EXPECT_EQ(raisedCode([&] { loaded.asNationalNumericEdited(TNnational_numeric_edited{}); }),
-              InvalidOp::RTRC_BadDataInNumeric);
+              InvalidOp::RTRC_TextNotNumber);
     // Arithmetic stays refused.
     EXPECT_EQ(raisedCode([&] { value.genAdd(value); }), InvalidOp::RTRC_IncompatTypes);
 }
@@ -290,9 +290,9 @@ TEST_F(TextItemTest, NationalConversions)
     EXPECT_EQ(hex(value.asNationalString(TNnational_string{})), hex(utf16("0042")));
 
     auto letters = nationalText(utf16("4X"), national(4));
-    EXPECT_EQ(raisedCode([&] { letters.asNumericEdited(TNnumeric_edited{}); }), InvalidOp::RTRC_BadDataInNumeric);
+    EXPECT_EQ(raisedCode([&] { letters.asNumericEdited(TNnumeric_edited{}); }), InvalidOp::RTRC_TextNotNumber);
     EXPECT_EQ(raisedCode([&] { letters.asNationalNumericEdited(TNnational_numeric_edited{}); }),
-              InvalidOp::RTRC_BadDataInNumeric);
+              InvalidOp::RTRC_TextNotNumber);
 }
 
 // A text of more digits than a decimal holds keeps its lowest 31, as a

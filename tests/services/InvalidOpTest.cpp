@@ -5,16 +5,16 @@
 
 namespace {
 
-TEST(InvalidOpNames, TableRunsFromCodeOneToFortyNineInOrder)
+TEST(InvalidOpNames, TableRunsFromCodeOneToFortyNineInOrderThenFiftyTwo)
 {
     EXPECT_EQ(InvalidOp::nameTable[0].code, 1);
     EXPECT_STREQ(InvalidOp::nameTable[0].name, "RTRC_NotSupported");
     int rows = 0;
     while (InvalidOp::nameTable[rows].name != nullptr) {
-        EXPECT_EQ(InvalidOp::nameTable[rows].code, rows + 1);
+        EXPECT_EQ(InvalidOp::nameTable[rows].code, rows < 49 ? rows + 1 : 52);
         ++rows;
     }
-    EXPECT_EQ(rows, 49);
+    EXPECT_EQ(rows, 50);
     EXPECT_EQ(InvalidOp::nameTable[45].code, InvalidOp::RTRC_FIXME);
     EXPECT_STREQ(InvalidOp::nameTable[45].name, "RTRC_FIXME");
     EXPECT_EQ(InvalidOp::nameTable[46].code, InvalidOp::RTRC_SizeError);
@@ -23,6 +23,8 @@ TEST(InvalidOpNames, TableRunsFromCodeOneToFortyNineInOrder)
     EXPECT_STREQ(InvalidOp::nameTable[47].name, "RTRC_HexFloatOverflow");
     EXPECT_EQ(InvalidOp::nameTable[48].code, InvalidOp::RTRC_NoPower);
     EXPECT_STREQ(InvalidOp::nameTable[48].name, "RTRC_NoPower");
+    EXPECT_EQ(InvalidOp::nameTable[49].code, InvalidOp::RTRC_TextNotNumber);
+    EXPECT_STREQ(InvalidOp::nameTable[49].name, "RTRC_TextNotNumber");
 }
 
 TEST(InvalidOpNames, LookupByCode)
@@ -42,6 +44,8 @@ TEST(InvalidOpNames, LookupByCode)
         {48, "RTRC_HexFloatOverflow"},
         {49, "RTRC_NoPower"},
         {50, "Unknown"},
+        {52, "RTRC_TextNotNumber"},
+        {53, "Unknown"},
         {-1, "Unknown"},
     };
     for (const auto& c : cases)

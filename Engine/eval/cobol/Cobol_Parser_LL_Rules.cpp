@@ -153,6 +153,14 @@ void refuseSignCondition(Cobol_Universe& u, unsigned kind)
         refuseForm(u.lex_current()->spelling, "sign conditions are");
 }
 
+// A name or a comma after the receiver of MOVE or COMPUTE begins a second
+// receiver, which these statements do not take here.
+void refuseSeveralReceivers(Cobol_Universe& u, unsigned kind)
+{
+    if (isName(kind) || kind == KComma)
+        refuseForm(u.lex_current()->spelling, "several receivers are");
+}
+
 // One level of nesting (parentheses, subscripts, reference modification,
 // COMPUTE within COMPUTE) for as long as a rule runs; deeper text than the
 // deepest syntax tree is refused as nesting too deeply.
@@ -258,6 +266,7 @@ bool Cobol_Parser_LL_nonterminalSymbol_Statement(Cobol_Universe& u, unsigned& ki
         if (!Cobol_Parser_LL_nonterminalSymbol_SendingOperand(u, kind, value) || !u.expect(kind, KTo) ||
             !Cobol_Parser_LL_nonterminalSymbol_Identifier(u, kind, target))
             return false;
+        refuseSeveralReceivers(u, kind);
         result = Cobol_Parser_LL_createMoveExpr(u, target, value);
         return true;
     case KCompute: {
@@ -266,8 +275,10 @@ bool Cobol_Parser_LL_nonterminalSymbol_Statement(Cobol_Universe& u, unsigned& ki
         if (!level.allowed())
             return false;
         u.getToken(kind);
-        if (!Cobol_Parser_LL_nonterminalSymbol_Identifier(u, kind, target) || !u.expect(kind, KEqual) ||
-            !Cobol_Parser_LL_nonterminalSymbol_Statement(u, kind, value))
+        if (!Cobol_Parser_LL_nonterminalSymbol_Identifier(u, kind, target))
+            return false;
+        refuseSeveralReceivers(u, kind);
+        if (!u.expect(kind, KEqual) || !Cobol_Parser_LL_nonterminalSymbol_Statement(u, kind, value))
             return false;
         result = Cobol_Parser_LL_createComputeExpr(u, target, value);
         return true;

@@ -57,7 +57,7 @@ TEST_P(CobolReceivers, TextThatIsNoNumberIsRefusedAsBadData)
     for (const char* sender : {"BADL", "BADS", "BADP", "BADZ", "NBAD"}) {
         for (const char* receiver : {"N9", "RZ", "RP", "RB", "B8F", "R1", "R2"}) {
             const std::string text = std::string("MOVE ") + sender + " TO " + receiver;
-            refusedAtEvaluation(text, 10000, std::string("ZEMT0039E The numeric data item ") + sender);
+            refusedAtEvaluation(text, 10000, std::string("ZEMT0137E The text in ") + sender + " is not a number");
         }
     }
     // A literal that is no number can never be moved: refused at validation.

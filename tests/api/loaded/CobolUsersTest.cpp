@@ -333,7 +333,9 @@ TEST_P(CobolUsers, NationalTextThatIsNoNumberIsNotReadAsDigits)
         const Outcome o = run(text);
         EXPECT_EQ(o.validated, storesAValue) << o.error;
         EXPECT_EQ(o.evaluated, 10000);
-        EXPECT_TRUE(says(o, "ZEMT0039E The numeric data item NX holds data that is not numeric.")) << o.error;
+        EXPECT_TRUE(says(
+            o, "ZEMT0137E The text in NX is not a number: it is not a numeric data item and cannot be read as one."))
+            << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
         EXPECT_EQ(hex(storage()), hex(initial));
     }
@@ -378,7 +380,7 @@ TEST_P(CobolUsers, EveryMoveThatValidatesCanSucceed)
                 // number: bad data, naming the sender.
                 EXPECT_TRUE(sender == "NX" || sender == "AX" || sender == "AL" || sender == "TAIL")
                     << o.evaluated << " " << o.error;
-                EXPECT_TRUE(says(o, "ZEMT0039E The numeric data item " + sender)) << o.error;
+                EXPECT_TRUE(says(o, "ZEMT0137E The text in " + sender + " is not a number")) << o.error;
                 EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
                 EXPECT_EQ(hex(storage()), hex(initial));
             }

@@ -35,7 +35,8 @@ UBYTE2 conditionFailure(int code)
     case InvalidOp::RTRC_DivideByZero: status = statusDivideByZero; break;
     case InvalidOp::RTRC_NotAllocated: status = statusNotAllocated; break;
     case InvalidOp::RTRC_BadSignInNumeric:
-    case InvalidOp::RTRC_BadDataInNumeric: status = statusBadNumericData; break;
+    case InvalidOp::RTRC_BadDataInNumeric:
+    case InvalidOp::RTRC_TextNotNumber: status = statusBadNumericData; break;
     default: status = evaluationFailure(code).status;
     }
     return status == statusConditionFalse ? statusNotTested : status;

@@ -37,6 +37,8 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_unsupportedStatement ", false, 123, 123, statusBuildFailed},
     {"ParseError::t_notInQualifier ", false, 124, 124, statusUnknownName},
     {"ParseError::t_notRefModifiable ", false, 125, 125, statusBuildFailed},
+    {"ParseError::t_literalTooLong ", false, 135, 135, statusBuildFailed},
+    {"ParseError::t_emptyTerminatedLiteral ", false, 136, 136, statusBuildFailed},
 };
 
 using F = EvaluationFailure;
@@ -92,8 +94,11 @@ const EvaluationFailure evaluationFailures[] = {
     /* 47 RTRC_SizeError                  */ {statusFailure, 96, F::noInsert, false, false},
     /* 48 RTRC_HexFloatOverflow           */ {statusFailure, 99, F::noInsert, false, false},
     /* 49 RTRC_NoPower                    */ {statusFailure, 97, F::noInsert, false, false},
+    /* 50 (none)                          */ {statusFailure, 0, F::noInsert, false, false},
+    /* 51 (none)                          */ {statusFailure, 0, F::noInsert, false, false},
+    /* 52 RTRC_TextNotNumber              */ {statusFailure, 137, F::insertOrExpression, false, false},
 };
-static_assert(std::size(evaluationFailures) == 50);
+static_assert(std::size(evaluationFailures) == 53);
 
 } // namespace
 

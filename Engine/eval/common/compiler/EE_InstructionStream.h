@@ -109,6 +109,10 @@ public:
     // Appends the end of the code.
     void genEnd() { plain(Opcode::end); }
     std::uint64_t size() const { return buffer.size(); }
+    // The longest value a typed-text instruction (genLoadValue) carries for
+    // a type no larger than the value: its operand, with the terminator,
+    // must fit an empty block with the opcode and padding.
+    static std::size_t largestTypedValue(Opcode opcode);
     const Buffer& blocks() const { return buffer; }
 
     // Replays the whole stream through the opcode handlers.

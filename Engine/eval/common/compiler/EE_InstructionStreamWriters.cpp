@@ -76,6 +76,17 @@ void EE_InstructionStream::typedValue(Opcode opcode, const char* value, std::siz
     std::memset(operand + head + length, 0, n - length);
 }
 
+std::size_t EE_InstructionStream::largestTypedValue(Opcode opcode)
+{
+    const operandlayout::Layout& row = rowOf(opcode);
+    // Buffer::append takes an operand while opcode + padding + operand
+    // stays below the capacity; the operand is the head, the value and its
+    // terminator.
+    const std::size_t taken = 1 + operandlayout::paddingAt(1, row.align) + row.head + 1;
+    const std::size_t capacity = Buffer::Bytes::DataSize();
+    return capacity > taken ? capacity - taken - 1 : 0;
+}
+
 void EE_InstructionStream::bytes64(Opcode opcode, const void* bytes, std::size_t n)
 {
     if (bytes == nullptr)

@@ -13,10 +13,12 @@
 
 #include "compiler/CLiteralEscapes.h"
 #include "compiler/CxxevalInterface.h"
+#include "compiler/EE_InstructionStream.h"
 #include "compiler/EE_OstrelFigConstant.h"
 #include "compiler/EE_OstrelLiteralValue.h"
 #include "compiler/EE_OstrelServices.h"
 #include "compiler/EE_OstrelTypeDescriptor.h"
+#include "compiler/ParseError.h"
 #include "compiler/ServicesRefusal.h"
 #include "frontend/EE_Language.h"
 #include "frontend/EE_ParseException.h"
@@ -98,6 +100,43 @@ std::string toUtf16BigEndian(const std::string& text)
     return out;
 }
 
+// A count as the messages write it, a comma between thousands.
+std::string grouped(std::size_t n)
+{
+    std::string digits = std::to_string(n);
+    for (std::size_t i = digits.size(); i > 3; i -= 3)
+        digits.insert(i - 3, ",");
+    return digits;
+}
+
+// A COBOL literal whose value is longer than its load carries is refused,
+// naming its start and the limit in the characters of its own kind.
+[[noreturn]] void literalTooLong(const EE_Token& token)
+{
+    const std::size_t bytes = EE_InstructionStream::largestTypedValue(Opcode::genLoadValue);
+    std::string limit;
+    switch (token.kind) {
+    case tokenHex: limit = grouped(bytes) + " bytes (" + grouped(2 * bytes) + " hexadecimal digits)"; break;
+    case tokenTerminated: limit = grouped(bytes - 1) + " characters before its null terminator"; break;
+    case tokenNational: limit = grouped(bytes / 2) + " national characters"; break;
+    case tokenHexNational:
+        limit = grouped(bytes / 2) + " national characters (" + grouped(bytes / 2 * 4) + " hexadecimal digits)";
+        break;
+    case tokenDbcs: limit = grouped(bytes / 2) + " DBCS characters"; break;
+    default: limit = grouped(bytes) + " characters"; break;
+    }
+    // The start shown ends on a whole UTF-8 character.
+    constexpr std::size_t shown = 32;
+    std::string start(token.spelling, token.length);
+    if (start.size() > shown + 3) {
+        std::size_t cut = shown;
+        while (cut > 0 && (static_cast<unsigned char>(start[cut]) & 0xC0) == 0x80)
+            --cut;
+        start = start.substr(0, cut) + "...";
+    }
+    throw new ParseError(ParseError::t_literalTooLong, start.c_str(), limit.c_str());
+}
+
 } // namespace
 
 EE_OstrelLiteralValue* EE_OstrelServices::newLiteral(EE_LiteralValue::Kind kind, EE_TypeDescriptor* type,
@@ -170,6 +209,12 @@ EE_LiteralValue* EE_OstrelServices::cobolStringLiteral(const EE_Token& token, EE
                     ++p;
             }
         }
+        if (token.kind == tokenTerminated && source.empty())
+            throw new ParseError(ParseError::t_emptyTerminatedLiteral, std::string(spelling, length).c_str());
+        // Text beyond what the code page conversion takes is longer than
+        // any literal's value.
+        if (source.size() > 0xFFFF)
+            literalTooLong(token);
         if (token.kind == tokenNational) {
             value = toUtf16BigEndian(source);
         } else {
@@ -178,6 +223,8 @@ EE_LiteralValue* EE_OstrelServices::cobolStringLiteral(const EE_Token& token, EE
                 value.push_back('\0');
         }
     }
+    if (value.size() > EE_InstructionStream::largestTypedValue(Opcode::genLoadValue))
+        literalTooLong(token);
     EE_LiteralValue::Kind kind = EE_LiteralValue::Alphanumeric;
     if (type.kind == EE_TypeDescriptor::NationalString)
         kind = EE_LiteralValue::National;

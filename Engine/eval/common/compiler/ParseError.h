@@ -41,7 +41,11 @@ public:
         // The text: a data name; the second text: the qualifier it is not in.
         t_notInQualifier = 27,
         // The text: a reference-modified item; the second text: its category.
-        t_notRefModifiable = 28
+        t_notRefModifiable = 28,
+        // The text: a COBOL literal longer than its load carries (its start);
+        // the second text: the limit, in the literal's characters.
+        t_literalTooLong = 29,
+        t_emptyTerminatedLiteral = 30 // the text: the null-terminated literal
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

@@ -156,6 +156,13 @@ EE_Name* Cobol_Lexer::expectId(EE_DeclarationStore* scope)
         return found;
     if (input == cursor->first && qualifiers->first == nullptr && isOtherStatement(*name))
         throw EE_ParseException(EE_ParseException::UnsupportedStatement, name->data());
+    // FUNCTION is a reserved word: it starts an intrinsic function, which the
+    // expressions do not have, and names no data item.
+    if (qualifiers->first == nullptr && std::string(name->data(), name->length()) == "FUNCTION") {
+        const std::string at = std::string(input->spelling) + " (intrinsic functions are not supported)";
+        throw EE_ParseException(EE_ParseException::SyntaxError,
+                                (new (arena) EE_String(at.data(), at.size(), &arena))->data());
+    }
     if (qualifiers->first != nullptr) {
         // A qualifier that names nothing is the name not defined; a name
         // defined elsewhere is not in its qualifiers.

@@ -37,13 +37,13 @@ namespace {
 }
 
 // The number text holds (textbytes::numberText); text that holds any other
-// character is refused as bad data, naming the item (or the expression,
-// where it is none).
+// character is refused as text that is no number, naming the item (or the
+// expression, where it is none).
 ByteString numericText(const ByteString& text, const char* name)
 {
     std::optional<ByteString> number = textbytes::numberText(text.data(), text.length());
     if (!number)
-        throw InvalidOp(InvalidOp::RTRC_BadDataInNumeric, __PRETTY_FUNCTION__, __LINE__, name);
+        throw InvalidOp(InvalidOp::RTRC_TextNotNumber, __PRETTY_FUNCTION__, __LINE__, name);
     return *number;
 }
 

@@ -387,7 +387,7 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
     } catch (const InvalidOp& e) {
         // Text or data that holds no number says so.
         if (e.code() == InvalidOp::RTRC_NonNumericCharsInString || e.code() == InvalidOp::RTRC_BadDataInNumeric ||
-            e.code() == InvalidOp::RTRC_BadSignInNumeric)
+            e.code() == InvalidOp::RTRC_BadSignInNumeric || e.code() == InvalidOp::RTRC_TextNotNumber)
             throw;
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     } catch (...) {

@@ -65,6 +65,9 @@ public:
         // A COBOL power that has no value: zero to the power zero, a
         // negative base to a power with a fraction (a size error).
         RTRC_NoPower = 49,
+        // Text read as a number (an alphanumeric or national item, a
+        // literal) that holds no number: it is no numeric data item.
+        RTRC_TextNotNumber = 52,
     };
 
     // One row of the name table: a code and its name. The table lists the

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(InvalidOpNames, TableRunsFromCodeOneToFortyNineInOrder)
+TEST(InvalidOpNames, TableRunsFromCodeOneToFiftyInOrder)
 {
     EXPECT_EQ(InvalidOp::nameTable[0].code, 1);
     EXPECT_STREQ(InvalidOp::nameTable[0].name, "RTRC_NotSupported");
@@ -14,7 +14,7 @@ TEST(InvalidOpNames, TableRunsFromCodeOneToFortyNineInOrder)
         EXPECT_EQ(InvalidOp::nameTable[rows].code, rows + 1);
         ++rows;
     }
-    EXPECT_EQ(rows, 49);
+    EXPECT_EQ(rows, 50);
     EXPECT_EQ(InvalidOp::nameTable[45].code, InvalidOp::RTRC_FIXME);
     EXPECT_STREQ(InvalidOp::nameTable[45].name, "RTRC_FIXME");
     EXPECT_EQ(InvalidOp::nameTable[46].code, InvalidOp::RTRC_SizeError);
@@ -23,6 +23,8 @@ TEST(InvalidOpNames, TableRunsFromCodeOneToFortyNineInOrder)
     EXPECT_STREQ(InvalidOp::nameTable[47].name, "RTRC_HexFloatOverflow");
     EXPECT_EQ(InvalidOp::nameTable[48].code, InvalidOp::RTRC_NoPower);
     EXPECT_STREQ(InvalidOp::nameTable[48].name, "RTRC_NoPower");
+    EXPECT_EQ(InvalidOp::nameTable[49].code, InvalidOp::RTRC_BadDependingOnCount);
+    EXPECT_STREQ(InvalidOp::nameTable[49].name, "RTRC_BadDependingOnCount");
 }
 
 TEST(InvalidOpNames, LookupByCode)
@@ -41,7 +43,8 @@ TEST(InvalidOpNames, LookupByCode)
         {0, "Unknown"},
         {48, "RTRC_HexFloatOverflow"},
         {49, "RTRC_NoPower"},
-        {50, "Unknown"},
+        {50, "RTRC_BadDependingOnCount"},
+        {51, "Unknown"},
         {-1, "Unknown"},
     };
     for (const auto& c : cases)
@@ -64,9 +67,9 @@ TEST_F(InvalidOpTrace, LineWithFunctionNamesCodeFunctionLineAndText)
 
 TEST_F(InvalidOpTrace, LineWithoutFunctionAndUnknownCodes)
 {
-    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(50), nullptr, 5);
+    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(51), nullptr, 5);
     InvalidOp zero(static_cast<InvalidOp::InvalidOperation>(0), nullptr, 5, "why");
-    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(50)  ", " InvalidOp Unknown(0)  why"}));
+    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(51)  ", " InvalidOp Unknown(0)  why"}));
     EXPECT_TRUE(unknown.text().empty());
 }
 

@@ -92,8 +92,9 @@ const EvaluationFailure evaluationFailures[] = {
     /* 47 RTRC_SizeError                  */ {statusFailure, 96, F::noInsert, false, false},
     /* 48 RTRC_HexFloatOverflow           */ {statusFailure, 99, F::noInsert, false, false},
     /* 49 RTRC_NoPower                    */ {statusFailure, 97, F::noInsert, false, false},
+    /* 50 RTRC_BadDependingOnCount        */ {statusFailure, 131, F::insertOrExpression, false, false},
 };
-static_assert(std::size(evaluationFailures) == 50);
+static_assert(std::size(evaluationFailures) == 51);
 
 } // namespace
 

@@ -10,8 +10,8 @@ gives.
 Each row is run by cobc (GnuCOBOL 3.1.2) in a program of its own that holds
 the records below: after the row's setup statements (if any), a condition
 row displays T or F, a statement row displays the bytes of every record at
-its largest length (REC, G, R2, XG, in that order). The bytes are turned into
-the image a mainframe compiler gives (EBCDIC text and zoned digits; the
+its largest length (REC, G, R2, XG, W, in that order). The bytes are turned
+into the image a mainframe compiler gives (EBCDIC text and zoned digits; the
 records hold DISPLAY items only, so every byte is text, LOW-VALUE and
 HIGH-VALUE kept) and frozen into ../data/cobol_odo.txt, which
 CobolOdoMovesTest.cpp runs through the entry points, in programs of 32- and
@@ -48,10 +48,15 @@ RECORD = [
     "       01 XG.",
     "          05 XHD PIC X VALUE 'X'.",
     "          05 XDT PIC X OCCURS 1 TO 6 DEPENDING ON CNTX VALUE 'q'.",
+    "       01 W.",
+    "          05 WH PIC X VALUE 'W'.",
+    "          05 WG.",
+    "             10 WC PIC 9 VALUE 2.",
+    "             10 WDT PIC X OCCURS 1 TO 4 DEPENDING ON WC VALUE 'w'.",
 ]
 
 # Each record and its largest length, in the order the answer holds them.
-RECORDS = [("REC", 25), ("G", 12), ("R2", 11), ("XG", 7)]
+RECORDS = [("REC", 25), ("G", 12), ("R2", 11), ("XG", 7), ("W", 6)]
 
 ROWS = [
     # Into a group that holds its count: its largest length, the count
@@ -72,6 +77,11 @@ ROWS = [
     ("stmt", "R2", "MOVE LOW-VALUES TO R2"),
     ("stmt", "R2", "MOVE S TO R2", "MOVE 3 TO RC"),
     ("stmt", "R2", "MOVE G TO R2"),
+    # A subordinate group that holds its count, and the record holding it.
+    ("stmt", "WG", "MOVE 'xyz' TO WG"),
+    ("stmt", "WG", "MOVE 'xyz' TO WG", "MOVE 9 TO WC"),
+    ("stmt", "W", "MOVE 'abcdefgh' TO W"),
+    ("stmt", "WG", "MOVE WG TO TX", "MOVE 3 TO WC"),
     # Into a group whose count lies outside it: the length its count gives.
     ("stmt", "S", "MOVE 'abcdefghijklmnop' TO S"),
     ("stmt", "S", "MOVE SPACES TO S", "MOVE 1 TO RC"),

@@ -52,7 +52,7 @@ protected:
         if (HasFatalFailure())
             return;
         answerAreas.clear();
-        for (const char* name : {"REC", "G", "R2", "XG"})
+        for (const char* name : {"REC", "G", "R2", "XG", "W"})
             answerAreas.push_back(Area{variable(name).address - from, variable(name).size});
     }
 };
@@ -86,8 +86,11 @@ TEST_P(CobolOdoMoves, CountsOutsideTheirBoundsAreRefusedNamingTheCount)
          {"LENGTH OF R2", "LENGTH OF S", "MOVE 'A' TO S", "MOVE SPACES TO S", "MOVE R2 TO TX", "S = SPACES",
           "MOVE S TO G"},
          "SDT (RC holds 5; occurrences 1 to 4)"},
-        {"CNTX", "7", {"MOVE SPACES TO XG", "MOVE 'A' TO XG", "XG = 'X'", "MOVE XG TO G"},
+        {"CNTX",
+         "7",
+         {"MOVE SPACES TO XG", "MOVE 'A' TO XG", "XG = 'X'", "MOVE XG TO G"},
          "XDT (CNTX holds 7; occurrences 1 to 6)"},
+        {"WC", "9", {"MOVE WG TO TX", "LENGTH OF W", "WG = SPACES"}, "WDT (WC holds 9; occurrences 1 to 4)"},
     };
     for (const auto& c : cases)
         for (const std::string& text : c.texts) {

@@ -221,7 +221,10 @@ void RuntimeStack::genLoadMemberSym(const SymbolItem& member)
     if (isCobolLanguage()) {
         if (optimizedAddressSeen())
             withName(InvalidOp::RTRC_AccessOptVar, member.name(), __PRETTY_FUNCTION__, __LINE__);
-        if (member.dataType().typeSize() == 0) {
+        // A group that holds its table's DEPENDING ON item loads as such a
+        // group of level 01 does: a move into it needs no count, and what
+        // needs its length refuses it then.
+        if (member.dataType().typeSize() == 0 && computedsize::maximumSize(member.dataType()) == 0) {
             if (computedsize::isUnknown(member.dataType()))
                 computedsize::refuseUnknown(member.dataType(), member.name() != nullptr ? member.name() : "",
                                             __PRETTY_FUNCTION__, __LINE__);

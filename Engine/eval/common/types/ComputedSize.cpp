@@ -44,8 +44,7 @@ namespace computedsize {
 std::uint64_t maximumSize(const TypeItem& type)
 {
     const _TYPE_ENTRY* e = type.typeEntry();
-    if (e == nullptr || type.hasFlag(TypeFlags::pointer) || type.hasFlag(TypeFlags::reference) ||
-        !isClassLeaf(e->leaf))
+    if (e == nullptr || type.hasFlag(TypeFlags::pointer) || type.hasFlag(TypeFlags::reference) || !isClassLeaf(e->leaf))
         return 0;
     return classMaximumSize(e->klass);
 }

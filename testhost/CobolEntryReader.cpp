@@ -1004,7 +1004,9 @@ void collectItems(CobolEntryReader::Entry& e, bool inTable,
 // the last item of each), is computed by the host from the count: count
 // times the occurrence's length, plus the bytes before the table. A count
 // outside OCCURS min TO max gives no size (the host's computation fails),
-// so nothing of the table is read or written.
+// so nothing of the table is read or written. The table's record also
+// tells its bounds, the count's item and how to read the count, and a group
+// that holds the count as well as the table its largest length.
 void CobolEntryReader::countTables()
 {
     std::vector<std::pair<Entry*, bool>> items; // every data item, and whether it lies in a table
@@ -1054,6 +1056,7 @@ void CobolEntryReader::countTables()
                     .op(dwarf::DW_OP_and)
                     .plus();
         }
+        const std::vector<UBYTE1> count = size.bytes();
         // count < min or count > max: a read of address 0, which fails.
         size.op(dwarf::DW_OP_dup).constU(table->occurs).op(dwarf::DW_OP_gt);
         size.op(dwarf::DW_OP_over).constU(table->occursMin).op(dwarf::DW_OP_lt).op(dwarf::DW_OP_or);
@@ -1071,6 +1074,7 @@ void CobolEntryReader::countTables()
         array.flags |= TNarray_DynamicSize;
         array.size.sizeExpression = records.bytes(expression);
         array.sizeExpressionLength = static_cast<UBYTE4>(expression.size());
+        array.dependingOn.record = records.dependingOn(table->occursMin, table->occurs, table->dependingOn, count);
         std::uint64_t before = 0; // the bytes of each group before the table
         for (const Entry* item = table; item->parent != nullptr; item = item->parent) {
             before += item->offset;
@@ -1081,6 +1085,13 @@ void CobolEntryReader::countTables()
             group.flags |= TNclass_DynamicSize;
             group.size.sizeExpression = records.bytes(groupSize);
             group.sizeExpressionLength = static_cast<UBYTE4>(groupSize.size());
+            // A group that holds the count too is moved into at its largest
+            // length.
+            for (const Entry* up = object->parent; up != nullptr; up = up->parent)
+                if (up == item->parent) {
+                    group.flags |= TNclass_HoldsDependingOnItem;
+                    group.maximumSize = item->parent->length;
+                }
         }
     }
 }

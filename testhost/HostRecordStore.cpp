@@ -27,6 +27,18 @@ const UBYTE1* HostRecordStore::bytes(const std::vector<UBYTE1>& bytes)
     return blocks_.back().data();
 }
 
+const TNdependingOn* HostRecordStore::dependingOn(UBYTE4 minimum, UBYTE4 maximum, const std::string& countName,
+                                                  const std::vector<UBYTE1>& countExpression)
+{
+    TNdependingOn& r = keep<TNdependingOn>();
+    r.minimumCount = minimum;
+    r.maximumCount = maximum;
+    r.countName = text(countName);
+    r.countExpression = bytes(countExpression);
+    r.countExpressionLength = static_cast<UBYTE4>(countExpression.size());
+    return &r;
+}
+
 _TYPE_ENTRY& HostRecordStore::newType(UBYTE4 leaf, TYPE_INDEX* index)
 {
     _TYPE_ENTRY& e = types_.emplace_back();

@@ -27,6 +27,10 @@ public:
     const DwarfBlock* dwarfBlock(const std::vector<UBYTE1>& bytes);
     // Expression bytes kept by the store (for pointer-and-length fields).
     const UBYTE1* bytes(const std::vector<UBYTE1>& bytes);
+    // The count record of a table of OCCURS minimum TO maximum DEPENDING ON
+    // the item countName, whose count the expression yields.
+    const TNdependingOn* dependingOn(UBYTE4 minimum, UBYTE4 maximum, const std::string& countName,
+                                     const std::vector<UBYTE1>& countExpression);
 
     // ---- type entries ----
     // A new zero-filled entry of a leaf; index receives its type index.

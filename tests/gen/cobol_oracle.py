@@ -93,11 +93,13 @@ def mainframe_image(raw, layout, ebcdic):
     return out
 
 
-def row_program(record, setup, kind, text):
+def row_program(record, setup, kind, text, dumps=(("REC", "LENGTH OF REC"),)):
     """The program that answers one row about the record (its lines, the
     01 REC group first): the setup statements run, then a condition
     displays T or F, or a statement runs and the record is displayed in
-    hexadecimal."""
+    hexadecimal. dumps, when given, names the items displayed instead, one
+    line each, with the number of their bytes shown (a reference
+    modification reaches past a group's current length)."""
     out = ["       IDENTIFICATION DIVISION.", "       PROGRAM-ID. ROW.", "       DATA DIVISION.",
            "       WORKING-STORAGE SECTION."]
     out += record
@@ -109,13 +111,14 @@ def row_program(record, setup, kind, text):
                 "           END-IF"]
     else:
         out += [f"           {text}"]
-        out += ["           MOVE SPACES TO OUTL",
-                "           PERFORM VARYING I FROM 1 BY 1 UNTIL I > LENGTH OF REC",
-                "              COMPUTE N = FUNCTION ORD(REC(I:1)) - 1",
-                "              MOVE HX(N / 16 + 1:1) TO OUTL(2 * I - 1:1)",
-                "              MOVE HX(FUNCTION MOD(N, 16) + 1:1) TO OUTL(2 * I:1)",
-                "           END-PERFORM",
-                "           DISPLAY FUNCTION TRIM(OUTL)"]
+        for item, length in dumps:
+            out += ["           MOVE SPACES TO OUTL",
+                    f"           PERFORM VARYING I FROM 1 BY 1 UNTIL I > {length}",
+                    f"              COMPUTE N = FUNCTION ORD({item}(I:1)) - 1",
+                    "              MOVE HX(N / 16 + 1:1) TO OUTL(2 * I - 1:1)",
+                    "              MOVE HX(FUNCTION MOD(N, 16) + 1:1) TO OUTL(2 * I:1)",
+                    "           END-PERFORM",
+                    "           DISPLAY FUNCTION TRIM(OUTL)"]
     out += ["           STOP RUN."]
     return "\n".join(out) + "\n"
 

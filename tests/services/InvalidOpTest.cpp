@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(InvalidOpNames, TableRunsFromCodeOneToFortyNineInOrderThenFiftyTwo)
+TEST(InvalidOpNames, TableRunsFromCodeOneToFiftyOneInOrder)
 {
     EXPECT_EQ(InvalidOp::nameTable[0].code, 1);
     EXPECT_STREQ(InvalidOp::nameTable[0].name, "RTRC_NotSupported");
@@ -23,8 +23,10 @@ TEST(InvalidOpNames, TableRunsFromCodeOneToFortyNineInOrderThenFiftyTwo)
     EXPECT_STREQ(InvalidOp::nameTable[47].name, "RTRC_HexFloatOverflow");
     EXPECT_EQ(InvalidOp::nameTable[48].code, InvalidOp::RTRC_NoPower);
     EXPECT_STREQ(InvalidOp::nameTable[48].name, "RTRC_NoPower");
-    EXPECT_EQ(InvalidOp::nameTable[49].code, InvalidOp::RTRC_TextNotNumber);
-    EXPECT_STREQ(InvalidOp::nameTable[49].name, "RTRC_TextNotNumber");
+    EXPECT_EQ(InvalidOp::nameTable[49].code, InvalidOp::RTRC_BadDependingOnCount);
+    EXPECT_STREQ(InvalidOp::nameTable[49].name, "RTRC_BadDependingOnCount");
+    EXPECT_EQ(InvalidOp::nameTable[50].code, InvalidOp::RTRC_TextNotNumber);
+    EXPECT_STREQ(InvalidOp::nameTable[50].name, "RTRC_TextNotNumber");
 }
 
 TEST(InvalidOpNames, LookupByCode)
@@ -43,9 +45,9 @@ TEST(InvalidOpNames, LookupByCode)
         {0, "Unknown"},
         {48, "RTRC_HexFloatOverflow"},
         {49, "RTRC_NoPower"},
-        {50, "Unknown"},
-        {52, "RTRC_TextNotNumber"},
-        {53, "Unknown"},
+        {50, "RTRC_BadDependingOnCount"},
+        {51, "RTRC_TextNotNumber"},
+        {52, "Unknown"},
         {-1, "Unknown"},
     };
     for (const auto& c : cases)
@@ -68,9 +70,9 @@ TEST_F(InvalidOpTrace, LineWithFunctionNamesCodeFunctionLineAndText)
 
 TEST_F(InvalidOpTrace, LineWithoutFunctionAndUnknownCodes)
 {
-    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(50), nullptr, 5);
+    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(52), nullptr, 5);
     InvalidOp zero(static_cast<InvalidOp::InvalidOperation>(0), nullptr, 5, "why");
-    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(50)  ", " InvalidOp Unknown(0)  why"}));
+    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(52)  ", " InvalidOp Unknown(0)  why"}));
     EXPECT_TRUE(unknown.text().empty());
 }
 

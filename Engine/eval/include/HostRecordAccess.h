@@ -155,6 +155,18 @@ inline DwarfLocation arraySizeExpression(const TNarray& r)
                                  : DwarfLocation{nullptr, 0};
 }
 
+// Leaf 1: what a COBOL table of OCCURS DEPENDING ON tells of its count
+// (null where the host does not tell, and for an array of static size).
+inline const TNdependingOn* arrayDependingOn(const TNarray& r)
+{
+    return arraySizeIsDynamic(r) ? r.dependingOn.record : nullptr;
+}
+inline DwarfLocation dependingOnCountExpression(const TNdependingOn& r)
+{
+    return r.countExpression != nullptr ? DwarfLocation{r.countExpression, r.countExpressionLength}
+                                        : DwarfLocation{nullptr, 0};
+}
+
 // Leaves 6 and 53: static size or size expression.
 inline bool classSizeIsDynamic(const TNclass& r)
 {
@@ -168,6 +180,13 @@ inline DwarfLocation classSizeExpression(const TNclass& r)
 {
     return classSizeIsDynamic(r) ? DwarfLocation{r.size.sizeExpression, r.sizeExpressionLength}
                                  : DwarfLocation{nullptr, 0};
+}
+
+// Leaves 6 and 53: the largest length of a group of dynamic size that holds
+// the DEPENDING ON item of its table; 0 for any other class or group.
+inline UBYTE4 classMaximumSize(const TNclass& r)
+{
+    return classSizeIsDynamic(r) && (r.flags & TNclass_HoldsDependingOnItem) != 0 ? r.maximumSize : 0;
 }
 
 // Leaves 5 and 74: storage length or length expression.

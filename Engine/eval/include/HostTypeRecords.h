@@ -19,6 +19,7 @@ typedef struct DwarfLocation DwarfLocation;
 typedef struct TNtypeListNode TNtypeListNode;
 typedef struct TNnameListNode TNnameListNode;
 typedef struct TNenumeratorNode TNenumeratorNode;
+typedef struct TNdependingOn TNdependingOn;
 typedef struct TNarray TNarray;
 typedef struct TNbaseclass TNbaseclass;
 typedef struct TNinteger TNinteger;
@@ -190,6 +191,19 @@ struct TNenumeratorNode {
 // ---------------------------------------------------------------------------
 // Type records, one per leaf (or family of leaves with the same layout).
 
+// What a COBOL table of OCCURS DEPENDING ON (a leaf-1 array of dynamic size)
+// tells of its count, beyond the size expression: the table's bounds, the
+// item that holds the count, and an expression that yields the count as the
+// debuggee's memory holds it now (whether inside the bounds or not), so that
+// a count outside them can be named with its value.
+struct TNdependingOn {
+    UBYTE4 minimumCount;           // 0: OCCURS minimumCount TO maximumCount
+    UBYTE4 maximumCount;           // 4
+    const char* countName;         // 8: the DEPENDING ON item's name
+    const UBYTE1* countExpression; // 12: DWARF expression of the count (null: none)
+    UBYTE4 countExpressionLength;  // 16
+};
+
 // Leaf 1: C-style array. Also the 40-byte record of a created array type.
 struct TNarray {
     UBYTE4 leaf;         // 0
@@ -200,9 +214,14 @@ struct TNarray {
         const UBYTE1* sizeExpression; // 12: dynamic size (DWARF expression)
     } size;
     UBYTE4 sizeExpressionLength; // 16
-    UBYTE1 reserved20[8];        // 20
-    TYPE_INDEX elementType;      // 28
-    const char* name;            // 36
+    union {
+        // 20 (flags & 8): a COBOL table of OCCURS DEPENDING ON, its count;
+        // null (the bytes left 0) where the host does not tell.
+        const TNdependingOn* record;
+        UBYTE1 reserved[8];
+    } dependingOn;
+    TYPE_INDEX elementType; // 28
+    const char* name;       // 36
 };
 enum {
     TNarray_DynamicSize = 8
@@ -256,9 +275,9 @@ enum {
 // `name` for the first and `name2` for the second), the enclosing class at 40
 // and the COBOL member list at 48: 52 bytes, as the created class copies.
 struct TNclass {
-    UBYTE4 leaf;         // 0
-    UBYTE1 reserved4[4]; // 4
-    UBYTE4 flags;        // 8: see TNclass_* below
+    UBYTE4 leaf;        // 0
+    UBYTE4 maximumSize; // 4 (flags & 256): the group's largest length
+    UBYTE4 flags;       // 8: see TNclass_* below
     union {
         UBYTE4 byteSize;              // 12
         const UBYTE1* sizeExpression; // 12 (flags & 128)
@@ -278,6 +297,10 @@ enum {
     TNclass_NationalGroup = 8,
     TNclass_VirtualBaseTable = 32, // virtual bases are found through the object's table
     TNclass_DynamicSize = 128,
+    // A COBOL group of dynamic size that holds the DEPENDING ON item of the
+    // table within it: moved into at its largest length (maximumSize), as a
+    // COBOL compiler moves it, since the move sets the count too.
+    TNclass_HoldsDependingOnItem = 256,
 };
 
 // Leaf 7: a type name on another type.

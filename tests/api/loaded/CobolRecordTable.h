@@ -108,6 +108,7 @@ protected:
         }
         recordAt = record->address - from;
         recordSize = record->size;
+        answerAreas = {Area{recordAt, recordSize}};
         initial = host->memory().bytes(from, static_cast<std::uint32_t>(to - from));
     }
 
@@ -193,8 +194,8 @@ protected:
     }
 
     // Runs every row: its setup statements, then the condition tested or the
-    // statement evaluated; the record's bytes (and every other byte) are
-    // compared with the compiler's.
+    // statement evaluated; the record's bytes (those of answerAreas), and
+    // every other byte, are compared with the compiler's.
     void checkRows()
     {
         for (const Row& r : table.rows) {
@@ -220,9 +221,14 @@ protected:
                 EXPECT_EQ(o.validated, storesAValue) << o.error;
                 EXPECT_EQ(o.evaluated, 0) << o.error;
                 std::vector<std::uint8_t> want = before;
-                for (std::size_t i = 0; i < recordSize && 2 * i + 1 < r.answer.size(); ++i)
-                    want[recordAt + i] = static_cast<std::uint8_t>(std::stoi(r.answer.substr(2 * i, 2), nullptr, 16));
-                ASSERT_EQ(r.answer.size(), 2 * recordSize);
+                std::size_t at = 0; // bytes of the answer taken
+                for (const Area& area : answerAreas) {
+                    for (std::size_t i = 0; i < area.size && 2 * (at + i) + 1 < r.answer.size(); ++i)
+                        want[area.at + i] =
+                            static_cast<std::uint8_t>(std::stoi(r.answer.substr(2 * (at + i), 2), nullptr, 16));
+                    at += area.size;
+                }
+                ASSERT_EQ(r.answer.size(), 2 * at);
                 EXPECT_EQ(hex(storage()), hex(want));
             }
         }
@@ -251,6 +257,13 @@ protected:
     std::uint64_t from = 0;
     std::size_t recordAt = 0;
     std::size_t recordSize = 0;
+    // Where the bytes of a statement row's answer go, in order (from the
+    // storage's first byte): REC's bytes unless a table says otherwise.
+    struct Area {
+        std::size_t at;
+        std::size_t size;
+    };
+    std::vector<Area> answerAreas;
     std::vector<std::uint8_t> initial;
 
 private:

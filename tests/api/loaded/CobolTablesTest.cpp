@@ -165,10 +165,11 @@ TEST_P(CobolTables, GroupsHoldingSuchATableAreMovedIntoAtTheLengthTheirCountGive
 }
 
 // A count outside its table's bounds (below the least, above the most, or
-// not digits at all), in a table of 1.2 MB and in a table of tables: every
-// operation that needs the table's length (LENGTH OF, a group comparison, a
-// group MOVE either way, a figurative constant filled or compared) is
-// refused naming the group or table, and writes nothing; the items before
+// not digits at all, read as the host reads them), in a table of 1.2 MB and
+// in a table of tables: every operation that needs the table's length
+// (LENGTH OF, a group comparison, a group MOVE either way, a figurative
+// constant filled or compared) is refused naming the table, its count, the
+// count's value and the table's bounds, and writes nothing; the items before
 // the table are read and written as ever. None of them hangs or reads the
 // record as empty.
 TEST_P(CobolTables, CountsOutsideTheirBoundsRefuseWhatNeedsTheTablesLength)
@@ -176,8 +177,13 @@ TEST_P(CobolTables, CountsOutsideTheirBoundsRefuseWhatNeedsTheTablesLength)
     const struct {
         const char* count;
         const char* digits; // zoned digits in hexadecimal
+        const char* names;  // what the refusal names
     } counts[] = {
-        {"CNT", "F0F0F0F0F0F0F0"}, {"CNT", "F1F2F0F0F0F0F1"}, {"CNT", "40404040404040"}, {"CNT2", "F0"}, {"CNT2", "F6"},
+        {"CNT", "F0F0F0F0F0F0F0", "OD-T (CNT holds 0; occurrences 1 to 1200000)"},
+        {"CNT", "F1F2F0F0F0F0F1", "OD-T (CNT holds 1200001; occurrences 1 to 1200000)"},
+        {"CNT", "40404040404040", "OD-T (CNT holds 0; occurrences 1 to 1200000)"},
+        {"CNT2", "F0", "OD2-R (CNT2 holds 0; occurrences 1 to 5)"},
+        {"CNT2", "F6", "OD2-R (CNT2 holds 6; occurrences 1 to 5)"},
     };
     for (const auto& c : counts) {
         const bool big = std::string(c.count) == "CNT";
@@ -202,7 +208,8 @@ TEST_P(CobolTables, CountsOutsideTheirBoundsRefuseWhatNeedsTheTablesLength)
             host->memory().store(addressOf(c.count), digits);
             const bool condition = text.rfind("MOVE ", 0) != 0 && text.rfind("COMPUTE ", 0) != 0;
             expectRefusedUnchanged(text, 10000,
-                                   "The OCCURS DEPENDING ON object of " + group + " holds a value outside its range.",
+                                   std::string("The OCCURS DEPENDING ON count of ") + c.names +
+                                       " is outside the table's bounds.",
                                    condition);
         }
         // The items before the table stay.

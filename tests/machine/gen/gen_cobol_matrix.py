@@ -20,7 +20,7 @@ rules carry that answer and the reason in the last column:
     or a group's text, nothing else (text would be read as digits, another
     edited item de-edited): code 1;
   - alphanumeric text holding a character that is no digit or blank moved
-    into a number is text that is no number: code 52;
+    into a number is text that is no number: code 51;
   - compares of numbers are computed with Python's decimal.
 
 Rows, tab separated:
@@ -280,7 +280,7 @@ def main():
                 # cobc moves the group's text bytes unchanged.
                 expected = ebcdic(raw).hex().upper()
             if skind == 'X6' and tkind in NUMERIC_TARGETS and not digits_and_blanks(srcs[n][1]):
-                print(f'MOVE\t{skind}\t{simage}\t{tkind}\tERR:52\ttext that is no number: bad data')
+                print(f'MOVE\t{skind}\t{simage}\t{tkind}\tERR:51\ttext that is no number: bad data')
                 continue
             print(f'MOVE\t{skind}\t{simage}\t{tkind}\t{expected}\tcobc')
     for row in extra_rows(srcs, images, results):

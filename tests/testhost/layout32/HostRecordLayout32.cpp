@@ -5,7 +5,9 @@
 // SEautomatic::location/locationLength and TNclass::name2 (shared with the
 // created class record). The COBOL level numbers of symbol entries
 // (SEautomatic, SEstatic and SEqualified ::level) take bytes the format
-// leaves unused.
+// leaves unused, as do the largest length of a COBOL group that holds its
+// table's DEPENDING ON item (TNclass::maximumSize) and the count record of a
+// table of OCCURS DEPENDING ON (TNarray::dependingOn).
 
 #include "HostRecordAccess.h"
 
@@ -36,9 +38,16 @@ AT(TNenumeratorNode, value, 4);
 AT(TNenumeratorNode, next, 12);
 AT(TNenumeratorNode, valueHigh, 20);
 
+AT(TNdependingOn, minimumCount, 0);
+AT(TNdependingOn, maximumCount, 4);
+AT(TNdependingOn, countName, 8);
+AT(TNdependingOn, countExpression, 12);
+AT(TNdependingOn, countExpressionLength, 16);
+
 AT(TNarray, leaf, 0);
 AT(TNarray, flags, 8);
 AT(TNarray, sizeExpressionLength, 16);
+AT(TNarray, dependingOn, 20);
 AT(TNarray, elementType, 28);
 AT(TNarray, name, 36);
 
@@ -54,6 +63,7 @@ AT(TNinteger, bitOffset, 12);
 AT(TNinteger, bitLength, 16);
 
 AT(TNclass, leaf, 0);
+AT(TNclass, maximumSize, 4);
 AT(TNclass, flags, 8);
 AT(TNclass, sizeExpressionLength, 16);
 AT(TNclass, memberCount, 20);
@@ -409,6 +419,7 @@ AT(TNnational_string, flags, 12);
 AT(TNnational_string, picture, 16);
 AT(TNnational_string, expressionLength, 20);
 
+SIZE(TNdependingOn, 20);
 SIZE(TNarray, 40);
 SIZE(TNclass, 52);
 SIZE(TNclassmember, 44);

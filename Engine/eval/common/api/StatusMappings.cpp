@@ -94,11 +94,10 @@ const EvaluationFailure evaluationFailures[] = {
     /* 47 RTRC_SizeError                  */ {statusFailure, 96, F::noInsert, false, false},
     /* 48 RTRC_HexFloatOverflow           */ {statusFailure, 99, F::noInsert, false, false},
     /* 49 RTRC_NoPower                    */ {statusFailure, 97, F::noInsert, false, false},
-    /* 50 (none)                          */ {statusFailure, 0, F::noInsert, false, false},
-    /* 51 (none)                          */ {statusFailure, 0, F::noInsert, false, false},
-    /* 52 RTRC_TextNotNumber              */ {statusFailure, 137, F::insertOrExpression, false, false},
+    /* 50 RTRC_BadDependingOnCount        */ {statusFailure, 131, F::insertOrExpression, false, false},
+    /* 51 RTRC_TextNotNumber              */ {statusFailure, 137, F::insertOrExpression, false, false},
 };
-static_assert(std::size(evaluationFailures) == 53);
+static_assert(std::size(evaluationFailures) == 52);
 
 } // namespace
 

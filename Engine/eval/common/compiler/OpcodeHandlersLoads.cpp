@@ -288,9 +288,9 @@ void genLoadLength(const char* name, const TypeItem* type)
         return;
     // A table of OCCURS DEPENDING ON, or a group holding one, is as long as
     // its count says now; a count the host cannot take (outside the table's
-    // bounds) gives no length, which is refused naming the item.
+    // bounds) gives no length, which is refused naming the count.
     if (computedsize::isUnknown(target))
-        throw InvalidOp(InvalidOp::RTRC_BadODOObjectValue, signature, __LINE__, name);
+        computedsize::refuseUnknown(target, name, signature, __LINE__);
     stack.genLoadIntegralConstant(target.typeSize(), 0, 8);
 }
 

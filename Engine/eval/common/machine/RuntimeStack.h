@@ -259,6 +259,10 @@ protected:
     RuntimeStack() = default;
 
 private:
+    // genStore; a store into a member (receiverIsTarget false) leaves the
+    // target's type, the object's, out of the receiver's length.
+    void store(bool receiverIsTarget);
+
     // Puts item in place of the top item, with the register marks given
     // (those of the item it replaces).
     void replaceTop(std::unique_ptr<StackItem> item, bool fromRegisterVariable, bool fromRegister);

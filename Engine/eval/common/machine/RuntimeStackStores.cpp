@@ -1,7 +1,9 @@
 #include "machine/RuntimeStack.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <vector>
 
 #include "machine/FortranPointerTarget.h"
 #include "machine/StackItem.h"
@@ -16,6 +18,7 @@
 #include "services/FatPtr.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
+#include "types/ComputedSize.h"
 #include "types/SymbolItem.h"
 #include "types/TypeItem.h"
 
@@ -55,14 +58,16 @@ DebuggeeAddress targetAddress(const StackItem& address)
 
 // The size of the receiving item an address item designates, when its type
 // says it (0: unknown, as behind a pointer to void or to an array of
-// unknown extent).
-std::uint64_t receiverSize(const StackItem& address)
+// unknown extent). A COBOL group that holds its table's DEPENDING ON item
+// receives its largest length. With largest, only that largest length of
+// such a group (computedsize::maximumSize), 0 for any other receiver.
+std::uint64_t receiverSize(const StackItem& address, bool largest = false)
 {
     const TypeItem& type = address.type();
     if (!type.hasFlag(TypeFlags::pointer) || type.hasFlag(TypeFlags::fortranDescriptor))
         return 0;
     try {
-        return type.pointee().typeSize();
+        return largest ? computedsize::maximumSize(type.pointee()) : computedsize::receivingSize(type.pointee());
     } catch (const InvalidOp&) {
         return 0;
     }
@@ -87,6 +92,11 @@ bool isBitField(const _TYPE_ENTRY* entry)
 
 void RuntimeStack::genStore()
 {
+    store(true);
+}
+
+void RuntimeStack::store(bool receiverIsTarget)
+{
     setStoreSeen();
     if (!isRunning())
         return;
@@ -110,6 +120,7 @@ void RuntimeStack::genStore()
     }
     const DebuggeeAddress target = targetAddress(*top_);
     const std::uint64_t limit = receiverSize(*top_);
+    const std::uint64_t largest = isCobolLanguage() && receiverIsTarget ? receiverSize(*top_, true) : 0;
     delete pop();
 
     // An array section's size is an element count, not bytes.
@@ -133,6 +144,16 @@ void RuntimeStack::genStore()
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     if (inParameterMode())
         return;
+    // A group that holds its table's DEPENDING ON item receives its largest
+    // length: a group value sent at the length its count gives (one of the
+    // receiver's own type, which no conversion made that long) is padded
+    // with spaces, as text moved into it is.
+    if (largest != 0 && size < largest && dynamic_cast<const StackItemCompound*>(value.get()) != nullptr) {
+        std::vector<unsigned char> padded(largest, 0x40);
+        std::memcpy(padded.data(), bytes, size);
+        target.write(padded.data(), static_cast<unsigned>(largest));
+        return;
+    }
     if (size != 0)
         target.write(bytes, static_cast<unsigned>(size));
 }
@@ -187,10 +208,10 @@ void RuntimeStack::genStoreMember(const SymbolItem& member)
         delete pop();
         return;
     }
-    const std::uint64_t memberSize = memberType.typeSize();
+    const std::uint64_t memberSize = computedsize::receivingSize(memberType);
     if (value->size() != memberSize && !(isPointerToShared(*value) && memberSize == 0))
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     push(value.get());
     value.release();
-    genStore();
+    store(false);
 }

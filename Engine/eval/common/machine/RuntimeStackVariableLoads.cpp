@@ -11,6 +11,7 @@
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
+#include "types/ComputedSize.h"
 #include "types/CreatedTypeItem.h"
 #include "types/ScopeItem.h"
 #include "types/SymbolItem.h"
@@ -220,8 +221,15 @@ void RuntimeStack::genLoadMemberSym(const SymbolItem& member)
     if (isCobolLanguage()) {
         if (optimizedAddressSeen())
             withName(InvalidOp::RTRC_AccessOptVar, member.name(), __PRETTY_FUNCTION__, __LINE__);
-        if (member.dataType().typeSize() == 0)
+        // A group that holds its table's DEPENDING ON item loads as such a
+        // group of level 01 does: a move into it needs no count, and what
+        // needs its length refuses it then.
+        if (member.dataType().typeSize() == 0 && computedsize::maximumSize(member.dataType()) == 0) {
+            if (computedsize::isUnknown(member.dataType()))
+                computedsize::refuseUnknown(member.dataType(), member.name() != nullptr ? member.name() : "",
+                                            __PRETTY_FUNCTION__, __LINE__);
             withName(InvalidOp::RTRC_BadODOObjectValue, member.name(), __PRETTY_FUNCTION__, __LINE__);
+        }
     }
     if (SymbolMarks::of(member).staticMember) {
         if (top_ == nullptr)

@@ -8,6 +8,7 @@
 #include "services/ByteOrder.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
+#include "types/ComputedSize.h"
 #include "types/TypeItem.h"
 
 // Construction, loading, the bytes, bit fields and the numeric questions.
@@ -30,7 +31,7 @@ StackItemCompound::StackItemCompound(EvaluationEnvironment& environment, const T
 }
 
 StackItemCompound::StackItemCompound(const StackItemCompound& other)
-    : StackItem(other), inner_(other.inner_ != nullptr ? other.inner_->clone() : nullptr)
+    : StackItem(other), inner_(other.inner_ != nullptr ? other.inner_->clone() : nullptr), atMaximum_(other.atMaximum_)
 {
     if (other.hasBuffer_) {
         buffer_ = other.buffer_;
@@ -56,6 +57,8 @@ std::uint64_t StackItemCompound::size() const
 {
     if (type_.isCommonBlock())
         return 0;
+    if (atMaximum_)
+        return computedsize::maximumSize(type_);
     return static_cast<std::uint32_t>(type_.typeSize());
 }
 

@@ -83,7 +83,9 @@ private:
     int compareAsGroup(const StackItem& right) const;
     // A group whose length the host computes from an OCCURS DEPENDING ON
     // count (its table's, within it) and cannot compute now has no length
-    // to move, compare or fill: refused, naming the group.
+    // to move, compare or fill: refused, naming the table's count and
+    // bounds (or the group, where the host's records do not tell them). A
+    // group made at its largest length needs no count.
     void requireLength() const;
     // The group's record with its length now in place of a length the host
     // computes, so that the other side of a move or comparison is made at
@@ -93,6 +95,9 @@ private:
     mutable std::vector<unsigned char> buffer_;
     mutable bool hasBuffer_ = false;
     std::unique_ptr<StackItem> inner_;
+    // Made by a move into a group that holds its table's DEPENDING ON item:
+    // as long as the group's largest length (computedsize::maximumSize).
+    bool atMaximum_ = false;
 };
 
 #endif

@@ -46,7 +46,7 @@ ByteString StackItemCompound::paddedText(std::uint64_t n) const
 
 void StackItemCompound::requireLength() const
 {
-    if (!computedsize::isUnknown(type_))
+    if (atMaximum_ || !computedsize::isUnknown(type_))
         return;
     // A receiving item carries no name of its own: the group's record has it.
     const char* shown = name();
@@ -54,8 +54,8 @@ void StackItemCompound::requireLength() const
         const _TYPE_ENTRY* entry = type_.typeEntry();
         shown = entry != nullptr ? typeEntryName(*entry) : nullptr;
     }
-    throw InvalidOp(InvalidOp::RTRC_BadODOObjectValue, __PRETTY_FUNCTION__, __LINE__,
-                    shown != nullptr && shown[0] != '\0' ? shown : "the group");
+    computedsize::refuseUnknown(type_, shown != nullptr && shown[0] != '\0' ? shown : "the group", __PRETTY_FUNCTION__,
+                                __LINE__);
 }
 
 TNclass StackItemCompound::sizedRecord() const
@@ -116,6 +116,13 @@ void StackItemCompound::genConvert(const StackItem& source)
     if (isEnumeration()) {
         inner_->genConvert(source);
         return;
+    }
+    // A group that holds its table's DEPENDING ON item receives its largest
+    // length, whatever the count says now: the move sets the count too.
+    if (const std::uint64_t largest = computedsize::maximumSize(type_); largest != 0 && !atMaximum_) {
+        atMaximum_ = true;
+        hasBuffer_ = false;
+        buffer_.clear();
     }
     const ByteString t = source.asAlphaNumericGroup(sizedRecord());
     const std::uint64_t n = size();

@@ -54,6 +54,7 @@ const InvalidOp::NameEntry InvalidOp::nameTable[] = {
     {RTRC_SizeError, "RTRC_SizeError"},
     {RTRC_HexFloatOverflow, "RTRC_HexFloatOverflow"},
     {RTRC_NoPower, "RTRC_NoPower"},
+    {RTRC_BadDependingOnCount, "RTRC_BadDependingOnCount"},
     {RTRC_TextNotNumber, "RTRC_TextNotNumber"},
     {0, nullptr},
 };

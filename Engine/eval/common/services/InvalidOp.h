@@ -65,9 +65,13 @@ public:
         // A COBOL power that has no value: zero to the power zero, a
         // negative base to a power with a fraction (a size error).
         RTRC_NoPower = 49,
+        // A COBOL table of OCCURS DEPENDING ON whose count lies outside its
+        // bounds, where its length is needed: the text names the table, the
+        // count's item, its value and the bounds.
+        RTRC_BadDependingOnCount = 50,
         // Text read as a number (an alphanumeric or national item, a
         // literal) that holds no number: it is no numeric data item.
-        RTRC_TextNotNumber = 52,
+        RTRC_TextNotNumber = 51,
     };
 
     // One row of the name table: a code and its name. The table lists the

@@ -1,6 +1,10 @@
 #ifndef NORVEXA_TYPES_COMPUTEDSIZE_H
 #define NORVEXA_TYPES_COMPUTEDSIZE_H
 
+#include <cstdint>
+
+#include "HostRecords.h"
+
 class TypeItem;
 
 // Sizes the host computes from the debuggee's memory: a COBOL table of
@@ -14,6 +18,26 @@ bool isComputed(const TypeItem& type);
 // Whether it does and cannot compute it now (a count outside its table's
 // bounds, or count bytes that are no number).
 bool isUnknown(const TypeItem& type);
+
+// The value of a DWARF expression the host computes (a size or a count):
+// the whole value, 64 bits unless the host says it is 32 bits wide. Throws
+// InvalidOp where the host fails.
+std::uint64_t value(const DwarfLocation& expression);
+
+// The largest length of a COBOL group that holds the DEPENDING ON item of
+// the table within it, which a move into the group writes whatever the
+// count; 0 for any other type.
+std::uint64_t maximumSize(const TypeItem& type);
+
+// The length a store into an item of the type writes: a group's largest
+// (maximumSize) where it has one, else the type's size.
+std::uint64_t receivingSize(const TypeItem& type);
+
+// Refuses an item of the type, whose length the host cannot compute now
+// (isUnknown), naming its table's count, the count's value and the table's
+// bounds where the host's records tell them (RTRC_BadDependingOnCount),
+// else naming the item (RTRC_BadODOObjectValue with name).
+[[noreturn]] void refuseUnknown(const TypeItem& type, const char* name, const char* function, unsigned line);
 
 } // namespace computedsize
 

@@ -324,11 +324,9 @@ unsigned TypeItem::primitiveTypeSize(unsigned int code)
     return p != nullptr ? p->size : 0;
 }
 
-namespace {
+namespace computedsize {
 
-// A size the host computes as a DWARF address: the whole value, 64 bits
-// unless the host says the address is 32 bits wide.
-std::uint64_t computedSize(const DwarfLocation& expression)
+std::uint64_t value(const DwarfLocation& expression)
 {
     const EE_ADDR a = SVC::Expr2ComputeAbsDWARFaddress(currentContext(), expression);
     if (a.width == 32)
@@ -336,7 +334,7 @@ std::uint64_t computedSize(const DwarfLocation& expression)
     return (std::uint64_t(a.addrHigh) << 32) | a.addrLow;
 }
 
-} // namespace
+} // namespace computedsize
 
 std::uint64_t TypeItem::typeSize(unsigned int) const
 {
@@ -380,7 +378,7 @@ bool isUnknown(const TypeItem& type)
         return false;
     const _TYPE_ENTRY* e = type.typeEntry();
     try {
-        computedSize(e->leaf == TE_ARRAY ? arraySizeExpression(e->array) : classSizeExpression(e->klass));
+        computedsize::value(e->leaf == TE_ARRAY ? arraySizeExpression(e->array) : classSizeExpression(e->klass));
     } catch (const InvalidOp&) {
         return true;
     }
@@ -398,7 +396,7 @@ std::uint64_t TypeItem::recordSize(const _TYPE_ENTRY& entry) const
         switch (e->leaf) {
         case TE_ARRAY:
             if (arraySizeIsDynamic(e->array))
-                return computedSize(arraySizeExpression(e->array));
+                return computedsize::value(arraySizeExpression(e->array));
             return arrayByteSize(e->array);
         case TE_INTEGER: return (e->integer.bitLength + 7u + e->integer.bitOffset) / 8u;
         case TE_CHARSTRING:
@@ -415,7 +413,7 @@ std::uint64_t TypeItem::recordSize(const _TYPE_ENTRY& entry) const
         case TE_CLASS:
         case TE_GROUP:
             if (classSizeIsDynamic(e->klass))
-                return computedSize(classSizeExpression(e->klass));
+                return computedsize::value(classSizeExpression(e->klass));
             return classByteSize(e->klass);
         case TE_ENUM:
         case TE_ENUM2: return TypeItem(TYPE_INDEX(e->enumeration.underlyingType)).typeSize();

@@ -68,7 +68,8 @@ protected:
     {
         std::vector<std::uint8_t> all;
         for (const ProgramFile::Variable& v : program_.variables()) {
-            const std::vector<std::uint8_t> bytes = host_->memory().bytes(v.address, static_cast<std::uint32_t>(v.size));
+            const std::vector<std::uint8_t> bytes =
+                host_->memory().bytes(v.address, static_cast<std::uint32_t>(v.size));
             all.insert(all.end(), bytes.begin(), bytes.end());
         }
         return all;
@@ -158,7 +159,8 @@ TEST_P(CobolMessages, LiteralsUpToTheLongestTheirLoadCarriesAndNoLonger)
     }
     // The refusal names the literal by its start, cut on a whole character.
     expectRefused("NAME = '" + repeated("\xC3\xA9", 3000) + "'", 11000, none,
-                  "The literal '" + repeated("\xC3\xA9", 15) + "... is too long: it may hold at most 1,990 characters.");
+                  "The literal '" + repeated("\xC3\xA9", 15) +
+                      "... is too long: it may hold at most 1,990 characters.");
 }
 
 // cobc refuses a Z literal without characters; so does the evaluator, in
@@ -167,9 +169,9 @@ TEST_P(CobolMessages, LiteralsUpToTheLongestTheirLoadCarriesAndNoLonger)
 TEST_P(CobolMessages, AnEmptyNullTerminatedLiteralIsRefused)
 {
     for (const char* text : {"NAME = Z''", "MOVE Z'' TO NAME", "NAME = Z\"\"", "Z'' = NAME", "MOVE z'' TO NAME"}) {
-        const std::string literal = std::string(text).find("Z\"") != std::string::npos ? "Z\"\""
+        const std::string literal = std::string(text).find("Z\"") != std::string::npos  ? "Z\"\""
                                     : std::string(text).find("z'") != std::string::npos ? "z''"
-                                                                                       : "Z''";
+                                                                                        : "Z''";
         expectRefused(text, 11000, none,
                       "ZEMT0136E The null-terminated literal " + literal +
                           " is empty: Z'...' holds at least one character.");

@@ -216,7 +216,7 @@ TEST_F(Evaluation, EveryEvaluationErrorHasItsStatusAndItem)
         {43, 10000, none, message, 37, ""},     {44, 10000, none, message, 38, "E"},
         {45, 10000, none, message, 39, "E"},    {47, 10000, none, message, 96, ""},
         {48, 10000, none, message, 99, ""},     {49, 10000, none, message, 97, ""},
-        {50, 10000, none, message, 131, "E"},    {51, 10000, none, message, 137, "E"},
+        {50, 10000, none, message, 131, "E"},   {51, 10000, none, message, 137, "E"},
     };
     ExpressionRepresentation c(1, reinterpret_cast<const unsigned char*>("x + y"));
     ExpressionRepresentation cobol(6, reinterpret_cast<const unsigned char*>("X + Y"));

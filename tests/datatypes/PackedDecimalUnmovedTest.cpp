@@ -22,8 +22,7 @@ class PackedDecimalUnmovedTest : public DataItemTest {};
 std::string describe(const TNpacked_decimal& r)
 {
     return "(" + std::to_string(r.precision) + "," + std::to_string(r.decimalPlaces) + ",scale " +
-           std::to_string(r.scale) + ",len " + std::to_string(r.byteLength) + ",flags " + std::to_string(r.flags) +
-           ")";
+           std::to_string(r.scale) + ",len " + std::to_string(r.byteLength) + ",flags " + std::to_string(r.flags) + ")";
 }
 
 bool sameRecord(const TNpacked_decimal& a, const TNpacked_decimal& b)
@@ -82,8 +81,8 @@ TEST_F(PackedDecimalUnmovedTest, TakesARecordOnlyWhereTheMoveWouldLeaveTheValueA
             for (const TNpacked_decimal& to : all) {
                 const PackedDecimal source(bytes.data(), from);
                 PackedDecimal value = source;
-                const std::string what = hexOf(bytes.data(), bytes.size()) + " " + describe(from) + " into " +
-                                         describe(to);
+                const std::string what =
+                    hexOf(bytes.data(), bytes.size()) + " " + describe(from) + " into " + describe(to);
                 if (!value.takeRecordUnmoved(to)) {
                     EXPECT_EQ(hex(value.bytes()), hex(source.bytes())) << what;
                     EXPECT_TRUE(sameRecord(value.record(), from)) << what;
@@ -110,8 +109,8 @@ TEST_F(PackedDecimalUnmovedTest, ResultsInTheirOwnShape)
         bool taken;
     };
     const Case cases[] = {
-        {"05997C", 5, 2, true}, {"05997D", 5, 2, true}, {"00000C", 5, 2, true}, {"00000D", 5, 2, false},
-        {"05997F", 5, 2, false}, {"123C", 3, 0, true}, {"51234C", 4, 1, false}, {"01234D", 4, 1, true},
+        {"05997C", 5, 2, true},  {"05997D", 5, 2, true}, {"00000C", 5, 2, true},  {"00000D", 5, 2, false},
+        {"05997F", 5, 2, false}, {"123C", 3, 0, true},   {"51234C", 4, 1, false}, {"01234D", 4, 1, true},
     };
     for (const Case& c : cases) {
         const std::vector<unsigned char> bytes = bytesOf(c.bytes);

@@ -11,10 +11,10 @@ TEST(InvalidOpNames, TableRunsFromCodeOneToFiftyOneInOrder)
     EXPECT_STREQ(InvalidOp::nameTable[0].name, "RTRC_NotSupported");
     int rows = 0;
     while (InvalidOp::nameTable[rows].name != nullptr) {
-        EXPECT_EQ(InvalidOp::nameTable[rows].code, rows < 49 ? rows + 1 : 52);
+        EXPECT_EQ(InvalidOp::nameTable[rows].code, rows + 1);
         ++rows;
     }
-    EXPECT_EQ(rows, 50);
+    EXPECT_EQ(rows, 51);
     EXPECT_EQ(InvalidOp::nameTable[45].code, InvalidOp::RTRC_FIXME);
     EXPECT_STREQ(InvalidOp::nameTable[45].name, "RTRC_FIXME");
     EXPECT_EQ(InvalidOp::nameTable[46].code, InvalidOp::RTRC_SizeError);

@@ -7,8 +7,6 @@
 
 namespace {
 std::atomic<TestHost*> installedHost{nullptr};
-// Set once any host answers its trace switch on.
-std::atomic<bool> tracedInProcess{false};
 
 // The name of each slot, for the call log.
 const char* const slotNames[56] = {
@@ -323,15 +321,7 @@ void TestHost::setCompilationSetting(COMPILATION_SETTING_TYPE setting, UBYTE1 va
 int TestHost::traceEnabledSlot()
 {
     TestHost* host = installedHost;
-    const bool on = host != nullptr && host->traceOn_;
-    if (on)
-        tracedInProcess = true;
-    return on ? 1 : 0;
-}
-
-bool TestHost::traceSwitchedOnInProcess()
-{
-    return tracedInProcess;
+    return host != nullptr && host->traceOn_ ? 1 : 0;
 }
 
 int TestHost::traceSlot(const char* component, const char* text)

@@ -159,10 +159,6 @@ public:
 
     void setTraceSwitch(bool on) { traceOn_ = on; }
     bool traceSwitch() const { return traceOn_; }
-    // Whether any host of this process answered its trace switch on. An
-    // evaluator keeps tracing for the process once a host turned it on, so
-    // a test that counts on the trace being off asks this first.
-    static bool traceSwitchedOnInProcess();
 
     // Makes this the host the slots reach; returns the table to hand to an
     // evaluator.

@@ -250,9 +250,6 @@ RoadOracle nestedBraces(unsigned levels)
 
 TEST_P(RoadSuite, DeepTypesAreShownToTheNestingLimitOnASmallHostStack)
 {
-    // Where an earlier test of this process turned the trace on, the
-    // evaluator still traces, which costs the deepest type one level.
-    const unsigned tracing = TestHost::traceSwitchedOnInProcess() ? 1 : 0;
     struct Deep {
         const char* what;
         RoadFixture (*fixture)(unsigned);
@@ -266,23 +263,29 @@ TEST_P(RoadSuite, DeepTypesAreShownToTheNestingLimitOnASmallHostStack)
         {"arrays, all dimensions shown", nestedArray, shownLevels, "m", 0},
         {"100 dimensions, the first shown", nestedArray, 100, "m", 0},
         {"300 dimensions, the first shown", nestedArray, 300, "m", 0},
-        {"the deepest type followed", nestedArray, typeLevels - 1 - tracing, "m", 0},
+        {"the deepest type followed", nestedArray, typeLevels - 1, "m", 0},
         // Deeper than the type model follows: refused, not a crash.
-        {"deeper than the type model follows", nestedArray, typeLevels - tracing, "m", unknownName},
+        {"deeper than the type model follows", nestedArray, typeLevels, "m", unknownName},
     };
+    // An evaluator that an earlier test of this process left tracing (it
+    // keeps the trace once a host turned it on) writes trace lines to these
+    // hosts, whose switch is off: tracing costs the deepest type one level.
+    bool tracing = false;
     for (const Deep& d : cases) {
         const bool accepted = d.validation == 0;
+        const unsigned levels = d.levels >= typeLevels - 1 && tracing ? d.levels - 1 : d.levels;
         const RoadCase c{d.what,
                          L::c,
-                         d.fixture(d.levels),
+                         d.fixture(levels),
                          d.text,
                          d.validation,
                          accepted ? -1 : unresolvable,
                          d.text,
                          accepted ? 0 : skip,
                          nullptr,
-                         accepted ? nestedBraces(d.levels) : RoadOracle()};
+                         accepted ? nestedBraces(levels) : RoadOracle()};
         onStackOf(smallHostStack, [&] { run(c); });
+        tracing = tracing || (host != nullptr && !host->lines().empty());
     }
 }
 

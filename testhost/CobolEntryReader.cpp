@@ -1041,6 +1041,12 @@ void CobolEntryReader::countTables()
             throw ProgramFileError(table->line, what + ": the count must be an unsigned integer item, PIC 9(n) COMP "
                                                        "or PIC 9(n) of at most 9 digits");
         const unsigned width = layout_.bits() / 8;
+        // The host computes the count on a stack of address-sized values: a
+        // wider count would be cut to its low bytes.
+        if (binary && object->length > width)
+            throw ProgramFileError(table->line, what + ": in a " + std::to_string(layout_.bits()) +
+                                                    "-bit program the count holds at most " + std::to_string(width) +
+                                                    " bytes (PIC 9(9) COMP)");
         // The count, on the stack.
         dwarf::Builder size;
         if (binary) {

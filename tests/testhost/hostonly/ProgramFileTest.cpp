@@ -55,11 +55,13 @@ protected:
         return v == nullptr ? nullptr : host->records().type(v->type);
     }
     // The line and text of the error reading text gives ("" when none).
-    static std::pair<int, std::string> error(const std::string& text)
+    static std::pair<int, std::string> error(const std::string& text, unsigned bits = 64)
     {
         TestHost h(false);
+        ProgramFile::Options options;
+        options.bits = bits;
         try {
-            ProgramFile::read(text, h, {});
+            ProgramFile::read(text, h, options);
         } catch (const ProgramFileError& e) {
             return {e.line(), e.what()};
         }
@@ -971,6 +973,16 @@ TEST_F(ProgramFileTest, ABadLineIsReportedWithItsNumber)
         EXPECT_EQ(line, r.line);
         EXPECT_NE(message.find(r.message), std::string::npos) << message;
     }
+    // An 8-byte count is read whole in a 64-bit program only: a 32-bit
+    // host's computation would cut it to its low 4 bytes.
+    const std::string wideCount =
+        "language cobol\n01 G.\n 05 T PIC X OCCURS 1 TO 3 DEPENDING ON C.\n77 C PIC 9(10) COMP.\n";
+    const auto [line32, message32] = error(wideCount, 32);
+    EXPECT_EQ(line32, 3);
+    EXPECT_NE(message32.find("in a 32-bit program the count holds at most 4 bytes"), std::string::npos) << message32;
+    EXPECT_EQ(error(wideCount, 64).first, -1);
+    EXPECT_EQ(
+        error("language cobol\n01 G.\n 05 T PIC X OCCURS 1 TO 3 DEPENDING ON C.\n77 C PIC 9(9) COMP.\n", 32).first, -1);
 }
 
 } // namespace

@@ -64,22 +64,11 @@ protected:
         return text != nullptr ? reinterpret_cast<const char*>(text) : "";
     }
 
-    struct Outcome {
-        UBYTE2 evaluated = 0xFFFF;
-        UBYTE2 tested = 0xFFFF;
-        std::string error;
-    };
-
+    // Reads text, which validates: each step's answer and the error text.
     Outcome run(const std::string& text)
     {
-        Outcome o;
-        ExpressionRepresentation* rep = built(text);
-        if (rep == nullptr)
-            return o;
-        EXPECT_LT(validated(rep), 10000) << text;
-        o.evaluated = evaluated(rep);
-        o.tested = DbgTestExpr(rep, program_.context());
-        o.error = errorText(rep);
+        Outcome o = outcome(text, true);
+        EXPECT_LT(o.validated, 10000) << text;
         return o;
     }
 };

@@ -39,29 +39,7 @@ class CobolMessages : public EvaluatedRootsFixture<::testing::TestWithParam<unsi
 protected:
     void SetUp() override { loadProgram(program, GetParam()); }
 
-    struct Outcome {
-        UBYTE2 validated = 0xFFFF;
-        UBYTE2 evaluated = 0xFFFF;
-        UBYTE2 tested = 0xFFFF;
-        std::string error;
-    };
-
-    // Builds and validates text; evaluates and tests it when it validates.
-    Outcome run(const std::string& text)
-    {
-        Outcome o;
-        ExpressionRepresentation* rep = built(text);
-        if (rep == nullptr)
-            return o;
-        o.validated = validated(rep);
-        if (o.validated < 10000) {
-            o.evaluated = evaluated(rep);
-            if (o.validated != storesAValue)
-                o.tested = DbgTestExpr(rep, program_.context());
-        }
-        o.error = errorText(rep);
-        return o;
-    }
+    Outcome run(const std::string& text) { return outcome(text); }
 
     // Every byte of every item of the program.
     std::vector<std::uint8_t> storage() const

@@ -100,6 +100,34 @@ protected:
         return error != nullptr ? reinterpret_cast<const char*>(error) : "";
     }
 
+    // What each step answered for one expression (0xFFFF: not reached) and
+    // its error text.
+    struct Outcome {
+        UBYTE2 validated = 0xFFFF;
+        UBYTE2 evaluated = 0xFFFF;
+        UBYTE2 tested = 0xFFFF;
+        std::string error;
+    };
+
+    // Builds and validates text; evaluates it when it validates, and tests
+    // it too unless it stores a value (a store is tested as well where
+    // testStores is set).
+    Outcome outcome(const std::string& text, bool testStores = false)
+    {
+        Outcome o;
+        ExpressionRepresentation* rep = built(text);
+        if (rep == nullptr)
+            return o;
+        o.validated = validated(rep);
+        if (o.validated < 10000) {
+            o.evaluated = evaluated(rep);
+            if (testStores || o.validated != statusStoresFrameIndependent)
+                o.tested = DbgTestExpr(rep, program_.context());
+        }
+        o.error = errorText(rep);
+        return o;
+    }
+
     // Builds, validates and evaluates text (in the program's language unless
     // one is given); the root node of its result, which becomes item_.
     UpdateTreeNode* root(const std::string& text, int language = -1)

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <string>
 
 #include "api/BuiltNameText.h"
 #include "api/EntryFrame.h"
 #include "api/LiveRepresentations.h"
 #include "api/NameBuilderEntryPoints.h"
+#include "services/EvaluationEnvironment.h"
 #include "tree/UpdateTreeNode.h"
 
 #include <plomkit/ThreadOwned.h>
@@ -18,6 +20,12 @@ UBYTE1* DbgArrayElementFullName(StackItem*, UpdateTreeNode* node, UBYTE1*, BYTE4
         // A node the host does not hold has no name.
         if (!LiveRepresentations::isLiveNode(node))
             return nullptr;
-        return keepBuiltName(result, builtNameInput(node->memberName()) + "(" + std::to_string(index) + ")");
+        std::string member = builtNameInput(node->memberName());
+        // A Fortran element is named with blanks inside its subscripts
+        // ("arr(1 )", "m(:, 2 )"): the name built from it has none.
+        const EvaluationEnvironment* environment = node->internalRep();
+        if (environment != nullptr && environment->language() == EvaluationEnvironment::languageFortran)
+            member.erase(std::remove(member.begin(), member.end(), ' '), member.end());
+        return keepBuiltName(result, member + "(" + std::to_string(index) + ")");
     });
 }

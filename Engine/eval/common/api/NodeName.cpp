@@ -31,6 +31,25 @@ bool isCobol(const UpdateTreeNode& node)
     return environment->language() == languageCobol;
 }
 
+bool isFortran(const UpdateTreeNode& node)
+{
+    EvaluationEnvironment* environment = node.internalRep();
+    if (environment == nullptr)
+        throw InvalidOp(InvalidOp::RTRC_AssertFail, nodeNameSignature, __LINE__);
+    return environment->language() == EvaluationEnvironment::languageFortran;
+}
+
+// The declared subscript of an element node of a Fortran array: the lower
+// bound of the dimension its parent walks plus its index (from 1) less 1.
+long long fortranSubscript(const UpdateTreeNode& array, const UpdateTreeNode& element)
+{
+    if (element.elementIndex() == 0)
+        throw InvalidOp(InvalidOp::RTRC_AssertFail, nodeNameSignature, __LINE__);
+    TypeItem::Dimension dimension;
+    array.typeOfDataItem().getDimension(dimension);
+    return dimension.lower + static_cast<long long>(element.elementIndex()) - 1;
+}
+
 // A COBOL member is shown with its level number ("05 FLD"); the name that
 // qualifies is what follows it.
 std::string withoutLevel(const std::string& member)
@@ -66,6 +85,13 @@ std::string expression(const UpdateTreeNode& node)
         return isSimpleName(p.c_str()) ? p + "." + member : "(" + p + ")." + member;
     }
     if (rep == repArray) {
+        if (isFortran(node)) {
+            // The evaluator reads a Fortran element in brackets, the last
+            // dimension first, with the array's declared bounds: the
+            // element of index k (from 1) of arr(3) is arr[k].
+            const std::string subscript = "[" + std::to_string(fortranSubscript(*parent, node)) + "]";
+            return p.back() == ']' || isSimpleName(p.c_str()) ? p + subscript : "(" + p + ")" + subscript;
+        }
         const bool cobol = isCobol(node);
         const std::string::size_type open = member.rfind(cobol ? '(' : '[');
         const std::string subscript = open == std::string::npos ? std::string() : member.substr(open);

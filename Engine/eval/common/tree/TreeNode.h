@@ -212,6 +212,12 @@ protected:
     // The address of the node's value inside a result item held in debuggee
     // memory; false for a detached node or an item elsewhere.
     bool itemAddress(const StackItem& item, EE_ADDR& address) const;
+    // Where the node's value lives, walked from the result item down the
+    // node's path: the offset of each node within its parent added up, a
+    // base-class part located in the object it belongs to, and the walk
+    // started again at a pointer's or reference's target and at a static
+    // member. The node's own offset stays its offset within its parent.
+    DebuggeeLocation pathLocation(const StackItem& item) const;
     // The kind-89 entry of the node's type for the array queries: null (the
     // query answers 10000) for a detached node, a type without an entry
     // ("Missing type entry" traced) or another kind ("Invalid type %d").

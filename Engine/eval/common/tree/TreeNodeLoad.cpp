@@ -2,9 +2,11 @@
 
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "HostRecordAccess.h"
 #include "machine/BaseClassLocation.h"
+#include "machine/StackItem.h"
 #include "services/ByteOrder.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/FatPtr.h"
@@ -34,6 +36,59 @@ DebuggeeLocation TreeNode::debuggeeAddress() const
         location_ = where;
     }
     return location_;
+}
+
+DebuggeeLocation TreeNode::pathLocation(const StackItem& item) const
+{
+    // The nodes between the start of the walk and this node, this one first.
+    std::vector<const TreeNode*> below;
+    DebuggeeLocation where;
+    for (const TreeNode* n = this;;) {
+        const TreeNode* parent = n->parent_;
+        if (parent == nullptr) {
+            // The result itself is where the item is; what lies below it is
+            // where the root found the value (a reference's target, the data
+            // a Fortran array descriptor points to).
+            if (n == this || !n->isLoaded() || n->location_.kind() != DebuggeeLocation::debuggeeMemory)
+                where = item.location();
+            else
+                where = n->location_;
+            break;
+        }
+        if ((n->flags_ & flagStaticMember) != 0) {
+            DebuggeeAddress address = n->staticAddress_;
+            if ((n->flags_ & flagReference) != 0 && address.isValid())
+                address.dereference();
+            where = DebuggeeLocation(address);
+            break;
+        }
+        const bool target = (n->flags_ & flagBaseClass) == 0 &&
+                            ((n->flags_ & flagReference) != 0 || (parent->flags2_ & flag2PointerTargets) != 0 ||
+                             parent->typeOfDataItem().hasFlag(TypeFlags::pointer));
+        if (target) {
+            // A pointer's or reference's target: where loading the node
+            // found it from the pointer its parent holds.
+            if (!n->isLoaded())
+                const_cast<TreeNode*>(n)->loadThisNode(loadNode);
+            where = n->location_;
+            break;
+        }
+        below.push_back(n);
+        n = parent;
+    }
+    for (auto step = below.rbegin(); step != below.rend(); ++step) {
+        if (where.kind() != DebuggeeLocation::debuggeeMemory || !where.isValid())
+            return DebuggeeLocation();
+        const TreeNode* n = *step;
+        if ((n->flags_ & flagBaseClass) != 0) {
+            const TypeItem none;
+            where = DebuggeeLocation(baseClassLocation(where.address(), n->secondType_ ? *n->secondType_ : none,
+                                                       n->parent_->typeOfDataItem()));
+        } else {
+            where.increment(n->offset_);
+        }
+    }
+    return where;
 }
 
 DebuggeeAddress TreeNode::bufferAsAddress(const void* bytes, unsigned int size)
@@ -72,7 +127,6 @@ bool TreeNode::loadThisNode(NodeLoadType type)
     if ((flags_ & flagStaticMember) != 0)
         return loadStaticDataMember(type);
 
-    flags_ = static_cast<std::uint8_t>((flags_ & ~flagLoaded) | (parent_->flags_ & flagLoaded));
     if (!parent_->isLoaded()) {
         if (parent_->parent_ == nullptr) {
             loadDebuggeeData(false, type);
@@ -82,7 +136,11 @@ bool TreeNode::loadThisNode(NodeLoadType type)
                 loadDebuggeeData(false, type);
         }
     }
-    flags_ = static_cast<std::uint8_t>((flags_ & ~flagFromParent) | (parent_->flags_ & flagFromParent));
+    // The node is loaded below a loaded parent: the parent's state once it
+    // was loaded here, not before (a node asked for before its parent would
+    // otherwise stay unread while its siblings read).
+    flags_ = static_cast<std::uint8_t>((flags_ & ~(flagLoaded | flagFromParent)) |
+                                       (parent_->flags_ & (flagLoaded | flagFromParent)));
 
     if ((flags_ & flagBaseClass) != 0)
         return loadBaseClass(type);

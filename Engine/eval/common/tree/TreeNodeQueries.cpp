@@ -303,10 +303,10 @@ bool TreeNode::itemAddress(const StackItem& item, EE_ADDR& address) const
 {
     if (detached_)
         return false;
-    const DebuggeeLocation& where = item.location();
+    const DebuggeeLocation where = pathLocation(item);
     if (where.kind() != DebuggeeLocation::debuggeeMemory || !where.isValid())
         return false;
-    address = (where.address() + static_cast<std::uint64_t>(offset_)).toEE_ADDR();
+    address = where.address().toEE_ADDR();
     return true;
 }
 
@@ -315,7 +315,10 @@ std::uint16_t TreeNode::watchData(const LCC_Eval_Context_Info*, StackItem& item,
 {
     if (!itemAddress(item, address))
         return statusFailure;
-    size = static_cast<unsigned>(dataType_.typeSize());
+    // A reference (a pointer's target among them) is watched where it
+    // refers to: the size is its referent's.
+    size = static_cast<unsigned>(
+        ((flags_ & flagReference) != 0 && parent_ != nullptr ? typeOfDataItem() : dataType_).typeSize());
     return 0;
 }
 

@@ -306,13 +306,15 @@ CDeclarationReader::TypeP CDeclarationReader::enumSpecifier()
     TestHost& host = layout_.host();
     for (const auto& e : enumerators) {
         // The constant's value as the host keeps it: a 64-bit word in its
-        // own byte order. An enumerator is an int, as C types it, unless
-        // its value needs the enumeration's wider type.
+        // own byte order. In C an enumerator is an int, as C types it,
+        // unless its value needs the enumeration's wider type; in C++ it is
+        // of its enumeration's type.
         const auto value = static_cast<std::uint64_t>(e.value);
         std::vector<UBYTE1> word(sizeof value);
         std::memcpy(word.data(), &value, sizeof value);
         const bool isInt = e.value >= -0x80000000ll && e.value <= 0x7FFFFFFFll;
-        host.declare(context_, records.constant(e.name, TYPE_INDEX{0, isInt ? 130u : code}, records.bytes(word)));
+        const TYPE_INDEX constantType = isCpp() ? type->index : TYPE_INDEX{0, isInt ? 130u : code};
+        host.declare(context_, records.constant(e.name, constantType, records.bytes(word)));
     }
     if (!tag.empty())
         tags_[tag] = type;

@@ -94,7 +94,7 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
     if (program.language_ == "cobol")
         CobolEntryReader(layout, program, main).read(lines);
     else
-        CDeclarationReader(layout, program, main).read(lines);
+        CDeclarationReader(layout, program, unit).read(lines);
     return program;
 }
 

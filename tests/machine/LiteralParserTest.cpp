@@ -70,10 +70,13 @@ TEST_F(LiteralParserTest, IntegerLiterals)
         {"2147483646", cLanguage, 4, 2147483646, 1, 4, 0},
         {"4294967295U", cLanguage, 4, 4294967295u, 0, 8, 0},
         {"4294967294u", cLanguage, 4, 4294967294u, 0, 4, 0},
-        {"2147483648L", cLanguage, 4, 0, 0, 0, 14},
+        // A value a 4-byte long does not hold is read at 8 bytes, as the
+        // next type of C's list holds it.
+        {"2147483648L", cLanguage, 4, 2147483648u, 1, 8, 0},
+        {"0x80000000l", cLanguage, 4, 2147483648u, 1, 8, 0},
         {"2147483647L", cLanguage, 4, 2147483647, 1, 4, 0},
         {"4294967295UL", cLanguage, 4, 4294967295u, 0, 4, 0},
-        {"4294967296UL", cLanguage, 4, 0, 0, 0, 14},
+        {"4294967296UL", cLanguage, 4, 4294967296u, 0, 8, 0},
         {"2147483648LL", cLanguage, 4, 2147483648u, 1, 8, 0},
         {"2147483648L", cLanguage, 8, 2147483648u, 1, 8, 0},
         {"1l", cLanguage, 8, 1, 1, 8, 0},

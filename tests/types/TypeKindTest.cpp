@@ -208,6 +208,20 @@ TEST_F(TypeKindTest, IntegerEntriesBySize)
     }
     // A bool field reads as unsigned.
     EXPECT_EQ(raw(records().integerType(1, true, 2, true)).kind(), t_unsignedChar);
+    // A field of one bit is signed only where its record carries the signed
+    // mark; wider fields are signed unless marked unsigned.
+    struct Marked {
+        unsigned bits;
+        UBYTE4 flags;
+        TypeKind kind;
+    };
+    for (const Marked& m : {Marked{1, 0, t_unsignedChar}, Marked{1, TNinteger_Signed, t_signedChar},
+                            Marked{1, TNinteger_Signed | TNinteger_Unsigned, t_unsignedChar},
+                            Marked{3, 0, t_signedChar}, Marked{3, TNinteger_Unsigned, t_unsignedChar}}) {
+        const TYPE_INDEX field = records().integerType(m.bits, false, 4);
+        records().type(field)->integer.flags = m.flags;
+        EXPECT_EQ(raw(field).kind(), m.kind) << m.bits << " bits, flags " << m.flags;
+    }
 }
 
 TEST_F(TypeKindTest, SimpleTypes)

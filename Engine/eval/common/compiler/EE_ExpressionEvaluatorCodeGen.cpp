@@ -305,9 +305,16 @@ void EE_ExpressionEvaluator::evaluate(EE_CastExpression& node, LoadContext conte
         if (context == LoadAddress)
             refuse();
         evaluate(operand, LoadValue, 0);
-        const TD& from = present(operand.typeDescriptor);
-        services.loadZeroLiteral(from);
-        services.compareNotEqual(from);
+        const TD* from = &present(operand.typeDescriptor);
+        // An enumeration is compared with 0 as the integer it promotes to.
+        if (from->kind == TD::Enumeration) {
+            if (TD* promoted = typeToPromoteTo(*from)) {
+                services.convertTo(*promoted);
+                from = promoted;
+            }
+        }
+        services.loadZeroLiteral(*from);
+        services.compareNotEqual(*from);
         return;
     }
     // A COBOL group receives the bytes of a value (an alphanumeric move into

@@ -30,6 +30,8 @@
 #include "frontend/EE_Parameter.h"
 #include "frontend/EE_ParenthesesExpression.h"
 #include "frontend/EE_SizeofTypeExpression.h"
+#include "frontend/EE_StorageArena.h"
+#include "frontend/EE_Token.h"
 #include "frontend/EE_ThisExpression.h"
 #include "frontend/EE_UnaryExpression.h"
 #include "frontend/EE_VectorSubscriptExpression.h"
@@ -511,6 +513,51 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, L
     return done(node, node.whenTrue->typeDescriptor);
 }
 
+// A C decimal literal without u that no signed type holds
+// (9223372036854775808 and above) is unsigned for want of one; negated, it
+// is the negative value a compiler gives it in a wider signed type: a long
+// long for -9223372036854775808, the exact value at long double precision
+// beyond (-9223372036854775809 stores -9.223372e+18 into a float). Null for
+// any other operand.
+namespace {
+EE_Expression* negatedLargeDecimal(EE_DebuggerServices& services, EE_Expression& operand)
+{
+    EE_LiteralExpression* literal =
+        services.isCobol() || services.isFortran() ? nullptr : operand.asLiteralExpression();
+    if (literal == nullptr || literal->value == nullptr || literal->value->kind != EE_LiteralValue::Integral)
+        return nullptr;
+    const EE_ArenaString& text = static_cast<EE_OstrelLiteralValue*>(literal->value)->text;
+    const char* p = text.data();
+    const char* end = p + text.length();
+    if (p == end || *p < '1' || *p > '9')
+        return nullptr;
+    unsigned long long value = 0;
+    bool beyond = false;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p) {
+        const unsigned digit = static_cast<unsigned>(*p - '0');
+        beyond = beyond || value > (~0ULL - digit) / 10;
+        value = value * 10 + digit;
+    }
+    for (const char* q = p; q < end; ++q)
+        if (*q == 'u' || *q == 'U')
+            return nullptr;
+    if (!beyond && value <= 0x7FFFFFFFFFFFFFFFULL)
+        return nullptr;
+    const bool fitsLongLong = !beyond && value == 0x8000000000000000ULL;
+    const std::string negated = "-" + std::string(text.data(), static_cast<std::size_t>(p - text.data()));
+    char* spelling = new (services.storageArena()) char[negated.size() + 1];
+    std::copy(negated.begin(), negated.end(), spelling);
+    spelling[negated.size()] = '\0';
+    EE_Token token;
+    token.preset();
+    token.kind = EE_Token::Literal;
+    token.spelling = spelling;
+    token.length = static_cast<unsigned>(negated.size());
+    token.type = fitsLongLong ? services.signedLongLongIntTypeDescriptor() : services.longDoubleTypeDescriptor();
+    return services.createLiteralExpression(services.findOrCreateLiteralValue(token));
+}
+} // namespace
+
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadContext context)
 {
     using UE = EE_UnaryExpression;
@@ -543,6 +590,8 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         return done(node, services.boolTypeDescriptor());
     }
     case UE::Negate: {
+        if (EE_Expression* folded = negatedLargeDecimal(services, required(node.operand)))
+            return analyze(*folded, context);
         refuseCobolConditionValue(required(node.operand));
         EE_Expression& operand = analyze(required(node.operand), context);
         refuseFortranWholeArray(operand, node);

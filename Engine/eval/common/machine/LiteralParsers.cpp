@@ -129,9 +129,11 @@ std::uint64_t readIntegralValue(const char* text, unsigned length, int& isSigned
             size = value >= 0x7FFFFFFFull ? 8 : 4;
         else
             size = value >= 0xFFFFFFFFull ? 8 : 4;
-    } else if (size == 4) {
-        if ((isSigned && value >= 0x80000000ull) || (!isSigned && value > 0xFFFFFFFFull))
-            parserError(__PRETTY_FUNCTION__, __LINE__);
+    } else if (size == 4 && ((isSigned && value >= 0x80000000ull) || (!isSigned && value > 0xFFFFFFFFull))) {
+        // A 4-byte long does not hold it: C takes the next type of the
+        // literal's list (2147483648l is a long long, 0x80000000l an
+        // unsigned long), which the value is then converted to.
+        size = 8;
     }
     return negative ? ~value + 1 : value;
 }

@@ -35,7 +35,11 @@ const char* rawText(const SymbolItem& constant)
 void RuntimeStack::genLoadConstant(const SymbolItem& constant)
 {
     const TypeItem& type = constant.dataType();
-    if (const _TYPE_ENTRY* entry = type.typeEntry()) {
+    const _TYPE_ENTRY* typeEntry = type.typeEntry();
+    // An enumerator typed by its enumeration (C++) is a value of the
+    // enumeration's integer type, converted to the enumeration below.
+    const bool enumerator = typeEntry != nullptr && isEnumLeaf(typeEntry->leaf);
+    if (const _TYPE_ENTRY* entry = enumerator ? nullptr : typeEntry) {
         // A text constant is pushed as an item of its own type. The host
         // ends an alphanumeric text with a zero byte; national and DBCS
         // texts may hold zero bytes and are as long as their type.
@@ -56,7 +60,7 @@ void RuntimeStack::genLoadConstant(const SymbolItem& constant)
         default: throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
         }
     }
-    const unsigned index = type.typeIndex().index();
+    const unsigned index = enumerator ? type.reduce().typeIndex().index() : type.typeIndex().index();
     if (const auto size = static_cast<std::int16_t>(PrimitiveType::integerBytes(index))) {
         genLoadIntegralConstant(constant.constantValue(), 0, size);
     } else if (isReal(index)) {

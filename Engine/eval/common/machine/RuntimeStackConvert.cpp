@@ -18,6 +18,7 @@
 #include "services/InvalidOp.h"
 #include "types/CreatedTypeItem.h"
 #include "types/TypeItem.h"
+#include "types/IntegerRecordSign.h"
 
 // The cast of the machine: the top item is replaced by an item of the
 // target type whose value is converted from it.
@@ -117,7 +118,7 @@ void RuntimeStack::convertTop(const TypeItem& target, bool topChecked)
     if (isBitField(entry)) {
         const unsigned bits = entry->integer.bitLength;
         const bool isBool = TypeItem::bitFieldIsBool(entry->integer.flags);
-        const bool isSigned = (entry->integer.flags & TNinteger_Unsigned) == 0 && !isBool;
+        const bool isSigned = integerRecordIsSigned(entry->integer);
         if (bits == 0 || bits > 64)
             throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
         // A bool field receives 0 or 1, as a plain bool does: any value but

@@ -73,6 +73,20 @@ std::uint64_t receiverSize(const StackItem& address, bool largest = false)
     }
 }
 
+// Where the data of a C++ class an address item designates ends (its tail
+// padding starts; TypeItem::classDataEnd); no bound for any other receiver.
+std::uint64_t classDataEnd(const StackItem& address)
+{
+    const TypeItem& type = address.type();
+    if (!isCPPLanguage() || !type.hasFlag(TypeFlags::pointer) || type.hasFlag(TypeFlags::fortranDescriptor))
+        return ~std::uint64_t{0};
+    try {
+        return type.pointee().classDataEnd();
+    } catch (const InvalidOp&) {
+        return ~std::uint64_t{0};
+    }
+}
+
 bool isPointerToShared(const StackItem& value)
 {
     return value.type().hasFlag(TypeFlags::pointer) && value.type().hasFlag(TypeFlags::pointerToShared);
@@ -121,6 +135,7 @@ void RuntimeStack::store(bool receiverIsTarget)
     const DebuggeeAddress target = targetAddress(*top_);
     const std::uint64_t limit = receiverSize(*top_);
     const std::uint64_t largest = isCobolLanguage() && receiverIsTarget ? receiverSize(*top_, true) : 0;
+    const std::uint64_t dataEnd = classDataEnd(*top_);
     delete pop();
 
     // An array section's size is an element count, not bytes.
@@ -154,8 +169,11 @@ void RuntimeStack::store(bool receiverIsTarget)
         target.write(padded.data(), static_cast<unsigned>(largest));
         return;
     }
-    if (size != 0)
-        target.write(bytes, static_cast<unsigned>(size));
+    // A C++ class receives the bytes of its members alone: a class derived
+    // from it may keep its own members in the tail padding beyond them.
+    const std::uint64_t written = std::min(size, dataEnd);
+    if (written != 0)
+        target.write(bytes, static_cast<unsigned>(written));
 }
 
 void RuntimeStack::genStoreMember(const SymbolItem& member)

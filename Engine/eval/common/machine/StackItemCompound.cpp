@@ -10,6 +10,7 @@
 #include "services/InvalidOp.h"
 #include "types/ComputedSize.h"
 #include "types/TypeItem.h"
+#include "types/IntegerRecordSign.h"
 
 // Construction, loading, the bytes, bit fields and the numeric questions.
 // The group text conversions and compares are in StackItemCompoundText.cpp.
@@ -110,8 +111,7 @@ std::uint64_t StackItemCompound::bitstringValue(int isSigned) const
     std::memcpy(bytes, buffer_.data(), std::min<std::uint64_t>(size(), unit));
     const std::uint64_t word = byteorder::fromBigEndian(bytes, unit);
     const std::uint64_t raw = (word >> (8 * unit - offset - width)) & (~std::uint64_t{0} >> (64 - width));
-    const bool fieldUnsigned =
-        (entry->integer.flags & TNinteger_Unsigned) != 0 || TypeItem::bitFieldIsBool(entry->integer.flags);
+    const bool fieldUnsigned = !integerRecordIsSigned(entry->integer);
     if (isSigned != 0 && !fieldUnsigned && width < 64 && ((raw >> (width - 1)) & 1) != 0)
         return raw | (~std::uint64_t{0} << width);
     return raw;

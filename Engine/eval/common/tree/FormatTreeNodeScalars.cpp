@@ -11,6 +11,7 @@
 #include "tree/FormatByType.h"
 #include "types/PrimitiveType.h"
 #include "types/TypeDepthGuard.h"
+#include "types/IntegerRecordSign.h"
 
 using namespace FormatByType;
 
@@ -152,7 +153,7 @@ ByteString FormatTreeNode::formatBitstring(DBG_REPS rep) const
     const std::uint64_t unit = byteorder::fromBigEndian(data, unitBytes);
     const std::uint64_t field = (unit >> (8 * unitBytes - offset - width)) & (~std::uint64_t{0} >> (64 - width));
     // A signed field of one bit holds 0 and -1; a bool field 0 and 1.
-    const bool isSigned = (e.integer.flags & TNinteger_Signed) != 0 && !TypeItem::bitFieldIsBool(e.integer.flags);
+    const bool isSigned = integerRecordIsSigned(e.integer);
     const std::int64_t value = static_cast<std::int64_t>(isSigned ? signExtend(field, width) : field);
     switch (rep) {
     case 1: return formatHexadecimal(field, (width + 3) / 4);

@@ -502,7 +502,14 @@ unsigned constantCode(const SymbolItem& symbol)
         return own.module() == 0 ? own.index() : 0;
     }
     const TYPE_INDEX index = symbol.entry()->typed.type;
-    return index.module == 0 ? index.index : 0;
+    if (index.module == 0)
+        return index.index;
+    // An enumerator typed by its enumeration (C++) holds a value of the
+    // enumeration's integer type.
+    if (!symbol.dataType().hasFlag(TypeFlags::enumeration))
+        return 0;
+    const EvaluatorTypeIndex underlying = symbol.dataType().reduce().typeIndex();
+    return underlying.module() == 0 ? underlying.index() : 0;
 }
 
 template <class T>

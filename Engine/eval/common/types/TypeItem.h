@@ -309,6 +309,13 @@ public:
 
     bool isClassOrStruct() const;
     bool isEmptyClassOrStruct() const;
+    // Where a class's data ends: past its last non-static data member, the
+    // members of its bases (at the bases' offsets) included, 0 for a class
+    // without any. Its tail padding beyond holds no member of its own, and a
+    // class derived from it may keep members there. The type's size for
+    // anything but a class, and for a class with a member or base placed by
+    // an expression (whose place is not fixed).
+    std::uint64_t classDataEnd() const;
     // The data members of a class or structure in order, those of its base
     // classes in place of each base (at the base's offset); with named set
     // only members that have a name.

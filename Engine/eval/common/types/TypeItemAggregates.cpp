@@ -1,6 +1,7 @@
 // Aggregates, function information and result trees.
 #include "types/TypeItem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
@@ -101,6 +102,36 @@ bool TypeItem::isEmptyClassOrStruct() const
     if (e->leaf == TE_REFERENCE)
         return referent().isEmptyClassOrStruct();
     return true;
+}
+
+std::uint64_t TypeItem::classDataEnd() const
+{
+    TypeDepthGuard guard(__PRETTY_FUNCTION__, __LINE__);
+    const _TYPE_ENTRY* e = index.module() == 0 ? nullptr : typeEntry();
+    if (e == nullptr || e->leaf != TE_CLASS)
+        return typeSize();
+    std::uint64_t end = 0;
+    unsigned steps = 0;
+    for (const TNtypeListNode* node = typeListOf(e->klass.fieldList); node != nullptr; node = node->next) {
+        TypeDepthGuard::checkListStep(steps++, __PRETTY_FUNCTION__, __LINE__);
+        const _TYPE_ENTRY* m = entryOf(node->type);
+        if (m == nullptr)
+            continue;
+        if (m->leaf == TE_MEMBER) {
+            if (memberIsStatic(m->member))
+                continue;
+            if (memberLocationIsExpression(m->member))
+                return typeSize();
+            end = std::max<std::uint64_t>(end, memberOffset(m->member) + typeOf(m->member.memberType).typeSize());
+        } else if (m->leaf == TE_BASECLASS) {
+            if (baseLocationIsExpression(m->baseclass))
+                return typeSize();
+            const std::uint64_t baseEnd = typeOf(m->baseclass.baseType).classDataEnd();
+            if (baseEnd != 0)
+                end = std::max<std::uint64_t>(end, baseOffset(m->baseclass) + baseEnd);
+        }
+    }
+    return std::min<std::uint64_t>(end, typeSize());
 }
 
 List<TypeItem::StructMember> TypeItem::visibleMembers(int named) const

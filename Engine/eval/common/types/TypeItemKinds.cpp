@@ -22,6 +22,7 @@
 #include "types/SymbolItem.h"
 #include "types/TypeDepthGuard.h"
 #include "types/TypeItemSupport.h"
+#include "types/IntegerRecordSign.h"
 
 #include <plomkit/ThreadOwned.h>
 
@@ -122,9 +123,9 @@ TypeKind TypeItem::kind() const
     }
     case TE_INTEGER: {
         unsigned size = typeSize();
-        // A bool bit field reads as unsigned; a signed one of one bit holds 0
-        // and -1.
-        bool isUnsigned = (e->integer.flags & TNinteger_Unsigned) != 0 || bitFieldIsBool(e->integer.flags);
+        // A bool bit field reads as unsigned; one of one bit holds 0 and -1
+        // only where its record marks it signed.
+        bool isUnsigned = !integerRecordIsSigned(e->integer);
         // A bit field whose bits end in a third byte, or past the fourth,
         // is read from a storage unit of 4 or 8 bytes: it is an integer of
         // that unit's size.

@@ -22,6 +22,7 @@
 #include "types/TypeCache.h"
 #include "types/TypeDepthGuard.h"
 #include "types/TypeItemSupport.h"
+#include "types/IntegerRecordSign.h"
 
 #include <plomkit/ThreadOwned.h>
 
@@ -379,9 +380,9 @@ ByteString& TypeItem::primitiveName(ByteString& out) const
     };
     switch (e->leaf) {
     case TE_INTEGER:
-        append(numberText(bitFieldIsBool(e->integer.flags)             ? "bool:"
-                          : (e->integer.flags & TNinteger_Signed) != 0 ? "int:"
-                                                                       : "unsigned:",
+        append(numberText(bitFieldIsBool(e->integer.flags)    ? "bool:"
+                          : integerRecordIsSigned(e->integer) ? "int:"
+                                                              : "unsigned:",
                           static_cast<long long>(e->integer.bitLength)));
         break;
     case TE_POINTER:

@@ -1,0 +1,69 @@
+// C++ statements and conditions against g++, through the entry points a host
+// calls, in programs of 32- and 64-bit addresses:
+// - data/cpp_enumerators.txt (gen/gen_cpp_enumerators.py): enumerators and
+//   variables of enumerations whose values cross every promotion boundary,
+//   each of its enumeration's type and promoted by its values (-wmax of an
+//   enumerator of 5000000000 is -5000000000, not a wrapped unsigned value);
+// - data/cpp_base_stores.txt (gen/gen_cpp_base_stores.py): every form of a
+//   store into a base-class part, over hierarchies whose derived classes
+//   keep members in a base's tail padding, every byte of every object
+//   checked; and names qualified by :: alone, looked up in the file's scope.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StatementTable.h"
+
+namespace {
+
+constexpr int languageCpp = 2;
+
+class CppTable : public statementtable::StatementTable {
+protected:
+    CppTable(const char* table, const char* programFile)
+        : StatementTable(programFile, languageCpp, "g++"), table_(table)
+    {}
+
+    // Every row of the table, none a refusal; at least so many statements
+    // and conditions.
+    void runTable(unsigned statements, unsigned conditions)
+    {
+        const std::vector<statementtable::Row> rows = statementtable::readTable(table_);
+        ASSERT_GT(rows.size(), statements + conditions) << "no table at " << statementtable::dataFile(table_);
+        const std::array<unsigned, 3> checked =
+            runRows(rows, [](const statementtable::Row& r) { ADD_FAILURE() << "no refusal row here: " << r.text; });
+        EXPECT_GE(checked[0], statements);
+        EXPECT_GE(checked[1], conditions);
+    }
+
+    const char* table_;
+};
+
+class CppEnumerators : public CppTable {
+protected:
+    CppEnumerators() : CppTable("cpp_enumerators.txt", "cpp_enumerators.prog") {}
+};
+
+class CppBaseStores : public CppTable {
+protected:
+    CppBaseStores() : CppTable("cpp_base_stores.txt", "cpp_base_stores.prog") {}
+};
+
+TEST_P(CppEnumerators, EnumeratorsPromoteAsTheirEnumerationAsGxx)
+{
+    runTable(400, 300);
+}
+
+TEST_P(CppBaseStores, BasePartStoresKeepTheDerivedMembersAsGxx)
+{
+    runTable(65, 10);
+}
+
+auto bitsName = [](const ::testing::TestParamInfo<unsigned>& info) { return "bits" + std::to_string(info.param); };
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CppEnumerators, ::testing::Values(32u, 64u), bitsName);
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CppBaseStores, ::testing::Values(32u, 64u), bitsName);
+
+} // namespace

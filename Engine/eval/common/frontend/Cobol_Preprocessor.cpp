@@ -527,8 +527,7 @@ void Cobol_Preprocessor::fixedPointTail(EE_Token& token, Number& number)
         // digit either (0.000...001 has one): the literal is typed by the
         // digits after them, its scale keeping the places, as a data item
         // with P positions left of its digits is (VPP9).
-        if (digits > MaxFixedPointDigits && number.integerDigits == 0 &&
-            number.fractionDigits <= MaxLiteralPlaces) {
+        if (digits > MaxFixedPointDigits && number.integerDigits == 0 && number.fractionDigits <= MaxLiteralPlaces) {
             const char* point = number.start;
             while (point < number.end && *point != '.')
                 ++point;

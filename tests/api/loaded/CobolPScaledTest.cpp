@@ -80,8 +80,8 @@ TEST_P(CobolPScaled, ZeroResultsArePositiveAndAFloatingPointMoveKeepsANegativeZe
 TEST_P(CobolPScaled, SpaceIntoANumericReceiverIsRefusedAndComparisonsWithItStay)
 {
     for (const char* receiver : {"RZ", "RP", "RB", "RN", "NN", "QZ", "QP", "QS", "QT", "QN", "WN", "F1", "F2"}) {
-        for (const std::string& text : {"MOVE SPACES TO " + std::string(receiver),
-                                        "COMPUTE " + std::string(receiver) + " = SPACE"}) {
+        for (const std::string& text :
+             {"MOVE SPACES TO " + std::string(receiver), "COMPUTE " + std::string(receiver) + " = SPACE"}) {
             SCOPED_TRACE(text);
             restore();
             host->clearCalls();

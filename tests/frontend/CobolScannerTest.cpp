@@ -286,8 +286,8 @@ TEST(CobolScanner, FailuresCarryTheirCodeAndPosition)
     }
 }
 
-// Leading zeros and zeros at the end of a fraction hold no digit: a literal
-// is typed by its other digits. More than 31 of those, which no item and no
+// Leading zeros (of the fraction too, without integer digits) and zeros at
+// the end of a fraction hold no digit: a literal is typed by its other digits. More than 31 of those, which no item and no
 // intermediate result holds, make a floating-point literal (the analysis
 // takes it only into floating-point operations).
 TEST(CobolScanner, LongLiteralsAreTypedByTheirSignificantDigits)
@@ -302,7 +302,14 @@ TEST(CobolScanner, LongLiteralsAreTypedByTheirSignificantDigits)
         {std::string(10, '0') + std::string(31, '9'), "fixed 43 digits=31 scale=0 signed=0"},
         {std::string(40, '0') + "12.50" + std::string(30, '0'), "fixed 44 digits=3 scale=-1 signed=0"},
         {"-" + std::string(30, '0') + "7.0" + std::string(5, '0'), "fixed 44 digits=1 scale=0 signed=1"},
-        {"0." + std::string(31, '0') + "1", "double"},
+        // Without integer digits the zeros that start the fraction do not
+        // count: the scale keeps the places (at most 62).
+        {"0." + std::string(31, '0') + "1", "fixed 44 digits=1 scale=-32 signed=0"},
+        {"-." + std::string(20, '0') + std::string(25, '7'), "fixed 43 digits=25 scale=-45 signed=1"},
+        {"." + std::string(61, '0') + "1", "fixed 44 digits=1 scale=-62 signed=0"},
+        {"." + std::string(62, '0') + "1", "double"},
+        {"." + std::string(10, '0') + std::string(32, '1'), "double"},
+        {"1." + std::string(31, '0') + "1", "double"},
         {"0." + std::string(30, '0') + "1", "fixed 43 digits=31 scale=-31 signed=0"},
         {"0." + std::string(29, '0') + "1" + std::string(9, '0'), "fixed 43 digits=30 scale=-30 signed=0"},
         {std::string(33, '0'), "fixed 44 digits=1 scale=0 signed=0"},

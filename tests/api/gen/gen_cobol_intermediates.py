@@ -2,8 +2,8 @@
 """What GnuCOBOL answers for COBOL arithmetic whose intermediate results drop
 fraction digits or whose receivers cut high-order digits, and for numeric
 literals of more than 31 digits that hold no more than 31 significant ones
-(leading zeros, zeros at the end of the fraction) or meet a floating-point
-item.
+(leading zeros, those that start a fraction without integer digits too,
+zeros at the end of the fraction) or meet a floating-point item.
 
 Each row is run by cobc (GnuCOBOL 3.1.2) in a program of its own that holds
 the record below; a condition row displays T or F, a statement row the bytes
@@ -69,6 +69,16 @@ ROWS = [
     ("stmt", "R30", "MOVE ." + "3" * 30 + Z * 7 + " TO R30", "Decimal('." + "3" * 30 + "')"),
     ("cond", "", "PK = " + Z * 25 + "1234.5670000", None),
     ("cond", "", "PK < " + Z * 25 + "1234.5670001", None),
+    # A quotient of 31 integer digits fits (one of 32 is a size error).
+    ("stmt", "R31", "COMPUTE R31 = BIG2 / 1.0", "BIG2"),
+    # Without integer digits the zeros that start a fraction do not count:
+    # the literal keeps its exact value, cut by the receiver.
+    ("stmt", "P5", "MOVE 0." + Z * 33 + "1 TO P5", "Decimal(0)"),
+    ("stmt", "R30", "MOVE ." + Z * 5 + "1234567890123456789012345678 TO R30",
+     "Decimal('." + Z * 5 + "1234567890123456789012345678')"),
+    ("cond", "", "P5 = 0." + Z * 33 + "1", None),
+    ("cond", "", "P5 < 0." + Z * 33 + "1", None),
+    ("cond", "", "PK > -." + Z * 34 + "7", None),
     # Literals of more than 31 significant digits meet floating point.
     ("stmt", "RATE", "MOVE 1." + Z * 35 + "1 TO RATE", None),
     ("stmt", "RATE", "COMPUTE RATE = RATE + 1." + Z * 35 + "1", None),

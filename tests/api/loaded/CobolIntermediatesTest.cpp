@@ -65,6 +65,12 @@ TEST_P(CobolIntermediates, LostIntegerDigitsLongLiteralsAndPowersWithoutValueAre
         expectRefused(text, false, false, sizeError);
     for (const char* text : {"COMPUTE R30 = BIG2 + 1 - 1", "COMPUTE P5 = BIG2 + 0.5"})
         expectRefused(text, true, false, sizeError);
+    // A quotient of 32 integer digits is a size error as a product of 32
+    // is, whatever the receiver, never its low digits stored.
+    for (const char* text : {"COMPUTE R31 = BIG2 / 0.5", "COMPUTE R31 = BIG2 / -0.5", "COMPUTE R31 = BIG2 * 2",
+                             "COMPUTE R30 = BIG2 / 0.5 / 4"})
+        expectRefused(text, true, false, sizeError);
+    expectRefused("BIG2 / 0.5 > 0", false, false, sizeError);
     // Into R31 the intermediate keeps no place (the receiver has none): all
     // 31 integer digits are kept, and the half is cut.
     restore();

@@ -108,8 +108,10 @@ TEST_P(CobolOccursDigits, ResultsTooLargeAreRefusedBeforeAnyWrite)
         EXPECT_TRUE(says(o, tooLarge)) << o.error;
         EXPECT_EQ(hex(storage()), hex(initial));
     }
+    // (The zeros that start a fraction without integer digits do not count:
+    // 0.000...01 has one significant digit, its 32 digits after them do.)
     for (const char* literal : {"99999999999999999999999999999999", "12345678901234567890123456789012",
-                                "0.00000000000000000000000000000001", "-1234567890123456789012345678901.5"}) {
+                                "0.00012345678901234567890123456789012", "-1234567890123456789012345678901.5"}) {
         for (const std::string& text : {"MOVE " + std::string(literal) + " TO R31", std::string(literal) + " = BIG"}) {
             SCOPED_TRACE(text);
             restore();
@@ -122,6 +124,16 @@ TEST_P(CobolOccursDigits, ResultsTooLargeAreRefusedBeforeAnyWrite)
                 << o.error;
             EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
             EXPECT_EQ(hex(storage()), hex(initial));
+        }
+    }
+    {
+        restore();
+        const Outcome moved = run("MOVE 0.00000000000000000000000000000001 TO R31");
+        EXPECT_EQ(moved.evaluated, 0) << moved.error;
+        const Outcome compared = run("0.00000000000000000000000000000001 = R31", true);
+        EXPECT_EQ(compared.evaluated, 0) << compared.error;
+        if (dbg.test != nullptr) {
+            EXPECT_EQ(compared.tested, 10000); // false: R31 holds 0
         }
     }
 }

@@ -240,6 +240,16 @@ TEST_P(CobolUsers, MovesThatCannotSucceedAreRefusedAtValidation)
         {"MOVE HIGH-VALUES TO EDITED", "HIGH-VALUES (figurative constant) into EDITED (numeric-edited)"},
         {"MOVE HIGH-VALUES TO TBL(2)", "HIGH-VALUES (figurative constant) into TBL (numeric)"},
         {"COMPUTE AMT = HIGH-VALUES", "HIGH-VALUES (figurative constant) into AMT (numeric with decimal places)"},
+        // SPACE has no digit either, in every usage.
+        {"MOVE SPACES TO A", "SPACES (figurative constant) into A (numeric)"},
+        {"MOVE SPACE TO AMT", "SPACE (figurative constant) into AMT (numeric with decimal places)"},
+        {"MOVE SPACES TO BS", "SPACES (figurative constant) into BS (numeric)"},
+        {"MOVE SPACE TO RATE", "SPACE (figurative constant) into RATE (floating-point)"},
+        {"MOVE SPACES TO RATE1", "SPACES (figurative constant) into RATE1 (floating-point)"},
+        {"MOVE SPACE TO EF", "SPACE (figurative constant) into EF (external floating-point)"},
+        {"MOVE SPACES TO TBL(2)", "SPACES (figurative constant) into TBL (numeric)"},
+        {"COMPUTE ZS = SPACES", "SPACES (figurative constant) into ZS (numeric with decimal places)"},
+        {"COMPUTE F1 = SPACE", "SPACE (figurative constant) into F1 (floating-point)"},
         // Literals that are no number.
         {"MOVE 'ABC' TO RATE", "'ABC' (alphanumeric literal) into RATE (floating-point)"},
         {"MOVE 'abc' TO A", "'abc' (alphanumeric literal) into A (numeric)"},
@@ -280,9 +290,10 @@ TEST_P(CobolUsers, MovesThatCannotSucceedAreRefusedAtValidation)
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
         EXPECT_EQ(hex(storage()), hex(initial));
     }
-    // ZERO and SPACE, digits in a literal and a number without decimal
-    // places into national text keep working.
-    for (const char* kept : {"MOVE ZERO TO AMT", "MOVE ZEROS TO RATE", "MOVE SPACES TO A", "MOVE '12' TO A",
+    // ZERO, digits in a literal and a number without decimal places into
+    // national text keep working, and so do SPACE into text and a
+    // comparison of a number with SPACE.
+    for (const char* kept : {"MOVE ZERO TO AMT", "MOVE ZEROS TO RATE", "MOVE SPACES TO AL", "MOVE '12' TO A",
                              "MOVE N'12' TO A", "MOVE A TO NX", "MOVE 12 TO NX", "MOVE ZERO TO E3", "MOVE EDITED TO AL",
                              "MOVE GNUM TO E3", "MOVE LENGTH OF AL TO EF"}) {
         SCOPED_TRACE(kept);

@@ -311,6 +311,10 @@ void EE_ExpressionEvaluator::intermediatePrecision(EE_BinaryExpression& node)
         break;
     default: throw EE_Exception(EE_Exception::InternalFailure, &node);
     }
+    // A quotient of a number below one (VPP9 / 7) kept without places still
+    // has its units digit.
+    if (ipr + dr == 0)
+        ipr = 1;
     ir = node.kind == EE_BinaryExpression::Power ? 31 : ipr + dr;
     trace("before[ir=%d,ipr=%d:dr=%d,dmax=%d]", ir, ipr, dr, dmax);
     const bool overLimit = ir > 31;

@@ -541,11 +541,11 @@ std::string refusedMove(EE_Expression& sender, EE_Expression& receiver)
 
 // A COBOL move that would fail whatever the data holds is refused here, so
 // that no such statement validates as one that stores a value: a figurative
-// constant whose character is no digit (HIGH-VALUE, LOW-VALUE, QUOTE) into a
-// numeric item (the zero it gave was never asked for), an alphanumeric or
+// constant whose character is no digit (SPACE, HIGH-VALUE, LOW-VALUE, QUOTE)
+// into a numeric item (the zero it gave was never asked for), an alphanumeric or
 // national literal that is not a number into a numeric item, a number with
 // decimal places or a floating value into national text, a numeric-edited
-// value into a number, text or SPACE into a numeric-edited item, a machine
+// value into a number, text into a numeric-edited item, a machine
 // integer into a group or national text, an index name into anything but a
 // number or an index, an index data item into anything but an index (its
 // value names no occurrence of a table it does not know).
@@ -578,8 +578,8 @@ void EE_ExpressionEvaluator::refuseCobolMove(EE_Expression& receiver, EE_Express
             const EE_FigConstantExpression* constant = sender.asFigConstantExpression();
             const auto& value = *static_cast<const EE_OstrelFigConstant*>(constant->value);
             const unsigned char byte = value.text.length() > 0 ? static_cast<unsigned char>(value.text.data()[0]) : 0;
-            // ZERO, and SPACE into an item that is not edited.
-            refused = byte != 0xF0 && (byte != 0x40 || edited(to));
+            // ZERO only: SPACE has no digit either, in any numeric item.
+            refused = byte != 0xF0;
         } else if (fig == 0 && from.kind == TD::AlphanumericString && sender.asLiteralExpression() != nullptr &&
                    !hexadecimalLiteralType(from)) {
             // Read as the move reads it: blanks left out, a leading sign

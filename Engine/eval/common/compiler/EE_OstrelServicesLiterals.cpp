@@ -369,6 +369,19 @@ std::string significantDigits(const char* spelling, std::size_t length)
     std::size_t from = first;
     while (from < end && text[from] == '0')
         ++from;
+    // No integer digit: the zeros that start the fraction are left out too
+    // when the scanner typed the literal by the digits after them (its scale
+    // keeps the places): the value is read as those digits.
+    if (from == point && point != std::string::npos) {
+        std::size_t after = point + 1;
+        while (after < end && text[after] == '0')
+            ++after;
+        std::size_t count = 0;
+        for (std::size_t k = from; k < end; ++k)
+            count += text[k] >= '0' && text[k] <= '9' ? 1 : 0;
+        if (count > 31 && end - after <= 31)
+            return text.substr(0, first) + text.substr(after, end - after);
+    }
     return text.substr(0, first) + (from < end ? text.substr(from, end - from) : "0");
 }
 

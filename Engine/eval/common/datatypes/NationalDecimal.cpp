@@ -26,6 +26,15 @@ unsigned nationalBytes(int p, bool signUnit)
     return static_cast<unsigned>(2 * p + (signUnit ? 2 : 0));
 }
 
+// The decimals the digit routines are given for a record: a record with P
+// positions left of its digits (VPP9) counts more decimal places than it
+// has digits; its digits are copied as they stand, the P positions being
+// kept by the record's scale.
+int routineDecimals(int precision, int decimalPlaces)
+{
+    return decimalPlaces > precision ? 0 : decimalPlaces;
+}
+
 // The digits of a zoned copy with a negative zero made positive: a national
 // negative zero equals zero.
 ZonedDecimal withoutNegativeZero(const ZonedDecimal& z)
@@ -177,7 +186,8 @@ NationalDecimal::NationalDecimal(const PackedDecimal& source)
     const TNpacked_decimal& pr = source.record();
     const int p = pr.precision;
     ByteString in = atLeast(source.bytes(), static_cast<unsigned>(p / 2 + 1));
-    const unsigned char* r = dtConvertPackedDecimal2NationalDecimal(in.data(), p, pr.decimalPlaces, source.isSigned());
+    const unsigned char* r =
+        dtConvertPackedDecimal2NationalDecimal(in.data(), p, routineDecimals(p, pr.decimalPlaces), source.isSigned());
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     record_ = standardRecord(p, pr.decimalPlaces, pr.scale);
@@ -189,8 +199,8 @@ NationalDecimal::NationalDecimal(const ZonedDecimal& source)
     const TNzoned_decimal& z = source.record();
     const int p = z.precision;
     ByteString in = atLeast(source.bytes(), static_cast<unsigned>(p + 1));
-    const unsigned char* r = dtConvertZonedDecimal2NationalDecimal(in.data(), p, z.decimalPlaces, 1, 5,
-                                                                   source.isSigned(), source.signKind());
+    const unsigned char* r = dtConvertZonedDecimal2NationalDecimal(in.data(), p, routineDecimals(p, z.decimalPlaces), 1,
+                                                                   5, source.isSigned(), source.signKind());
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     record_ = standardRecord(p, z.decimalPlaces, z.scale);
@@ -367,7 +377,7 @@ NationalDecimal& NationalDecimal::power(const NationalDecimal& exponent, unsigne
 NationalDecimal& NationalDecimal::convert(const NationalDecimal& source)
 {
     const int p = record_.precision;
-    const int d = record_.decimalPlaces;
+    const int d = routineDecimals(p, record_.decimalPlaces);
     const int k = routineSignKind();
     const unsigned char* r = nullptr;
     if (!isWidened() && !source.isWidened()) {
@@ -378,8 +388,8 @@ NationalDecimal& NationalDecimal::convert(const NationalDecimal& source)
         ZonedDecimal target(*this);
         target.convert(ZonedDecimal(source));
         NationalDecimal moved(target);
-        r = dtConvertNationalDecimal(moved.bytes_.data(), moved.record_.precision, moved.record_.decimalPlaces, 5, p, d,
-                                     k);
+        r = dtConvertNationalDecimal(moved.bytes_.data(), moved.record_.precision,
+                                     routineDecimals(moved.record_.precision, moved.record_.decimalPlaces), 5, p, d, k);
     }
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);

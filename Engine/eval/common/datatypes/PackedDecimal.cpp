@@ -204,6 +204,9 @@ PackedDecimal::PackedDecimal(const TNpacked_decimal& record, long double value) 
     const int p = record_.precision;
     if (t > 0 || -t > p) {
         r = dtCompressPackedDecimal1(r, target.precision, isSigned(), t > 0 ? t : p + t);
+        // Every digit cut away leaves a positive zero, as the MOVE does.
+        if (r != nullptr)
+            r = dtConvertPackedDecimal(r, p, 0, p, 0, isSigned(), nullptr);
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }
@@ -617,7 +620,22 @@ PackedDecimal& PackedDecimal::operator/=(const PackedDecimal& other)
 {
     Effective a = effective();
     Effective b = other.effective();
-    const int q = std::min(b.decimals + integerDigits(a), 31);
+    const int whole = b.decimals + integerDigits(a);
+    if (whole > 31) {
+        // The quotient's integer digits, all of them: more than 31 is a size
+        // error, as a product's are (BIG / 0.5), never a number cut at the top.
+        const unsigned char* w = dtDividePackedDecimal(a.bytes.data(), a.precision, a.decimals, a.isSigned,
+                                                       b.bytes.data(), b.precision, b.decimals, b.isSigned, whole, 0);
+        if (w == nullptr)
+            refuse(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
+        int leading = 0;
+        for (int k = whole % 2 == 0 ? 1 : 0; k < (whole | 1) && ((k % 2 == 0 ? w[k / 2] >> 4 : w[k / 2] & 0x0F) == 0);
+             ++k)
+            ++leading;
+        if (whole - leading > 31)
+            refuse(InvalidOp::RTRC_SizeError, __PRETTY_FUNCTION__, __LINE__);
+    }
+    const int q = std::min(whole, 31);
     const int pr = q + 31;
     const int sr = 31;
     const unsigned char* r = dtDividePackedDecimal(a.bytes.data(), a.precision, a.decimals, a.isSigned, b.bytes.data(),
@@ -685,13 +703,13 @@ PackedDecimal& PackedDecimal::convert(const PackedDecimal& source)
     }
     const unsigned n = packedBytes(p);
     bytes_.assign(r, n);
-    // A MOVE that cuts every digit away leaves a positive zero (-7.25 into
-    // S9(3)PP is +0).
+    // A MOVE that cuts every digit away at a P position leaves a positive
+    // zero (-7.25 into S9(3)PP, -0.5 into SPP99 are +0).
     const unsigned sign = bytes_[n - 1] & 0x0Fu;
     bool zero = (bytes_[n - 1] & 0xF0u) == 0;
     for (unsigned i = 0; zero && i + 1 < n; ++i)
         zero = bytes_[i] == 0;
-    if (t > 0 && isSigned() && zero && (sign == 0x0Bu || sign == 0x0Du))
+    if ((t > 0 || -t > p) && isSigned() && zero && (sign == 0x0Bu || sign == 0x0Du))
         bytes_[n - 1] = 0x0C;
     // The record's byte length: bytes cut away, or zeros added.
     bytes_.makeBuffer(record_.byteLength);

@@ -155,6 +155,13 @@ bool isPScaled(const TNzoned_decimal& r)
     return r.scale > 0 || -r.scale > r.precision;
 }
 
+// The p digits of r again, a negative zero made positive: a MOVE that cuts
+// every digit away at a P position leaves +0 (-7 into S9PP, -0.5 into SPP99).
+const unsigned char* positiveZero(const unsigned char* r, int p, int kind)
+{
+    return r == nullptr ? nullptr : dtConvertZonedDecimal(r, p, 0, kind, p, 0, kind);
+}
+
 // The value of digit bytes as a long double: the fallback when the value
 // has no text form. The low nibble of every digit byte counts.
 long double digitsValue(const ZonedDecimal::Effective& e)
@@ -309,7 +316,8 @@ ZonedDecimal::ZonedDecimal(const TNzoned_decimal& record, long double value) : r
     if (isPScaled(record_)) {
         // P positions are dropped again, as a MOVE does.
         const int t = record_.scale;
-        r = dtCompressZonedDecimal1(r, pe, kind, t > 0 ? t : record_.precision + t);
+        r = positiveZero(dtCompressZonedDecimal1(r, pe, kind, t > 0 ? t : record_.precision + t), record_.precision,
+                         kind);
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }
@@ -334,8 +342,11 @@ ZonedDecimal::ZonedDecimal(const NationalDecimal& source)
     const TNnational_decimal& n = source.record();
     const int p = n.precision;
     ByteString in = dataitem::atLeast(source.bytes(), static_cast<unsigned>(2 * p + 2));
-    const unsigned char* r = dtConvertNationalDecimal2ZonedDecimal(in.data(), p, n.decimalPlaces, source.isSigned(),
-                                                                   source.routineSignKind());
+    // A record with P positions left of its digits has more decimal places
+    // than digits: its digits are copied as they stand.
+    const int d = n.decimalPlaces > p ? 0 : n.decimalPlaces;
+    const unsigned char* r =
+        dtConvertNationalDecimal2ZonedDecimal(in.data(), p, d, source.isSigned(), source.routineSignKind());
     if (r == nullptr)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     record_ = resultRecord(p, n.decimalPlaces);
@@ -548,8 +559,11 @@ ZonedDecimal ZonedDecimal::operator-() const
     if (kind == 0 || kind == 1 || !isSigned()) {
         // An unsigned value gets an embedded trailing sign first, so the
         // negation can be held.
+        // (A record with P positions left of its digits counts more decimal
+        // places than digits: the digits are re-signed as they stand.)
         const int p = record_.precision;
-        Effective e{bytes_.atLeast(zonedBytes(p, kind)), p, record_.decimalPlaces, kind, 0};
+        const int d = record_.decimalPlaces > p ? 0 : record_.decimalPlaces;
+        Effective e{bytes_.atLeast(zonedBytes(p, kind)), p, d, kind, 0};
         if (kind != 3)
             toTrailingSign(e);
         TNzoned_decimal r = resultRecord(p, record_.decimalPlaces);
@@ -613,7 +627,19 @@ ZonedDecimal& ZonedDecimal::operator/=(const ZonedDecimal& other)
     Effective b = other.effective();
     toTrailingSign(a);
     toTrailingSign(b);
-    const int q = std::min(b.decimals + integerDigits(a), 31);
+    const int whole = b.decimals + integerDigits(a);
+    if (whole > 31) {
+        // The quotient's integer digits, all of them: more than 31 is a size
+        // error, as a product's are, never a number cut at the top.
+        const ZonedDecimal w = routineResult(dtDivideZonedDecimal, a, b, whole, 0, InvalidOp::RTRC_DivideByZero,
+                                             __PRETTY_FUNCTION__, __LINE__);
+        int leading = 0;
+        while (leading < whole && (w.bytes()[static_cast<unsigned>(leading)] & 0x0F) == 0)
+            ++leading;
+        if (whole - leading > 31)
+            refuse(InvalidOp::RTRC_SizeError, __PRETTY_FUNCTION__, __LINE__);
+    }
+    const int q = std::min(whole, 31);
     const int pr = q + 31;
     const int sr = 31;
     return *this = routineResult(dtDivideZonedDecimal, a, b, pr, sr, InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__,
@@ -664,7 +690,8 @@ ZonedDecimal& ZonedDecimal::convert(const ZonedDecimal& source)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     if (isPScaled(record_)) {
         const int t = record_.scale;
-        r = dtCompressZonedDecimal1(r, pe, kind, t > 0 ? t : record_.precision + t);
+        r = positiveZero(dtCompressZonedDecimal1(r, pe, kind, t > 0 ? t : record_.precision + t), record_.precision,
+                         kind);
         if (r == nullptr)
             refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     }

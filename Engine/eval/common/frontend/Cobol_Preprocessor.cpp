@@ -147,6 +147,9 @@ constexpr unsigned NullTerminatedLiteral = 118;
 // The most significant digits a fixed-point literal may have: as many as a
 // data item or an intermediate result holds.
 constexpr unsigned MaxFixedPointDigits = 31;
+// The most decimal places such a literal may have when the zeros that start
+// its fraction are not counted: as many as two intermediate results' digits.
+constexpr unsigned MaxLiteralPlaces = 2 * MaxFixedPointDigits;
 
 // Sets the token's spelling from its first character to the cursor when the
 // scan of one token ends, normally or by an exception.
@@ -519,6 +522,20 @@ void Cobol_Preprocessor::fixedPointTail(EE_Token& token, Number& number)
         if (digits == 0) {
             number.integerDigits = 1;
             digits = 1;
+        }
+        // Without integer digits the zeros that start the fraction hold no
+        // digit either (0.000...001 has one): the literal is typed by the
+        // digits after them, its scale keeping the places, as a data item
+        // with P positions left of its digits is (VPP9).
+        if (digits > MaxFixedPointDigits && number.integerDigits == 0 && number.fractionDigits <= MaxLiteralPlaces) {
+            const char* point = number.start;
+            while (point < number.end && *point != '.')
+                ++point;
+            unsigned zeros = 0;
+            while (zeros < number.fractionDigits && point[1 + zeros] == '0')
+                ++zeros;
+            if (number.fractionDigits - zeros <= MaxFixedPointDigits)
+                digits = number.fractionDigits - zeros;
         }
     }
     // More digits than an item or an intermediate result holds: the literal

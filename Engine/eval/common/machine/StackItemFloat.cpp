@@ -188,6 +188,20 @@ void StackItemFloat<T>::holdInHexRange()
 }
 
 template <class T>
+void StackItemFloat<T>::positiveCobolZero()
+{
+    if (environment_.language() != EvaluationEnvironment::languageCOBOL || value_.getFormat() == FloatNumber::Invalid)
+        return;
+    const long double v = static_cast<long double>(value_);
+    if (v != 0.0L || !std::signbit(v))
+        return;
+    const bool hex = value_.getFormat() == FloatNumber::Hexadecimal;
+    value_ = FloatNumber(0.0L);
+    if (hex)
+        value_.markQUVhex();
+}
+
+template <class T>
 template <class Operation>
 void StackItemFloat<T>::inFormat(const FloatNumber& left, const FloatNumber& right, Operation operation)
 {
@@ -313,6 +327,7 @@ void StackItemFloat<T>::genAdd(const StackItem& right)
     value_ += other;
     inFormat(left, other, [](auto a, auto b) { return a + b; });
     holdInHexRange();
+    positiveCobolZero();
     storedImage_ = false;
     clearLocation();
 }
@@ -325,6 +340,7 @@ void StackItemFloat<T>::genSubtract(const StackItem& right)
     value_ -= other;
     inFormat(left, other, [](auto a, auto b) { return a - b; });
     holdInHexRange();
+    positiveCobolZero();
     storedImage_ = false;
     clearLocation();
 }
@@ -337,6 +353,7 @@ void StackItemFloat<T>::genMult(const StackItem& right)
     value_ *= other;
     inFormat(left, other, [](auto a, auto b) { return a * b; });
     holdInHexRange();
+    positiveCobolZero();
     storedImage_ = false;
     clearLocation();
 }
@@ -351,6 +368,7 @@ void StackItemFloat<T>::genDivide(const StackItem& right)
     value_ /= other;
     inFormat(left, other, [](auto a, auto b) { return a / b; });
     holdInHexRange();
+    positiveCobolZero();
     storedImage_ = false;
     clearLocation();
 }
@@ -366,6 +384,7 @@ void StackItemFloat<T>::genPow(const StackItem& right, unsigned int)
     value_ = FloatNumber(result);
     roundToFormat();
     holdInHexRange();
+    positiveCobolZero();
     storedImage_ = false;
     clearLocation();
 }
@@ -374,6 +393,7 @@ template <class T>
 void StackItemFloat<T>::genNegate()
 {
     value_ = -value_;
+    positiveCobolZero();
     storedImage_ = false;
     clearLocation();
 }
@@ -394,6 +414,10 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     }
     holdInHexRange();
+    if (dynamic_cast<const StackItemFloat<debuggeeFloat_t>*>(&source) == nullptr &&
+        dynamic_cast<const StackItemFloat<debuggeeDouble_t>*>(&source) == nullptr &&
+        dynamic_cast<const StackItemFloat<debuggeeLongDouble_t>*>(&source) == nullptr)
+        positiveCobolZero();
     storedImage_ = false;
     clearLocation();
 }

@@ -114,6 +114,10 @@ private:
     // makes one fails there, and no store writes it), one below its smallest
     // becomes zero, as the hardware's masked underflow gives.
     void holdInHexRange();
+    // A COBOL zero computed by arithmetic, or converted from a value that
+    // is no floating-point one, is a positive zero (-5 * 0, a packed -0), as
+    // a COBOL program stores it; a floating-point value moved keeps its sign.
+    void positiveCobolZero();
     // The result of left operation right, computed at long double precision
     // into value_, rounded once to the item's format.
     template <class Operation>

@@ -12,6 +12,7 @@
 #include "services/CLocaleNumbers.h"
 #include "services/SVC.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -210,11 +211,43 @@ void ExternalFloat::getPicAttributes(int* integerDigits, int* fractionDigits, ch
 
 ByteString ExternalFloat::getValueFromLongDouble(long double value) const
 {
-    char printed[64];
     // Eighteen significant digits are as many as a long double holds
     // faithfully: a value that came from decimal digits prints them again
     // (999.99, not 999.989999...), and the picture cuts what is beyond.
-    const int printedLength = clocale_numbers::formatLongDouble(printed, sizeof printed, 'E', kMaxDigits - 1, value);
+    return edit(value, kMaxDigits);
+}
+
+ExternalFloat ExternalFloat::ofBinaryFloat(const TNexternal_float& record, long double value, bool single)
+{
+    ExternalFloat out;
+    out.record_ = record;
+    out.bytes_ = out.edit(value, shortestDigits(value, single));
+    return out;
+}
+
+int ExternalFloat::shortestDigits(long double value, bool single)
+{
+    if (!std::isfinite(value))
+        return kMaxDigits;
+    const int most = single ? 9 : 17;
+    if (single ? static_cast<long double>(static_cast<float>(value)) != value
+               : static_cast<long double>(static_cast<double>(value)) != value)
+        return kMaxDigits;
+    for (int digits = 1; digits < most; ++digits) {
+        char text[64];
+        clocale_numbers::formatLongDouble(text, sizeof text, 'E', digits - 1, value);
+        const bool same = single ? static_cast<long double>(clocale_numbers::toFloat(text, nullptr)) == value
+                                 : static_cast<long double>(clocale_numbers::toDouble(text, nullptr)) == value;
+        if (same)
+            return digits;
+    }
+    return most;
+}
+
+ByteString ExternalFloat::edit(long double value, int significant) const
+{
+    char printed[64];
+    const int printedLength = clocale_numbers::formatLongDouble(printed, sizeof printed, 'E', significant - 1, value);
     int n = 0;
     int m = 0;
     char point = 0;
@@ -239,8 +272,11 @@ ByteString ExternalFloat::getValueFromLongDouble(long double value) const
         digits[found++] = *c;
     }
     const char* e = std::strchr(printed, 'E');
-    if (printedLength <= 0 || found < n + m || e == nullptr)
+    if (printedLength <= 0 || e == nullptr || found == 0)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+    // Fewer significant digits than the picture's: zeros follow them.
+    while (found < n + m)
+        digits[found++] = '0';
     const int exponent = std::atoi(e + 1) + 1 - n;
     const int magnitude = exponent < 0 ? -exponent : exponent;
     if (magnitude > 99) {
@@ -270,7 +306,7 @@ ByteString ExternalFloat::getValueFromLongDouble(long double value) const
 // --------------------------------------------------------------------------
 // Reading the value
 
-ExternalFloat::operator long double() const
+std::string ExternalFloat::decimalText() const
 {
     int n = 0;
     int m = 0;
@@ -284,29 +320,76 @@ ExternalFloat::operator long double() const
     // Never read past the bytes held: missing positions read as zeros.
     const unsigned need = static_cast<unsigned>(n + m + (implied ? 0 : 1) + 5);
     const ByteString b(bytes_, 0, need > bytes_.length() ? need : bytes_.length(), 0xF0);
+    // A position that holds no digit counts as 0 (the validity check
+    // reports it).
+    auto digit = [&](unsigned i) { return static_cast<char>(isDigit(b[i]) ? '0' + (b[i] - 0xF0) : '0'); };
+    std::string text = b[0] == kMinus ? "-" : "";
     unsigned i = 1;
-    long double value = 0;
     for (int k = 0; k < n; ++k)
-        value = value * 10 + (static_cast<int>(b[i++]) - 0xF0);
+        text += digit(i++);
     if (!implied)
         ++i;
-    long double weight = 0.1L;
-    for (int k = 0; k < m; ++k) {
-        value += weight * (static_cast<int>(b[i++]) - 0xF0);
-        weight /= 10;
-    }
+    for (int k = 0; k < m; ++k)
+        text += digit(i++);
+    if (n + m == 0)
+        text += '0';
     ++i; // the 'E'
-    const unsigned char exponentSign = b[i++];
-    const int tens = static_cast<int>(b[i++]) - 0xF0;
-    const int units = static_cast<int>(b[i++]) - 0xF0;
-    const int exponent = tens * 10 + units;
-    for (int k = 0; k < exponent; ++k) {
-        if (exponentSign == kMinus)
-            value /= 10;
-        else
-            value *= 10;
-    }
-    return b[0] == kMinus ? -value : value;
+    const bool exponentNegative = b[i++] == kMinus;
+    const int tens = digit(i++) - '0';
+    const int units = digit(i++) - '0';
+    const int exponent = (exponentNegative ? -1 : 1) * (tens * 10 + units) - m;
+    text += 'E';
+    text += std::to_string(exponent);
+    return text;
+}
+
+std::string ExternalFloat::fixedPointText(int digits, int scale) const
+{
+    const std::string text = decimalText();
+    const bool negative = text[0] == '-';
+    const size_t e = text.find('E');
+    const std::string mantissa = text.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    const int last = std::stoi(text.substr(e + 1)); // the power of the mantissa's last digit
+    const int low = scale < 0 ? scale : 0;
+    const int high = scale + digits - 1 > 0 ? scale + digits - 1 : 0;
+    if (high - low + 1 > 31)
+        return {};
+    // The digit of the value at a power of ten, 0 outside the item's own.
+    auto at = [&](int power) -> char {
+        if (power < scale || power > scale + digits - 1)
+            return '0';
+        const long index = static_cast<long>(mantissa.size()) - 1 - (power - last);
+        return index >= 0 && index < static_cast<long>(mantissa.size()) ? mantissa[static_cast<size_t>(index)] : '0';
+    };
+    std::string integer;
+    for (int power = high; power >= 0; --power)
+        if (!integer.empty() || at(power) != '0' || power == 0)
+            integer += at(power);
+    std::string fraction;
+    for (int power = -1; power >= low; --power)
+        fraction += at(power);
+    const bool zero = (integer + fraction).find_first_not_of('0') == std::string::npos;
+    return (negative && !zero ? "-" : "") + integer + (fraction.empty() ? "" : "." + fraction);
+}
+
+std::string ExternalFloat::exactFixedPointText() const
+{
+    const std::string text = decimalText();
+    const size_t e = text.find('E');
+    const size_t first = text.find_first_not_of("-0");
+    if (first >= e)
+        return "0";
+    const int last = std::stoi(text.substr(e + 1));
+    const int high = last + static_cast<int>(e - first) - 1; // the power of the first significant digit
+    const int low = last < 0 ? last : 0;
+    const int digits = (high > 0 ? high : 0) - low + 1;
+    return digits > 31 ? std::string() : fixedPointText(digits, low);
+}
+
+ExternalFloat::operator long double() const
+{
+    const std::string text = decimalText();
+    return clocale_numbers::toLongDouble(text.c_str(), nullptr);
 }
 
 ExternalFloat::operator long long() const
@@ -321,7 +404,7 @@ ExternalFloat::operator unsigned long long() const
 
 ExternalFloat::operator DecimalFloat() const
 {
-    return DecimalFloat(static_cast<long double>(*this), DecimalFloat::Size128);
+    return DecimalFloat(decimalText().c_str(), DecimalFloat::Size128);
 }
 
 bool ExternalFloat::operator!() const
@@ -411,20 +494,40 @@ NationalExternalFloat ExternalFloat::convertToNationalExternalFloat() const
 
 // --------------------------------------------------------------------------
 // The decimal classes' conversions from external floating-point values:
-// the value as a long double, then into the given record.
+// the exact digits the item's powers of ten hold, moved in as a literal
+// would be; through the nearest long double when they would be too many.
 
 ZonedDecimal::ZonedDecimal(const ExternalFloat& source, const TNzoned_decimal& record)
-    : ZonedDecimal(record, static_cast<long double>(source))
-{}
+    : ZonedDecimal(record, static_cast<long double>(0))
+{
+    const std::string text = source.fixedPointText(record.precision, record.scale);
+    if (text.empty())
+        *this = ZonedDecimal(record, static_cast<long double>(source));
+    else
+        convert(ZonedDecimal(text.c_str()));
+}
 
 PackedDecimal::PackedDecimal(const ExternalFloat& source, const TNpacked_decimal& record)
-    : PackedDecimal(record, static_cast<long double>(source))
-{}
+    : PackedDecimal(record, static_cast<long double>(0))
+{
+    const std::string text = source.fixedPointText(record.precision, record.scale);
+    if (text.empty())
+        *this = PackedDecimal(record, static_cast<long double>(source));
+    else
+        convert(PackedDecimal(text.c_str()));
+}
 
 NationalDecimal::NationalDecimal(const ExternalFloat& source, const TNnational_decimal& record)
-    : NationalDecimal(record, static_cast<long double>(source))
-{}
+    : NationalDecimal(record, static_cast<long double>(0))
+{
+    const std::string text = source.fixedPointText(record.precision, record.scale);
+    if (text.empty())
+        *this = NationalDecimal(record, static_cast<long double>(source));
+    else
+        convert(NationalDecimal(text.c_str()));
+}
 
+// The nearest long double of at most 18 mantissa digits gives them back.
 FixedPointBinary::FixedPointBinary(const ExternalFloat& source, const TNfixed_point_binary& record)
     : FixedPointBinary(record, static_cast<long double>(source), kMaxDigits)
 {}

@@ -9,6 +9,7 @@
 #include "datatypes/NationalExternalFloat.h"
 #include "datatypes/PackedDecimal.h"
 #include "datatypes/ZonedDecimal.h"
+#include "datatypes/ZonedDecimalRoutines.h"
 #include "services/CLocaleNumbers.h"
 #include "services/SVC.h"
 
@@ -112,8 +113,36 @@ ExternalFloat::ExternalFloat(const TNexternal_float& record, long double value) 
 
 ExternalFloat::ExternalFloat(const ZonedDecimal& source, const TNexternal_float& record) : record_(record)
 {
-    // The zoned value at its true scale (P positions applied).
-    bytes_ = getValueFromLongDouble(static_cast<long double>(source));
+    // The zoned digits at their true scale (P positions applied), edited
+    // as they are: no digit passes through a long double.
+    const ZonedDecimal::Effective e = source.effective();
+    const char* text =
+        e.bytes.length() > 0 ? dtFormatZonedDecimal(e.bytes.data(), e.precision, e.decimals, e.kind) : nullptr;
+    if (text == nullptr) {
+        bytes_ = getValueFromLongDouble(static_cast<long double>(source));
+        return;
+    }
+    std::string digits;
+    int integerDigits = 0;
+    bool pointSeen = false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '.') {
+            pointSeen = true;
+        } else if (*c >= '0' && *c <= '9') {
+            if (digits.empty() && *c == '0') {
+                if (pointSeen)
+                    --integerDigits;
+                continue;
+            }
+            digits += *c;
+            if (!pointSeen)
+                ++integerDigits;
+        }
+    }
+    if (digits.empty())
+        bytes_ = editDigits(false, "0", 0);
+    else
+        bytes_ = editDigits(std::strchr(text, '-') != nullptr, digits, integerDigits - 1);
 }
 
 ExternalFloat::ExternalFloat(const PackedDecimal& source, const TNexternal_float& record)
@@ -248,6 +277,22 @@ ByteString ExternalFloat::edit(long double value, int significant) const
 {
     char printed[64];
     const int printedLength = clocale_numbers::formatLongDouble(printed, sizeof printed, 'E', significant - 1, value);
+    // The mantissa digits of the printed text, its point skipped.
+    std::string digits;
+    const char* c = printed;
+    if (*c == '-' || *c == '+')
+        ++c;
+    for (; (*c >= '0' && *c <= '9') || *c == '.'; ++c)
+        if (*c != '.')
+            digits += *c;
+    const char* e = std::strchr(printed, 'E');
+    if (printedLength <= 0 || e == nullptr || digits.empty())
+        refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+    return editDigits(value < 0 || (value == 0 && printed[0] == '-'), digits, std::atoi(e + 1));
+}
+
+ByteString ExternalFloat::editDigits(bool negative, const std::string& significant, int leadPower) const
+{
     int n = 0;
     int m = 0;
     char point = 0;
@@ -256,44 +301,29 @@ ByteString ExternalFloat::edit(long double value, int significant) const
     getPicAttributes(&n, &m, &point, &mSign, &eSign);
     if (n + m > kMaxDigits)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-
-    // The mantissa digits of the printed text, its point skipped.
-    const char* text = printed;
-    if (*text == '-' || *text == '+')
-        ++text;
-    char digits[kMaxDigits + 2];
-    int found = 0;
-    const char* c = text;
-    for (; *c != '\0' && found < n + m; ++c) {
-        if (*c == '.')
-            continue;
-        if (*c < '0' || *c > '9')
-            break;
-        digits[found++] = *c;
-    }
-    const char* e = std::strchr(printed, 'E');
-    if (printedLength <= 0 || e == nullptr || found == 0)
-        refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    // Fewer significant digits than the picture's: zeros follow them.
-    while (found < n + m)
-        digits[found++] = '0';
-    const int exponent = std::atoi(e + 1) + 1 - n;
+    // The picture's digits: the first n + m, zeros after fewer.
+    std::string digits = significant.substr(0, static_cast<size_t>(n + m));
+    digits.resize(static_cast<size_t>(n + m), '0');
+    const int exponent = leadPower + 1 - n;
     const int magnitude = exponent < 0 ? -exponent : exponent;
     if (magnitude > 99) {
-        // Two exponent positions cannot hold it.
-        refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+        // Two exponent positions cannot hold it: the value is named.
+        std::string shown = (negative ? "-" : "") + significant.substr(0, 1);
+        const size_t last = significant.find_last_not_of('0');
+        if (last != std::string::npos && last > 0)
+            shown += "." + significant.substr(1, last);
+        shown += "E" + std::string(leadPower < 0 ? "-" : "+") + std::to_string(leadPower < 0 ? -leadPower : leadPower);
+        throw InvalidOp(InvalidOp::RTRC_ExponentTooLarge, __PRETTY_FUNCTION__, __LINE__, shown.c_str());
     }
 
     ByteString out;
-    out += value < 0 || (value == 0 && printed[0] == '-')
-               ? kMinus
-               : (static_cast<unsigned char>(mSign) == kPlus ? kPlus : kBlank);
+    out += negative ? kMinus : (static_cast<unsigned char>(mSign) == kPlus ? kPlus : kBlank);
     for (int i = 0; i < n; ++i)
-        out += static_cast<unsigned char>(0xF0 + (digits[i] - '0'));
+        out += static_cast<unsigned char>(0xF0 + (digits[static_cast<size_t>(i)] - '0'));
     if (static_cast<unsigned char>(point) != kImplied)
         out += static_cast<unsigned char>(point);
     for (int i = n; i < n + m; ++i)
-        out += static_cast<unsigned char>(0xF0 + (digits[i] - '0'));
+        out += static_cast<unsigned char>(0xF0 + (digits[static_cast<size_t>(i)] - '0'));
     out += kE;
     out += exponent < 0 ? kMinus : (static_cast<unsigned char>(eSign) == kPlus ? kPlus : kBlank);
     out += static_cast<unsigned char>(0xF0 + magnitude / 10);

@@ -94,6 +94,10 @@ private:
     static int shortestDigits(long double value, bool single);
     // The value printed with the given significant digits, edited.
     ByteString edit(long double value, int significant) const;
+    // Significant digits (the first non-zero unless the value is zero), the
+    // first at the power of ten leadPower, edited into the picture: the
+    // digits beyond it dropped, an exponent beyond two digits refused.
+    ByteString editDigits(bool negative, const std::string& significant, int leadPower) const;
 
     ByteString bytes_;
     TNexternal_float record_;

@@ -5,6 +5,7 @@
 #include "EditedFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "datatypes/ExternalFloat.h"
@@ -13,6 +14,7 @@
 #include "datatypes/NationalExternalFloat.h"
 #include "datatypes/PackedDecimal.h"
 #include "datatypes/ZonedDecimal.h"
+#include "services/CLocaleNumbers.h"
 #include "types/CreatedTypeItem.h"
 
 using namespace editedtest;
@@ -59,7 +61,7 @@ TEST_F(EditedTest, ExternalFloatEditsIntoThePicture)
     // number with no digits are refused.
     EXPECT_EQ(errorCode([] { ExternalFloat(record("+9(12).9(7)E+99", 30), 1.0L); }), InvalidOp::RTRC_Other);
     EXPECT_EQ(errorCode([] { ExternalFloat(record("+9(11).9(7)E+99", 30), 1.0L); }), 0);
-    EXPECT_EQ(errorCode([] { ExternalFloat(record(kPicture, 10), 1e120L); }), InvalidOp::RTRC_Other);
+    EXPECT_EQ(errorCode([] { ExternalFloat(record(kPicture, 10), 1e120L); }), InvalidOp::RTRC_ExponentTooLarge);
     EXPECT_EQ(errorCode([] { ExternalFloat(record(kPicture, 10), std::numeric_limits<long double>::infinity()); }),
               InvalidOp::RTRC_Other);
     EXPECT_EQ(errorCode([] { ExternalFloat(record(kPicture, 10), std::nanl("")); }), InvalidOp::RTRC_Other);
@@ -292,4 +294,128 @@ TEST_F(EditedTest, NationalExternalFloatWorksThroughItsTwin)
     EXPECT_EQ(NationalExternalFloat(memory, nationalRecord(kPicture, 6)).bytes().length(), 6u);
     const TypeItem* empty = CreatedTypeItem::findOrCreateNationalExternalFloatType(0, kPicture);
     EXPECT_EQ(errorCode([&] { NationalExternalFloat{*empty}; }), InvalidOp::RTRC_Other);
+}
+
+// The frozen table of exact decimal arithmetic: items read into zoned,
+// packed, national and binary items, EBCDIC and national alike, and
+// numbers written into the pictures from decimals, doubles and floats.
+TEST_F(EditedTest, ExternalFloatTableOfExactValues)
+{
+    std::ifstream in(dataPath("external_float.txt"));
+    std::string line;
+    int reads = 0;
+    int writes = 0;
+    auto blanks = [](std::string text) {
+        for (char& c : text)
+            if (c == '_')
+                c = ' ';
+        return text;
+    };
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream s(line);
+        std::string kind;
+        std::string picture;
+        s >> kind >> picture;
+        if (kind == "read") {
+            std::string text;
+            int p = 0;
+            int d = 0;
+            std::string expected;
+            int fits = 0;
+            s >> text >> p >> d >> expected >> fits;
+            text = blanks(text);
+            ByteString narrow = ebcdic(text);
+            ByteString wide = utf16(text);
+            const ExternalFloat value(record(picture.c_str(), narrow.length()), narrow);
+            const NationalExternalFloat national(nationalRecord(picture.c_str(), wide.length()), wide);
+            const ZonedDecimal exact(expected.c_str());
+            TNzoned_decimal z{};
+            z.leaf = TE_ZONED_DECIMAL;
+            z.precision = static_cast<UBYTE1>(p);
+            z.decimalPlaces = static_cast<UBYTE1>(d);
+            z.scale = static_cast<signed char>(-d);
+            z.signKind = TN_SignTrailingEmbedded;
+            z.flags = TN_DecimalSigned;
+            z.byteLength = static_cast<UBYTE1>(p);
+            ZonedDecimal zoned(z, 0.0L);
+            zoned.convert(exact);
+            TNpacked_decimal k{};
+            k.leaf = TE_PACKED_DECIMAL;
+            k.precision = static_cast<UBYTE1>(p);
+            k.decimalPlaces = static_cast<UBYTE1>(d);
+            k.scale = static_cast<signed char>(-d);
+            k.flags = TN_DecimalSigned;
+            k.byteLength = static_cast<UBYTE1>(p / 2 + 1);
+            PackedDecimal packed(k, 0.0L);
+            packed.convert(PackedDecimal(exact));
+            TNnational_decimal n{};
+            n.leaf = TE_NATIONAL_DECIMAL;
+            n.precision = static_cast<UBYTE1>(p);
+            n.decimalPlaces = static_cast<UBYTE1>(d);
+            n.scale = static_cast<signed char>(-d);
+            n.signKind = TN_SignTrailingSeparate;
+            n.flags = TN_DecimalSigned;
+            n.byteLength = static_cast<UBYTE1>(2 * p + 2);
+            NationalDecimal nationalDecimal(n, 0.0L);
+            nationalDecimal.convert(NationalDecimal(expected.c_str()));
+            const std::string where = picture + " " + text + " into " + std::to_string(p) + "," + std::to_string(d);
+            EXPECT_EQ(hex(ZonedDecimal(value, z).bytes()), hex(zoned.bytes())) << where;
+            EXPECT_EQ(hex(ZonedDecimal(national, z).bytes()), hex(zoned.bytes())) << "national " << where;
+            EXPECT_EQ(hex(PackedDecimal(value, k).bytes()), hex(packed.bytes())) << where;
+            EXPECT_EQ(hex(NationalDecimal(value, n).bytes()), hex(nationalDecimal.bytes())) << where;
+            if (fits != 0) {
+                TNfixed_point_binary b{};
+                b.leaf = TE_FIXED_POINT_BINARY;
+                b.flags = TN_BinarySigned;
+                b.byteLength = 8;
+                b.precision = 18;
+                b.scale = static_cast<signed char>(-d);
+                EXPECT_EQ(FixedPointBinary(value, b).value(), FixedPointBinary(exact, b).value()) << where;
+                EXPECT_EQ(FixedPointBinary(national, b).value(), FixedPointBinary(exact, b).value()) << where;
+            }
+            ++reads;
+        } else if (kind == "write") {
+            std::string source;
+            std::string number;
+            std::string expected;
+            s >> source >> number >> expected;
+            const bool refused = expected == "refused";
+            const ByteString text = ebcdic(blanks(expected));
+            const unsigned length = refused ? 30 : text.length();
+            const TNexternal_float r = record(picture.c_str(), length);
+            const TNnational_external_float nr = nationalRecord(picture.c_str(), 2 * length);
+            const std::string where = picture + " " + source + " " + number;
+            std::function<ExternalFloat()> write;
+            std::function<NationalExternalFloat()> writeNational;
+            if (source == "decimal") {
+                const ZonedDecimal zoned(number.c_str());
+                write = [=] { return ExternalFloat(zoned, r); };
+                writeNational = [=] { return NationalExternalFloat(zoned, nr); };
+                if (!refused) {
+                    EXPECT_EQ(hex(ExternalFloat(PackedDecimal(number.c_str()), r).bytes()), hex(text)) << where;
+                }
+            } else {
+                const bool single = source == "float";
+                const long double v = single ? clocale_numbers::toFloat(number.c_str(), nullptr)
+                                             : clocale_numbers::toDouble(number.c_str(), nullptr);
+                write = [=] { return ExternalFloat::ofBinaryFloat(r, v, single); };
+                writeNational = [=] {
+                    TNexternal_float twin = r;
+                    return NationalExternalFloat(ExternalFloat::ofBinaryFloat(twin, v, single), nr);
+                };
+            }
+            if (refused) {
+                EXPECT_EQ(errorCode(write), InvalidOp::RTRC_ExponentTooLarge) << where;
+                EXPECT_EQ(errorCode(writeNational), InvalidOp::RTRC_ExponentTooLarge) << where;
+            } else {
+                EXPECT_EQ(hex(write().bytes()), hex(text)) << where;
+                EXPECT_EQ(hex(writeNational().bytes()), hex(utf16(blanks(expected)))) << where;
+            }
+            ++writes;
+        }
+    }
+    EXPECT_GT(reads, 1000);
+    EXPECT_GT(writes, 300);
 }

@@ -4,7 +4,10 @@
 
 #include "EditedFixture.h"
 
+#include "datatypes/FixedPointBinary.h"
+#include "datatypes/NationalNumericEdited.h"
 #include "datatypes/NumericEdited.h"
+#include "datatypes/PackedDecimal.h"
 #include "datatypes/ZonedDecimal.h"
 
 using namespace editedtest;
@@ -62,8 +65,10 @@ ByteString editDirect(const TNnumeric_edited& r, const ByteString& source, int e
     item.getNumEditPicInfo(info);
     if (editKind != 0)
         info.editKind = static_cast<unsigned char>(editKind);
-    if (allSuppress)
-        info.count = static_cast<short>(-info.count);
+    // Analysis marks a picture whose digit positions all suppress or float.
+    if (allSuppress) {
+        EXPECT_LT(info.count, 0) << r.picture;
+    }
     item.moveNumToNumEdit(info, reinterpret_cast<const char*>(source.data()), source.length());
     return item.bytes();
 }
@@ -76,6 +81,7 @@ struct CobolCase {
     std::string mode;
     std::string value;
     std::string expected;
+    std::string oracle; // cobc, or rule where GnuCOBOL is wrong
 };
 
 std::vector<CobolCase> cobolCases()
@@ -88,10 +94,26 @@ std::vector<CobolCase> cobolCases()
             continue;
         std::istringstream s(line);
         CobolCase c;
-        s >> c.picture >> c.precision >> c.scale >> c.length >> c.mode >> c.value >> c.expected;
+        s >> c.picture >> c.precision >> c.scale >> c.length >> c.mode >> c.value >> c.expected >> c.oracle;
         cases.push_back(c);
     }
     return cases;
+}
+
+// The edited EBCDIC text as UTF-16BE (the characters edited pictures write).
+ByteString widened(const ByteString& text)
+{
+    static const std::string characters = " 0123456789.,+-/*$BCDR";
+    const ByteString codes = ebcdic(characters);
+    ByteString out;
+    for (unsigned i = 0; i < text.length(); ++i) {
+        char c = '?';
+        for (unsigned k = 0; k < codes.length(); ++k)
+            if (codes[k] == text[i])
+                c = characters[k];
+        out += utf16(std::string(1, c));
+    }
+    return out;
 }
 
 } // namespace
@@ -136,7 +158,8 @@ TEST(NumericEditingTest, SignAndCurrencyForms)
         {"ZZZ9", 1},     {"+ZZ9", 2},     {"ZZ9+", 2},        {"-ZZ9", 3},      {"9(5)-", 3},      {"ZZ9.99CR", 4},
         {"ZZ9.99cr", 4}, {"ZZ9.99DB", 5}, {"ZZ9.99db", 5},    {"+++9", 6},      {"+(4)9", 6},      {"+(1)9", 2},
         {"---9", 7},     {"-(3)9", 7},    {"$$,$$9.99+", 10}, {"$ZZ9.99-", 11}, {"$ZZ9.99CR", 11}, {"$ZZ9.99db", 11},
-        {"$$$9.99", 12}, {"+$$$9", 2},    {"-9+", 3},         {"ZZ9.99CR-", 4},
+        {"$$$9.99", 12}, {"+$$$9", 10},   {"-9+", 3},         {"ZZ9.99CR-", 4}, {"-$$,$$9", 11},   {"+$(3)9", 10},
+        {"+$9.99", 2},   {"-$ZZ9", 3},    {"$**9.99", 1},     {"$**9.99CR", 4}, {"$*(3)9-", 3},    {"$ZZ9.99", 12},
     };
     for (const auto& c : cases) {
         NumericEdited item(record(c.picture, 10, 4, 0), nullptr);
@@ -154,7 +177,28 @@ TEST(NumericEditingTest, SignAndCurrencyForms)
 TEST_F(EditedTest, EngineMatchesCobolMoves)
 {
     const std::vector<CobolCase> cases = cobolCases();
-    ASSERT_GT(cases.size(), 500u);
+    ASSERT_GT(cases.size(), 1500u);
+    TNzoned_decimal zonedRecord{};
+    zonedRecord.leaf = TE_ZONED_DECIMAL;
+    zonedRecord.precision = 18;
+    zonedRecord.decimalPlaces = 6;
+    zonedRecord.scale = -6;
+    zonedRecord.signKind = TN_SignTrailingEmbedded;
+    zonedRecord.flags = 3;
+    zonedRecord.byteLength = 18;
+    TNpacked_decimal packedRecord{};
+    packedRecord.leaf = TE_PACKED_DECIMAL;
+    packedRecord.precision = 18;
+    packedRecord.decimalPlaces = 6;
+    packedRecord.scale = -6;
+    packedRecord.flags = 3;
+    packedRecord.byteLength = 10;
+    TNfixed_point_binary binaryRecord{};
+    binaryRecord.leaf = TE_FIXED_POINT_BINARY;
+    binaryRecord.flags = TN_BinarySigned;
+    binaryRecord.byteLength = 8;
+    binaryRecord.precision = 18;
+    binaryRecord.scale = -6;
     for (const CobolCase& c : cases) {
         const TNnumeric_edited r = record(c.picture.c_str(), c.length, c.precision, c.scale);
         const ByteString source = working(c.value, c.precision, c.scale);
@@ -169,9 +213,26 @@ TEST_F(EditedTest, EngineMatchesCobolMoves)
         EXPECT_EQ(hex(got), c.expected) << c.picture << " " << c.mode << " " << c.value;
         if (c.mode != "move")
             continue;
+        const std::string where = c.picture + " " + c.value + " (" + c.oracle + ")";
+        // Every sender of the table's program: the literal, and zoned,
+        // packed and binary items of 12 integer and 6 fraction digits.
         const ZonedDecimal literal(c.value.c_str());
-        const NumericEdited edited(literal, r);
-        EXPECT_EQ(hex(edited.bytes()), c.expected) << "through zoned: " << c.picture << " " << c.value;
+        ZonedDecimal zoned(zonedRecord, 0.0L);
+        zoned.convert(literal);
+        PackedDecimal packed(packedRecord, 0.0L);
+        packed.convert(PackedDecimal(literal));
+        const FixedPointBinary binary(literal, binaryRecord);
+        EXPECT_EQ(hex(NumericEdited(literal, r).bytes()), c.expected) << "literal: " << where;
+        EXPECT_EQ(hex(NumericEdited(zoned, r).bytes()), c.expected) << "zoned: " << where;
+        EXPECT_EQ(hex(NumericEdited(packed, r).bytes()), c.expected) << "packed: " << where;
+        EXPECT_EQ(hex(NumericEdited(binary, r).bytes()), c.expected) << "binary: " << where;
+        // A national receiver of the picture holds the same characters.
+        const TNnational_numeric_edited n = numericPictureRecord<TNnational_numeric_edited>(
+            TE_NATIONAL_NUMERIC_EDITED, c.picture.c_str(), 2 * c.length, c.precision, c.scale);
+        const std::string wide = hex(widened(fromHex(c.expected)));
+        EXPECT_EQ(hex(NationalNumericEdited(literal, n).bytes()), wide) << "national, literal: " << where;
+        EXPECT_EQ(hex(NationalNumericEdited(packed, n).bytes()), wide) << "national, packed: " << where;
+        EXPECT_EQ(hex(NationalNumericEdited(binary, n).bytes()), wide) << "national, binary: " << where;
     }
 }
 
@@ -187,8 +248,16 @@ TEST_F(EditedTest, EngineFormsCobolDoesNotShare)
         // A single '$' before suppression symbols floats to the first digit.
         {"$ZZ9.99", 5, -2, "3.45", "  $3.45"},
         {"$ZZ9.99", 5, -2, "123.45", "$123.45"},
-        // A '+' before '$' symbols fixes them: each writes '$', no digit.
-        {"+$$$9", 1, 0, "7", "+$$$7"},
+        // A fixed sign before a floating '$' string: the string floats as
+        // it does alone (GnuCOBOL shows no sign here).
+        {"+$$$9", 3, 0, "7", "+  $7"},
+        {"-$$$9", 3, 0, "-7", "-  $7"},
+        // A '/' inside suppression or a floating string is blanked with
+        // it, as the COBOL rules say (GnuCOBOL writes the '/').
+        {"ZZ/ZZ", 4, 0, "5", "    5"},
+        {"ZZ/ZZ", 4, 0, "123", " 1/23"},
+        {"--/--9", 4, 0, "-12", "   -12"},
+        {"--/--9", 4, 0, "-1234", "-1/234"},
         // Asterisk fill does not reach a B.
         {"**B**9", 5, 0, "5", "** **5"},
         // The V writes nothing.

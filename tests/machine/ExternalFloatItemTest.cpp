@@ -233,14 +233,18 @@ TEST_F(ExternalFloatItemTest, ComparesTheNumbersExactly)
     }
 }
 
-TEST_F(ExternalFloatItemTest, ComparesWithDecimalsAfterEditingThemIntoThisPicture)
+TEST_F(ExternalFloatItemTest, ComparesWithDecimalsByTheirNumbers)
 {
     const auto e = ebcdic("+12.25E+00");
     EXPECT_EQ(e->genEQ(*literal('P', "12.25")), 1);
     EXPECT_EQ(e->genLT(*literal('P', "12.26")), 1);
     EXPECT_EQ(e->genGT(*literal('P', "-100")), 1);
-    // The picture keeps two fraction digits: 12.259 is cut to 12.25.
-    EXPECT_EQ(e->genEQ(*literal('P', "12.259")), 1);
+    // The other number keeps its digits: 12.25 is below 12.259.
+    EXPECT_EQ(e->genEQ(*literal('P', "12.259")), 0);
+    EXPECT_EQ(e->genLT(*literal('P', "12.259")), 1);
+    const auto n = national("+12.25E+00");
+    EXPECT_EQ(n->genLT(*literal('P', "12.259")), 1);
+    EXPECT_EQ(n->genEQ(*literal('P', "12.250")), 1);
 }
 
 } // namespace

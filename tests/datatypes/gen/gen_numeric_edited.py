@@ -1,50 +1,98 @@
 #!/usr/bin/env python3
-"""Expected texts of MOVEs of numeric literals to numeric-edited pictures.
+"""Expected texts of MOVEs of numbers to numeric-edited pictures.
 
-Writes a COBOL program that moves each value to an item of each picture and
-displays the result, compiles and runs it with GnuCOBOL's cobc, turns the
-ASCII text into EBCDIC (code page 1047, through iconv) and writes the table
-tests/datatypes/data/numeric_edited_cobol.txt:
+Writes a COBOL program that moves each value to an item of each picture from
+four senders (the literal itself, a zoned item, a packed item and a binary
+item, each PIC S9(12)V9(6)), displays the four results, compiles and runs
+it with GnuCOBOL's cobc, checks that the four senders agree, turns the text
+into EBCDIC and writes the table tests/datatypes/data/numeric_edited_cobol.txt:
 
-    picture precision scale length mode value expected-hex
+    picture precision scale length mode value expected-hex oracle
 
 precision, scale and length describe the item as its type record does:
 digit positions, power of ten of the last digit, edited length in bytes.
-mode is 'move' for a plain item, 'bwz' for an item with BLANK WHEN ZERO and
-'allz' for a zero moved to a picture whose digit positions all suppress.
+mode is 'move' for a plain item and 'bwz' for an item with BLANK WHEN ZERO.
+oracle is 'cobc' for GnuCOBOL's answer and 'rule' where GnuCOBOL is wrong
+and the COBOL editing rules give the row (RULES below says why).
+
+Each picture gets the values of VALUES and its own: zero, the positive
+value it truncates to zero, one unit of its last digit, and its largest
+value with both signs. Negative values the picture cuts down to zero are
+left out (their sign is another matter than editing).
 
 Run from the repository root:  python3 tests/datatypes/gen/gen_numeric_edited.py
 """
 import decimal
 import os
 import re
-import subprocess
 import sys
 import tempfile
 
-# Pictures the editing engine writes as a COBOL MOVE does, with the values
-# moved to each. Left out on purpose: a single '$' before suppression
-# symbols ('$ZZ9.99'), which the engine floats to the first significant
-# digit where COBOL keeps it in the first position; a '0' inside a run of
-# suppressed positions ('ZZ0ZZ9'), which the engine suppresses with the
-# run and cobc writes as '0'; and negative values that the picture cuts
-# down to zero, whose sign cobc treats one way for fixed and another for
-# floating signs.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
+from cobol_oracle import run_cobol  # noqa: E402
+
+# Pictures the editing engine writes as a COBOL MOVE does. Left out on
+# purpose (the engine's own choices, kept in the test beside the table): a
+# single '$' before 'Z' positions ('$ZZ9.99'), which the engine floats to
+# the first significant digit where COBOL keeps it in the first position; a
+# '0' inside a run of suppressed positions ('ZZ0ZZ9'), which the engine
+# suppresses with the run; a 'B' inside a run of '*' ('**B**9'); and a '/'
+# inside a suppressed or floating run ('ZZ/ZZ', '--/--9'), which the engine
+# blanks as the COBOL rules do where GnuCOBOL writes the '/'; and a '0'
+# just after a floating string ('$$$0.99'), which the engine takes into the
+# string.
 VALUES = ["0", "5", "-5", "7", "-7", "12.34", "-12.34", "0.5", "-0.5", "0.05",
           "1234.56", "-1234.56", "99999.99", "123456789.12", "-987654321.98"]
 PICTURES = [
+    # Fixed insertion, suppression and sign symbols.
     "9(5)", "ZZ9V99", "ZZZ9", "Z(4)", "ZZ9.99", "ZZZ9.99CR", "ZZZ9.99DB",
-    "ZZZ9.99cr", "ZZZ9.99db", "***9.99", "*(4).99", "**,**9.99", "$$$9.99",
-    "$$,$$9.99", "$(5)9.99", "+++9", "+(4)9.99", "---9", "-(4)9.99", "-ZZ9.99",
-    "+ZZ9.99", "ZZ9.99+", "ZZ9.99-", "9(5)-", "9(5)+", "ZZ,ZZ9", "ZZBZZ9", "99B99B99", "99/99/99", "9990",
-    "ZZPP", "ZZ9PPP", "$$9PP", "--,--9.99", "++,++9.99",
-    "$$$$.99", "+++.99", "ZZZZ.99", "***.99",
+    "ZZZ9.99cr", "ZZZ9.99db", "***9.99", "*(4).99", "**,**9.99", "-ZZ9.99",
+    "+ZZ9.99", "ZZ9.99+", "ZZ9.99-", "9(5)-", "9(5)+", "ZZ,ZZ9", "ZZBZZ9",
+    "99B99B99", "99/99/99", "9990", "990.99", "9B9/9,99.99", "ZZPP", "ZZ9PPP",
+    "-9.99", "+9V99", "Z,ZZ9.99DB", "$9.99", "$9.99CR", "+$ZZ9.99", "-$ZZ9.99", "+$9.99",
+    # A single '$' before check protection stays first.
+    "$**9.99", "$***9.99", "$**,**9.99CR", "$*(4).99", "+$**9.99",
+    # Floating strings.
+    "$$$9.99", "$$,$$9.99", "$(5)9.99", "+++9", "+(4)9.99", "---9", "-(4)9.99",
+    "--,--9.99", "++,++9.99", "$$$$.99", "+++.99", "---.99", "$$9PP",
+    "$$$9.99CR", "$$$9.99DB", "$$,$$9.99-", "$$$9.99+", "$$B$$9.99",
+    "++B++9",
+    # A fixed sign before a floating currency string.
+    "+$$$9.99", "-$$$9.99", "+$$9.99", "-$$,$$9", "+$(4).99", "-$$,$$$.$$",
+    # Every digit position suppresses or floats, with and without a point.
+    "ZZZZ", "ZZZ.ZZ", "Z(3)VZZ", "***.**", "***.**CR", "**,***.**", "$$$$.$$",
+    "$$,$$$.$$", "+++.++", "---.--", "ZZ.ZZ-", "+ZZZ.ZZ", "ZZZ.ZZDB",
+    "$***.**",
 ]
 # Pictures that also get BLANK WHEN ZERO.
-BWZ_PICTURES = ["ZZ9.99", "9(5)", "$$$9.99", "---9", "ZZZ9.99CR", "+(4)9.99"]
-BWZ_VALUES = ["0", "-0", "0.001", "12.34", "-12.34"]
-# Pictures whose digit positions all suppress, with zero moved to them.
-ALLZ_PICTURES = ["ZZZZ", "ZZZ.ZZ", "***.**", "$$$$.$$", "$$,$$$.$$", "Z(3)VZZ", "**,***.**"]
+BWZ_PICTURES = ["ZZ9.99", "9(5)", "$$$9.99", "---9", "ZZZ9.99CR", "+(4)9.99", "+$$$9.99"]
+BWZ_VALUES = ["0", "0.001", "12.34", "-12.34"]
+
+# Where GnuCOBOL 3.1.2 is wrong: a fixed sign before a currency symbol
+# ('+$$$9.99', '-$ZZ9.99') shows no sign of its own ('+$$$9.99' with -12.34
+# gives '+ $12.34', '-$$$9.99' with 12.34 '- $12.34') and takes one digit
+# too many when the value overflows. The COBOL rule: the fixed sign takes
+# the first position ('+' and '-' for a '+', a space and '-' for a '-') and
+# the rest of the picture edits as it does alone, which GnuCOBOL gets right;
+# a text of spaces only (a zero into a picture that suppresses every digit)
+# stays spaces.
+def leading_sign(picture):
+    return picture[0] in "+-" and picture[1:2] == "$"
+
+
+def rule_text(picture, value, rest_text):
+    if rest_text.strip() == "":
+        return " " * (len(rest_text) + 1)
+    negative = decimal.Decimal(value) < 0 and not cut_to_zero(picture, value)
+    return ("-" if negative else ("+" if picture[0] == "+" else " ")) + rest_text
+
+
+# GnuCOBOL also edits a value that a picture with no '9' cuts down to zero
+# as digits ('ZZ.ZZ-' with 0.001 gives '  .00 '): the COBOL rule makes it
+# the text of zero, all spaces (or asterisks but the point).
+def all_suppress(picture):
+    e = expand(picture).upper()
+    return "9" not in e and any(c in e for c in "Z*") or ("9" not in e and re.search(r"([+$-])\1", e))
 
 
 def expand(picture):
@@ -106,50 +154,81 @@ def cut_to_zero(picture, value):
     return units % (10 ** p) == 0
 
 
+def own_values(picture):
+    """Zero, the value the picture truncates to zero, one unit and the
+    largest value with both signs."""
+    p, s, _ = shape(picture)
+    unit = decimal.Decimal(1).scaleb(s)
+    tiny = decimal.Decimal(1).scaleb(s - 1)
+    largest = (decimal.Decimal(10 ** p - 1)).scaleb(s)
+    return [str(v) for v in ("0", f"{tiny:f}", f"{unit:f}", f"-{unit:f}", f"{largest:f}", f"-{largest:f}")]
+
+
 def main():
     cases = []
     for pic in PICTURES:
-        for v in VALUES:
-            if v.startswith("-") and cut_to_zero(pic, v):
+        seen = set()
+        for v in VALUES + own_values(pic):
+            if v in seen or (v.startswith("-") and cut_to_zero(pic, v)):
                 continue
+            seen.add(v)
             cases.append((pic, v, "move"))
     for pic in BWZ_PICTURES:
         for v in BWZ_VALUES:
             cases.append((pic, v, "bwz"))
-    for pic in ALLZ_PICTURES:
-        cases.append((pic, "0", "allz"))
 
     lines = ["       IDENTIFICATION DIVISION.", "       PROGRAM-ID. EDITGEN.",
-             "       DATA DIVISION.", "       WORKING-STORAGE SECTION."]
+             "       DATA DIVISION.", "       WORKING-STORAGE SECTION.",
+             "       01 WZ PIC S9(12)V9(6).",
+             "       01 WP PIC S9(12)V9(6) COMP-3.",
+             "       01 WB PIC S9(12)V9(6) COMP-5."]
     for n, (pic, v, mode) in enumerate(cases):
         clause = " BLANK WHEN ZERO" if mode == "bwz" else ""
         lines.append(f"       01 E{n} PIC {pic}{clause}.")
+        if leading_sign(pic):
+            lines.append(f"       01 R{n} PIC {pic[1:]}{clause}.")
+        else:
+            lines.append(f"       01 R{n} PIC X.")
     lines.append("       PROCEDURE DIVISION.")
     for n, (pic, v, mode) in enumerate(cases):
-        lines.append(f"           MOVE {v} TO E{n}.")
+        lines.append(f"           MOVE {v} TO E{n} WZ WP WB.")
         lines.append(f"           DISPLAY \"<\" E{n} \">\".")
+        for sender in ("WZ", "WP", "WB"):
+            lines.append(f"           MOVE {sender} TO E{n}.")
+            lines.append(f"           DISPLAY \"<\" E{n} \">\".")
+        if leading_sign(pic):
+            lines.append(f"           MOVE {v} TO R{n}.")
+        lines.append(f"           DISPLAY \"<\" R{n} \">\".")
     lines.append("           STOP RUN.")
 
     with tempfile.TemporaryDirectory() as tmp:
-        src = os.path.join(tmp, "editgen.cob")
-        exe = os.path.join(tmp, "editgen")
-        with open(src, "w") as f:
-            f.write("\n".join(lines) + "\n")
-        subprocess.run(["cobc", "-x", "-o", exe, src], check=True)
-        out = subprocess.run([exe], check=True, capture_output=True).stdout.decode("ascii")
+        out = run_cobol("\n".join(lines) + "\n", tmp, name="editgen")
     results = [line[1:-1] for line in out.splitlines()]
-    if len(results) != len(cases):
+    if len(results) != 5 * len(cases):
         sys.exit("unexpected output")
 
-    table = ["# picture precision scale length mode value expected-hex",
-             "# GnuCOBOL MOVE of the value to PIC picture, text mapped to EBCDIC code page 1047."]
-    for (pic, v, mode), text in zip(cases, results):
-        ebcdic = subprocess.run(["iconv", "-f", "ASCII", "-t", "CP1047"], input=text.encode("ascii"),
-                                check=True, capture_output=True).stdout
+    table = ["# picture precision scale length mode value expected-hex oracle",
+             "# MOVE of the value (from a literal, zoned, packed and binary item alike) to PIC picture,",
+             "# text in EBCDIC; oracle cobc: GnuCOBOL's answer; rule: the COBOL editing rules where it is wrong."]
+    for n, (pic, v, mode) in enumerate(cases):
+        texts = results[5 * n:5 * n + 4]
+        if len(set(texts)) != 1:
+            sys.exit(f"senders disagree on {pic} {v}: {texts}")
+        text = texts[0]
+        oracle = "cobc"
+        if leading_sign(pic):
+            fixed = rule_text(pic, v, results[5 * n + 4])
+            if fixed != text:
+                text, oracle = fixed, "rule"
+        if mode == "move" and v == "0":
+            zero_text = text
+        if mode == "move" and all_suppress(pic) and cut_to_zero(pic, v) and text != zero_text:
+            text, oracle = zero_text, "rule"
+        ebcdic = text.encode("cp037")
         p, s, length = shape(pic)
         if len(ebcdic) != length:
             sys.exit(f"length of {pic}: {len(ebcdic)} against {length}")
-        table.append(f"{pic} {p} {s} {length} {mode} {v} {ebcdic.hex().upper()}")
+        table.append(f"{pic} {p} {s} {length} {mode} {v} {ebcdic.hex().upper()} {oracle}")
     path = os.path.join(os.path.dirname(__file__), "..", "data", "numeric_edited_cobol.txt")
     with open(path, "w") as f:
         f.write("\n".join(table) + "\n")

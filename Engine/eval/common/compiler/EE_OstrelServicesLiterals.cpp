@@ -40,6 +40,43 @@ enum : unsigned {
     tokenTerminated = 118,  // Z'..'
 };
 
+// The code page a message names: the digits that end the host's name of
+// it ("1047"), else the whole name.
+std::string codePageShown()
+{
+    const std::string name = CurrentEnvironment::ebcdicCodePageName();
+    const std::size_t digits = name.find_last_not_of("0123456789");
+    if (digits == std::string::npos || digits + 1 >= name.size())
+        return name.empty() ? "1047" : name;
+    return name.substr(digits + 1);
+}
+
+// Refuses text the host would not convert, naming its first character that
+// the code page does not have (and its code point) and the code page.
+[[noreturn]] void notInCodePage(const char* source, std::size_t length)
+{
+    std::size_t at = 0;
+    while (at < length) {
+        const unsigned char lead = static_cast<unsigned char>(source[at]);
+        std::size_t size = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        if (size > length - at)
+            size = length - at;
+        char out[8];
+        if (SVC::ExprEbcdicConvert(source + at, static_cast<UBYTE2>(size), out, sizeof out, nullptr, Conv_ToCodePage) <
+            0) {
+            unsigned long code = size == 1 ? lead : lead & (0x7Fu >> size);
+            for (std::size_t k = 1; k < size; ++k)
+                code = (code << 6) | (static_cast<unsigned char>(source[at + k]) & 0x3Fu);
+            char point[16];
+            std::snprintf(point, sizeof point, " (U+%04lX)", code);
+            const std::string shown = std::string(source + at, size) + point;
+            throw new ParseError(ParseError::t_notInCodePage, shown.c_str(), codePageShown().c_str());
+        }
+        at += size;
+    }
+    servicesRefuse();
+}
+
 // The text in the environment's EBCDIC code page. When the host needs more
 // room than offered it is asked again with the room it reported.
 std::string toCodePage(const char* source, std::size_t length, std::size_t room)
@@ -50,7 +87,7 @@ std::string toCodePage(const char* source, std::size_t length, std::size_t room)
     BYTE4 answer = SVC::ExprEbcdicConvert(source, static_cast<UBYTE2>(length), out.data(), static_cast<UBYTE2>(room),
                                           nullptr, Conv_ToCodePage);
     if (answer < 0)
-        servicesRefuse();
+        notInCodePage(source, length);
     if (static_cast<std::size_t>(answer) > room) {
         if (answer > 0xFFFF)
             servicesRefuse();

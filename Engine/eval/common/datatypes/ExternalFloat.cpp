@@ -9,9 +9,11 @@
 #include "datatypes/NationalExternalFloat.h"
 #include "datatypes/PackedDecimal.h"
 #include "datatypes/ZonedDecimal.h"
+#include "datatypes/ZonedDecimalRoutines.h"
 #include "services/CLocaleNumbers.h"
 #include "services/SVC.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -111,8 +113,36 @@ ExternalFloat::ExternalFloat(const TNexternal_float& record, long double value) 
 
 ExternalFloat::ExternalFloat(const ZonedDecimal& source, const TNexternal_float& record) : record_(record)
 {
-    // The zoned value at its true scale (P positions applied).
-    bytes_ = getValueFromLongDouble(static_cast<long double>(source));
+    // The zoned digits at their true scale (P positions applied), edited
+    // as they are: no digit passes through a long double.
+    const ZonedDecimal::Effective e = source.effective();
+    const char* text =
+        e.bytes.length() > 0 ? dtFormatZonedDecimal(e.bytes.data(), e.precision, e.decimals, e.kind) : nullptr;
+    if (text == nullptr) {
+        bytes_ = getValueFromLongDouble(static_cast<long double>(source));
+        return;
+    }
+    std::string digits;
+    int integerDigits = 0;
+    bool pointSeen = false;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c == '.') {
+            pointSeen = true;
+        } else if (*c >= '0' && *c <= '9') {
+            if (digits.empty() && *c == '0') {
+                if (pointSeen)
+                    --integerDigits;
+                continue;
+            }
+            digits += *c;
+            if (!pointSeen)
+                ++integerDigits;
+        }
+    }
+    if (digits.empty())
+        bytes_ = editDigits(false, "0", 0);
+    else
+        bytes_ = editDigits(std::strchr(text, '-') != nullptr, digits, integerDigits - 1);
 }
 
 ExternalFloat::ExternalFloat(const PackedDecimal& source, const TNexternal_float& record)
@@ -210,11 +240,59 @@ void ExternalFloat::getPicAttributes(int* integerDigits, int* fractionDigits, ch
 
 ByteString ExternalFloat::getValueFromLongDouble(long double value) const
 {
-    char printed[64];
     // Eighteen significant digits are as many as a long double holds
     // faithfully: a value that came from decimal digits prints them again
     // (999.99, not 999.989999...), and the picture cuts what is beyond.
-    const int printedLength = clocale_numbers::formatLongDouble(printed, sizeof printed, 'E', kMaxDigits - 1, value);
+    return edit(value, kMaxDigits);
+}
+
+ExternalFloat ExternalFloat::ofBinaryFloat(const TNexternal_float& record, long double value, bool single)
+{
+    ExternalFloat out;
+    out.record_ = record;
+    out.bytes_ = out.edit(value, shortestDigits(value, single));
+    return out;
+}
+
+int ExternalFloat::shortestDigits(long double value, bool single)
+{
+    if (!std::isfinite(value))
+        return kMaxDigits;
+    const int most = single ? 9 : 17;
+    if (single ? static_cast<long double>(static_cast<float>(value)) != value
+               : static_cast<long double>(static_cast<double>(value)) != value)
+        return kMaxDigits;
+    for (int digits = 1; digits < most; ++digits) {
+        char text[64];
+        clocale_numbers::formatLongDouble(text, sizeof text, 'E', digits - 1, value);
+        const bool same = single ? static_cast<long double>(clocale_numbers::toFloat(text, nullptr)) == value
+                                 : static_cast<long double>(clocale_numbers::toDouble(text, nullptr)) == value;
+        if (same)
+            return digits;
+    }
+    return most;
+}
+
+ByteString ExternalFloat::edit(long double value, int significant) const
+{
+    char printed[64];
+    const int printedLength = clocale_numbers::formatLongDouble(printed, sizeof printed, 'E', significant - 1, value);
+    // The mantissa digits of the printed text, its point skipped.
+    std::string digits;
+    const char* c = printed;
+    if (*c == '-' || *c == '+')
+        ++c;
+    for (; (*c >= '0' && *c <= '9') || *c == '.'; ++c)
+        if (*c != '.')
+            digits += *c;
+    const char* e = std::strchr(printed, 'E');
+    if (printedLength <= 0 || e == nullptr || digits.empty())
+        refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+    return editDigits(value < 0 || (value == 0 && printed[0] == '-'), digits, std::atoi(e + 1));
+}
+
+ByteString ExternalFloat::editDigits(bool negative, const std::string& significant, int leadPower) const
+{
     int n = 0;
     int m = 0;
     char point = 0;
@@ -223,41 +301,29 @@ ByteString ExternalFloat::getValueFromLongDouble(long double value) const
     getPicAttributes(&n, &m, &point, &mSign, &eSign);
     if (n + m > kMaxDigits)
         refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-
-    // The mantissa digits of the printed text, its point skipped.
-    const char* text = printed;
-    if (*text == '-' || *text == '+')
-        ++text;
-    char digits[kMaxDigits + 2];
-    int found = 0;
-    const char* c = text;
-    for (; *c != '\0' && found < n + m; ++c) {
-        if (*c == '.')
-            continue;
-        if (*c < '0' || *c > '9')
-            break;
-        digits[found++] = *c;
-    }
-    const char* e = std::strchr(printed, 'E');
-    if (printedLength <= 0 || found < n + m || e == nullptr)
-        refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    const int exponent = std::atoi(e + 1) + 1 - n;
+    // The picture's digits: the first n + m, zeros after fewer.
+    std::string digits = significant.substr(0, static_cast<size_t>(n + m));
+    digits.resize(static_cast<size_t>(n + m), '0');
+    const int exponent = leadPower + 1 - n;
     const int magnitude = exponent < 0 ? -exponent : exponent;
     if (magnitude > 99) {
-        // Two exponent positions cannot hold it.
-        refuse(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+        // Two exponent positions cannot hold it: the value is named.
+        std::string shown = (negative ? "-" : "") + significant.substr(0, 1);
+        const size_t last = significant.find_last_not_of('0');
+        if (last != std::string::npos && last > 0)
+            shown += "." + significant.substr(1, last);
+        shown += "E" + std::string(leadPower < 0 ? "-" : "+") + std::to_string(leadPower < 0 ? -leadPower : leadPower);
+        throw InvalidOp(InvalidOp::RTRC_ExponentTooLarge, __PRETTY_FUNCTION__, __LINE__, shown.c_str());
     }
 
     ByteString out;
-    out += value < 0 || (value == 0 && printed[0] == '-')
-               ? kMinus
-               : (static_cast<unsigned char>(mSign) == kPlus ? kPlus : kBlank);
+    out += negative ? kMinus : (static_cast<unsigned char>(mSign) == kPlus ? kPlus : kBlank);
     for (int i = 0; i < n; ++i)
-        out += static_cast<unsigned char>(0xF0 + (digits[i] - '0'));
+        out += static_cast<unsigned char>(0xF0 + (digits[static_cast<size_t>(i)] - '0'));
     if (static_cast<unsigned char>(point) != kImplied)
         out += static_cast<unsigned char>(point);
     for (int i = n; i < n + m; ++i)
-        out += static_cast<unsigned char>(0xF0 + (digits[i] - '0'));
+        out += static_cast<unsigned char>(0xF0 + (digits[static_cast<size_t>(i)] - '0'));
     out += kE;
     out += exponent < 0 ? kMinus : (static_cast<unsigned char>(eSign) == kPlus ? kPlus : kBlank);
     out += static_cast<unsigned char>(0xF0 + magnitude / 10);
@@ -270,7 +336,7 @@ ByteString ExternalFloat::getValueFromLongDouble(long double value) const
 // --------------------------------------------------------------------------
 // Reading the value
 
-ExternalFloat::operator long double() const
+std::string ExternalFloat::decimalText() const
 {
     int n = 0;
     int m = 0;
@@ -284,29 +350,76 @@ ExternalFloat::operator long double() const
     // Never read past the bytes held: missing positions read as zeros.
     const unsigned need = static_cast<unsigned>(n + m + (implied ? 0 : 1) + 5);
     const ByteString b(bytes_, 0, need > bytes_.length() ? need : bytes_.length(), 0xF0);
+    // A position that holds no digit counts as 0 (the validity check
+    // reports it).
+    auto digit = [&](unsigned i) { return static_cast<char>(isDigit(b[i]) ? '0' + (b[i] - 0xF0) : '0'); };
+    std::string text = b[0] == kMinus ? "-" : "";
     unsigned i = 1;
-    long double value = 0;
     for (int k = 0; k < n; ++k)
-        value = value * 10 + (static_cast<int>(b[i++]) - 0xF0);
+        text += digit(i++);
     if (!implied)
         ++i;
-    long double weight = 0.1L;
-    for (int k = 0; k < m; ++k) {
-        value += weight * (static_cast<int>(b[i++]) - 0xF0);
-        weight /= 10;
-    }
+    for (int k = 0; k < m; ++k)
+        text += digit(i++);
+    if (n + m == 0)
+        text += '0';
     ++i; // the 'E'
-    const unsigned char exponentSign = b[i++];
-    const int tens = static_cast<int>(b[i++]) - 0xF0;
-    const int units = static_cast<int>(b[i++]) - 0xF0;
-    const int exponent = tens * 10 + units;
-    for (int k = 0; k < exponent; ++k) {
-        if (exponentSign == kMinus)
-            value /= 10;
-        else
-            value *= 10;
-    }
-    return b[0] == kMinus ? -value : value;
+    const bool exponentNegative = b[i++] == kMinus;
+    const int tens = digit(i++) - '0';
+    const int units = digit(i++) - '0';
+    const int exponent = (exponentNegative ? -1 : 1) * (tens * 10 + units) - m;
+    text += 'E';
+    text += std::to_string(exponent);
+    return text;
+}
+
+std::string ExternalFloat::fixedPointText(int digits, int scale) const
+{
+    const std::string text = decimalText();
+    const bool negative = text[0] == '-';
+    const size_t e = text.find('E');
+    const std::string mantissa = text.substr(negative ? 1 : 0, e - (negative ? 1 : 0));
+    const int last = std::stoi(text.substr(e + 1)); // the power of the mantissa's last digit
+    const int low = scale < 0 ? scale : 0;
+    const int high = scale + digits - 1 > 0 ? scale + digits - 1 : 0;
+    if (high - low + 1 > 31)
+        return {};
+    // The digit of the value at a power of ten, 0 outside the item's own.
+    auto at = [&](int power) -> char {
+        if (power < scale || power > scale + digits - 1)
+            return '0';
+        const long index = static_cast<long>(mantissa.size()) - 1 - (power - last);
+        return index >= 0 && index < static_cast<long>(mantissa.size()) ? mantissa[static_cast<size_t>(index)] : '0';
+    };
+    std::string integer;
+    for (int power = high; power >= 0; --power)
+        if (!integer.empty() || at(power) != '0' || power == 0)
+            integer += at(power);
+    std::string fraction;
+    for (int power = -1; power >= low; --power)
+        fraction += at(power);
+    const bool zero = (integer + fraction).find_first_not_of('0') == std::string::npos;
+    return (negative && !zero ? "-" : "") + integer + (fraction.empty() ? "" : "." + fraction);
+}
+
+std::string ExternalFloat::exactFixedPointText() const
+{
+    const std::string text = decimalText();
+    const size_t e = text.find('E');
+    const size_t first = text.find_first_not_of("-0");
+    if (first >= e)
+        return "0";
+    const int last = std::stoi(text.substr(e + 1));
+    const int high = last + static_cast<int>(e - first) - 1; // the power of the first significant digit
+    const int low = last < 0 ? last : 0;
+    const int digits = (high > 0 ? high : 0) - low + 1;
+    return digits > 31 ? std::string() : fixedPointText(digits, low);
+}
+
+ExternalFloat::operator long double() const
+{
+    const std::string text = decimalText();
+    return clocale_numbers::toLongDouble(text.c_str(), nullptr);
 }
 
 ExternalFloat::operator long long() const
@@ -321,7 +434,7 @@ ExternalFloat::operator unsigned long long() const
 
 ExternalFloat::operator DecimalFloat() const
 {
-    return DecimalFloat(static_cast<long double>(*this), DecimalFloat::Size128);
+    return DecimalFloat(decimalText().c_str(), DecimalFloat::Size128);
 }
 
 bool ExternalFloat::operator!() const
@@ -411,20 +524,40 @@ NationalExternalFloat ExternalFloat::convertToNationalExternalFloat() const
 
 // --------------------------------------------------------------------------
 // The decimal classes' conversions from external floating-point values:
-// the value as a long double, then into the given record.
+// the exact digits the item's powers of ten hold, moved in as a literal
+// would be; through the nearest long double when they would be too many.
 
 ZonedDecimal::ZonedDecimal(const ExternalFloat& source, const TNzoned_decimal& record)
-    : ZonedDecimal(record, static_cast<long double>(source))
-{}
+    : ZonedDecimal(record, static_cast<long double>(0))
+{
+    const std::string text = source.fixedPointText(record.precision, record.scale);
+    if (text.empty())
+        *this = ZonedDecimal(record, static_cast<long double>(source));
+    else
+        convert(ZonedDecimal(text.c_str()));
+}
 
 PackedDecimal::PackedDecimal(const ExternalFloat& source, const TNpacked_decimal& record)
-    : PackedDecimal(record, static_cast<long double>(source))
-{}
+    : PackedDecimal(record, static_cast<long double>(0))
+{
+    const std::string text = source.fixedPointText(record.precision, record.scale);
+    if (text.empty())
+        *this = PackedDecimal(record, static_cast<long double>(source));
+    else
+        convert(PackedDecimal(text.c_str()));
+}
 
 NationalDecimal::NationalDecimal(const ExternalFloat& source, const TNnational_decimal& record)
-    : NationalDecimal(record, static_cast<long double>(source))
-{}
+    : NationalDecimal(record, static_cast<long double>(0))
+{
+    const std::string text = source.fixedPointText(record.precision, record.scale);
+    if (text.empty())
+        *this = NationalDecimal(record, static_cast<long double>(source));
+    else
+        convert(NationalDecimal(text.c_str()));
+}
 
+// The nearest long double of at most 18 mantissa digits gives them back.
 FixedPointBinary::FixedPointBinary(const ExternalFloat& source, const TNfixed_point_binary& record)
     : FixedPointBinary(record, static_cast<long double>(source), kMaxDigits)
 {}

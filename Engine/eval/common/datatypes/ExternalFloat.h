@@ -6,6 +6,8 @@
 
 #include <plomkit/ByteString.h>
 
+#include <string>
+
 class TypeItem;
 class PackedDecimal;
 class ZonedDecimal;
@@ -16,7 +18,8 @@ class DecimalFloat;
 
 // The value of an external floating-point item (leaf 77): a number written
 // in EBCDIC characters after a picture such as +9(5).9(3)E+99, and a copy
-// of its record. Numbers go in and out through long double.
+// of its record. Numbers go in through long double and come out as the
+// exact decimal the characters show.
 class ExternalFloat {
 public:
     ExternalFloat();
@@ -45,6 +48,12 @@ public:
                           char* exponentSign) const;
     // The value edited into this picture.
     ByteString getValueFromLongDouble(long double value) const;
+    // A binary floating-point number (a float when single, else a double)
+    // edited into the picture with the fewest digits that read back as the
+    // same number, the digits beyond the picture cut off: the double of
+    // 5.0E-30 gives +5.00E-30, not +4.99E-30. A value that is no such
+    // number is edited as getValueFromLongDouble does.
+    static ExternalFloat ofBinaryFloat(const TNexternal_float& record, long double value, bool single);
 
     // This item becomes the other's value edited into this picture.
     ExternalFloat& convert(const ExternalFloat& other);
@@ -52,6 +61,19 @@ public:
     int compare(const ExternalFloat& other) const;
     ExternalFloat operator-() const;
 
+    // The value the characters show, exactly: an optional '-', the
+    // mantissa digits as one whole number, 'E' and the power of ten of its
+    // last digit ("-156E-4" for -1.56E-02).
+    std::string decimalText() const;
+    // The value's digits at the powers of ten scale .. scale + digits - 1
+    // as fixed-point text ("-0.0156"; digits beyond are cut off as a MOVE
+    // cuts them, a value cut to zero has no sign); empty when more than 31
+    // digits would be written.
+    std::string fixedPointText(int digits, int scale) const;
+    // The whole value as fixed-point text when it takes at most 31 digits
+    // ("-0.0156", "99900"), else empty.
+    std::string exactFixedPointText() const;
+    // The nearest long double to the value.
     operator long double() const;
     operator long long() const;
     operator unsigned long long() const;
@@ -68,6 +90,15 @@ public:
     const TNexternal_float& record() const { return record_; }
 
 private:
+    // The fewest significant digits that give the float or double back.
+    static int shortestDigits(long double value, bool single);
+    // The value printed with the given significant digits, edited.
+    ByteString edit(long double value, int significant) const;
+    // Significant digits (the first non-zero unless the value is zero), the
+    // first at the power of ten leadPower, edited into the picture: the
+    // digits beyond it dropped, an exponent beyond two digits refused.
+    ByteString editDigits(bool negative, const std::string& significant, int leadPower) const;
+
     ByteString bytes_;
     TNexternal_float record_;
 };

@@ -14,9 +14,6 @@ using dataitem::refuse;
 
 namespace {
 
-// The significant digits a picture's value is read back with.
-constexpr int externalFloatDigits = 18;
-
 TNnational_external_float emptyRecord()
 {
     TNnational_external_float r{};
@@ -201,20 +198,20 @@ bool NationalExternalFloat::isValidNationalExternalFloat(DataError* error) const
 
 // --------------------------------------------------------------------------
 // The decimal classes' conversions from national external floating-point
-// values: the value as a long double, then into the given record.
+// values: through the EBCDIC twin, exactly as it converts.
 
 ZonedDecimal::ZonedDecimal(const NationalExternalFloat& source, const TNzoned_decimal& record)
-    : ZonedDecimal(record, static_cast<long double>(source))
+    : ZonedDecimal(source.convertToExternalFloat(), record)
 {}
 
 PackedDecimal::PackedDecimal(const NationalExternalFloat& source, const TNpacked_decimal& record)
-    : PackedDecimal(record, static_cast<long double>(source))
+    : PackedDecimal(source.convertToExternalFloat(), record)
 {}
 
 NationalDecimal::NationalDecimal(const NationalExternalFloat& source, const TNnational_decimal& record)
-    : NationalDecimal(record, static_cast<long double>(source))
+    : NationalDecimal(source.convertToExternalFloat(), record)
 {}
 
 FixedPointBinary::FixedPointBinary(const NationalExternalFloat& source, const TNfixed_point_binary& record)
-    : FixedPointBinary(record, static_cast<long double>(source), externalFloatDigits)
+    : FixedPointBinary(source.convertToExternalFloat(), record)
 {}

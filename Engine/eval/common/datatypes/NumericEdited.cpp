@@ -46,6 +46,40 @@ ZonedDecimal workingItem(const TNnumeric_edited& record)
     return ZonedDecimal(*type);
 }
 
+// Whether the '$' at p starts a run of two or more ('$$' or '$(n)', n > 1).
+bool startsFloatingRun(const char* p)
+{
+    const char* q = p;
+    return p[1] == '$' || edited::pictureRepeatCount(&q) >= 2;
+}
+
+// Whether the '$' at p stands alone before check protection: the first
+// digit position after it is a '*'.
+bool fixedBeforeAsterisks(const char* p)
+{
+    if (startsFloatingRun(p))
+        return false;
+    const char* next = std::strpbrk(p + 1, "9Z*");
+    return next != nullptr && *next == '*';
+}
+
+// Whether every digit position of the expanded picture suppresses or
+// floats (no '9'): a zero then writes no digit at all.
+bool allDigitsSuppress(const PICSTRUC2& info)
+{
+    const int kind = info.editKind;
+    const bool floating = kind == 6 || kind == 7 || (kind >= 10 && kind <= 12);
+    bool suppressing = floating;
+    for (int i = 0; i < info.count; ++i) {
+        const char c = info.chars[i];
+        if (c == '9')
+            return false;
+        if (c == 'Z' || c == '*')
+            suppressing = true;
+    }
+    return suppressing;
+}
+
 // A floating symbol: none, not yet entered (at the start), entered.
 enum class Float {
     None,
@@ -230,6 +264,15 @@ void NumericEdited::getNumEditPicInfo(PICSTRUC2& info) const
             kind = 4;
         } else if ((c == 'D' || c == 'd') && kind == 1) {
             kind = 5;
+        } else if (c == '$' && kind == 1 && fixedBeforeAsterisks(p)) {
+            // Check protection: the currency symbol stays in its place and
+            // the asterisks fill up to it; a later sign decides the kind.
+            continue;
+        } else if (c == '$' && (kind == 2 || kind == 3) && startsFloatingRun(p)) {
+            // A fixed leading sign before a floating currency string: the
+            // string floats as it does alone and the sign stays in front.
+            kind = kind == 2 ? 10 : 11;
+            break;
         } else if (c == '$' && kind == 1) {
             kind = 12;
             for (const char* q = p + 1; *q != '\0'; ++q) {
@@ -246,6 +289,8 @@ void NumericEdited::getNumEditPicInfo(PICSTRUC2& info) const
         }
     }
     info.editKind = static_cast<unsigned char>(kind);
+    if (allDigitsSuppress(info))
+        info.count = static_cast<short>(-info.count);
 }
 
 // --------------------------------------------------------------------------

@@ -33,10 +33,15 @@ struct PICSTRUC2 {
 //  2 a single '+'        3 a single '-'
 //  4 CR                  5 DB
 //  6 floating '+'        7 floating '-'
-// 10 '$' first, '+' later; 11 '$' first, '-', CR or DB later; 12 '$' alone.
-// The engine also takes two forms analysis never makes: a negative count
-// (its magnitude the length) when every digit position suppresses, and an
-// editKind above 12 (its two's complement the kind) for BLANK WHEN ZERO.
+// 10 '$' first, '+' later, or a fixed '+' before a floating '$' string;
+// 11 '$' first, '-', CR or DB later, or a fixed '-' before a floating '$'
+//    string; 12 '$' alone.
+// A single '$' before check protection ('$**9.99') is a fixed symbol and
+// leaves the kind to the sign symbols.
+// A negative count (its magnitude the length) says that every digit
+// position suppresses or floats: a zero writes spaces, or asterisks but the
+// point. The engine also takes an editKind above 12 (its two's complement
+// the kind) for BLANK WHEN ZERO.
 
 // The value of a numeric-edited item (leaf 79): its EBCDIC text and a copy
 // of its record. Numbers are edited into the picture through a zoned

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "datatypes/ExternalFloat.h"
+#include "datatypes/NationalExternalFloat.h"
+#include "machine/StackItemExternalFloat.h"
+#include "machine/StackItemNationalExternalFloat.h"
 
 namespace {
 
@@ -116,6 +119,20 @@ int compare(const ExternalFloat& left, const ExternalFloat& right)
         return 0;
     const int m = compareMagnitude(a, b);
     return a.sign > 0 ? m : -m;
+}
+
+int compareNumber(const ExternalFloat& left, const StackItem& right)
+{
+    // An external float of either encoding is compared as it stands.
+    if (const auto* ebcdic = dynamic_cast<const StackItemExternalFloat*>(&right))
+        return compare(left, ebcdic->asExternalFloat(TNexternal_float{}));
+    if (const auto* national = dynamic_cast<const StackItemNationalExternalFloat*>(&right))
+        return compare(left, national->asNationalExternalFloat().convertToExternalFloat());
+    TNexternal_float wide{};
+    wide.leaf = TE_EXTERNAL_FLOAT;
+    wide.length = 24;
+    wide.picture = "+9.9(17)E+99";
+    return compare(left, right.asExternalFloat(wide));
 }
 
 } // namespace externalfloatorder

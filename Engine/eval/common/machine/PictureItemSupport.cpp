@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "datatypes/ExternalFloat.h"
 #include "datatypes/NationalNumericEdited.h"
 #include "datatypes/NumericEdited.h"
 #include "machine/StackItemCharstring.h"
@@ -38,7 +39,9 @@ void raiseDataError(DataError error, const char* variable)
         throw InvalidOp(InvalidOp::RTRC_BadDataInNumeric, __PRETTY_FUNCTION__, __LINE__, text);
 }
 
-NationalNumericEdited nationalNumericEdited(long double number, const TNnational_numeric_edited& record)
+namespace {
+
+TNnumeric_edited narrowOf(const TNnational_numeric_edited& record)
 {
     TNnumeric_edited narrow{};
     narrow.leaf = TE_NUMERIC_EDITED;
@@ -46,7 +49,19 @@ NationalNumericEdited nationalNumericEdited(long double number, const TNnational
     narrow.precision = record.precision;
     narrow.scale = record.scale;
     narrow.picture = record.picture;
-    return NumericEdited(narrow, number).convertToNationalNumericEdited();
+    return narrow;
+}
+
+} // namespace
+
+NationalNumericEdited nationalNumericEdited(long double number, const TNnational_numeric_edited& record)
+{
+    return NumericEdited(narrowOf(record), number).convertToNationalNumericEdited();
+}
+
+NationalNumericEdited nationalNumericEdited(const ExternalFloat& number, const TNnational_numeric_edited& record)
+{
+    return NumericEdited(number, narrowOf(record)).convertToNationalNumericEdited();
 }
 
 } // namespace pictureitem

@@ -4,6 +4,7 @@
 #include "HostRecords.h"
 #include "datatypes/DataError.h"
 
+class ExternalFloat;
 class NationalNumericEdited;
 class StackItem;
 
@@ -18,6 +19,8 @@ void raiseDataError(DataError error, const char* variable);
 // number edited into a national numeric-edited picture: edited in EBCDIC
 // with the numeric-edited record of half the length, then widened.
 NationalNumericEdited nationalNumericEdited(long double number, const TNnational_numeric_edited& record);
+// The same for the exact value of an external floating-point item.
+NationalNumericEdited nationalNumericEdited(const ExternalFloat& number, const TNnational_numeric_edited& record);
 
 // Whether a move from source into a numeric-edited or national
 // numeric-edited item is made: a group's text is taken as it stands and a

@@ -50,7 +50,7 @@ void StackItemExternalFloat::genConvert(const StackItem& source)
 
 int StackItemExternalFloat::compareWith(const StackItem& right) const
 {
-    return externalfloatorder::compare(value_, right.asExternalFloat(record()));
+    return externalfloatorder::compareNumber(value_, right);
 }
 
 std::int64_t StackItemExternalFloat::asSigned() const
@@ -67,17 +67,26 @@ FloatNumber StackItemExternalFloat::asLongDouble() const
 
 PackedDecimal StackItemExternalFloat::asPackedDecimal(const TNpacked_decimal& record) const
 {
-    return PackedDecimal(value_, record);
+    // The exact value in a shape of its own where one holds it, as a
+    // decimal item hands its own over; else cut to the record.
+    const std::string exact = value_.exactFixedPointText();
+    return exact.empty() ? PackedDecimal(value_, record) : PackedDecimal(exact.c_str());
 }
 
 ZonedDecimal StackItemExternalFloat::asZonedDecimal(const TNzoned_decimal& record) const
 {
-    return ZonedDecimal(value_, record);
+    // The exact value in a shape of its own where one holds it, as a
+    // decimal item hands its own over; else cut to the record.
+    const std::string exact = value_.exactFixedPointText();
+    return exact.empty() ? ZonedDecimal(value_, record) : ZonedDecimal(exact.c_str());
 }
 
 NationalDecimal StackItemExternalFloat::asNationalDecimal(const TNnational_decimal& record) const
 {
-    return NationalDecimal(value_, record);
+    // The exact value in a shape of its own where one holds it, as a
+    // decimal item hands its own over; else cut to the record.
+    const std::string exact = value_.exactFixedPointText();
+    return exact.empty() ? NationalDecimal(value_, record) : NationalDecimal(exact.c_str());
 }
 
 FixedPointBinary StackItemExternalFloat::asFixedPointBinary(const TNfixed_point_binary& record) const
@@ -107,7 +116,7 @@ NumericEdited StackItemExternalFloat::asNumericEdited(const TNnumeric_edited& re
 
 NationalNumericEdited StackItemExternalFloat::asNationalNumericEdited(const TNnational_numeric_edited& record) const
 {
-    return pictureitem::nationalNumericEdited(static_cast<long double>(value_), record);
+    return pictureitem::nationalNumericEdited(value_, record);
 }
 
 NationalExternalFloat StackItemExternalFloat::asNationalExternalFloat(const TNnational_external_float& record) const

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "HostRecordAccess.h"
 #include "datatypes/DecimalFloat.h"
@@ -568,13 +569,22 @@ FixedPointBinary StackItemFloat<T>::asFixedPointBinary(const TNfixed_point_binar
 template <class T>
 ExternalFloat StackItemFloat<T>::asExternalFloat(const TNexternal_float& record) const
 {
-    return ExternalFloat(record, static_cast<long double>(value_));
+    // A float or double (a literal is a double) gives the digits that
+    // spell it, not the tail of its binary expansion.
+    const long double number = static_cast<long double>(value_);
+    if (std::is_same<T, debuggeeLongDouble_t>::value)
+        return ExternalFloat(record, number);
+    return ExternalFloat::ofBinaryFloat(record, number, std::is_same<T, debuggeeFloat_t>::value);
 }
 
 template <class T>
 NationalExternalFloat StackItemFloat<T>::asNationalExternalFloat(const TNnational_external_float& record) const
 {
-    return NationalExternalFloat(record, static_cast<long double>(value_));
+    TNexternal_float twin{};
+    twin.leaf = TE_EXTERNAL_FLOAT;
+    twin.length = record.length / 2;
+    twin.picture = record.picture;
+    return NationalExternalFloat(asExternalFloat(twin), record);
 }
 
 template <class T>

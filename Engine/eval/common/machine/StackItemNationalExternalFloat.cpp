@@ -60,8 +60,7 @@ void StackItemNationalExternalFloat::genConvert(const StackItem& source)
 
 int StackItemNationalExternalFloat::compareWith(const StackItem& right) const
 {
-    const NationalExternalFloat other = right.asNationalExternalFloat(record());
-    return externalfloatorder::compare(value_.convertToExternalFloat(), other.convertToExternalFloat());
+    return externalfloatorder::compareNumber(value_.convertToExternalFloat(), right);
 }
 
 std::int64_t StackItemNationalExternalFloat::asSigned() const
@@ -76,17 +75,23 @@ FloatNumber StackItemNationalExternalFloat::asLongDouble() const
 
 PackedDecimal StackItemNationalExternalFloat::asPackedDecimal(const TNpacked_decimal& record) const
 {
-    return PackedDecimal(value_, record);
+    // As the EBCDIC item: the exact value in a shape of its own.
+    const std::string exact = value_.convertToExternalFloat().exactFixedPointText();
+    return exact.empty() ? PackedDecimal(value_, record) : PackedDecimal(exact.c_str());
 }
 
 ZonedDecimal StackItemNationalExternalFloat::asZonedDecimal(const TNzoned_decimal& record) const
 {
-    return ZonedDecimal(value_, record);
+    // As the EBCDIC item: the exact value in a shape of its own.
+    const std::string exact = value_.convertToExternalFloat().exactFixedPointText();
+    return exact.empty() ? ZonedDecimal(value_, record) : ZonedDecimal(exact.c_str());
 }
 
 NationalDecimal StackItemNationalExternalFloat::asNationalDecimal(const TNnational_decimal& record) const
 {
-    return NationalDecimal(value_, record);
+    // As the EBCDIC item: the exact value in a shape of its own.
+    const std::string exact = value_.convertToExternalFloat().exactFixedPointText();
+    return exact.empty() ? NationalDecimal(value_, record) : NationalDecimal(exact.c_str());
 }
 
 FixedPointBinary StackItemNationalExternalFloat::asFixedPointBinary(const TNfixed_point_binary& record) const
@@ -119,7 +124,7 @@ NumericEdited StackItemNationalExternalFloat::asNumericEdited(const TNnumeric_ed
 NationalNumericEdited
 StackItemNationalExternalFloat::asNationalNumericEdited(const TNnational_numeric_edited& record) const
 {
-    return pictureitem::nationalNumericEdited(static_cast<long double>(value_), record);
+    return pictureitem::nationalNumericEdited(value_.convertToExternalFloat(), record);
 }
 
 NationalExternalFloat StackItemNationalExternalFloat::asNationalExternalFloat(const TNnational_external_float&) const

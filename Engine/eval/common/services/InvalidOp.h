@@ -72,6 +72,9 @@ public:
         // Text read as a number (an alphanumeric or national item, a
         // literal) that holds no number: it is no numeric data item.
         RTRC_TextNotNumber = 51,
+        // A value whose exponent an external floating-point picture's two
+        // exponent digits cannot hold: the text is the value.
+        RTRC_ExponentTooLarge = 59,
     };
 
     // One row of the name table: a code and its name. The table lists the

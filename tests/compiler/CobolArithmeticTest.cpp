@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -11,6 +12,7 @@
 
 #include "AnalyserFixture.h"
 #include "compiler/EE_OstrelLiteralValue.h"
+#include "compiler/ParseError.h"
 #include "frontend/EE_FunctionCallExpression.h"
 #include "frontend/EE_LiteralExpression.h"
 #include "frontend/EE_Parameter.h"
@@ -297,11 +299,18 @@ TEST_F(CobolArithmetic, SetConditionNameToTrueAssignsItsFirstValue)
     }
     // Read, a condition name is not expanded.
     EXPECT_EQ(services->expandConditionNameExpression(*closed, 0), nullptr);
+    // In arithmetic it is refused as the condition it is, named as written.
     EE_ExpressionEvaluator fresh(*services);
     BE& sum = *services->createBinaryExpression(BE::Add, &name("N"), services->createParenthesesExpression(closed));
-    Outcome o = outcomeOf([&] { return &fresh.analyze(sum, EE_ExpressionEvaluator::LoadValue); });
-    EXPECT_EQ(o.code, 0);
-    EXPECT_EQ(o.carried, closed);
+    std::unique_ptr<ParseError> refusal;
+    try {
+        fresh.analyze(sum, EE_ExpressionEvaluator::LoadValue);
+    } catch (ParseError* e) {
+        refusal.reset(e);
+    }
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_EQ(refusal->kind(), ParseError::t_conditionAsNumber);
+    EXPECT_STREQ(refusal->text(), "(IS-SEVEN)");
 }
 
 // In a table of conditional variables, SET condition-name(n) TO TRUE

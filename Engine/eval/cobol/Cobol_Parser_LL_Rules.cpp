@@ -4,6 +4,7 @@
 // lexer), `literal` any literal form and `figurative` a figurative constant.
 
 #include <cctype>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -333,18 +334,23 @@ bool Cobol_Parser_LL_nonterminalSymbol_OrExprTail(Cobol_Universe& u, unsigned& k
 // [NOT] AdditiveExpr RelationalExprTail EqualityExprTail: one condition of the
 // AND level. A NOT in front negates the whole relation after it: arithmetic
 // and the relations bind tighter than NOT, so NOT A = B is A NOT = B, as a
-// COBOL program reads it, and never (NOT A) = B.
+// COBOL program reads it, and never (NOT A) = B. Each NOT of a run
+// (NOT NOT A = B) negates what the next one leaves.
 static bool negatableCondition(Cobol_Universe& u, unsigned& kind, EE_Expression*& result)
 {
-    const bool negated = kind == KNot;
-    if (negated)
+    std::size_t negations = 0;
+    while (kind == KNot) {
+        ++negations;
         u.getToken(kind);
+    }
     EE_Expression* relation = nullptr;
     EE_Expression* equality = nullptr;
     if (!comparisonOperand(u, kind, relation) ||
         !Cobol_Parser_LL_nonterminalSymbol_EqualityExprTail(u, kind, relation, equality))
         return false;
-    result = negated ? Cobol_Parser_LL_createUnaryExpr(u, EE_UnaryExpression::LogicalNot, equality) : equality;
+    for (; negations > 0; --negations)
+        equality = Cobol_Parser_LL_createUnaryExpr(u, EE_UnaryExpression::LogicalNot, equality);
+    result = equality;
     return true;
 }
 

@@ -70,7 +70,9 @@ const char* const references = "language cobol\n"
                                "01 REC-A.\n"
                                "   05 FA PIC X VALUE 'A'.\n"
                                "01 REC-B.\n"
-                               "   05 UNIQ PIC X VALUE 'U'.\n";
+                               "   05 UNIQ PIC X VALUE 'U'.\n"
+                               "01 FLAG PIC X VALUE 'Y'.\n"
+                               "   88 ON-FLAG VALUE 'Y'.\n";
 
 TEST_P(CobolLiteralBytes, ZeroBytesAreMovedAndComparedAsGnuCobolDoes)
 {
@@ -217,6 +219,112 @@ TEST_P(CobolLiteralBytes, FullySubscriptedAndWholeReferencesKeepWorking)
         const Outcome o = run(whole);
         EXPECT_EQ(o.validated, 0) << o.error;
         EXPECT_EQ(o.evaluated, 0) << o.error;
+    }
+}
+
+// A condition name is a condition wherever it stands: as a sender, a
+// source, an operand of arithmetic or of a relation, a subscript, a
+// reference modification's position or length, and under LENGTH OF or
+// ADDRESS OF it is refused at validation as a condition that is no value
+// (GnuCOBOL refuses each), and nothing is written. Alone, under NOT, AND and
+// OR, and set to TRUE it stays a condition.
+TEST_P(CobolLiteralBytes, ConditionNamesAreConditionsWhereverTheyStand)
+{
+    readProgram(references);
+    const struct {
+        const char* text;
+        const char* condition;
+    } refused[] = {
+        // Senders and sources.
+        {"MOVE ON-FLAG TO Z2", "ON-FLAG"},
+        {"MOVE ON-FLAG TO A4", "ON-FLAG"},
+        {"MOVE ON-FLAG TO F2", "ON-FLAG"},
+        {"MOVE IS-OK(2) TO A4", "IS-OK"},
+        {"COMPUTE Z2 = ON-FLAG", "ON-FLAG"},
+        {"COMPUTE F2 = ON-FLAG", "ON-FLAG"},
+        {"COMPUTE P1 = IS-OK(1)", "IS-OK"},
+        // Operands of arithmetic.
+        {"COMPUTE Z2 = ON-FLAG + 1", "ON-FLAG"},
+        {"COMPUTE Z2 = 2 * (ON-FLAG)", "(ON-FLAG)"},
+        {"COMPUTE Z2 = - ON-FLAG", "ON-FLAG"},
+        {"COMPUTE Z2 = + IS-OK(3)", "IS-OK"},
+        {"Z2 ** ON-FLAG", "ON-FLAG"},
+        // Subscripts.
+        {"TAB(ON-FLAG)", "ON-FLAG"},
+        {"MOVE 7 TO TAB(ON-FLAG)", "ON-FLAG"},
+        {"CELL(1, ON-FLAG)", "ON-FLAG"},
+        {"TAB(IS-OK(1)) = 5", "IS-OK"},
+        // Reference modifications.
+        {"A4(ON-FLAG:2)", "ON-FLAG"},
+        {"A4(1:ON-FLAG)", "ON-FLAG"},
+        {"MOVE 'Q' TO A4(ON-FLAG:1)", "ON-FLAG"},
+        // Operands of relations.
+        {"Z2 = ON-FLAG", "ON-FLAG"},
+        {"ON-FLAG = 1", "ON-FLAG"},
+        {"ON-FLAG = 'Y'", "ON-FLAG"},
+        {"ON-FLAG NOT = ON-FLAG", "ON-FLAG"},
+        {"IS-OK(1) = 'ABC'", "IS-OK"},
+        {"NOT ON-FLAG = 1", "ON-FLAG"},
+        {"Z2 = 42 AND ON-FLAG < 2", "ON-FLAG"},
+        // Measured or addressed.
+        {"LENGTH OF ON-FLAG", "ON-FLAG"},
+        {"ADDRESS OF ON-FLAG", "ON-FLAG"},
+    };
+    const std::string before = bytesOf("TREC") + bytesOf("FLAG");
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
+        host->clearCalls();
+        const Outcome o = run(c.text, true);
+        EXPECT_GE(o.validated, 10000) << o.error;
+        EXPECT_TRUE(says(o, std::string("The condition ") + c.condition +
+                                " cannot be used as a value: it is only true or false."))
+            << o.error;
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(bytesOf("TREC") + bytesOf("FLAG"), before);
+    }
+
+    const struct {
+        const char* text;
+        bool holds;
+    } conditions[] = {
+        {"ON-FLAG", true},
+        {"NOT ON-FLAG", false},
+        {"NOT NOT ON-FLAG", true},
+        {"(ON-FLAG)", true},
+        {"ON-FLAG AND Z2 = 42", true},
+        {"Z2 = 1 OR NOT ON-FLAG", false},
+        {"IS-OK(2) AND (ON-FLAG OR Z2 = 1)", true},
+        {"NOT IS-OK(1)", false},
+        // Each NOT of a run negates the relation or what the next NOT left.
+        {"NOT NOT Z2 = 42", true},
+        {"NOT NOT NOT Z2 = 42", false},
+        {"Z2 = 42 AND NOT NOT TAB(1) = 5", true},
+        {"NOT NOT NOT NOT ON-FLAG", true},
+    };
+    for (const auto& c : conditions) {
+        SCOPED_TRACE(c.text);
+        const Outcome o = run(c.text, true);
+        EXPECT_EQ(o.validated, 0) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+        if (dbg.test != nullptr) {
+            EXPECT_EQ(o.tested == 0, c.holds) << o.error;
+        }
+    }
+
+    // Set to TRUE, it stores its first value into its conditional variable.
+    ASSERT_EQ(run("MOVE 'N' TO FLAG").evaluated, 0);
+    ASSERT_EQ(run("MOVE 'XYZ' TO CODE3(2)").evaluated, 0);
+    for (const char* statement : {"SET ON-FLAG TO TRUE", "SET IS-OK(2) TO TRUE"}) {
+        SCOPED_TRACE(statement);
+        const Outcome o = run(statement);
+        EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+    }
+    EXPECT_EQ(bytesOf("FLAG"), "E8");
+    const Outcome second = run("CODE3(2) = 'ABC'", true);
+    EXPECT_EQ(second.evaluated, 0) << second.error;
+    if (dbg.test != nullptr) {
+        EXPECT_EQ(second.tested, 0) << second.error;
     }
 }
 

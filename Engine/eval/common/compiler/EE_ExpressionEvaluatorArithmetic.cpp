@@ -14,10 +14,8 @@
 #include "frontend/EE_Declaration.h"
 #include "frontend/EE_Exception.h"
 #include "frontend/EE_FigConstantExpression.h"
-#include "frontend/EE_MemberExpression.h"
 #include "frontend/EE_Name.h"
 #include "frontend/EE_NameExpression.h"
-#include "frontend/EE_ParenthesesExpression.h"
 
 namespace {
 
@@ -28,21 +26,6 @@ bool isPointer(const EE_Expression& e)
 {
     return e.typeDescriptor != nullptr &&
            (e.typeDescriptor->kind == TD::Pointer || e.typeDescriptor->kind == TD::FortranPointer);
-}
-
-EE_Expression& withoutParentheses(EE_Expression& e)
-{
-    EE_Expression* inner = &e;
-    while (EE_ParenthesesExpression* p = inner->asParenthesesExpression())
-        inner = p->inner;
-    return *inner;
-}
-
-bool isConditionNameMember(EE_Expression& e)
-{
-    EE_MemberExpression* member = withoutParentheses(e).asMemberExpression();
-    return member != nullptr && member->member != nullptr && member->member->declaration != nullptr &&
-           member->member->declaration->isConditionName();
 }
 
 // A name of the built-in address names of COBOL.
@@ -106,9 +89,6 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
         for (EE_Expression* operand : {node.left, node.right})
             if (operand != nullptr)
                 refuseCobolConditionValue(*operand);
-        for (EE_Expression* operand : {node.left, node.right})
-            if (operand != nullptr && isConditionNameMember(*operand))
-                throw EE_Exception(EE_Exception::UnexpectedType, &withoutParentheses(*operand));
     }
     if (node.left == nullptr || node.right == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure);

@@ -653,6 +653,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
     case UE::AddressOf: {
         if (context != LoadValue && !services.isCobol())
             throw EE_Exception(EE_Exception::InternalFailure, &node);
+        refuseCobolConditionValue(required(node.operand));
         EE_Expression& target = required(node.operand);
         EE_MemberExpression* member = target.asMemberExpression();
         // In Fortran the address of a CHARACTER component is that of the
@@ -711,6 +712,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
     }
     case UE::SizeofOperand: {
         onlyValue();
+        refuseCobolConditionValue(required(node.operand));
         EE_Expression* inner = &required(node.operand);
         while (EE_ParenthesesExpression* p = inner->asParenthesesExpression())
             inner = &required(p->inner);

@@ -348,9 +348,22 @@ std::string writtenCobol(EE_Expression& e)
 
 } // namespace
 
+// A COBOL condition stands where a value is needed (an operand of
+// arithmetic or of a relation, a sender, a source, a subscript, a reference
+// modification's position or length): a relation, a combination of
+// conditions or a condition name, subscripted or not, is only true or false.
 void EE_ExpressionEvaluator::refuseCobolConditionValue(EE_Expression& operand)
 {
-    if (!services.isCobol() || !isRelationOrCombination(evaluator::withoutParentheses(operand)))
+    if (!services.isCobol())
+        return;
+    EE_Expression* e = &evaluator::withoutParentheses(operand);
+    bool condition = isRelationOrCombination(*e);
+    while (EE_BinaryExpression* binary = e->asBinaryExpression()) {
+        if (binary->kind != BE::Subscript || binary->left == nullptr)
+            break;
+        e = &evaluator::withoutParentheses(*binary->left);
+    }
+    if (!condition && !namesConditionName(*e))
         return;
     throw new ParseError(ParseError::t_conditionAsNumber, writtenCobol(operand).c_str());
 }

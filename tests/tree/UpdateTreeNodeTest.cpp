@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "machine/StackItemCharstring.h"
 #include "machine/StackItemComplexFloat.h"
 #include "machine/StackItemDecimalFloat.h"
 #include "testhost/DwarfExpression.h"
@@ -199,30 +200,42 @@ TEST_F(UpdateTreeNodeTest, HexadecimalFloatInputIsInStorageOrder)
     EXPECT_EQ(road.built, 0);
 }
 
-TEST_F(UpdateTreeNodeTest, FortranCharacterTextIsPaddedOrCut)
+// A Fortran CHARACTER node (an array of characters to the type model)
+// takes the text as a character constant: text in quotes as it is, other
+// text as typed, quoted (a quote in it doubled). The analysis makes the
+// constant the node's length in the program's code page; the value written
+// is that text, byte for byte, and a value of any other length is refused
+// with nothing written.
+TEST_F(UpdateTreeNodeTest, FortranCharacterTextIsTheConstantOfTheTextTyped)
 {
     useRepresentation(EvaluationEnvironment::languageFortran, 4);
-    TYPE_INDEX characterArray{};
-    host.records().newType(TE_COBOL_TABLE, &characterArray);
+    const TypeItem character(host.records().arrayType(TYPE_INDEX{0, 132}, 5));
+    const TypeItem text5(host.records().charstringType(5));
     struct Case {
         const char* text;
-        const char* stored;
+        const char* constant; // the text the road is given
     };
     const Case cases[] = {
-        {"'ab'", "ab   "}, {"\"ab\"", "ab   "}, {"abcdefg", "abcde"}, {"'ab\"", "'ab\" "}, {"'", "'    "},
+        {"'ab'", "'ab'"}, {"\"ab\"", "\"ab\""}, {"abcdefg", "'abcdefg'"}, {"it's", "'it''s'"}, {"'", "''''"},
     };
     for (const Case& c : cases) {
         host.memory().fill(0x2000, 6, 0xEE);
-        auto node = at(TypeItem(host.records().charstringType(5)), 0x2000);
-        int deletions = 0;
-        CountingItem item(rep(), deletions, 0, TypeItem(characterArray));
-        std::string t = c.text;
-        EXPECT_EQ(node->update(context, 2, reinterpret_cast<unsigned char*>(t.data()), item), 0) << c.text;
-        std::vector<std::uint8_t> stored(c.stored, c.stored + 5);
-        stored.push_back(0xEE);
-        EXPECT_EQ(memory(0x2000, 6), stored) << c.text;
+        auto node = at(character, 0x2000);
+        road.value = [&](EvaluationEnvironment& e, const std::string&) {
+            return new StackItemCharstring(e, "\x81\x82\x40\x40\x40", 5, text5);
+        };
+        EXPECT_EQ(update(*node, c.text), 0) << c.text;
+        EXPECT_EQ(road.texts.back(), c.constant);
+        EXPECT_EQ(memory(0x2000, 6), (std::vector<std::uint8_t>{0x81, 0x82, 0x40, 0x40, 0x40, 0xEE})) << c.text;
     }
-    EXPECT_EQ(road.built, 0);
+    host.memory().fill(0x2000, 6, 0xEE);
+    auto node = at(character, 0x2000);
+    road.value = [&](EvaluationEnvironment& e, const std::string&) {
+        return new StackItemCharstring(e, "\x81\x82", 2, TypeItem(host.records().charstringType(2)));
+    };
+    EXPECT_EQ(update(*node, "ab"), 11040);
+    EXPECT_EQ(memory(0x2000, 6), std::vector<std::uint8_t>(6, 0xEE));
+    EXPECT_TRUE(road.balanced());
 }
 
 // A 3-bit field at bit offset 5 of its 4-byte unit: the unit is read and
@@ -365,12 +378,16 @@ TEST_F(UpdatePointerTest, PointersKeepTheirOwnWidth)
 {
     const TypeItem pointer4(host.records().pointerType(TYPE_INDEX{0, 148}, 4));
     host.memory().store(0x3000, {0x00, 0x00, 0x40, 0x00, 0x99, 0x99, 0x99, 0x99});
-    host.memory().fill(0x4000, 8, 0xEE);
+    // No symbol holds 0x4000: the string there, "xyz", bounds what may be
+    // written.
+    host.memory().store(0x4000, {'x', 'y', 'z', 0, 0xEE, 0xEE, 0xEE, 0xEE});
     auto node = at(pointer4, 0x3000);
     ASSERT_TRUE(node->loadAt(0x3000));
     EXPECT_EQ(update(*node, "\"hi\"", 6), 0);
-    EXPECT_EQ(memory(0x4000, 4), (std::vector<std::uint8_t>{'h', 'i', 0, 0xEE}));
+    EXPECT_EQ(memory(0x4000, 5), (std::vector<std::uint8_t>{'h', 'i', 0, 0, 0xEE}));
     EXPECT_EQ(memory(0x3000, 8), (std::vector<std::uint8_t>{0x00, 0x00, 0x40, 0x00, 0x99, 0x99, 0x99, 0x99}));
+    EXPECT_EQ(update(*node, "\"hello\"", 6), 11040);
+    EXPECT_EQ(memory(0x4000, 5), (std::vector<std::uint8_t>{'h', 'i', 0, 0, 0xEE}));
 
     EXPECT_EQ(update(*node, "0x5000"), 0);
     EXPECT_EQ(memory(0x3000, 8), (std::vector<std::uint8_t>{0x00, 0x00, 0x50, 0x00, 0x99, 0x99, 0x99, 0x99}));

@@ -37,7 +37,8 @@ struct Variable {
     const char* init; // its bytes (hex) before the update
 };
 
-// A variable of every SQL type the update writes, each holding a value.
+// A variable of every SQL type the update writes, each holding a value, and
+// of three types it does not write.
 const Variable variables[] = {
     {"SMALL", 500, 2, 0, 0, 2, 0, "0007"},
     {"INT", 496, 4, 0, 0, 4, 0, "00000007"},
@@ -64,6 +65,9 @@ const Variable variables[] = {
     {"LOC", 960, 4, 0, 0, 4, 0, "00000009"},
     {"FNAME", 65984, 8, 0, 0, 22, 12, "00000003000000000000000081828300000000000000"},
     {"CA", 1000, 12, 0, 0, 12, 0, "E2D8D3C3C140404000000088"},
+    {"DAY", 384, 10, 0, 0, 10, 0, "F2F0F2F660F0F160F3F1"},
+    {"NTS", 460, 6, 0, 0, 6, 0, "C1C2C3000000"},
+    {"XDOC", 988, 8, 0, 0, 8, 0, "4C8140616E6E6E6E"},
 };
 
 std::string hex(const Bytes& bytes)
@@ -297,6 +301,13 @@ const Row rows[] = {
     // A communication area is no value typed by the user.
     {"CA", -1, "1", 10000, "E2D8D3C3C140404000000088",
      "ZEMT0077E A host variable of type SQLCA cannot be changed from text."},
+    // Types the update does not write are named in the refusal.
+    {"DAY", -1, "2026-02-01", 10000, "F2F0F2F660F0F160F3F1",
+     "ZEMT0077E A host variable of type DATE cannot be changed from text."},
+    {"NTS", -1, "ab", 10000, "C1C2C3000000",
+     "ZEMT0077E A host variable of type NUL-TERMINATED CHAR(6) cannot be changed from text."},
+    {"XDOC", -1, "<a/>", 10000, "4C8140616E6E6E6E",
+     "ZEMT0077E A host variable of type XML cannot be changed from text."},
 };
 
 // The rows as road cases: the expression is the variable's name.
@@ -357,9 +368,14 @@ TEST_P(RoadSuite, SqlRepresentationsOfferedAreServed)
 {
     static std::vector<RoadCase> all;
     if (all.empty())
-        for (const Variable& v : variables)
+        for (const Variable& v : variables) {
+            // DATE, a NUL-terminated string and XML have no row of
+            // representations: no result type is offered for them.
+            if (v.sqlType == 384 || v.sqlType == 460 || v.sqlType == 988)
+                continue;
             all.push_back(RoadCase{"SQL representations", RoadLanguage::sql, sqlProgram, v.name, 0, -1, nullptr, 0,
                                    v.name, offeredAreServed(v.name)});
+        }
     for (const RoadCase& c : all)
         run(c);
 }

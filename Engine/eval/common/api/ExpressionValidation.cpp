@@ -292,6 +292,8 @@ UBYTE2 validate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* cont
     ScopeItem* scope = rep.initializeAndMakeCurrent(context);
     rep.clearFormattedResultName();
     expression_info* info = rep.newExprInfo();
+    info->storedIn = rep.storedIn();
+    info->storedInName = rep.storedInName();
     rep.saveExprInfo(info);
 
     if (rep.language() == EE_LanguageSQL)

@@ -54,6 +54,12 @@ public:
     // EE_Exception or EE_ParseException.
     EE_Expression* analyze(EE_Expression& expression);
 
+    // The value of a value update: value analysed as the right side of an
+    // assignment (COBOL: a MOVE) to receiver, a name already analysed with
+    // the type of the item updated. Answers the value converted to that
+    // type; refuses (as analyze does) whatever the assignment refuses.
+    EE_Expression& analyzeStoredValue(EE_Expression& receiver, EE_Expression& value);
+
     // One node in a context: the dispatch by node kind.
     EE_Expression& analyze(EE_Expression& expression, LoadContext context);
 

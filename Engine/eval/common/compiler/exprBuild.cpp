@@ -104,6 +104,25 @@ void findRootSymbol(EE_Expression* root, expression_info& info, bool cobol)
         info.subscriptCount = subscriptsShown(root);
 }
 
+// The item a value update stores in, as the receiver of an assignment: a
+// name of the item's type, already analysed (it is never loaded: only the
+// value is generated).
+EE_Expression& storedInReceiver(EE_OstrelServices& services, const expression_info& info)
+{
+    const char* name = info.storedInName != nullptr ? info.storedInName : "";
+    EE_OstrelDeclaration* declaration =
+        services.findOrCreateDeclaration(info.storedIn, services.arenaText(EE_String(name)), nullptr);
+    EE_NameExpression* receiver =
+        declaration != nullptr ? services.createNameExpression(services.createName(*declaration)) : nullptr;
+    EE_TypeDescriptor* type = services.findOrCreateTypeDescriptor(info.storedIn);
+    if (receiver == nullptr || type == nullptr)
+        throw EE_Exception(EE_Exception::InternalFailure);
+    declaration->typeDescriptor = type;
+    receiver->typeDescriptor = type;
+    receiver->analyzed = 1;
+    return *receiver;
+}
+
 } // namespace
 
 TypeItem* exprBuild(const char* text, const ScopeItem* scope, expression_info* info)
@@ -126,7 +145,10 @@ TypeItem* exprBuild(const char* text, const ScopeItem* scope, expression_info* i
         buildTrace("before EE_ExpressionEvaluator evaluator");
         EE_ExpressionEvaluator evaluator(services);
         buildTrace("after EE_ExpressionEvaluator evaluator");
-        expr = evaluator.analyze(*expr);
+        if (info->storedIn != nullptr)
+            expr = &evaluator.analyzeStoredValue(storedInReceiver(services, *info), *expr);
+        else
+            expr = evaluator.analyze(*expr);
         if (expr == nullptr || expr->typeDescriptor == nullptr)
             throw EE_Exception(EE_Exception::InternalFailure);
         buildTrace("after &evaluator.analyze(*expr)");

@@ -17,6 +17,12 @@ struct expression_info {
     unsigned parameterCount;
     SymbolItem* rootSymbol;
     unsigned subscriptCount = 0;
+    // A value update: the type of the item the value is stored in and the
+    // item's name. The expression is then analysed as the value of an
+    // assignment to such an item (converted to its type, refused where the
+    // assignment or MOVE refuses it); null for any other expression.
+    const TypeItem* storedIn = nullptr;
+    const char* storedInName = nullptr;
 };
 
 // Releases the byte code held by info and forgets it; nothing more when it

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <plomkit/ByteString.h>
@@ -86,6 +87,18 @@ public:
     // them, which its type results carry).
     void keepUntilFreed(std::shared_ptr<void> object) { kept_.push_back(std::move(object)); }
 
+    // A value update's expression: the item of that type and name its value
+    // is stored in (validation analyses the text as the value of an
+    // assignment to it); null type for any other expression. The type must
+    // outlive the representation's validations.
+    void setStoredIn(const TypeItem* type, std::string name)
+    {
+        storedIn_ = type;
+        storedInName_ = std::move(name);
+    }
+    const TypeItem* storedIn() const { return storedIn_; }
+    const char* storedInName() const { return storedInName_.c_str(); }
+
     enum : std::uint8_t {
         parametersSet = 1,
         arrayAssignment = 2
@@ -112,6 +125,8 @@ private:
     ByteString formattedName_;
     std::uint8_t flags_ = 0;
     bool storeMade_ = false;
+    const TypeItem* storedIn_ = nullptr;
+    std::string storedInName_;
     // Last: emptied by the destructor's reset before the other members go.
     mutable OwnStack stack_;
 };

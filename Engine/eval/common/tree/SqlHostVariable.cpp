@@ -89,6 +89,12 @@ std::string sqlTypeName(std::uint32_t sqlType, std::uint32_t length)
     case sqlDecfloat: return length == 4 ? "DECFLOAT(7)" : length == 8 ? "DECFLOAT(16)" : "DECFLOAT(34)";
     case sqlSqlca: return "SQLCA";
     case sqlFileName: return "FILE NAME";
-    default: return "??";
+    case sqlDate: return "DATE";
+    case sqlTime: return "TIME";
+    case sqlTimestamp: return "TIMESTAMP";
+    case sqlNulTerminated: return "NUL-TERMINATED CHAR(" + n + ")";
+    case sqlXml: return "XML";
+    // A code this list does not know is named by its number.
+    default: return "SQL TYPE " + std::to_string(sqlType);
     }
 }

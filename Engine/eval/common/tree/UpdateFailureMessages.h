@@ -13,6 +13,11 @@ enum UpdateFailureMessage : int {
     messageValueHasSideEffect = 85,     // %1 the value
     messageTypeNotChangeable = 86,      // %1 the node
     messageNotChanged = 87,             // %1 the node
+    // A string written through a pointer: %1 the pointer.
+    messageStringNeedsCharacterPointer = 200, // it points to no characters
+    messageStringTooLongForObject = 201,      // %2 the bytes the object holds there
+    messageStringTooLongForHeld = 202,        // %2 the bytes of the string there
+    messagePointerNotRead = 203,              // the pointer's value is not at hand
 };
 
 #endif

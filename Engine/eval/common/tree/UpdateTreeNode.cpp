@@ -270,10 +270,11 @@ std::uint16_t UpdateTreeNode::updateValue(const LCC_Eval_Context_Info* context, 
                 identifier.data(), text != nullptr ? reinterpret_cast<const char*>(text) : "", rep);
 
     ByteString cleaned = cleanString(text);
+    const std::uint8_t alternate = (rep == 5 || rep == 6) ? 1 : home.alternateCharset();
+    const std::string subject = "node " + std::string(reinterpret_cast<const char*>(identifier.data()));
     if (home.language() == EvaluationEnvironment::languageFortran) {
-        const _TYPE_ENTRY* entry = item.type().typeEntry();
-        if (entry != nullptr && entry->leaf == TE_COBOL_TABLE)
-            return updateFortranCharacterString(cleaned);
+        if (isFortranCharacter())
+            return updateFortranCharacterString(context, cleaned, alternate, subject);
         if (type.hasFlag(TypeFlags::floating) && !type.hasFlag(TypeFlags::complex))
             cleaned = atFortranPrecision(cleaned, type.typeSize());
     }
@@ -300,10 +301,7 @@ std::uint16_t UpdateTreeNode::updateValue(const LCC_Eval_Context_Info* context, 
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Updating condition name with expression %s", cleaned.data());
     }
 
-    const std::uint8_t alternate = (rep == 5 || rep == 6) ? 1 : home.alternateCharset();
-    const std::uint16_t status = evaluateAndWrite(
-        context, cleaned, alternate, "node " + std::string(reinterpret_cast<const char*>(identifier.data())),
-        conditionName, pointerAsString);
+    const std::uint16_t status = evaluateAndWrite(context, cleaned, alternate, subject, conditionName, pointerAsString);
     if (status != 0)
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Attempt to update node %s failed rc = %d (See preceeding errors)",
                     identifier.data(), status);
@@ -373,6 +371,10 @@ std::uint16_t UpdateTreeNode::evaluateAndWrite(const LCC_Eval_Context_Info* cont
     NestedExpression nested(home, context);
     try {
         ExpressionRepresentation& representation = nested.build(text, alternateCharset);
+        // The value is converted, or refused, as an assignment to the node
+        // (a MOVE in COBOL) would convert or refuse it.
+        if (const TypeItem* receiver = conditionName || stringOnly ? nullptr : storedInType())
+            representation.setStoredIn(receiver, receiverName());
         StackItem* value = evaluate(&representation);
         nested.keepValue(value);
         if (conditionName)
@@ -386,7 +388,7 @@ std::uint16_t UpdateTreeNode::evaluateAndWrite(const LCC_Eval_Context_Info* cont
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Attempt to update %s fails with evaluation error", what);
             return statusUpdateBadValue;
         }
-        return writeValue(*value);
+        return writeValue(*value, &representation);
     } catch (const InvalidOp& e) {
         nested.passErrorHome();
         if (e.code() == InvalidOp::RTRC_BadContext) {

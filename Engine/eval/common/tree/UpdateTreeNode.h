@@ -12,6 +12,7 @@ class DebuggeeAddress;
 class DebuggeeLocation;
 class EvaluationEnvironment;
 class ExpressionRepresentation;
+class ScopeItem;
 class StackItem;
 
 // The tree node that takes new values from the user's text; every node
@@ -71,9 +72,20 @@ public:
     // index cannot be written.
     static unsigned getPrimitiveValue(StackItem& value, PrimitiveTypeBuffer& buffer, unsigned primitiveIndex);
     std::uint16_t updatePointer(StackItem& value);
+    // The same; nested, when given, is the update's expression, in whose
+    // scopes the program's symbols are searched for the object a string
+    // written through the pointer lands in (a string that does not fit is
+    // refused; with no such object, no more than the string the target
+    // holds now is written).
+    std::uint16_t updatePointer(StackItem& value, ExpressionRepresentation* nested);
     std::uint16_t updateBitstring(StackItem& value);
     std::uint16_t updateComplex(StackItem& value);
-    std::uint16_t updateFortranCharacterString(ByteString& text);
+    // A Fortran CHARACTER node takes the text as the assignment of a
+    // character constant stores it (the program's code page, cut or padded
+    // with blanks to the node's length); text in no quotes is taken as
+    // typed.
+    std::uint16_t updateFortranCharacterString(const LCC_Eval_Context_Info* context, const ByteString& text,
+                                               std::uint8_t alternateCharset, const std::string& subject);
     std::uint16_t updateFloatingPointHex(const LCC_Eval_Context_Info* context, unsigned char* text, StackItem& item);
     // Updates the element of a shared array at address with the value of
     // the node's own name.
@@ -106,7 +118,28 @@ private:
                                    bool stringOnly);
     // Writes a value by the node's data type: pointer, host entry, or
     // primitive.
-    std::uint16_t writeValue(StackItem& value);
+    std::uint16_t writeValue(StackItem& value, ExpressionRepresentation* nested = nullptr);
+    // The bytes from target to the end of the object of the program that
+    // holds it (the innermost member or element, an array of characters
+    // whole), searched among the symbols of scope and the scopes around
+    // it; false when no symbol holds target.
+    bool roomAtTarget(ScopeItem* scope, std::uint64_t target, std::uint64_t& room) const;
+    // The length of the string at target (units of unit bytes) with its
+    // terminator; 0 when no terminator can be read.
+    std::uint64_t heldStringRoom(const DebuggeeAddress& target, std::uint64_t unit) const;
+    // The node's data type when a value is stored in it as an assignment
+    // stores it (a scalar of the program: a number, a character, a bool or
+    // an enumeration, a COBOL elementary item), else null.
+    const TypeItem* storedInType() const;
+    // The node's name as the receiver of such an assignment (a COBOL
+    // member without its level number).
+    std::string receiverName() const;
+    // Whether a type entry's leaf is a COBOL elementary item (a MOVE
+    // stores in it).
+    static bool cobolElementaryLeaf(unsigned leaf);
+    // Whether the node is a Fortran CHARACTER variable, component or
+    // element (an array of one-byte characters to the type model).
+    bool isFortranCharacter() const;
     // Whether the node is a COBOL condition name.
     bool isConditionName() const;
     // The signed-write mode of the node's data type.

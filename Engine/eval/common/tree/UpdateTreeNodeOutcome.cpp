@@ -69,6 +69,11 @@ void UpdateTreeNode::explainFailure(EvaluationEnvironment& home, std::uint16_t s
         home.message() = Message(messageValueOutOfContext, value.c_str(), node.c_str(), nullptr);
         break;
     case statusUpdateHasSideEffect: home.message() = Message(messageValueHasSideEffect, value.c_str(), nullptr); break;
-    default: home.message() = Message(messageNotChanged, node.c_str(), nullptr); break;
+    default:
+        // A failure that gave no reason of its own: the value typed is what
+        // could not be stored.
+        home.message() = value.empty() ? Message(messageNotChanged, node.c_str(), nullptr)
+                                       : Message(messageValueNotStorable, value.c_str(), node.c_str(), nullptr);
+        break;
     }
 }

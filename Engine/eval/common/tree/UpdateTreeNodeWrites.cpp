@@ -19,6 +19,8 @@
 #include "tree/UpdateFailureMessages.h"
 #include "tree/UpdateTreeNode.h"
 #include "types/Extended12.h"
+#include "types/PrimitiveType.h"
+#include "services/ExpressionRepresentation.h"
 
 // The writes of a value update: the value in the node's primitive, complex
 // or pointer form, bit fields, Fortran character text and hexadecimal
@@ -81,6 +83,35 @@ unsigned putDecimalFloat(unsigned char* buffer, StackItem& value, DecimalFloat::
         return 0;
     std::memcpy(buffer, bytes.data(), count);
     return count;
+}
+
+// Characters a string may be written over: the character types of C and
+// C++ (plain, signed, unsigned and wide) and a Fortran CHARACTER.
+bool holdsCharacters(const TypeItem& type)
+{
+    const TypeItem* element = &type;
+    if (type.hasFlag(TypeFlags::array) && !type.hasFlag(TypeFlags::pointer)) {
+        element = &type.dereference();
+        if (element->typeSize() != 1)
+            return false;
+    }
+    if (element->typeEntry() != nullptr || element->typeIndex().module() != 0)
+        return false;
+    switch (element->typeIndex().index()) {
+    case PrimitiveType::signedChar:
+    case PrimitiveType::unsignedChar:
+    case PrimitiveType::plainChar:
+    case PrimitiveType::wchar2:
+    case PrimitiveType::wchar4: return true;
+    default: return false;
+    }
+}
+
+// The reason of a refusal, for the host to show.
+void setReason(const Message& reason)
+{
+    if (EvaluationEnvironment* home = EvaluationEnvironment::currentOrNull())
+        home->message() = reason;
 }
 
 } // namespace
@@ -186,17 +217,28 @@ std::uint16_t UpdateTreeNode::updatePrimitive(StackItem& value, unsigned primiti
     return updateDebuggee(buffer.bytes, count);
 }
 
-std::uint16_t UpdateTreeNode::writeValue(StackItem& value)
+std::uint16_t UpdateTreeNode::writeValue(StackItem& value, ExpressionRepresentation* nested)
 {
     const TypeItem& type = dataType();
+    if (isFortranCharacter()) {
+        // The assignment made the value a text of the node's length.
+        if (value.size() != type.typeSize() || value.resultBuffer() == nullptr)
+            return statusUpdateBadValue;
+        return updateDebuggee(value.resultBuffer(), value.size());
+    }
     if (type.hasFlag(TypeFlags::pointer))
-        return updatePointer(value);
+        return updatePointer(value, nested);
     if (!type.hasFlag(TypeFlags::array) && type.typeEntry() != nullptr)
         return updateComplex(value);
     return updatePrimitive(value, type.typeIndex().module() == 0 ? type.typeIndex().index() : 0);
 }
 
 std::uint16_t UpdateTreeNode::updatePointer(StackItem& value)
+{
+    return updatePointer(value, nullptr);
+}
+
+std::uint16_t UpdateTreeNode::updatePointer(StackItem& value, ExpressionRepresentation* nested)
 {
     const TypeItem& type = dataType();
     const DebuggeeLocation where = debuggeeAddress();
@@ -225,19 +267,57 @@ std::uint16_t UpdateTreeNode::updatePointer(StackItem& value)
     const DebuggeeLocation text = value.asLocation();
     if (text.kind() != DebuggeeLocation::debuggerBuffer)
         return statusNotSupported;
-    // The string goes where the pointer points; the pointer stays.
+    // The string goes where the pointer points; the pointer stays. Only
+    // characters go there, and no more than the object there holds.
+    const TypeItem& pointee = type.pointee();
+    if (!holdsCharacters(pointee)) {
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "A string cannot be written through a pointer to %s",
+                    pointee.format());
+        setReason(Message(messageStringNeedsCharacterPointer, nameInTexts().c_str(), nullptr));
+        return statusUpdateBadValue;
+    }
     const unsigned char* held = evaluationBuffer();
-    if (held == nullptr || (evaluationBufferEnd() != nullptr && held + width > evaluationBufferEnd()))
+    if (held == nullptr || (evaluationBufferEnd() != nullptr && held + width > evaluationBufferEnd())) {
+        setReason(Message(messagePointerNotRead, nameInTexts().c_str(), nullptr));
         return statusFailure;
+    }
     const DebuggeeAddress target(byteorder::fromBigEndian(held, width), static_cast<int>(width));
     const std::uint64_t characters = value.stringLength();
-    std::uint64_t terminator = 0;
-    if (environmentLanguage() != EvaluationEnvironment::languageFortran) {
-        terminator = type.pointee().typeSize();
-        if (terminator == 0)
-            terminator = 1;
+    std::uint64_t unit = pointee.hasFlag(TypeFlags::array) ? 1 : pointee.typeSize();
+    if (unit == 0)
+        unit = 1;
+    const std::uint64_t terminator = environmentLanguage() != EvaluationEnvironment::languageFortran ? unit : 0;
+    const std::uint64_t length = characters + terminator;
+    std::uint64_t room = 0;
+    bool inObject = false;
+    if (nested != nullptr) {
+        // The scopes the search makes belong to the update's own expression.
+        EvaluationEnvironment* home = EvaluationEnvironment::currentOrNull();
+        nested->makeCurrent(nullptr);
+        try {
+            inObject = roomAtTarget(nested->blockScope(), target.addr(), room);
+        } catch (...) {
+            inObject = false;
+        }
+        if (home != nullptr)
+            home->makeCurrent(nullptr);
     }
-    std::vector<unsigned char> bytes(characters + terminator, 0);
+    if (inObject && length > room) {
+        setReason(Message(messageStringTooLongForObject, nameInTexts().c_str(), std::to_string(room).c_str(), nullptr));
+        return statusUpdateBadValue;
+    }
+    if (!inObject) {
+        // No symbol holds the target: the string there now is its extent.
+        room = heldStringRoom(target, unit);
+        if (terminator == 0 && room >= unit)
+            room -= unit;
+        if (length > room) {
+            setReason(
+                Message(messageStringTooLongForHeld, nameInTexts().c_str(), std::to_string(room).c_str(), nullptr));
+            return statusUpdateBadValue;
+        }
+    }
+    std::vector<unsigned char> bytes(length, 0);
     if (characters != 0 && text.buffer() != nullptr)
         std::memcpy(bytes.data(), text.buffer(), characters);
     return updateDebuggee(bytes.data(), bytes.size(), DebuggeeLocation(target));
@@ -281,29 +361,7 @@ std::uint16_t UpdateTreeNode::updateComplex(StackItem& value)
     const unsigned leaf = entry != nullptr ? entry->leaf : 0;
     if (leaf < 4 || leaf > 87)
         return statusNotSupported;
-    switch (leaf) {
-    case TE_INTEGER: {
-        const unsigned bits = entry->integer.bitLength;
-        if (entry->integer.bitOffset == 0 && isPlainWidth(bits))
-            return updatePrimitive(value, plainIntegerIndex(bits, (entry->integer.flags & TNinteger_Unsigned) == 0));
-        return updateBitstring(value);
-    }
-    case TE_CHARSTRING:
-    case TE_PACKED_DECIMAL:
-    case TE_FIXED_POINT_BINARY:
-    case TE_ZONED_DECIMAL:
-    case TE_NATIONAL_DECIMAL:
-    case TE_NATIONAL_STRING:
-    case TE_INDEX_NAME:
-    case TE_INDEX_DATA_ITEM:
-    case TE_EXTERNAL_FLOAT:
-    case TE_ALPHA_NUMERIC_EDITED:
-    case TE_NUMERIC_EDITED:
-    case TE_NATIONAL_EXTERNAL_FLOAT:
-    case TE_NATIONAL_EDITED:
-    case TE_NATIONAL_NUMERIC_EDITED:
-    case TE_DBCS_STRING:
-    case TE_DBCS_EDITED: {
+    if (cobolElementaryLeaf(leaf)) {
         if (environmentLanguage() != EvaluationEnvironment::languageCOBOL)
             return statusNotSupported;
         // An empty item of the node's type takes the value in the node's
@@ -311,6 +369,13 @@ std::uint16_t UpdateTreeNode::updateComplex(StackItem& value)
         std::unique_ptr<StackItem> target(RuntimeStack::makeStackItem(type, nullptr));
         target->genConvert(value);
         return updateDebuggee(target->resultBuffer(), target->size());
+    }
+    switch (leaf) {
+    case TE_INTEGER: {
+        const unsigned bits = entry->integer.bitLength;
+        if (entry->integer.bitOffset == 0 && isPlainWidth(bits))
+            return updatePrimitive(value, plainIntegerIndex(bits, (entry->integer.flags & TNinteger_Unsigned) == 0));
+        return updateBitstring(value);
     }
     case TE_ENUM:
     case TE_ENUM2:
@@ -344,22 +409,27 @@ std::uint16_t UpdateTreeNode::updateComplex(StackItem& value)
     }
 }
 
-std::uint16_t UpdateTreeNode::updateFortranCharacterString(ByteString& text)
+std::uint16_t UpdateTreeNode::updateFortranCharacterString(const LCC_Eval_Context_Info* context, const ByteString& text,
+                                                           std::uint8_t alternateCharset, const std::string& subject)
 {
-    const std::uint64_t n = dataType().typeSize();
-    const unsigned char* from = text.data();
-    std::uint64_t length = text.length();
-    if (length >= 2 && (from[0] == '"' || from[0] == '\'') && from[length - 1] == from[0]) {
-        ++from;
-        length -= 2;
+    // A text in quotes is a character constant; any other text is the
+    // characters typed, made a constant (its quotes doubled).
+    const std::string typed(reinterpret_cast<const char*>(text.data()), text.length());
+    const bool quoted =
+        typed.size() >= 2 && (typed.front() == '\'' || typed.front() == '"') && typed.back() == typed.front();
+    std::string constant = typed;
+    if (!quoted) {
+        constant = "'";
+        for (char c : typed) {
+            constant += c;
+            if (c == '\'')
+                constant += c;
+        }
+        constant += "'";
     }
-    std::vector<unsigned char> bytes(n, ' ');
-    if (n != 0)
-        std::memcpy(bytes.data(), from, length < n ? length : n);
-    if (n == 0)
-        return 0;
-    debuggeeAddress().write(bytes.data(), static_cast<unsigned>(n), 0);
-    return 0;
+    const ByteString literal(reinterpret_cast<const unsigned char*>(constant.data()),
+                             static_cast<unsigned>(constant.size()));
+    return evaluateAndWrite(context, literal, alternateCharset, subject, false, false);
 }
 
 std::uint16_t UpdateTreeNode::updateFloatingPointHex(const LCC_Eval_Context_Info*, unsigned char* text, StackItem&)

@@ -7,12 +7,16 @@
 // named here, and the odd code one above it, the same type allowing nulls
 // (the file name, 65984, has no such twin).
 enum SqlTypeCode : std::uint32_t {
+    sqlDate = 384,
+    sqlTime = 388,
+    sqlTimestamp = 392,
     sqlBlob = 404,
     sqlClob = 408,
     sqlDbclob = 412,
     sqlVarchar = 448,
     sqlChar = 452,
     sqlLongVarchar = 456,
+    sqlNulTerminated = 460, // characters ended by a NUL
     sqlVargraphic = 464,
     sqlGraphic = 468,
     sqlLongVargraphic = 472,
@@ -33,6 +37,7 @@ enum SqlTypeCode : std::uint32_t {
     sqlDbclobLocator = 968,
     sqlResultSetLocator = 972,
     sqlTableLocator = 976,
+    sqlXml = 988,
     sqlDecfloat = 996,
     sqlSqlca = 1000,
     sqlFileName = 65984,

@@ -1,0 +1,364 @@
+#!/usr/bin/env python3
+"""Values changed from text (DbgUpdateTreeValue) beside what the same
+assignment, or MOVE, stores: every scalar type the program files take in C,
+C++, Fortran and COBOL, each updated with texts at and past the edges of its
+range, of the wrong kind, and texts the language refuses.
+
+Writes to ../data:
+  update_texts_<lang>.prog  the program files (c, cpp, fortran, cobol);
+  update_texts.txt          one row per update, tab-separated:
+    U <lang> <variable> <text> <hex>   the update writes <hex> over the
+                                       variable, and nothing else changes;
+    X <lang> <variable> <text>         the update is refused and writes
+                                       nothing.
+
+The oracles: gcc and g++ (-funsigned-char -fwrapv) run `variable = text;`,
+gfortran `variable = text` and cobc 3.1.2 (-std=default) `MOVE text TO
+variable`, each from the program's initial values, and print the
+variable's bytes (numbers big-endian, as the debuggee stores them; text in
+code page 1047, a zoned sign digit overpunched as the mainframe stores it).
+A text the compiler refuses when it is compiled alone is an X row. A
+conversion C leaves undefined (a floating value whose integer part the
+receiver cannot hold) is left out. Fortran CHARACTER text in no quotes is
+the characters typed: its oracle is the text in quotes. The COBOL rows the
+mainframe compiler refuses and GnuCOBOL takes (a figurative constant other
+than ZERO or SPACE into a numeric item, a literal of more than 31 digits)
+are X rows, listed in COBOL_REFUSED; SPACE into a numeric item is left out
+here.
+
+Run: python3 gen_update_texts.py  (needs gcc, g++, gfortran, cobc, iconv)
+"""
+import math
+import re
+import os
+import subprocess
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "..", "data")
+
+
+def iconv_table():
+    done = subprocess.run(["iconv", "-f", "ISO-8859-1", "-t", "CP1047"], input=bytes(range(256)),
+                          capture_output=True, check=True)
+    return done.stdout
+
+
+TO_1047 = iconv_table()
+
+
+def compiles(command, source, suffix):
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "probe" + suffix)
+        with open(path, "w") as f:
+            f.write(source)
+        done = subprocess.run(command + [path, "-o", os.path.join(tmp, "probe.o")], capture_output=True)
+        return done.returncode == 0
+
+
+def run_program(command, source, suffix):
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "updates" + suffix)
+        exe = os.path.join(tmp, "updates")
+        with open(path, "w") as f:
+            f.write(source)
+        subprocess.run(command + [path, "-o", exe], check=True, capture_output=True)
+        return subprocess.run([exe], check=True, capture_output=True, text=True).stdout.splitlines()
+
+
+# ---- C and C++ ---------------------------------------------------------
+
+# name, type in the program file, type for the compiler (C, C++), size,
+# integer range (None: floating or bool)
+C_SCALARS = [
+    ("c", "char", "char", 1, (0, 255)),
+    ("sc", "signed char", "signed char", 1, (-128, 127)),
+    ("uc", "unsigned char", "unsigned char", 1, (0, 255)),
+    ("s", "short", "short", 2, (-32768, 32767)),
+    ("us", "unsigned short", "unsigned short", 2, (0, 65535)),
+    ("i", "int", "int", 4, (-2**31, 2**31 - 1)),
+    ("u", "unsigned int", "unsigned int", 4, (0, 2**32 - 1)),
+    ("ll", "long long", "long long", 8, (-2**63, 2**63 - 1)),
+    ("ull", "unsigned long long", "unsigned long long", 8, (0, 2**64 - 1)),
+    ("f", "float", "float", 4, None),
+    ("d", "double", "double", 8, None),
+    ("b", "bool", "_Bool", 1, None),
+    ("col", "enum colour", "enum colour", 4, (0, 2**32 - 1)),
+]
+C_TEXTS = ["0", "1", "-1", "2", "127", "128", "255", "256", "-129", "65535", "65536", "2147483647",
+           "-2147483648", "4294967295", "9223372036854775807", "0x7F", "0.5", "-0.5", "2.75", "-2.75", "1e3",
+           "1.5f", "2 * 3", "green", "\"ab\""]
+
+
+def c_value(text):
+    """The number a text stands for, None for one that is no number."""
+    try:
+        return float(text.rstrip("f")) if any(ch in text for ch in ".e") and not text.startswith("0x") else None
+    except ValueError:
+        return None
+
+
+def c_rows(language):
+    cpp = language == "c++"
+    names = [n for n, *_ in C_SCALARS]
+    decls = ["enum colour { red, green = 5, blue };"]
+    decls += [f"{(t if not cpp else t.replace('_Bool', 'bool'))} {n};" for n, _, t, _, _ in C_SCALARS]
+    candidates = []
+    for name, _, _, _, bounds in C_SCALARS:
+        for text in C_TEXTS:
+            value = c_value(text)
+            # g++ takes no number into an enumeration, where the evaluator's
+            # assignment converts it as C does: only the enumerator.
+            if cpp and name == "col" and text != "green":
+                continue
+            if value is not None and bounds is not None:
+                whole = math.trunc(value)
+                if not bounds[0] <= whole <= bounds[1]:
+                    continue  # undefined in C
+            candidates.append((name, text))
+    command = (["g++", "-x", "c++", "-c", "-Werror=write-strings"] if cpp else
+               ["gcc", "-x", "c", "-std=gnu11", "-c", "-Werror=int-conversion"])
+    command += ["-funsigned-char", "-fwrapv"]
+    accepted, refused = [], []
+    for name, text in candidates:
+        probe = "\n".join(decls) + f"\nvoid probe(void) {{ {name} = {text}; }}\n"
+        # The evaluator holds a string literal itself: its address is no
+        # value of the program (gcc takes it for a bool).
+        evaluator_only = text.startswith('"')
+        (accepted if compiles(command, probe, ".src") and not evaluator_only else refused).append((name, text))
+    body = []
+    for k, (name, text) in enumerate(accepted):
+        reset = " ".join(f"{n} = 0;" for n in names if n != "col") + " col = red;"
+        body.append(f"    {reset} {name} = {text}; dump(&{name}, sizeof {name});")
+    source = "#include <stdio.h>\n" + "\n".join(decls) + """
+static void dump(const void *p, unsigned long n)
+{
+    const unsigned char *b = (const unsigned char *)p;
+    while (n-- > 0)
+        printf("%02X", b[n]);
+    printf("\\n");
+}
+int main(void)
+{
+""" + "\n".join(body) + "\n    return 0;\n}\n"
+    run = ["g++", "-x", "c++"] if cpp else ["gcc", "-x", "c", "-std=gnu11"]
+    out = run_program(run + ["-funsigned-char", "-fwrapv", "-w"], source, ".src")
+    lang = "cpp" if cpp else "c"
+    rows = [("U", lang, n, t, h) for (n, t), h in zip(accepted, out)]
+    rows += [("X", lang, n, t, "") for n, t in refused]
+    program = ["enum colour { red, green = 5, blue } col = red;"]
+    program += [f"{t} {n} = 0;" for n, t, *_ in C_SCALARS if n != "col"]
+    return rows, program
+
+
+# ---- Fortran -----------------------------------------------------------
+
+# name, declaration, size, kind: i integer, r real, l logical, c character
+F_SCALARS = [
+    ("i1", "integer(kind=1)", 1, "i"),
+    ("i2", "integer(kind=2)", 2, "i"),
+    ("i4", "integer", 4, "i"),
+    ("i8", "integer(kind=8)", 8, "i"),
+    ("r4", "real", 4, "r"),
+    ("r8", "real(8)", 8, "r"),
+    ("l1", "logical(kind=1)", 1, "l"),
+    ("l4", "logical", 4, "l"),
+    ("ch", "character(len=5)", 5, "c"),
+]
+F_TEXTS = {
+    "i": ["5", "-1", "127", "128", "-128", "-129", "32767", "32768", "2147483647", "2147483648",
+          "9223372036854775807", "1.5", "-2.75", "2 * 3", "'ab'", "1 == 1"],
+    "r": ["1.5", "-0.1", "3", "0.1d0", "2 * 3"],
+    "l": ["1 == 1", "1 == 0", "1", "0", "5"],
+    "c": ["'ab'", "\"ab\"", "ab", "'abcdefg'", "'it''s'", "5", "a b"],
+}
+
+
+def fortran_text(kind, text, size=0):
+    """The constant a CHARACTER update takes for text typed in no quotes;
+    a plain real constant typed for a REAL(8) is read at its precision
+    (1.5 as 1.5d0)."""
+    if kind == "r" and size == 8 and re.fullmatch(r"[+-]?(\d+\.\d*|\.\d+|\d+(\.\d*)?[eE][+-]?\d+)", text):
+        return text.replace("e", "d").replace("E", "d") if "e" in text.lower() else text + "d0"
+    if kind != "c" or (len(text) >= 2 and text[0] in "'\"" and text[-1] == text[0]):
+        return text
+    return "'" + text.replace("'", "''") + "'"
+
+
+def fortran_rows():
+    decls = [f"  {d} :: {n}" for n, d, _, _ in F_SCALARS]
+    accepted, refused = [], []
+    for name, _, size, kind in F_SCALARS:
+        for text in F_TEXTS[kind]:
+            # A literal beyond INTEGER(4) is an INTEGER(8) to the evaluator,
+            # where gfortran refuses it: not this table's.
+            if name == "i8" and text.isdigit() and int(text) > 2**31 - 1:
+                continue
+            probe = "program probe\n  implicit none\n" + "\n".join(decls) + \
+                    f"\n  {name} = {fortran_text(kind, text, size)}\nend program\n"
+            # Standard Fortran: no LOGICAL from a number, nor a number
+            # from a LOGICAL (gfortran's extensions).
+            if compiles(["gfortran", "-std=f2018", "-c", "-ffree-form"], probe, ".f90"):
+                accepted.append((name, kind, text, size))
+            else:
+                refused.append((name, text))
+    body = []
+    for name, kind, text, size in accepted:
+        reset = "i1 = 0; i2 = 0; i4 = 0; i8 = 0; r4 = 0; r8 = 0; l1 = .false.; l4 = .false.; ch = 'abcde'"
+        body.append(f"  {reset}\n  {name} = {fortran_text(kind, text, size)}\n  call dump(transfer({name}, b))")
+    source = "program updates\n  implicit none\n" + "\n".join(decls) + """
+  integer(kind=1) :: b(1)
+""" + "\n".join(body) + """
+contains
+  subroutine dump(bytes)
+    integer(kind=1), intent(in) :: bytes(:)
+    integer :: k
+    do k = 1, size(bytes)
+      write (*, '(Z2.2)', advance='no') bytes(k)
+    end do
+    write (*, *)
+  end subroutine
+end program
+"""
+    out = run_program(["gfortran", "-ffree-form"], source, ".f90")
+    rows = []
+    for (name, kind, text, _), line in zip(accepted, out):
+        raw = bytes.fromhex(line.strip())
+        stored = bytes(TO_1047[c] for c in raw) if kind == "c" else raw[::-1]
+        rows.append(("U", "fortran", name, text, stored.hex().upper()))
+    rows += [("X", "fortran", n, t, "") for n, t in refused]
+    program = [f"{d} :: {n} = {'.false.' if k == 'l' else chr(39) + 'abcde' + chr(39) if k == 'c' else '0'}"
+               for n, d, _, k in F_SCALARS]
+    return rows, program
+
+
+# ---- COBOL -------------------------------------------------------------
+
+# name, PIC clause, size, numeric, sign position of an embedded zoned sign
+COB_ITEMS = [
+    ("N3", "PIC 9(3)", 3, True, None),
+    ("Z3", "PIC S9(3)", 3, True, "last"),
+    ("P52", "PIC S9(3)V99 COMP-3", 3, True, None),
+    ("B4", "PIC S9(4) COMP", 2, True, None),
+    ("X5", "PIC X(5)", 5, False, None),
+]
+COB_TEXTS = ["12", "-7", "1234", "12.345", "0", "'12'", "'AB'", "'ABCDEFG'", "ZERO", "HIGH-VALUE", "QUOTE",
+             "LOW-VALUE", "SPACE", "12345678901234567890123456789012", "0000000000000000000000000000000012"]
+FIGURATIVE_NOT_DIGITS = {"HIGH-VALUE", "QUOTE", "LOW-VALUE"}
+
+
+def cobol_refused(numeric, text):
+    """Refused by the mainframe compiler, where GnuCOBOL moves: a
+    figurative constant that is no digit into a number, text that is no
+    number into a number, a literal of more than 31 significant digits."""
+    if numeric and (text in FIGURATIVE_NOT_DIGITS or text in ("'AB'", "'ABCDEFG'")):
+        return True
+    digits = text.lstrip("-+").replace(".", "")
+    return digits.isdigit() and len(digits.lstrip("0")) > 31
+
+
+def cobol_stored(item, raw, text):
+    name, pic, size, numeric, sign_at = item
+    if "COMP" in pic:
+        return raw
+    # HIGH-VALUE is the highest byte in either code.
+    out = bytearray(c if text == "HIGH-VALUE" else TO_1047[c] for c in raw)
+    if sign_at is not None:
+        i = size - 1 if sign_at == "last" else 0
+        c = raw[i]
+        if 0x70 <= c <= 0x79:
+            out[i] = 0xD0 + (c - 0x70)
+        elif 0x30 <= c <= 0x39:
+            out[i] = 0xC0 + (c - 0x30)
+    return bytes(out)
+
+
+def cobol_rows():
+    cells, refused = [], []
+    for item in COB_ITEMS:
+        name, _, _, numeric, _ = item
+        for text in COB_TEXTS:
+            if numeric and text == "SPACE":
+                continue  # the rule of SPACE into a number is another's
+            if not numeric and text.startswith("000"):
+                continue  # moved as written (cobc) or as its value: not this table's
+            if cobol_refused(numeric, text):
+                refused.append((name, text))
+            else:
+                cells.append((item, text))
+    data = []
+    for t, (name, pic, size, _, _) in enumerate(COB_ITEMS):
+        data += [f"       01 {name}G.", f"          05 {name} {pic}.",
+                 f"       01 {name}B REDEFINES {name}G PIC X({size})."]
+    data += ["       01 I PIC 99."]
+    proc = []
+    for (name, pic, size, numeric, _), text in cells:
+        initial = "ZERO" if numeric else "SPACES"
+        proc += [f"           MOVE {initial} TO {name}",
+                 f"           MOVE {text} TO {name}",
+                 f"           PERFORM VARYING I FROM 1 BY 1 UNTIL I > {size}",
+                 f"             DISPLAY FUNCTION ORD({name}B(I:1)) \" \" WITH NO ADVANCING",
+                 "           END-PERFORM",
+                 "           DISPLAY \" \""]
+    def program_text(moves):
+        return "\n".join(["       IDENTIFICATION DIVISION.", "       PROGRAM-ID. UPDATES.", "       DATA DIVISION.",
+                          "       WORKING-STORAGE SECTION.", *data, "       PROCEDURE DIVISION.", *moves,
+                          "           STOP RUN.", ""])
+
+    # A MOVE cobc refuses is an X row: its line number in cobc's errors.
+    head = 5 + len(data) + 1
+    with tempfile.TemporaryDirectory() as tmp:
+        path = os.path.join(tmp, "updates.cob")
+        with open(path, "w") as f:
+            f.write(program_text(proc))
+        done = subprocess.run(["cobc", "-x", "-std=default", "-O0", path, "-o", os.path.join(tmp, "updates")],
+                              capture_output=True, text=True)
+    bad = set()
+    for line in done.stderr.splitlines():
+        parts = line.split(":")
+        if len(parts) > 2 and "error" in line and parts[1].strip().isdigit():
+            bad.add((int(parts[1]) - head - 1) // 6)
+    refused += [(cells[k][0][0], cells[k][1]) for k in sorted(bad)]
+    cells = [c for k, c in enumerate(cells) if k not in bad]
+    proc = [line for k in range(len(proc) // 6) if k not in bad for line in proc[6 * k:6 * k + 6]]
+    out = run_program(["cobc", "-x", "-std=default", "-O0"], program_text(proc), ".cob")
+    rows = []
+    for (item, text), line in zip(cells, out):
+        raw = bytes(int(x) - 1 for x in line.split())
+        rows.append(("U", "cobol", item[0], text, cobol_stored(item, raw, text).hex().upper()))
+    rows += [("X", "cobol", n, t, "") for n, t in refused]
+    program = [f"       77 {n} {pic} VALUE {'ZERO' if numeric else 'SPACES'}." for n, pic, _, numeric, _ in COB_ITEMS]
+    return rows, program
+
+
+def main():
+    rows = []
+    only = os.environ.get("ONLY")
+    makers = [("c", "c", lambda: c_rows("c")), ("cpp", "c++", lambda: c_rows("c++")),
+              ("fortran", "fortran", fortran_rows), ("cobol", "cobol", cobol_rows)]
+    for stem, language, maker in makers:
+        if only and stem != only:
+            continue
+        made, program = maker()
+        rows += made
+        comment = "      *" if language == "cobol" else "//" if language != "fortran" else "!"
+        with open(os.path.join(DATA, f"update_texts_{stem}.prog"), "w") as f:
+            f.write(f"language {language}\n{comment} made by gen/gen_update_texts.py beside update_texts.txt;"
+                    " do not edit\n")
+            f.write("\n".join(program) + "\n")
+    if only:
+        out = os.path.join(DATA, "update_texts.txt")
+        kept = [line.rstrip("\n").split("\t") for line in open(out) if not line.startswith("#")]
+        rows = [tuple(r) for r in kept if r[1] != ("cpp" if only == "cpp" else only)] + rows
+        lang_order = ["c", "cpp", "fortran", "cobol"]
+        rows.sort(key=lambda r: lang_order.index(r[1]))
+    with open(os.path.join(DATA, "update_texts.txt"), "w") as f:
+        f.write("# generated by gen/gen_update_texts.py (gcc, g++ -funsigned-char -fwrapv; gfortran; "
+                "cobc -std=default); do not edit\n")
+        f.write("# U lang variable text stored-hex | X lang variable text (refused, nothing written)\n")
+        for row in rows:
+            f.write("\t".join(row).rstrip("\t") + "\n")
+
+
+if __name__ == "__main__":
+    main()

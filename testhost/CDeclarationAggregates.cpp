@@ -102,6 +102,15 @@ void CDeclarationReader::members(Type& type)
             expect(":");
             continue;
         }
+        bool isStatic = false;
+        const int specifierLine = cursor_.peek().line;
+        while (cursor_.peek().kind == Token::Word &&
+               (cursor_.peek().text == "static" || cursor_.peek().text == "const" || cursor_.peek().text == "volatile"))
+            isStatic = cursor_.next().text == "static" || isStatic;
+        if (isStatic && !isCpp())
+            fail(specifierLine, "a static member of a " + type.keyword + ": only C++ classes have static members");
+        if (isStatic && type.tag.empty())
+            fail(specifierLine, "a static member of a " + type.keyword + " without a name");
         const TypeP memberBase = typeSpecifier();
         for (;;) {
             TypeP t = memberBase;
@@ -116,7 +125,12 @@ void CDeclarationReader::members(Type& type)
             for (const Type::Member& m : type.members)
                 if (!name.empty() && m.name == name)
                     fail(memberLine, "member " + name + " declared twice");
-            if (accept(":")) {
+            for (const Type::StaticMember& m : type.staticMembers)
+                if (m.name == name)
+                    fail(memberLine, "member " + name + " declared twice");
+            if (isStatic) {
+                staticMember(type, t, name, memberLine);
+            } else if (accept(":")) {
                 bitField(type, t, name, memberLine);
                 if (!isPublic && !name.empty())
                     type.pod = false;
@@ -145,6 +159,29 @@ void CDeclarationReader::members(Type& type)
                 break;
             expect(",");
         }
+    }
+}
+
+// A static data member takes no room in the object. Its storage, the
+// variable Class::name, is made by its definition outside the class, or
+// here by an initialiser in the class (static const int k = 5;).
+void CDeclarationReader::staticMember(Type& type, TypeP t, const std::string& name, int line)
+{
+    if (cursor_.peek().kind == Token::Punct && cursor_.peek().text == ":")
+        fail(line, "the static member " + name + " cannot be a bit field");
+    const std::vector<std::uint64_t> counts = dimensions(false, line);
+    if (!counts.empty())
+        t = arrayOfDimensions(t, counts, line);
+    const Type* innermost = t.get();
+    while (innermost->kind == Type::Array)
+        innermost = innermost->target.get();
+    if (innermost->kind == Type::Struct && !innermost->complete && innermost != &type)
+        fail(line, "member " + name + " of an incomplete " + innermost->keyword);
+    type.staticMembers.push_back({name, t, line, false});
+    if (accept("=")) {
+        auto init = std::shared_ptr<Init>(initialiser());
+        pendingStatics_.push_back({type.tag + "::" + name, t, init, line});
+        type.staticMembers.back().defined = true;
     }
 }
 
@@ -210,12 +247,21 @@ void CDeclarationReader::finishAggregate(Type& type)
         else
             spec.members.push_back(HostRecordStore::Member{m.name, m.type->index, static_cast<UBYTE4>(m.offset)});
     }
+    for (const Type::StaticMember& m : type.staticMembers)
+        spec.members.push_back(HostRecordStore::Member{
+            .name = m.name, .type = m.type->index, .isStatic = true, .storageName = type.tag + "::" + m.name});
     HostRecordStore& records = layout_.host().records();
     type.index = records.classType(spec);
     type.complete = true;
     for (TYPE_INDEX pointer : type.pointersWhileIncomplete)
         records.type(pointer)->pointer.target = type.index;
     type.pointersWhileIncomplete.clear();
+    // Static members initialised in the class get their storage now that
+    // the class, which they may be of, is complete.
+    std::vector<PendingStatic> pending;
+    pending.swap(pendingStatics_);
+    for (const PendingStatic& p : pending)
+        define(p.storage, p.type, p.init.get(), p.line);
 }
 
 // enum tag { name [= value], ... }: the type of gcc's choice for the values

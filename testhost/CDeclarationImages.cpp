@@ -171,14 +171,18 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
         std::string text = init.text;
         const bool hex = text.find("0x") != std::string::npos || text.find("0X") != std::string::npos;
         // Fortran: a real constant is a default (4-byte) real unless its
-        // exponent is written with D, which makes it double precision.
+        // exponent is written with D, which makes it double precision, or
+        // with Q, which makes it a 16-byte real.
         bool fortranDefaultReal = false;
+        bool fortranQuad = false;
         if (isFortran() && !hex) {
-            const size_t d = text.find_first_of("dD");
-            if (d != std::string::npos)
+            const size_t d = text.find_first_of("dDqQ");
+            if (d != std::string::npos) {
+                fortranQuad = text[d] == 'q' || text[d] == 'Q';
                 text[d] = 'e';
-            else
+            } else {
                 fortranDefaultReal = text.find_first_of(".eE") != std::string::npos;
+            }
         }
         isFloat = !hex && text.find_first_of(".eE") != std::string::npos;
         char* end = nullptr;
@@ -190,21 +194,33 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
             // The point is the decimal separator whatever the locale.
             floatText = text.substr(0, text.find_first_of("fFlL"));
             const std::string suffix = text.substr(floatText.size());
-            if (suffix == "f" || suffix == "F" || fortranDefaultReal)
+            const bool isFloatConstant = suffix == "f" || suffix == "F" || fortranDefaultReal;
+            longLiteral = suffix == "l" || suffix == "L" || fortranQuad;
+            if (isFloatConstant)
                 value = clocale_numbers::toFloat(floatText.c_str(), &end);
-            else if (suffix == "l" || suffix == "L")
+            else if (longLiteral && suffix.size() <= 1)
                 value = clocale_numbers::toLongDouble(floatText.c_str(), &end);
             else if (suffix.empty())
                 value = clocale_numbers::toDouble(floatText.c_str(), &end);
             else
                 fail(line, "bad number " + text);
-            longLiteral = suffix == "l" || suffix == "L";
             // A value too small for the type rounds as it does in C; one
             // too large is refused. A long double of binary128 is read
             // below, at its own range.
             if (errno == ERANGE &&
                 (!std::isinf(value) || (longLiteral && type.kind == Type::Floating && type.size == 16)))
                 errno = 0;
+            // A constant beyond its own type's range (C reads 1e400 as a
+            // double, an infinity, whatever receives it) is refused as such.
+            if (errno == ERANGE && *end == '\0') {
+                const char* constantType = isFloatConstant ? (isFortran() ? "default real" : "float")
+                                           : longLiteral   ? (isFortran() ? "real(kind=16)" : "long double")
+                                           : isFortran()   ? "double precision"
+                                                           : "double";
+                fail(line, init.text + " is a " + std::string(constantType) + " constant outside the range of " +
+                               constantType +
+                               (isFortran() || longLiteral ? "" : " (with the suffix L it is a long double)"));
+            }
         } else {
             negative = text[0] == '-';
             const char* digits = text.c_str() + (negative ? 1 : 0);

@@ -43,6 +43,16 @@ struct CDeclarationReader::Type {
         bool isBase = false;
     };
     std::vector<Member> members{}; // struct, union, class: bases first
+    // A C++ static data member: no part of the object; its storage is the
+    // variable Tag::name, which a definition (int S::cnt = 12;) or an
+    // initialiser in the class gives.
+    struct StaticMember {
+        std::string name;
+        std::shared_ptr<Type> type;
+        int line = 0;
+        bool defined = false;
+    };
+    std::vector<StaticMember> staticMembers{};
     std::string tag{};
     std::string keyword{}; // "struct", "union" or "class"
     bool complete = true;  // an aggregate whose members are known

@@ -157,7 +157,8 @@ void CDeclarationReader::tokenise(const std::vector<std::pair<int, std::string>>
                 while (i < text.size() && (std::isalnum(static_cast<unsigned char>(text[i])) || text[i] == '.' ||
                                            ((text[i] == '+' || text[i] == '-') &&
                                             (text[i - 1] == 'e' || text[i - 1] == 'E' ||
-                                             (isFortran() && (text[i - 1] == 'd' || text[i - 1] == 'D'))) &&
+                                             (isFortran() && (text[i - 1] == 'd' || text[i - 1] == 'D' ||
+                                                              text[i - 1] == 'q' || text[i - 1] == 'Q'))) &&
                                             text.compare(b, 2, "0x") != 0 && text.compare(b, 2, "0X") != 0)))
                     ++i;
                 t.kind = Token::Number;
@@ -531,7 +532,15 @@ void CDeclarationReader::variable(const TypeP& base)
     while (accept("*"))
         type = pointerTo(type);
     const int line = cursor_.peek().line;
-    const std::string name = identifier("a variable name");
+    std::string name = identifier("a variable name");
+    // int S::cnt = 12; defines the storage of a static member.
+    std::string member;
+    if (isCpp() && cursor_.peek().kind == Token::Punct && cursor_.peek().text == ":" &&
+        cursor_.peek(1).kind == Token::Punct && cursor_.peek(1).text == ":") {
+        cursor_.next();
+        cursor_.next();
+        member = identifier("a static member's name");
+    }
     std::vector<std::uint64_t> counts = dimensions(true, line);
     std::unique_ptr<Init> init;
     if (accept("="))
@@ -557,7 +566,42 @@ void CDeclarationReader::variable(const TypeP& base)
     }
     if (!counts.empty())
         type = arrayOfDimensions(type, counts, line);
+    if (!member.empty()) {
+        define(name + "::" + member, staticMemberDefinition(name, member, type, line), init.get(), line);
+        return;
+    }
     define(name, type, init.get(), line);
+}
+
+CDeclarationReader::TypeP CDeclarationReader::staticMemberDefinition(const std::string& className,
+                                                                     const std::string& member, const TypeP& type,
+                                                                     int line)
+{
+    auto tag = tags_.find(className);
+    if (tag == tags_.end() || tag->second->kind != Type::Struct)
+        fail(line, className + " is no class: " + className + "::" + member + " defines nothing");
+    for (Type::StaticMember& m : tag->second->staticMembers) {
+        if (m.name != member)
+            continue;
+        if (m.defined)
+            fail(line, className + "::" + member + " defined twice");
+        // The same type: the same record, or arrays of the same counts of
+        // it, or pointers to it.
+        const Type* a = type.get();
+        const Type* b = m.type.get();
+        while ((a->kind == Type::Array && b->kind == Type::Array && a->count == b->count) ||
+               (a->kind == Type::Pointer && b->kind == Type::Pointer && a->target && b->target)) {
+            a = a->target.get();
+            b = b->target.get();
+        }
+        if (a->kind != b->kind || a->size != b->size || a->index.module != b->index.module ||
+            a->index.index != b->index.index)
+            fail(line, "the definition of " + className + "::" + member + " does not match its declaration (line " +
+                           std::to_string(m.line) + ")");
+        m.defined = true;
+        return m.type;
+    }
+    fail(line, className + " has no static member " + member);
 }
 
 void CDeclarationReader::define(const std::string& name, const TypeP& type, const Init* init, int line)
@@ -581,7 +625,13 @@ void CDeclarationReader::defineImage(const std::string& name, const TypeP& type,
     const std::uint64_t offset = layout_.place(bytes, type->align);
     TestHost& host = layout_.host();
     _SYMBOL_ENTRY& entry = host.records().staticVariable(name, type->index, layout_.sectionNumber(), offset);
-    host.declare(context_, entry);
+    // The storage of a static member (Class::name) is the program's, as a
+    // compiler makes it: declared in the file, where the evaluator searches
+    // for it.
+    LCC_Eval_Context_Info& scope = name.find("::") != std::string::npos && context_.container != nullptr
+                                       ? const_cast<LCC_Eval_Context_Info&>(*context_.container)
+                                       : context_;
+    host.declare(scope, entry);
     declared_[name] = std::make_shared<Declared>(Declared{type, layout_.address(offset)});
     ProgramFile::Variable v;
     v.name = name;

@@ -106,6 +106,12 @@ private:
     TypeP enumSpecifier();
     void members(Type& type);
     void bitField(Type& type, const TypeP& declared, const std::string& name, int line);
+    // A C++ static data member (after its declarator's name).
+    void staticMember(Type& type, TypeP t, const std::string& name, int line);
+    // The type of the static member Class::member that a definition (int
+    // S::cnt = 12;) gives storage to, checked against its declaration and
+    // marked defined.
+    TypeP staticMemberDefinition(const std::string& className, const std::string& member, const TypeP& type, int line);
     void finishAggregate(Type& type);
     TypeP primitive(const std::string& words, int line);
     TypeP pointerTo(const TypeP& target);
@@ -178,6 +184,14 @@ private:
     struct Declared;
     std::map<std::string, std::shared_ptr<Declared>> declared_;
     unsigned initialiserDepth_ = 0;
+    // Static members initialised in their class, defined once it is complete.
+    struct PendingStatic {
+        std::string storage;
+        TypeP type;
+        std::shared_ptr<Init> init;
+        int line = 0;
+    };
+    std::vector<PendingStatic> pendingStatics_;
     // float, double and long double are hexadecimal floating point.
     bool hexFloating_ = false;
     struct UpcState;

@@ -59,6 +59,7 @@ struct CobolEntryReader::Entry {
     bool signGiven = false;
     bool signLeading = false;
     bool signSeparate = false;
+    bool justified = false;                // JUSTIFIED RIGHT
     unsigned occurs = 0;                   // the most occurrences
     unsigned occursMin = 0;                // OCCURS min TO max
     std::string dependingOn{};             // OCCURS DEPENDING ON: the count's item
@@ -342,7 +343,8 @@ void CobolEntryReader::entry()
     if (!(e->level >= 1 && e->level <= 49) && e->level != 77 && e->level != 88)
         fail("level " + head + " is not 01 to 49, 77 or 88");
     if (cursor_.peek().kind == Token::Word) {
-        static const char* const clauseWords[] = {"PIC", "PICTURE", "USAGE", "VALUE", "VALUES", "OCCURS", "SIGN"};
+        static const char* const clauseWords[] = {"PIC",    "PICTURE", "USAGE", "VALUE",    "VALUES",
+                                                  "OCCURS", "SIGN",    "JUST",  "JUSTIFIED"};
         const std::string word = upper(cursor_.peek().text);
         bool isClause = false;
         for (const char* c : clauseWords)
@@ -508,8 +510,8 @@ void CobolEntryReader::clauses(Entry& e)
             e.occurs = n;
             if (acceptWord("INDEXED")) {
                 acceptWord("BY");
-                static const char* const clauseWords[] = {"PIC",    "PICTURE", "USAGE", "VALUE",
-                                                          "VALUES", "OCCURS",  "SIGN"};
+                static const char* const clauseWords[] = {"PIC",    "PICTURE", "USAGE", "VALUE",    "VALUES",
+                                                          "OCCURS", "SIGN",    "JUST",  "JUSTIFIED"};
                 while (cursor_.peek().kind == Token::Word) {
                     const std::string name = upper(cursor_.peek().text);
                     if (std::find_if(std::begin(clauseWords), std::end(clauseWords),
@@ -526,6 +528,13 @@ void CobolEntryReader::clauses(Entry& e)
         if (word == "VALUE") {
             acceptWord("IS");
             e.value = literal("a value");
+            continue;
+        }
+        if (word == "JUSTIFIED" || word == "JUST") {
+            if (e.justified)
+                fail("JUSTIFIED given twice");
+            acceptWord("RIGHT");
+            e.justified = true;
             continue;
         }
         throw ProgramFileError(t.line, "unknown clause \"" + t.text + "\"");
@@ -710,6 +719,9 @@ void CobolEntryReader::sqlLine()
 
 namespace {
 
+// The string record's flag of an item declared JUSTIFIED RIGHT.
+constexpr UBYTE4 justifiedRight = 0x40;
+
 bool onlyOf(const std::string& s, const char* set)
 {
     return s.find_first_not_of(set) == std::string::npos;
@@ -738,8 +750,8 @@ void CobolEntryReader::analyse(Entry& e)
     if (!data.empty()) {
         if (e.level == 77)
             bad("a level-77 item has no subordinate items");
-        if (!e.picture.empty() || e.usageGiven || e.signGiven)
-            bad("the group " + what + " takes no PIC, USAGE or SIGN");
+        if (!e.picture.empty() || e.usageGiven || e.signGiven || e.justified)
+            bad("the group " + what + " takes no PIC, USAGE, SIGN or JUSTIFIED");
         if (e.value)
             bad("VALUE on the group " + what + " (give the values to its items)");
         if (data.size() != e.children.size())
@@ -856,11 +868,11 @@ void CobolEntryReader::analyse(Entry& e)
     } else if (onlyOf(p, "N")) {
         e.category = Entry::NationalText;
         e.length = static_cast<std::uint32_t>(2 * p.size());
-        e.dataType = records.charstringType(e.length, TE_NATIONAL_STRING);
+        e.dataType = records.charstringType(e.length, TE_NATIONAL_STRING, e.justified ? justifiedRight : 0);
     } else if (onlyOf(p, "AX9") && !national) {
         e.category = Entry::Alphanumeric;
         e.length = static_cast<std::uint32_t>(p.size());
-        e.dataType = records.charstringType(e.length);
+        e.dataType = records.charstringType(e.length, TE_CHARSTRING, e.justified ? justifiedRight : 0);
     } else if (onlyOf(p, "AX9B0/") && p.find_first_of("AX") != std::string::npos && !national) {
         e.category = Entry::AlphanumericEdited;
         e.length = static_cast<std::uint32_t>(p.size());
@@ -881,6 +893,15 @@ void CobolEntryReader::analyse(Entry& e)
         const std::string body = tail == "CR" || tail == "DB" ? p.substr(0, p.size() - 2) : p;
         if (body.find_first_of("CRD") != std::string::npos)
             bad(what + ": bad PIC " + p);
+        // P scales the value: P's that open the picture stand for places
+        // after the point (PP99+ holds .0012), P's that end it for zeros
+        // before the units (ZZ9PP holds 12300). P's elsewhere, or beside a
+        // point, are refused (as COBOL compilers refuse them).
+        const size_t ps = count(p, 'P');
+        const bool leadingP = ps != 0 && p.find_first_not_of('P') == ps;
+        if (ps != 0 &&
+            ((!leadingP && p.find_last_not_of('P') != p.size() - ps - 1) || p.find_first_of(".V") != std::string::npos))
+            bad(what + ": bad P positions in PIC " + p);
         unsigned digits = 0, fraction = 0;
         bool afterPoint = false;
         char lastFloating = 0;
@@ -900,10 +921,12 @@ void CobolEntryReader::analyse(Entry& e)
                     ++fraction;
             }
         }
-        if (digits == 0 || digits > 31)
+        if (digits == 0 || digits + ps > 31)
             bad(what + ": bad PIC " + p);
         e.digits = digits;
-        e.scale = -static_cast<int>(fraction);
+        e.scale = ps == 0    ? -static_cast<int>(fraction)
+                  : leadingP ? -static_cast<int>(ps + digits)
+                             : static_cast<int>(ps);
         e.length = static_cast<std::uint32_t>((p.size() - count(p, 'V') - count(p, 'P')) * (national ? 2 : 1));
         _TYPE_ENTRY& t = records.newType(national ? TE_NATIONAL_NUMERIC_EDITED : TE_NUMERIC_EDITED, &e.dataType);
         t.numericEdited.length = e.length;
@@ -913,6 +936,9 @@ void CobolEntryReader::analyse(Entry& e)
     } else {
         bad(what + ": bad PIC " + p);
     }
+    if (e.justified && e.category != Entry::Alphanumeric && e.category != Entry::NationalText)
+        bad(what + ": JUSTIFIED is for alphanumeric and national items (PIC X, A or N), not for " +
+            (p.empty() ? std::string("a COMP-1, COMP-2 or INDEX item") : "PIC " + p));
 
     for (const std::unique_ptr<Entry>& c : e.children) {
         HostRecordStore::Condition condition;

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 #include <cwchar>
+#include <map>
+#include <mutex>
 #include <vector>
 
 #if !defined(_WIN32)
@@ -10,6 +12,26 @@
 #endif
 
 namespace codepage {
+
+namespace {
+
+// Whether iconv converts from the page of that name (on Windows, whose
+// tables are named as CPnnn, every name is left to the tables).
+bool iconvKnows(const std::string& name)
+{
+#if defined(_WIN32)
+    (void)name;
+    return true;
+#else
+    iconv_t cd = iconv_open("UTF-8", name.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    iconv_close(cd);
+    return true;
+#endif
+}
+
+} // namespace
 
 std::string iconvName(const char* codePage)
 {
@@ -31,7 +53,17 @@ std::string iconvName(const char* codePage)
     // CCSID 1200 is UTF-16, big-endian like all the debuggee's data.
     if (digits == "1200")
         return "UTF-16BE";
-    return "CP" + digits;
+    // iconv names some pages only IBMnnn (277, 278, ...); the answer for
+    // each number is kept.
+    static std::mutex lock;
+    static std::map<std::string, std::string> known;
+    const std::lock_guard<std::mutex> hold(lock);
+    auto found = known.find(digits);
+    if (found == known.end()) {
+        const bool ibmOnly = !iconvKnows("CP" + digits) && iconvKnows("IBM" + digits);
+        found = known.emplace(digits, (ibmOnly ? "IBM" : "CP") + digits).first;
+    }
+    return found->second;
 }
 
 #if !defined(_WIN32)

@@ -18,8 +18,9 @@ std::vector<std::uint8_t> ieee(double value, unsigned bytes);
 std::vector<std::uint8_t> ieee128(long double value);
 // IEEE binary128 of a decimal floating constant ([sign] digits [. digits]
 // [e [sign] digits], no suffix), rounded to nearest, ties to even, at the
-// full 113 bits whatever the machine's long double holds. Text of another
-// form, or a value outside binary128's normal range, is
+// full 113 bits whatever the machine's long double holds; a value below
+// the normal range is a subnormal (or a zero) rounded the same way. Text of
+// another form, or a value beyond binary128's largest, is
 // std::invalid_argument.
 std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text);
 // Hexadecimal floating point of 4 or 8 bytes (COBOL COMP-1 and COMP-2): a

@@ -138,6 +138,34 @@ private:
 constexpr long kExponentLimit = 5200;
 constexpr size_t kDigitLimit = 200;
 
+// The binary128 image of the value (numerator / denominator) / 2^scale below
+// the normal range: its multiple of 2^-16494, the least subnormal, rounded
+// to nearest, ties to even (a value that rounds up to 2^-16382 is the least
+// normal number, whose image the same bits give; one that rounds to 0 is a
+// zero of its sign).
+std::vector<std::uint8_t> subnormal128(Natural numerator, Natural denominator, long scale, bool negative)
+{
+    // Twice the multiple, so that its last bit is the rounding bit.
+    const long shift = 16494 + 1 - scale;
+    if (shift > 0)
+        numerator.shiftLeft(static_cast<unsigned>(shift));
+    else
+        denominator.shiftLeft(static_cast<unsigned>(-shift));
+    Natural remainder;
+    const Natural twice = numerator.divide(denominator, remainder);
+    std::uint64_t low = twice.bits(1);
+    std::uint64_t high = twice.bits(65) & ((std::uint64_t{1} << 49) - 1);
+    if (twice.bit(0) && (!remainder.isZero() || (low & 1) != 0) && ++low == 0)
+        ++high;
+    high |= negative ? std::uint64_t{1} << 63 : 0;
+    std::vector<std::uint8_t> out(16, 0);
+    for (unsigned k = 0; k < 8; ++k) {
+        out[k] = static_cast<std::uint8_t>(high >> (56 - 8 * k));
+        out[8 + k] = static_cast<std::uint8_t>(low >> (56 - 8 * k));
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text)
@@ -204,9 +232,12 @@ std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text)
         out[0] = negative ? 0x80 : 0;
         return out;
     }
-    if (exponent + static_cast<long>(digits.size()) > kExponentLimit ||
-        exponent + static_cast<long>(digits.size()) < -kExponentLimit)
+    if (exponent + static_cast<long>(digits.size()) > kExponentLimit)
         throw std::invalid_argument("outside the range of binary128");
+    if (exponent + static_cast<long>(digits.size()) < -kExponentLimit) {
+        out[0] = negative ? 0x80 : 0; // far below the least subnormal: zero, as C rounds it
+        return out;
+    }
 
     Natural numerator;
     for (char c : digits)
@@ -244,8 +275,10 @@ std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text)
         }
     }
     const long biased = binaryExponent + 16383;
-    if (biased <= 0 || biased >= 0x7FFF)
+    if (biased >= 0x7FFF)
         throw std::invalid_argument("outside the range of binary128");
+    if (biased <= 0)
+        return subnormal128(numerator, denominator, scale, negative);
     high = (high & ((std::uint64_t{1} << 48) - 1)) | static_cast<std::uint64_t>(biased) << 48 |
            (negative ? std::uint64_t{1} << 63 : 0);
     for (unsigned k = 0; k < 8; ++k) {

@@ -485,3 +485,30 @@ SYMBOL_LIST* HostRecordStore::symbolList(const std::vector<_SYMBOL_ENTRY*>& entr
     listsByEntries_.emplace(entries, list.data());
     return list.data();
 }
+
+void HostRecordStore::plainRecords(const Mark& since)
+{
+    for (std::size_t i = since.types; i < types_.size(); ++i) {
+        _TYPE_ENTRY& e = types_[i];
+        switch (e.leaf) {
+        case TE_INTEGER: e.integer.flags &= ~UBYTE4(TNinteger_Bool); break;
+        case TE_ARRAY: std::memset(e.array.dependingOn.reserved, 0, sizeof e.array.dependingOn.reserved); break;
+        case TE_CLASS:
+        case TE_GROUP:
+            e.klass.maximumSize = 0;
+            e.klass.flags &= ~UBYTE4(TNclass_HoldsDependingOnItem);
+            break;
+        case TE_MEMBER: e.member.levelNumber = 0; break;
+        default: break;
+        }
+    }
+    for (std::size_t i = since.symbols; i < symbols_.size(); ++i) {
+        _SYMBOL_ENTRY& s = symbols_[i];
+        switch (s.kind) {
+        case SE_AUTOMATIC: s.automatic.level = 0; break;
+        case SE_STATIC: s.statics.level = 0; break;
+        case SE_QUALIFIED_NAME: s.qualified.level = 0; break;
+        default: break;
+        }
+    }
+}

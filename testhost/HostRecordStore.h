@@ -241,6 +241,21 @@ public:
     // the same list.
     SYMBOL_LIST* symbolList(const std::vector<_SYMBOL_ENTRY*>& entries);
 
+    // ---- plain records ----
+    // How many type and symbol entries the store holds: a mark taken before
+    // a program is built, for plainRecords.
+    struct Mark {
+        std::size_t types = 0;
+        std::size_t symbols = 0;
+    };
+    Mark mark() const { return Mark{types_.size(), symbols_.size()}; }
+    // Makes the records made since the mark as a host that fills only the
+    // fields of the host format fills them: the fields this system adds to
+    // it are cleared (a bool bit field's mark, a dynamic table's OCCURS
+    // DEPENDING ON record, a group's largest length and its flag, COBOL
+    // level numbers of symbols and members), as every reserved field is.
+    void plainRecords(const Mark& since);
+
 private:
     // A condition's element over values and ranges kept by the store.
     TNconditionElement conditionElement(const std::string& name, const std::vector<ConditionValue>& values,

@@ -1,6 +1,7 @@
 #include "testhost/ProgramFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -13,6 +14,8 @@
 ProgramFileError::ProgramFileError(int line, const std::string& what) : std::runtime_error(what), line_(line) {}
 
 namespace {
+
+std::atomic<bool> plainByDefault{false};
 
 std::string trimmed(const std::string& s)
 {
@@ -90,12 +93,25 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
     host.addFrame(&main, 0x7FF00000, options.bits);
     program.context_ = &main;
 
+    const HostRecordStore::Mark mark = host.records().mark();
     DebuggeeLayout layout(host, options.bits, options.codePage, options.section);
     if (program.language_ == "cobol")
         CobolEntryReader(layout, program, main).read(lines);
     else
         CDeclarationReader(layout, program, unit).read(lines);
+    if (options.plainRecords)
+        host.records().plainRecords(mark);
     return program;
+}
+
+bool ProgramFile::plainRecordsByDefault()
+{
+    return plainByDefault.load();
+}
+
+void ProgramFile::setPlainRecordsByDefault(bool plain)
+{
+    plainByDefault.store(plain);
 }
 
 ProgramFile ProgramFile::readFile(const std::string& path, TestHost& host, const Options& options)

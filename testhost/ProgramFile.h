@@ -51,7 +51,16 @@ public:
         // The section the variables lie in (1 to 255; section n starts at
         // n * 0x10000), so that several programs share one host.
         unsigned section = 1;
+        // Records as a host that fills only the host format's own fields
+        // builds them: every reserved field zero and none of the fields this
+        // system adds (HostRecordStore::plainRecords).
+        bool plainRecords = plainRecordsByDefault();
     };
+
+    // The default of Options::plainRecords, false until a program sets it
+    // (a test program that runs its tables over plain records).
+    static bool plainRecordsByDefault();
+    static void setPlainRecordsByDefault(bool plain);
 
     // A variable of the program, or a member of one (COBOL subordinate
     // items, condition names): where it lies and how long it is.

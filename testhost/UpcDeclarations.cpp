@@ -60,10 +60,17 @@ struct CDeclarationReader::UpcState {
 
     // The block factor as the layout uses it: [] is one block of all.
     static std::uint64_t blockOf(const Shared& s) { return s.factor == 0 ? s.count : s.factor; }
-    unsigned owner(const Shared& s, std::uint64_t i) const { return static_cast<unsigned>((i / blockOf(s)) % threads); }
+    // Data of indefinite block size ([]) lies on thread 0 whole, one past its
+    // end included.
+    unsigned owner(const Shared& s, std::uint64_t i) const
+    {
+        return s.factor == 0 ? 0 : static_cast<unsigned>((i / blockOf(s)) % threads);
+    }
     // The element's place, in elements, within its owner's part.
     std::uint64_t localIndex(const Shared& s, std::uint64_t i) const
     {
+        if (s.factor == 0)
+            return i;
         const std::uint64_t b = blockOf(s);
         return (i / b / threads) * b + i % b;
     }
@@ -258,7 +265,10 @@ void CDeclarationReader::upcSharedPointer(const TypeP& element, std::uint64_t fa
         const std::uint64_t address = s.address + u.localIndex(s, i) * s.element->size;
         const std::vector<std::uint8_t> a = decimalimage::binary(static_cast<std::int64_t>(address), 8);
         const std::vector<std::uint8_t> t = decimalimage::binary(u.owner(s, i), 4);
-        const std::vector<std::uint8_t> ph = decimalimage::binary(static_cast<std::int64_t>(i % b), 4);
+        // Data of indefinite block size ([]) is one block without phases:
+        // a pointer into it has phase 0.
+        const std::uint64_t phase = s.factor == 0 ? 0 : i % b;
+        const std::vector<std::uint8_t> ph = decimalimage::binary(static_cast<std::int64_t>(phase), 4);
         std::copy(a.begin(), a.end(), bytes.begin());
         std::copy(t.begin(), t.end(), bytes.begin() + 8);
         std::copy(ph.begin(), ph.end(), bytes.begin() + 12);

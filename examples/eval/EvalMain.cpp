@@ -108,6 +108,7 @@ int main(int argc, char** argv)
         ProgramFile::Options o;
         o.bits = options.bits;
         o.codePage = options.codePage;
+        o.plainRecords = options.plainRecords;
         program = ProgramFile::readFile(file, host, o);
     } catch (const ProgramFileError& e) {
         std::cerr << file;

@@ -7,13 +7,14 @@ namespace evalhost {
 const char* EvalOptions::usage()
 {
     return "usage: norvexa-eval [--program FILE|c|cobol] [--bits 32|64] [--code-page N] [--rep N] [--depth N]\n"
-           "                    [--tsv] [--] EXPRESSION...\n"
+           "                    [--plain-records] [--tsv] [--] EXPRESSION...\n"
            "  --program   the debuggee: a program file, or the sample c (default) or cobol\n"
            "              (a program file's first line names its language: language c, c++,\n"
            "              cobol or fortran, or upc; see examples/c.prog, cpp.prog, fortran.prog,\n"
            "              upc.prog and cobol.prog):\n"
            "              C declares scalars, pointers, n-dimensional arrays, struct, union, enum, bit\n"
-           "              fields, typedef and long double; C++ classes with base classes too; Fortran\n"
+           "              fields, typedef and long double; C++ classes with base classes and static\n"
+           "              members (static int n; defined as int S::n = 1;) too; Fortran\n"
            "              writes integer(kind=N), real(8), double precision, logical, character(len=N),\n"
            "              complex, derived types (type ... end type), a pointer to a scalar (=> n) and\n"
            "              an allocatable, and arrays with bounds from 1 or its own, arr(0:4), stored\n"
@@ -21,13 +22,23 @@ const char* EvalOptions::usage()
            "              is m(2, 3)); UPC starts with threads N; and mythread T; then declares shared\n"
            "              scalars and arrays with a block factor (shared [4] int a[16], [] all on thread\n"
            "              0, none: 1), pointers to shared data (shared [4] int *p = &a[5]) and private\n"
-           "              pointers to the stopped thread's elements\n"
+           "              pointers to the stopped thread's elements; COBOL writes data description\n"
+           "              entries (PIC, USAGE, VALUE, OCCURS [DEPENDING ON], SIGN, JUSTIFIED, level 88)\n"
+           "              and SQL host-variable lines\n"
            "  --bits      the program's address size (default 64)\n"
-           "  --code-page the program's EBCDIC code page (default 1047)\n"
+           "  --code-page the program's EBCDIC code page (default 1047); those the tests load: 037, 273,\n"
+           "              277, 278, 280, 284, 285, 297, 500, 871, 1047 and 1140 to 1149 (another page that\n"
+           "              iconv knows as CPnnn or IBMnnn and whose blank is 0x40 is taken too)\n"
            "  --rep       the representation of each value (1 hexadecimal, 2 decimal, 3 octal, 4 binary,\n"
            "              8 floating point, 17 boolean, 22 character, ...; default 0: the value's default)\n"
            "  --depth     the levels of members and elements shown below a structure or array (default 2;\n"
            "              at most 100 elements of an array)\n"
+           "  --plain-records  build the host records with the host format's fields alone, every\n"
+           "              reserved field zero: no bool mark on a bool bit field, no OCCURS DEPENDING ON\n"
+           "              record on a table, no largest length on the group that holds the count, no\n"
+           "              COBOL level numbers (a MOVE into such a group then moves its present length,\n"
+           "              a count outside its table's bounds is not named, a store into a bool bit\n"
+           "              field cuts the value to the field's bit, a result name has no level)\n"
            "  --tsv       one tab-separated line per expression: expression, build, validate and\n"
            "              evaluate statuses, test answer, result name, changed bytes VAR=BEFORE>AFTER,\n"
            "              the value, the error text (or the step that failed: root node, format)\n"
@@ -49,6 +60,10 @@ std::string EvalOptions::parse(const std::vector<std::string>& arguments)
         }
         if (a == "--tsv") {
             tsv = true;
+            continue;
+        }
+        if (a == "--plain-records") {
+            plainRecords = true;
             continue;
         }
         if (a == "--help" || a == "-h") {

@@ -7,7 +7,8 @@
 namespace evalhost {
 
 // The command line of norvexa-eval:
-//     norvexa-eval [--program FILE|c|cobol] [--bits 32|64] [--code-page N] [--rep N] [--depth N] [--tsv]
+//     norvexa-eval [--program FILE|c|cobol] [--bits 32|64] [--code-page N] [--rep N] [--depth N]
+//                  [--plain-records] [--tsv]
 //                  EXPRESSION...
 struct EvalOptions {
     std::string program = "c"; // a file, or the name of a shipped sample
@@ -15,6 +16,7 @@ struct EvalOptions {
     std::string codePage{};
     unsigned representation = 0; // 0: each value's default
     unsigned depth = 2;          // levels of members and elements shown below an aggregate
+    bool plainRecords = false;   // records with the host format's fields alone
     bool tsv = false;
     bool help = false;
     std::vector<std::string> expressions{};

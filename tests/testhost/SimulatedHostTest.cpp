@@ -181,6 +181,11 @@ TEST(CodePages, NamesAndConversions)
     EXPECT_EQ(codepage::iconvName(nullptr), "CP1047");
     EXPECT_EQ(codepage::iconvName("nonsense"), "");
     EXPECT_EQ(codepage::iconvName("QUV-1200"), "UTF-16BE");
+#if !defined(_WIN32)
+    // A page iconv knows by its IBMnnn name alone.
+    EXPECT_EQ(codepage::iconvName("277"), "IBM277");
+    EXPECT_EQ(codepage::iconvName("QUV-0278"), "CP278");
+#endif
 
     unsigned char ebcdic[8] = {};
     ASSERT_EQ(codepage::convert("QUV-1047", 0, "AB", 2, ebcdic, sizeof ebcdic), 2);

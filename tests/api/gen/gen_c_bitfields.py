@@ -44,6 +44,13 @@ Lines (tab-separated):
 structure and the scalars in S (the test compares every other byte
 unchanged).
 
+A store into a bool field gives 0 or 1 only where the host's integer record
+carries the bool mark: a host of plain records (the suite's second run of
+the tables) stores the value cut to the field's bit, as a store into an
+unsigned char field of one bit does. Where that answer differs, the S row
+has a fourth field: the items after the statement with plain records, from
+gcc (g++) running the same statement on the field declared so.
+
 Run: python3 gen_c_bitfields.py  (needs gcc and g++)
 """
 import os
@@ -103,8 +110,9 @@ class Struct:
     def __init__(self, name, fields, units, target, kind):
         self.name, self.fields, self.units, self.target, self.kind = name, fields, units, target, kind
 
-    def declaration(self):
-        members = "; ".join(f"{f.ctype} {n} : {f.width}" for n, f in self.fields)
+    def declaration(self, plain=False):
+        members = "; ".join(f"{'unsigned char' if plain and f.ctype == 'bool' else f.ctype} {n} : {f.width}"
+                            for n, f in self.fields)
         values = ", ".join(str(f.value) if f.ctype != "bool" else ("true" if f.value else "false")
                            for _, f in self.fields)
         return f"struct {self.name}_t {{ {members}; }} {self.name} = {{{values}}};"
@@ -202,14 +210,14 @@ def bool_rows(s, language):
     return statements, conditions
 
 
-def declarations(language, structs):
+def declarations(language, structs, plain=False):
     lines = [f"{t} {n} = {SCALAR_INIT[n]};" for n, t, _ in SCALARS]
-    lines += [s.declaration() for s in structs]
+    lines += [s.declaration(plain) for s in structs]
     return lines
 
 
-def program(language, structs, statements, conditions):
-    decls = "\n".join(declarations(language, structs))
+def program(language, structs, statements, conditions, plain=False):
+    decls = "\n".join(declarations(language, structs, plain))
     reset = [f"    {n} = {SCALAR_INIT[n]};" for n, _, _ in SCALARS]
     for s in structs:
         for n, f in s.fields:
@@ -271,18 +279,27 @@ def generate(language, stem):
     if answers32 is None:
         print(f"{language}: no 32-bit program runs here; the 64-bit values stand for both", file=sys.stderr)
         answers32 = answers
-    for bits, lines in ((64, answers), (32, answers32)):
+    # The same statements on bool fields declared unsigned char: a host of
+    # plain records stores so.
+    plain_source = program(language, structs, statements, conditions, plain=True)
+    plain_answers = run(language, plain_source, "-m64")
+    plain_answers32 = run(language, plain_source, "-m32") or plain_answers
+    for bits, lines, plain_lines in ((64, answers, plain_answers), (32, answers32, plain_answers32)):
         initial = {s.name: s.image({n: f.value for n, f in s.fields}, bits) for s in structs}
         first = scalar_items([SCALAR_INIT["ll"], SCALAR_INIT["ull"], SCALAR_INIT["u"], SCALAR_INIT["d"]])
         rows = ["I\t" + " ".join(first + [f"{n}={img}" for n, img in initial.items()])]
-        for line in lines:
+        def items_of(s, words):
+            bar = words.index("|")
+            values = {n: int(x) for (n, _), x in zip(s.fields, words[2:bar])}
+            return " ".join([f"{s.name}={s.image(values, bits)}"] + scalar_items(words[bar + 1:]))
+
+        for line, plain_line in zip(lines, plain_lines):
             words = line.split()
             if words[0] == "S":
                 s, text = statements[int(words[1])]
-                bar = words.index("|")
-                values = {n: int(x) for (n, _), x in zip(s.fields, words[2:bar])}
-                items = [f"{s.name}={s.image(values, bits)}"] + scalar_items(words[bar + 1:])
-                rows.append(f"S\t{text}\t{' '.join(items)}")
+                items = items_of(s, words)
+                plain_items = items_of(s, plain_line.split())
+                rows.append(f"S\t{text}\t{items}" + (f"\t{plain_items}" if plain_items != items else ""))
             else:
                 rows.append(f"C\t{conditions[int(words[1])][1]}\t{'T' if words[2] == '1' else 'F'}")
         rows += [value_row(s, bits) for s in structs]

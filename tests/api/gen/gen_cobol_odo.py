@@ -20,7 +20,9 @@ CobolOdoMovesTest.cpp runs through the entry points, in programs of 32- and
 Lines of the table: "program <entry>" (the records, in program-file form),
 then "cond|<group>|<text>|T or F|<setup>" and
 "stmt|<group>|<text>|<hex>|<setup>", the setup, when not empty, being
-statements separated by ";" run first.
+statements separated by ";" run first; a row whose answer a host of plain
+records gives otherwise (a move into a group that holds its count) ends
+with "|plain".
 """
 import os
 import sys
@@ -112,6 +114,18 @@ ROWS = [
 ]
 
 
+# The groups that hold their own count, which the host's record marks with
+# their largest length: a host of plain records, whose records carry no such
+# mark, moves into them at the length the count gives (and refuses a count
+# outside the table's bounds), so a move into one answers otherwise there.
+# Such rows end with the field "plain".
+HOLDERS = {"G", "R2", "W", "WG"}
+
+
+def plain_differs(kind, text):
+    return kind == "stmt" and text.startswith("MOVE ") and text.rsplit(" TO ", 1)[-1].strip() in HOLDERS
+
+
 def mainframe(raw):
     """The EBCDIC image of text bytes, LOW-VALUE and HIGH-VALUE kept."""
     return b"".join(bytes([b]) if b in (0x00, 0xFF) else bytes([b]).decode("ascii").encode("cp037") for b in raw)
@@ -135,7 +149,7 @@ def main():
                 sys.exit(f"{text}: {answer}")
             else:
                 answer = answer[0]
-            lines.append(f"{kind}|{group}|{text}|{answer}|{setup}")
+            lines.append(f"{kind}|{group}|{text}|{answer}|{setup}" + ("|plain" if plain_differs(kind, text) else ""))
     with open(os.path.join(here, "..", "data", "cobol_odo.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
 

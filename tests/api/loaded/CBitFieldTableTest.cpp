@@ -149,12 +149,20 @@ TEST_P(CppBitFields, BoolFieldsAnswerAsGxx)
 }
 
 // A change through a bool field's node converts as a store does: 2 and 0.5
-// set the field to 1, 0 clears it; the neighbours keep their bits.
+// set the field to 1, 0 clears it; the neighbours keep their bits. Over
+// plain records (no bool mark) the value is cut to the field's bit instead.
 TEST_P(CppBitFields, ChangeThroughTheNodeOfABoolFieldSetsZeroOrOne)
 {
     const ProgramFile::Variable* b = program.find("b1");
     ASSERT_NE(b, nullptr);
-    for (const auto& [text, on] : {std::pair{"2", 1}, {"0.5", 1}, {"0", 0}, {"256", 1}}) {
+    const bool plain = ProgramFile::plainRecordsByDefault();
+    const struct {
+        const char* text;
+        int on;
+        int plainOn; // without the bool mark
+    } changes[] = {{"2", 1, 0}, {"0.5", 1, 0}, {"0", 0, 0}, {"256", 1, 0}, {"3", 1, 1}};
+    for (const auto& [text, markedOn, plainOn] : changes) {
+        const int on = plain ? plainOn : markedOn;
         SCOPED_TRACE(text);
         restore();
         {

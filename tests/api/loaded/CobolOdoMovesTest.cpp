@@ -99,9 +99,13 @@ TEST_P(CobolOdoMoves, CountsOutsideTheirBoundsAreRefusedNamingTheCount)
             setCount(c.count, c.digits);
             // A relation is tested too.
             const bool condition = text.find(" = ") != std::string::npos && text.rfind("COMPUTE ", 0) != 0;
+            // Records without the count's bounds (plain records) cannot name
+            // them: the refusal names the table's object only.
             expectRefusedUnchanged(text, 10000,
-                                   std::string("The OCCURS DEPENDING ON count of ") + c.names +
-                                       " is outside the table's bounds.",
+                                   ProgramFile::plainRecordsByDefault()
+                                       ? std::string("The OCCURS DEPENDING ON object of ")
+                                       : std::string("The OCCURS DEPENDING ON count of ") + c.names +
+                                             " is outside the table's bounds.",
                                    condition);
         }
 }

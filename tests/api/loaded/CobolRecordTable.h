@@ -7,7 +7,9 @@
 // program-file form), "extra <entry>" (items the program file adds after the
 // record), then "cond|<fault>|<text>|T or F|<setup>" and
 // "stmt|<fault>|<text>|<hex>|<setup>", the setup being statements separated
-// by ";" run first.
+// by ";" run first. A row that ends with "|plain" answers otherwise over
+// plain records (ProgramFile::Options::plainRecords: the suite's second run
+// of the tables); there it is run but its answer is not compared.
 
 #include <algorithm>
 #include <cstdint>
@@ -36,6 +38,7 @@ struct Row {
     std::string text;
     std::string answer; // T or F; the record's bytes in hexadecimal
     std::vector<std::string> setup;
+    bool plainDiffers = false; // the answer differs over plain records
 };
 
 struct Table {
@@ -61,8 +64,10 @@ inline Table readTable(const std::string& file)
         std::getline(fields, r.fault, '|');
         std::getline(fields, r.text, '|');
         std::getline(fields, r.answer, '|');
-        std::string setup;
+        std::string setup, plain;
         std::getline(fields, setup, '|');
+        std::getline(fields, plain, '|');
+        r.plainDiffers = plain == "plain";
         std::istringstream statements(setup);
         for (std::string s; std::getline(statements, s, ';');)
             if (!s.empty())
@@ -207,6 +212,10 @@ protected:
                 ASSERT_EQ(set.evaluated, 0) << statement << ": " << set.error;
             }
             const std::vector<std::uint8_t> before = storage();
+            if (r.plainDiffers && ProgramFile::plainRecordsByDefault()) {
+                run(r.text, r.kind == "cond");
+                continue;
+            }
             if (r.kind == "cond") {
                 const Outcome o = run(r.text, true);
                 EXPECT_EQ(o.validated, 0) << o.error;

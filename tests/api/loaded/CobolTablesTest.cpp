@@ -207,9 +207,13 @@ TEST_P(CobolTables, CountsOutsideTheirBoundsRefuseWhatNeedsTheTablesLength)
             restore();
             host->memory().store(addressOf(c.count), digits);
             const bool condition = text.rfind("MOVE ", 0) != 0 && text.rfind("COMPUTE ", 0) != 0;
+            // Records without the count's bounds (plain records) cannot name
+            // them: the refusal names the table's object only.
             expectRefusedUnchanged(text, 10000,
-                                   std::string("The OCCURS DEPENDING ON count of ") + c.names +
-                                       " is outside the table's bounds.",
+                                   ProgramFile::plainRecordsByDefault()
+                                       ? std::string("The OCCURS DEPENDING ON object of ")
+                                       : std::string("The OCCURS DEPENDING ON count of ") + c.names +
+                                             " is outside the table's bounds.",
                                    condition);
         }
         // The items before the table stay.

@@ -5,7 +5,9 @@
 // through the entry points a host calls (build, validate, evaluate,
 // DbgTestExpr) in programs of 32- and 64-bit addresses. Each row starts from
 // the program's initial storage; after a statement every byte of every item
-// is compared, and the bytes between the items (none may change).
+// is compared, and the bytes between the items (none may change). Over
+// plain records (the suite's api.loaded.plain run) a statement row that
+// gives the items plain records leave is compared with those.
 
 #include <array>
 #include <cstdint>
@@ -57,15 +59,19 @@ struct Row {
     char kind = 0;                                          // I, S, C or R
     std::string text;                                       // the statement or condition
     std::vector<std::pair<std::string, std::string>> items; // name, hex
+    // An S row's items where a host of plain records must leave others
+    // (the program read with ProgramFile::Options::plainRecords).
+    std::vector<std::pair<std::string, std::string>> plainItems;
     bool truth = false;
     int line = 0;
     std::vector<std::string> more; // the fields after an R row's text
 };
 
 // The rows of a table: I the initial items, S a statement and the items
-// after it, C a condition and its truth, R a text refused at validation
-// (and what the refusal shows, where the table says it); the fields after
-// the text of any other kind of row are its more.
+// after it (and, where plain records must leave others, those), C a
+// condition and its truth, R a text refused at validation (and what the
+// refusal shows, where the table says it); the fields after the text of any
+// other kind of row are its more.
 inline std::vector<Row> readTable(const std::string& file)
 {
     std::vector<Row> rows;
@@ -95,13 +101,17 @@ inline std::vector<Row> readTable(const std::string& file)
             else
                 r.more.assign(fields.begin() + 2, fields.end());
         }
-        if (items != nullptr) {
-            std::stringstream words(*items);
+        auto readItems = [](const std::string& text, std::vector<std::pair<std::string, std::string>>& out) {
+            std::stringstream words(text);
             for (std::string word; words >> word;) {
                 const std::size_t eq = word.find('=');
-                r.items.emplace_back(word.substr(0, eq), word.substr(eq + 1));
+                out.emplace_back(word.substr(0, eq), word.substr(eq + 1));
             }
-        }
+        };
+        if (items != nullptr)
+            readItems(*items, r.items);
+        if (r.kind == 'S' && fields.size() > 3)
+            readItems(fields[3], r.plainItems);
         rows.push_back(r);
     }
     return rows;
@@ -271,7 +281,8 @@ protected:
     std::vector<std::uint8_t> expected(const Row& r)
     {
         std::vector<std::uint8_t> bytes = initial;
-        for (const auto& [name, text] : r.items) {
+        const bool plain = ProgramFile::plainRecordsByDefault() && !r.plainItems.empty();
+        for (const auto& [name, text] : plain ? r.plainItems : r.items) {
             const ProgramFile::Variable* v = program.find(name);
             EXPECT_NE(v, nullptr) << name;
             if (v == nullptr || text.size() != 2u * v->size) {

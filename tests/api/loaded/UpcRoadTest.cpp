@@ -103,7 +103,7 @@ protected:
         dbg.release(nodes, result, type, rep);
     }
 
-    void fresh()
+    void fresh(const std::string& text = program)
     {
         if (host != nullptr)
             evaluator.terminate();
@@ -111,7 +111,7 @@ protected:
         ASSERT_EQ(evaluator.initialize(*host), 1);
         ProgramFile::Options options;
         options.bits = GetParam();
-        file = ProgramFile::read(program, *host, options);
+        file = ProgramFile::read(text, *host, options);
     }
 
     // What the road to a value's tree made; released by release().
@@ -325,6 +325,73 @@ TEST_P(UpcRoadTest, PointersToSharedDataStepThroughBlocksAndThreads)
     };
     for (const Row& r : rows)
         run(r);
+}
+
+// A pointer to shared data that the program file initialises holds the
+// image the library's own store of the same value writes: for data of every
+// block factor ([] included, where every pointer has phase 0), at every
+// element and one past the last. Through such a pointer the stopped thread
+// reads its element, steps and subtracts.
+TEST_P(UpcRoadTest, InitialisedPointersHoldWhatTheLibrarysStoreWrites)
+{
+    const struct {
+        const char* name;
+        const char* factor;
+    } arrays[] = {{"x0", "[]"}, {"x1", ""}, {"x2", "[2]"}, {"x3", "[3]"}, {"x5", "[5]"}};
+    constexpr unsigned count = 7;
+    std::string text = "language upc\nthreads 3;\nmythread 0;\n";
+    for (const auto& a : arrays)
+        text += std::string("shared ") + a.factor + " int " + a.name + "[7] = {10, 11, 12, 13, 14, 15, 16};\n";
+    for (const auto& a : arrays)
+        for (unsigned i = 0; i <= count; ++i)
+            text += std::string("shared ") + a.factor + " int *p" + a.name + "_" + std::to_string(i) + " = &" + a.name +
+                    "[" + std::to_string(i) + "];\n";
+    fresh(text);
+    for (const auto& a : arrays) {
+        for (unsigned i = 0; i <= count; ++i) {
+            const std::string pointer = std::string("p") + a.name + "_" + std::to_string(i);
+            SCOPED_TRACE(pointer);
+            const std::vector<std::uint8_t> initialised = bytes(pointer.c_str());
+            host->memory().store(file.find(pointer)->address, std::vector<std::uint8_t>(16, 0));
+            std::string store = pointer + " = &" + a.name + "[" + std::to_string(i) + "]";
+            ExpressionRepresentation* rep = nullptr;
+            ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(store.data()), file.context(), upcLanguage, 0, &rep),
+                      0);
+            StackItem* type = nullptr;
+            StackItem* result = nullptr;
+            UBYTE1* name = nullptr;
+            EXPECT_EQ(dbg.validate(rep, file.context(), &type), 1003);
+            EXPECT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
+            release({}, result, type, rep);
+            EXPECT_EQ(bytes(pointer.c_str()), initialised);
+        }
+    }
+    // [] data lies on thread 0, the stopped thread: read through a pointer
+    // into it, stepped and subtracted.
+    const Row rows[] = {{"*px0_2", 0, 0, "12"},
+                        {"*(px0_2 + 1)", 0, 0, "13"},
+                        {"px0_2 - &x0[0]", 0, 0, "2"},
+                        {"px0_7 - px0_2", 0, 0, "5"},
+                        {"px0_2[-2]", 0, 0, "10"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        std::string t = r.text;
+        ExpressionRepresentation* rep = nullptr;
+        ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(t.data()), file.context(), upcLanguage, 0, &rep), 0);
+        StackItem* type = nullptr;
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        EXPECT_EQ(dbg.validate(rep, file.context(), &type), 0);
+        EXPECT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
+        UpdateTreeNode* node = nullptr;
+        UBYTE1* value = nullptr;
+        if (result != nullptr && dbg.rootNode(result, &node) == 0) {
+            EXPECT_EQ(dbg.format(node, 0, result, &value, 256), 0);
+            EXPECT_STREQ(value != nullptr ? reinterpret_cast<const char*>(value) : "<null>", r.value.c_str());
+            release({node}, nullptr, nullptr, nullptr);
+        }
+        release({}, result, type, rep);
+    }
 }
 
 TEST_P(UpcRoadTest, StoresChangeLocalElementsAndPointersAndARefusedOneNothing)

@@ -425,6 +425,17 @@ TEST_F(ProgramFileTest, FloatingConstantsAreRoundedOnceAtTheirTypesPrecision)
          "3FFF0000000000000000000000000001"},
         {"1.18973149535723176508575932662800702e4932L", "7FFEFFFFFFFFFFFFFFFFFFFFFFFFFFFF"},
         {"3.36210314311209350626267781732175260e-4932L", "00010000000000000000000000000000"},
+        // Below the normal range: subnormals, rounded to the nearest
+        // multiple of 2^-16494, as gcc rounds the same binary128 constants.
+        {"1e-4940L", "00000000000CC64F1CC4376F7DA08F39"},
+        {"-1e-4940L", "80000000000CC64F1CC4376F7DA08F39"},
+        {"1.6e-4965L", "00000000000000000000000000000002"},
+        {"6.47517511943802511092443895822764655e-4966L", "00000000000000000000000000000001"},
+        {"3.3e-4966L", "00000000000000000000000000000001"},
+        {"3.2e-4966L", "00000000000000000000000000000000"},
+        {"1e-5000L", "00000000000000000000000000000000"},
+        {"3.36210314311209350626267781732175259e-4932L", "00010000000000000000000000000000"},
+        {"3.3621031431120935062626778173217e-4932L", "0000FFFFFFFFFFFFFFFFFFFFFFFFFFAF"},
     };
     for (const Row& r : longDoubles) {
         SCOPED_TRACE(r.constant);
@@ -446,6 +457,20 @@ TEST_F(ProgramFileTest, FloatingConstantsAreRoundedOnceAtTheirTypesPrecision)
     for (const Other& r : others) {
         SCOPED_TRACE(r.declaration);
         read(std::string("language c\n") + r.declaration + "\n");
+        EXPECT_EQ(bytes("x"), r.bytes);
+    }
+    // Fortran: a q exponent makes a 16-byte real constant, d a double
+    // precision one, none a default real (gfortran's images).
+    const Other fortran[] = {
+        {"real(kind=16) :: x = 0.1q0", "3FFB999999999999999999999999999A"},
+        {"real(kind=16) :: x = 0.1", "3FFB99999A0000000000000000000000"},
+        {"real(kind=16) :: x = 0.1d0", "3FFB999999999999A000000000000000"},
+        {"real(kind=16) :: x = -2.5Q-3", "BFF647AE147AE147AE147AE147AE147B"},
+        {"real(kind=16) :: x = 1q-4940", "00000000000CC64F1CC4376F7DA08F39"},
+    };
+    for (const Other& r : fortran) {
+        SCOPED_TRACE(r.declaration);
+        read(std::string("language fortran\n") + r.declaration + "\n");
         EXPECT_EQ(bytes("x"), r.bytes);
     }
 }
@@ -534,6 +559,10 @@ TEST_F(ProgramFileTest, CodePageAndLanguageReachTheContexts)
     } rows[] = {
         {"c", "", 1, false, "7C"},
         {"C", "273", 1, false, "B5"},
+#if !defined(_WIN32)
+        // iconv knows page 277 as IBM277 only.
+        {"C", "277", 1, false, "80"},
+#endif
         {"fortran", "1047", 11, true, "7C"},
     };
     for (const Row& r : rows) {
@@ -875,8 +904,20 @@ TEST_F(ProgramFileTest, ABadLineIsReportedWithItsNumber)
         {"language c\nstruct N { int v;\nstruct N n; } x;\n", 3, "member n of an incomplete struct"},
         {"language c\nstruct N { int v;\nstruct N a[2]; } x;\n", 3, "member a of an incomplete struct"},
         {"language c\nlong double x = 1e5000L;\n", 2, "outside the range of binary128"},
-        {"language c\nlong double x = 1e-4940L;\n", 2, "outside the range of binary128"},
-        {"language c\ndouble x = 1e400;\n", 2, "bad number 1e400"},
+        // An unsuffixed constant is a double, whatever receives it.
+        {"language c\ndouble x = 1e400;\n", 2, "1e400 is a double constant outside the range of double"},
+        {"language c\nlong double x = 1e400;\n", 2, "1e400 is a double constant outside the range of double"},
+        {"language c\nfloat x = 1e40f;\n", 2, "1e40f is a float constant outside the range of float"},
+        {"language fortran\nreal(kind=16) :: q = 1q5000\n", 2, "outside the range of binary128"},
+        {"language fortran\ndouble precision :: d = 1d400\n", 2, "outside the range of double precision"},
+        {"language c\nstruct S { static int n; int v; } s;\n", 2,
+         "a static member of a struct: only C++ classes have static members"},
+        {"language c++\nstruct S { static int n; };\nint S::m = 1;\n", 3, "S has no static member m"},
+        {"language c++\nstruct S { static int n; };\nlong S::n = 1;\n", 3,
+         "the definition of S::n does not match its declaration (line 2)"},
+        {"language c++\nstruct S { static int n; };\nint S::n = 1;\nint S::n = 2;\n", 4, "S::n defined twice"},
+        {"language c++\nint T::n = 1;\n", 2, "T is no class"},
+        {"language c++\nstruct S { static int n : 3; };\n", 2, "cannot be a bit field"},
         {"language c\nlong double x = 1.5q;\n", 2, "bad number 1.5q"},
         {"language c\nchar c = 'ab';\n", 2, "one character"},
         {"language c\nchar t[2] = \"abc\";\n", 2, "longer than the array"},
@@ -919,7 +960,19 @@ TEST_F(ProgramFileTest, ABadLineIsReportedWithItsNumber)
         {"language cobol\n01 G.\n 50 F PIC X.\n", 3, "not 01 to 49"},
         {"language cobol\n05 F PIC X.\n", 2, "outside a record"},
         {"language cobol\n88 C VALUE 1.\n", 2, "without a data item"},
-        {"language cobol\n01 G.\n 05 F PIC X JUSTIFIED.\n", 3, "unknown clause"},
+        {"language cobol\n01 G.\n 05 F PIC X JUSTIFY.\n", 3, "unknown clause \"JUSTIFY\""},
+        {"language cobol\n01 G.\n 05 F PIC 9(3) JUSTIFIED RIGHT.\n", 3, "JUSTIFIED is for alphanumeric"},
+        {"language cobol\n01 G.\n 05 F PIC ZZ9 JUST.\n", 3, "not for PIC ZZ9"},
+        {"language cobol\n01 G.\n 05 F PIC XXBX JUST RIGHT.\n", 3, "not for PIC XXBX"},
+        {"language cobol\n01 G.\n 05 F COMP-2 JUST.\n", 3, "not for a COMP-1, COMP-2 or INDEX item"},
+        {"language cobol\n01 G JUSTIFIED.\n 05 F PIC X.\n", 2, "takes no PIC, USAGE, SIGN or JUSTIFIED"},
+        {"language cobol\n01 G.\n 05 F PIC X JUST JUST.\n", 3, "JUSTIFIED given twice"},
+        {"language cobol\n01 G.\n 05 F PIC Z9PPCR.\n", 3, "bad P positions"},
+        {"language cobol\n01 G.\n 05 F PIC -PP99.\n", 3, "bad P positions"},
+        {"language cobol\n01 G.\n 05 F PIC VPP99+.\n", 3, "bad P positions"},
+        {"language cobol\n01 G.\n 05 F PIC Z9.9PP.\n", 3, "bad P positions"},
+        {"language cobol\n01 G.\n 05 F PIC Z9P9.\n", 3, "bad P positions"},
+        {"language cobol\n01 G.\n 05 F PIC X BLANK WHEN ZERO.\n", 3, "unknown clause \"BLANK\""},
         {"language cobol\n01 G.\n 05 F PIC X\n", 3, "a period expected"},
         {"language cobol\n01 G.\n 05 F PIC Q(3).\n", 3, "bad PIC"},
         {"language cobol\n01 G.\n 05 F PIC 9(19) COMP.\n", 3, "too many digits"},

@@ -1,0 +1,126 @@
+// C++ static data members of program files through the loaded library, in
+// both address sizes: not part of the object (sizeof and the other members
+// as g++ lays them out), their storage the definition's (int S::cnt = 12;)
+// or the class's initialiser, reached by S::cnt and by s1.cnt alike. The
+// answers are g++'s (-funsigned-char) for the same declarations.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "testhost/LoadedEvaluator.h"
+#include "testhost/ProgramFile.h"
+#include "testhost/RoadEntries.h"
+#include "testhost/TestHost.h"
+
+namespace {
+
+constexpr UBYTE4 cppLanguage = 2;
+
+const char* const program =
+    "language c++\n"
+    "struct S { static int cnt; int v; } s1 = {3};\n"
+    "int S::cnt = 12;\n"
+    "class C { public: static const int k = 5; static double d; int a; char b; } c1 = {1, 'x'};\n"
+    "double C::d = 2.5;\n"
+    "struct E { static int n; };\n"
+    "int E::n = 4;\n"
+    "E e1;\n"
+    "struct A { static int arr[3]; short s; } a1 = {7};\n"
+    "int A::arr[3] = {1, 2, 3};\n"
+    "struct D : S { static long w; int z; } d1;\n"
+    "long D::w = -9;\n";
+
+class CppStaticMembers : public ::testing::TestWithParam<unsigned> {
+protected:
+    void SetUp() override
+    {
+        host = std::make_unique<TestHost>(false);
+        ASSERT_EQ(evaluator.initialize(*host), 1);
+        ProgramFile::Options options;
+        options.bits = GetParam();
+        file = ProgramFile::read(program, *host, options);
+    }
+    void TearDown() override { evaluator.terminate(); }
+
+    // The text's value formatted in its default representation, or its
+    // statuses when a step fails.
+    std::string value(const std::string& text, UBYTE2 validation = 0)
+    {
+        std::string buffer = text;
+        ExpressionRepresentation* rep = nullptr;
+        if (dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), file.context(), cppLanguage, 0, &rep) != 0)
+            return "build failed";
+        StackItem* type = nullptr;
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        std::string shown;
+        const UBYTE2 validated = dbg.validate(rep, file.context(), &type);
+        EXPECT_EQ(validated, validation) << text;
+        const UBYTE2 evaluated = validated < 10000 ? dbg.evaluate(rep, file.context(), &result, &name) : validated;
+        UpdateTreeNode* node = nullptr;
+        UBYTE1* formatted = nullptr;
+        if (evaluated == 0 && dbg.rootNode(result, &node) == 0 && dbg.format(node, 0, result, &formatted, 256) == 0 &&
+            formatted != nullptr)
+            shown = reinterpret_cast<const char*>(formatted);
+        else
+            shown = "status " + std::to_string(evaluated);
+        dbg.release(node != nullptr ? std::vector<UpdateTreeNode*>{node} : std::vector<UpdateTreeNode*>{}, result, type,
+                    rep);
+        return shown;
+    }
+
+    LoadedEvaluator evaluator{NORVEXA_LIBRARY_FILE};
+    RoadEntries dbg{evaluator};
+    std::unique_ptr<TestHost> host;
+    ProgramFile file;
+};
+
+TEST_P(CppStaticMembers, LieOutsideTheObjectAndAreReachedByClassAndObject)
+{
+    const struct {
+        const char* text;
+        const char* value; // g++'s value, as the library shows it
+    } rows[] = {
+        {"s1.v", "3"},
+        {"sizeof(S)", "4"},
+        {"S::cnt", "12"},
+        {"s1.cnt", "12"},
+        {"C::k", "5"},
+        {"C::d", "+.25000000000000000E+01"},
+        {"c1.d", "+.25000000000000000E+01"},
+        {"c1.a", "1"},
+        {"c1.b", "'x'"},
+        {"sizeof(C)", "8"},
+        {"sizeof(E)", "1"},
+        {"E::n", "4"},
+        {"e1.n", "4"},
+        {"A::arr[1]", "2"},
+        {"a1.arr[2]", "3"},
+        {"sizeof(A)", "2"},
+        {"a1.s", "7"},
+        {"sizeof(D)", "8"},
+        {"D::w", "-9"},
+        {"d1.cnt", "12"},
+        {"d1.w", "-9"},
+        {"&s1.cnt == &S::cnt", "TRUE"},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(value(r.text), r.value) << r.text;
+    // One storage: a store through the class shows through every object.
+    EXPECT_EQ(value("S::cnt = 13", 1003), "13");
+    EXPECT_EQ(value("s1.cnt"), "13");
+    EXPECT_EQ(value("d1.cnt"), "13");
+    EXPECT_EQ(value("s1.cnt = 14", 1003), "14");
+    EXPECT_EQ(value("S::cnt"), "14");
+    EXPECT_EQ(value("s1.v"), "3");
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CppStaticMembers, ::testing::Values(32u, 64u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "bits" + std::to_string(info.param);
+                         });
+
+} // namespace

@@ -5,16 +5,18 @@
 
 namespace {
 
-TEST(InvalidOpNames, TableRunsFromCodeOneToFiftyOneInOrder)
+TEST(InvalidOpNames, TableRunsFromCodeOneToFiftyOneInOrderThenFiftyThree)
 {
     EXPECT_EQ(InvalidOp::nameTable[0].code, 1);
     EXPECT_STREQ(InvalidOp::nameTable[0].name, "RTRC_NotSupported");
     int rows = 0;
     while (InvalidOp::nameTable[rows].name != nullptr) {
-        EXPECT_EQ(InvalidOp::nameTable[rows].code, rows + 1);
+        EXPECT_EQ(InvalidOp::nameTable[rows].code, rows < 51 ? rows + 1 : rows + 2);
         ++rows;
     }
-    EXPECT_EQ(rows, 51);
+    EXPECT_EQ(rows, 52);
+    EXPECT_EQ(InvalidOp::nameTable[51].code, InvalidOp::RTRC_FloatOutOfRange);
+    EXPECT_STREQ(InvalidOp::nameTable[51].name, "RTRC_FloatOutOfRange");
     EXPECT_EQ(InvalidOp::nameTable[45].code, InvalidOp::RTRC_FIXME);
     EXPECT_STREQ(InvalidOp::nameTable[45].name, "RTRC_FIXME");
     EXPECT_EQ(InvalidOp::nameTable[46].code, InvalidOp::RTRC_SizeError);
@@ -48,6 +50,8 @@ TEST(InvalidOpNames, LookupByCode)
         {50, "RTRC_BadDependingOnCount"},
         {51, "RTRC_TextNotNumber"},
         {52, "Unknown"},
+        {53, "RTRC_FloatOutOfRange"},
+        {54, "Unknown"},
         {-1, "Unknown"},
     };
     for (const auto& c : cases)

@@ -39,6 +39,7 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_notRefModifiable ", false, 125, 125, statusBuildFailed},
     {"ParseError::t_literalTooLong ", false, 135, 135, statusBuildFailed},
     {"ParseError::t_emptyTerminatedLiteral ", false, 136, 136, statusBuildFailed},
+    {"ParseError::t_literalOutOfRange ", false, 149, 149, statusBuildFailed},
 };
 
 using F = EvaluationFailure;
@@ -96,8 +97,10 @@ const EvaluationFailure evaluationFailures[] = {
     /* 49 RTRC_NoPower                    */ {statusFailure, 97, F::noInsert, false, false},
     /* 50 RTRC_BadDependingOnCount        */ {statusFailure, 131, F::insertOrExpression, false, false},
     /* 51 RTRC_TextNotNumber              */ {statusFailure, 137, F::insertOrExpression, false, false},
+    /* 52 (none)                          */ {statusFailure, 0, F::noInsert, false, false},
+    /* 53 RTRC_FloatOutOfRange            */ {statusFailure, 148, F::expressionAndText, false, false},
 };
-static_assert(std::size(evaluationFailures) == 52);
+static_assert(std::size(evaluationFailures) == 54);
 
 } // namespace
 

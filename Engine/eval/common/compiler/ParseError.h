@@ -45,7 +45,10 @@ public:
         // The text: a COBOL literal longer than its load carries (its start);
         // the second text: the limit, in the literal's characters.
         t_literalTooLong = 29,
-        t_emptyTerminatedLiteral = 30 // the text: the null-terminated literal
+        t_emptyTerminatedLiteral = 30, // the text: the null-terminated literal
+        // The text: a floating literal beyond its kind's range; the second
+        // text: the kind.
+        t_literalOutOfRange = 31
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

@@ -72,6 +72,10 @@ public:
         // Text read as a number (an alphanumeric or national item, a
         // literal) that holds no number: it is no numeric data item.
         RTRC_TextNotNumber = 51,
+        // A floating value whose value cut toward zero lies outside the
+        // range of the integer type it is converted to (or a NaN): the text
+        // names the value, the type and its range.
+        RTRC_FloatOutOfRange = 53,
     };
 
     // One row of the name table: a code and its name. The table lists the

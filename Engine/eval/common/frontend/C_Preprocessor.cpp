@@ -846,7 +846,7 @@ void C_Preprocessor::refuseLiteralOutOfRange(const std::string& literal, unsigne
 {
     std::string& kind = threadOwned<std::string>([] {});
     kind = services.isFortran() ? "REAL(" + std::to_string(bytes) + ")" : "float";
-    kind += bytes == 4    ? ", whose magnitudes run from about 1.4e-45 to 3.4e+38"
+    kind += bytes == 4   ? ", whose magnitudes run from about 1.4e-45 to 3.4e+38"
             : bytes == 8 ? ", whose magnitudes run from about 4.9e-324 to 1.8e+308"
                          : ", whose magnitudes run up to about 1.2e+4932";
     throw EE_ParseException(EE_ParseException::LiteralOutOfRange, literal.c_str(), kind.c_str());

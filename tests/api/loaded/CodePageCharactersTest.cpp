@@ -70,17 +70,13 @@ class CodePageCharacters : public loadedsession::LoadedSession {
 protected:
     void load(const std::string& page)
     {
-        release();
-        host = std::make_unique<TestHost>(false);
-        ASSERT_EQ(evaluator.initialize(*host), 1);
-        initialised = true;
         ProgramFile::Options options;
         options.codePage = page;
         std::string text = "language c\nunsigned char all[256] = {";
         for (unsigned b = 1; b < 256; ++b)
             text += std::to_string(b) + ", ";
         text += "0};\n";
-        program = ProgramFile::read(text, *host, options);
+        loadProgram(text, options);
     }
 
     // The text of an expression in a representation, or "status N".

@@ -147,13 +147,9 @@ class FloatIntoInteger : public loadedsession::LoadedSession, public ::testing::
 protected:
     void load(const std::string& text)
     {
-        release();
-        host = std::make_unique<TestHost>(false);
-        ASSERT_EQ(evaluator.initialize(*host), 1);
-        initialised = true;
         ProgramFile::Options options;
         options.bits = GetParam();
-        program = ProgramFile::read(text, *host, options);
+        loadProgram(text, options);
         const ProgramFile::Variable& first = program.variables().front();
         std::uint64_t end = first.address;
         for (const ProgramFile::Variable& v : program.variables())

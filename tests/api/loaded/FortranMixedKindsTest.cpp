@@ -18,14 +18,11 @@ class FortranMixedKinds : public loadedsession::LoadedSession, public ::testing:
 protected:
     void SetUp() override
     {
-        host = std::make_unique<TestHost>(false);
-        ASSERT_EQ(evaluator.initialize(*host), 1);
-        initialised = true;
         ProgramFile::Options options;
         options.bits = GetParam();
-        program = ProgramFile::read("language fortran\ninteger :: n = 3\ninteger(kind=8) :: n8 = 2\nreal :: r = 1.0\n"
+        loadProgram("language fortran\ninteger :: n = 3\ninteger(kind=8) :: n8 = 2\nreal :: r = 1.0\n"
                                     "real(8) :: d = 2.5\nreal(16) :: q = 1.5\ncomplex(16) :: cq = (1.0, 2.0)\n",
-                                    *host, options);
+                    options);
     }
 
     std::string valueOf(const std::string& text)

@@ -380,6 +380,15 @@ TEST(CPreprocessor, FortranNumbers)
         {"1e-40", true, K::Float, 5},
         {"0.0e-50", true, K::Float, 7},
         {"1d40", true, K::Double, 4},
+        // beyond double precision's and quad precision's range: refused
+        {"1d309", true, Error, 5},
+        {"1.8D+308", true, Error, 8},
+        {"1q5000", true, Error, 6},
+        {"1q4000", true, K::LongDouble, 6},
+        // a float literal of C beyond float's range, or rounding to zero
+        {"1e39f", false, Error, 5},
+        {"1e-50f", false, Error, 6},
+        {"1e-40f", false, K::Float, 6},
         {"1e3", false, K::Double, 3},
         {"1.5d0", false, Error, 5},
         {"1d0", false, Error, 3},
@@ -403,7 +412,11 @@ TEST(CPreprocessor, FortranNumbers)
             ASSERT_NE(tokens[0].type, nullptr) << c.text;
             kind = static_cast<int>(tokens[0].type->kind);
         } catch (const EE_ParseException& e) {
-            EXPECT_EQ(e.code, unsigned(EE_ParseException::BadLiteral)) << c.text;
+            // A real literal beyond its kind's range names the kind.
+            const std::string text = c.text;
+            const bool real = text.find_first_of(".eEdDqQ") != std::string::npos && (c.fortran || text.back() == 'f');
+            EXPECT_EQ(e.code, unsigned(real ? EE_ParseException::LiteralOutOfRange : EE_ParseException::BadLiteral))
+                << c.text;
         }
         EXPECT_EQ(kind, c.kind) << c.text << (c.fortran ? " in Fortran" : " in C");
         EXPECT_EQ(tokens[0].length, c.length) << c.text;

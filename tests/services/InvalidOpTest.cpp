@@ -5,20 +5,18 @@
 
 namespace {
 
-TEST(InvalidOpNames, TableRunsFromCodeOneToFiftyOneInOrder)
+TEST(InvalidOpNames, TableRunsFromCodeOneToFiftyThreeInOrder)
 {
     EXPECT_EQ(InvalidOp::nameTable[0].code, 1);
     EXPECT_STREQ(InvalidOp::nameTable[0].name, "RTRC_NotSupported");
     int rows = 0;
-    while (InvalidOp::nameTable[rows].name != nullptr && rows < 51) {
+    while (InvalidOp::nameTable[rows].name != nullptr) {
         EXPECT_EQ(InvalidOp::nameTable[rows].code, rows + 1);
         ++rows;
     }
-    EXPECT_EQ(rows, 51);
-    // Then the external floating-point exponent code.
-    EXPECT_EQ(InvalidOp::nameTable[51].code, InvalidOp::RTRC_ExponentTooLarge);
-    EXPECT_STREQ(InvalidOp::nameTable[51].name, "RTRC_ExponentTooLarge");
-    EXPECT_EQ(InvalidOp::nameTable[52].name, nullptr);
+    EXPECT_EQ(rows, 53);
+    EXPECT_STREQ(InvalidOp::nameTable[51].name, "RTRC_FloatOutOfRange");
+    EXPECT_STREQ(InvalidOp::nameTable[52].name, "RTRC_ExponentTooLarge");
     EXPECT_EQ(InvalidOp::nameTable[45].code, InvalidOp::RTRC_FIXME);
     EXPECT_STREQ(InvalidOp::nameTable[45].name, "RTRC_FIXME");
     EXPECT_EQ(InvalidOp::nameTable[46].code, InvalidOp::RTRC_SizeError);
@@ -51,9 +49,9 @@ TEST(InvalidOpNames, LookupByCode)
         {49, "RTRC_NoPower"},
         {50, "RTRC_BadDependingOnCount"},
         {51, "RTRC_TextNotNumber"},
-        {52, "Unknown"},
-        {59, "RTRC_ExponentTooLarge"},
-        {60, "Unknown"},
+        {52, "RTRC_FloatOutOfRange"},
+        {53, "RTRC_ExponentTooLarge"},
+        {54, "Unknown"},
         {-1, "Unknown"},
     };
     for (const auto& c : cases)

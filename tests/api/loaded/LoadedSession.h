@@ -45,6 +45,17 @@ protected:
         initialised = false;
     }
 
+    // A fresh host, the library initialised with it, and the program file's
+    // text read into it.
+    void loadProgram(const std::string& text, const ProgramFile::Options& options = {})
+    {
+        release();
+        host = std::make_unique<TestHost>(false);
+        ASSERT_EQ(evaluator.initialize(*host), 1);
+        initialised = true;
+        program = ProgramFile::read(text, *host, options);
+    }
+
     // The root node of the result in hand, and a member of a node (from
     // 1); the session releases them with the expression.
     UpdateTreeNode* root()

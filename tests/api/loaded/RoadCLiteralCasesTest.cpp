@@ -18,6 +18,16 @@ using L = RoadLanguage;
 constexpr int skip = RoadCase::noEvaluation;
 constexpr int store = 1003;
 constexpr int buildFailed = 11000;
+
+// The error text holds the words (where the host reaches it).
+RoadOracle says(const std::string& words)
+{
+    return [=](RoadRun& r) {
+        if (r.reaches(r.dbg.errorText, "DbgExtendedErrorInfo")) {
+            EXPECT_NE(r.errorText().find(words), std::string::npos) << r.errorText();
+        }
+    };
+}
 constexpr int unknownName = 11002;
 constexpr int notSupported = 10002;
 
@@ -134,9 +144,28 @@ const RoadCase faultCases[] = {
      nullptr},
     {"a member of a pointer with a dot", L::c, cProgram, "pp.x", buildFailed, 7, "pp", skip, nullptr, nullptr},
     {"an arrow on a non-pointer", L::c, cProgram, "np->x", buildFailed, 7, "np", skip, nullptr, nullptr},
-    {"a string literal as a subscript", L::c, cProgram, "arr[\"x\"]", buildFailed, 15, "arr[\"x\"]", skip, nullptr,
-     nullptr},
+    {"a string literal as a subscript", L::c, cProgram, "arr[\"x\"]", buildFailed, 15,
+     "arr[\"x\"] (a subscript is an integer: \"x\" is not)", skip, nullptr, nullptr},
+    {"a floating subscript", L::c, cProgram, "arr[1.5]", buildFailed, 15,
+     "arr[1.5] (a subscript is an integer: 1.5 is not)", skip, nullptr, nullptr},
     {"an empty expression", L::c, cProgram, "", buildFailed, 2, nullptr, skip, nullptr, nullptr},
+    // A real literal beyond its kind's range names the literal and the kind.
+    {"a float literal rounding to zero", L::c, cProgram, "1e-50f", buildFailed, -1, nullptr, skip, nullptr,
+     says("The literal 1e-50f is outside the range of its kind, float, whose magnitudes run from about 1.4e-45 to "
+          "3.4e+38.")},
+    {"a default REAL beyond its range", L::fortran, cProgram, "a = 1e39", buildFailed, -1, nullptr, skip, nullptr,
+     says("The literal 1e39 is outside the range of its kind, REAL(4),")},
+    {"a double precision constant beyond its range, alone", L::fortran, cProgram, "1d309", buildFailed, -1, nullptr,
+     skip, nullptr, says("The literal 1d309 is outside the range of its kind, REAL(8),")},
+    {"a quad precision constant beyond its range", L::fortran, cProgram, "1 + 1q5000", buildFailed, -1, nullptr, skip,
+     nullptr, says("The literal 1q5000 is outside the range of its kind, REAL(16),")},
+    // Fortran's dotted operators are not read: the refusal says what to write.
+    {"a dotted comparison", L::fortran, cProgram, "a .eq. b", buildFailed, 1,
+     "a .eq. b (the dotted operator .eq. is not read here: write ==)", skip, nullptr, nullptr},
+    {"a dotted logical operator", L::fortran, cProgram, "a == 3 .AND. b == 4", buildFailed, 1,
+     "a == 3 .AND. b == 4 (the dotted operator .AND. is not read here: write &&)", skip, nullptr, nullptr},
+    {"a dotted not", L::fortran, cProgram, ".not. (a == 3)", buildFailed, 1,
+     ".not. (a == 3) (the dotted operator .not. is not read here: write !)", skip, nullptr, nullptr},
     {"an expression of blanks", L::cobol, cProgram, "   ", buildFailed, 2, nullptr, skip, nullptr, nullptr},
     // Fortran's not-equal; a store there is written with "=".
     {"Fortran not-equal, true", L::fortran, cProgram, "a /= b", 0, -1, nullptr, skip, nullptr,

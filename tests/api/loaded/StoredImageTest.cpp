@@ -86,14 +86,7 @@ std::string programOf(const std::string& format, const std::vector<const Image*>
 
 class StoredImage : public loadedsession::LoadedSession {
 protected:
-    void load(const std::string& programText)
-    {
-        release();
-        host = std::make_unique<TestHost>(false);
-        ASSERT_EQ(evaluator.initialize(*host), 1);
-        initialised = true;
-        program = ProgramFile::read(programText, *host, {});
-    }
+    void load(const std::string& programText) { loadProgram(programText); }
 
     // Builds, validates and evaluates text in the program's language (SQL
     // for an SQL host variable's name); the statuses in validated and

@@ -38,6 +38,12 @@ Message failureMessage(ExpressionRepresentation& rep, const EvaluationFailure& r
     case EvaluationFailure::errorText:
         message.setInserts(reinterpret_cast<const char*>(errorText.data()), nullptr);
         break;
+    case EvaluationFailure::expressionAndText: {
+        const ByteString expression = rep.text();
+        message.setInserts(reinterpret_cast<const char*>(expression.data()),
+                           reinterpret_cast<const char*>(errorText.data()), nullptr);
+        break;
+    }
     }
     return message;
 }

@@ -40,6 +40,7 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_literalTooLong ", false, 135, 135, statusBuildFailed},
     {"ParseError::t_emptyTerminatedLiteral ", false, 136, 136, statusBuildFailed},
     {"ParseError::t_notInCodePage ", false, 181, 181, statusBuildFailed},
+    {"ParseError::t_literalOutOfRange ", false, 149, 149, statusBuildFailed},
 };
 
 using F = EvaluationFailure;
@@ -97,16 +98,10 @@ const EvaluationFailure evaluationFailures[] = {
     /* 49 RTRC_NoPower                    */ {statusFailure, 97, F::noInsert, false, false},
     /* 50 RTRC_BadDependingOnCount        */ {statusFailure, 131, F::insertOrExpression, false, false},
     /* 51 RTRC_TextNotNumber              */ {statusFailure, 137, F::insertOrExpression, false, false},
-    /* 52 (none)                          */ {statusFailure, 0, F::noInsert, false, false},
-    /* 53 (none)                          */ {statusFailure, 0, F::noInsert, false, false},
-    /* 54 (none)                          */ {statusFailure, 0, F::noInsert, false, false},
-    /* 55 (none)                          */ {statusFailure, 0, F::noInsert, false, false},
-    /* 56 (none)                          */ {statusFailure, 0, F::noInsert, false, false},
-    /* 57 (none)                          */ {statusFailure, 0, F::noInsert, false, false},
-    /* 58 (none)                          */ {statusFailure, 0, F::noInsert, false, false},
-    /* 59 RTRC_ExponentTooLarge           */ {statusFailure, 180, F::insertOrExpression, false, false},
+    /* 52 RTRC_FloatOutOfRange            */ {statusFailure, 148, F::expressionAndText, false, false},
+    /* 53 RTRC_ExponentTooLarge           */ {statusFailure, 180, F::insertOrExpression, false, false},
 };
-static_assert(std::size(evaluationFailures) == 60);
+static_assert(std::size(evaluationFailures) == 54);
 
 } // namespace
 

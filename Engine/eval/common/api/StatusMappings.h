@@ -36,7 +36,9 @@ struct EvaluationFailure {
     enum Insert : std::uint8_t {
         noInsert,
         insertOrExpression,
-        errorText
+        errorText,
+        // The expression's text, then the error's text.
+        expressionAndText
     };
     std::uint16_t status;
     int cobolMessage;

@@ -275,6 +275,11 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::usualArithmeticTarget(const EE_TypeDe
             return nullptr;
         if (in(s, TD::HexFloat, TD::HexLongDouble))
             return aware(services.longDoubleQuvHexTypeDescriptor());
+        // A Fortran REAL(16) or COMPLEX(16) operand gives the operation its
+        // own type on either side: the predefined long double of a 32-bit
+        // program is C's 12-byte one.
+        if (services.isFortran() && target.kind == (complex ? TD::ComplexLongDouble : TD::LongDouble))
+            return const_cast<EE_TypeDescriptor*>(&target);
         return aware(services.longDoubleTypeDescriptor());
     case TD::HexFloat:
         if (s == TD::Double)

@@ -1002,8 +1002,11 @@ EE_Expression& EE_ExpressionEvaluator::analyzeSubscriptOperator(EE_BinaryExpress
             std::swap(node.left, node.right);
         }
         const TD& index = *node.right->typeDescriptor;
-        if (!services.isIntegral(index) && !services.isMultiElement(index))
-            throw EE_Exception(EE_Exception::InternalFailure, &node);
+        if (!services.isIntegral(index) && !services.isMultiElement(index)) {
+            const std::string refused = std::string(node.typedText().data()) +
+                                        " (a subscript is an integer: " + node.right->typedText().data() + " is not)";
+            throw new ParseError(ParseError::t_unexpectedOperation, refused.c_str());
+        }
     }
     EE_TypeDescriptor* element = node.left->typeDescriptor->next;
     if (element == nullptr)

@@ -48,7 +48,10 @@ public:
         t_emptyTerminatedLiteral = 30, // the text: the null-terminated literal
         // The text: a character of a literal (and its code point); the
         // second text: the program's code page, which does not have it.
-        t_notInCodePage = 31
+        t_notInCodePage = 31,
+        // The text: a floating literal beyond its kind's range; the second
+        // text: the kind.
+        t_literalOutOfRange = 32
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

@@ -573,8 +573,8 @@ void C_Preprocessor::refuseFortranComponentMark(const char* p)
     throw EE_ParseException(EE_ParseException::SyntaxError, refused.c_str());
 }
 
-// Fortran's logical constants are not read (a point starts a member or a
-// number): refused saying what to write instead.
+// Fortran's logical constants and dotted operators are not read (a point
+// starts a member or a number): refused saying what to write instead.
 void C_Preprocessor::refuseFortranLogicalConstant(const char* p)
 {
     auto spells = [p](const char* word) {
@@ -584,6 +584,24 @@ void C_Preprocessor::refuseFortranLogicalConstant(const char* p)
                 return false;
         return p[1 + n] == '.';
     };
+    // Fortran's dotted operators and the C operator that stands for each.
+    static const struct {
+        const char* word;
+        const char* written;
+    } dotted[] = {{"eq", "=="},  {"ne", "/="}, {"lt", "<"},  {"le", "<="},  {"gt", ">"},   {"ge", ">="},
+                  {"and", "&&"}, {"or", "||"}, {"not", "!"}, {"eqv", "=="}, {"neqv", "/="}};
+    for (const auto& op : dotted) {
+        if (!spells(op.word))
+            continue;
+        std::string& refused = threadOwned<std::string>([] {});
+        refused = text;
+        refused += " (the dotted operator ";
+        refused.append(p, std::char_traits<char>::length(op.word) + 2);
+        refused += " is not read here: write ";
+        refused += op.written;
+        refused += ")";
+        throw EE_ParseException(EE_ParseException::SyntaxError, refused.c_str());
+    }
     const bool isTrue = spells("true");
     if (!isTrue && !spells("false"))
         return;
@@ -807,8 +825,31 @@ bool C_Preprocessor::fortranExponent(EE_Token& token, SaveSpelling& cursor)
         ++q;
     cursor.position = q;
     token.kind = EE_Token::Literal;
-    token.type = (*p | 0x20) == 'd' ? services.doubleTypeDescriptor() : services.longDoubleTypeDescriptor();
+    const bool doublePrecision = (*p | 0x20) == 'd';
+    token.type = doublePrecision ? services.doubleTypeDescriptor() : services.longDoubleTypeDescriptor();
+    // A constant beyond the largest value of its kind is refused, as a
+    // Fortran compiler refuses it, rather than read as an infinity.
+    std::string& spelled = threadOwned<std::string>([] {});
+    spelled.assign(cursor.first, static_cast<std::size_t>(q - cursor.first));
+    std::string number = spelled;
+    number[static_cast<std::size_t>(p - cursor.first)] = 'e';
+    const bool overflows = doublePrecision ? std::isinf(clocale_numbers::toDouble(number.c_str(), nullptr))
+                                           : std::isinf(clocale_numbers::toLongDouble(number.c_str(), nullptr));
+    if (overflows)
+        refuseLiteralOutOfRange(spelled, doublePrecision ? 8 : 16);
     return true;
+}
+
+// A floating literal beyond its kind's range (or one that would round to
+// zero where the kind refuses that): refused naming the kind and its range.
+void C_Preprocessor::refuseLiteralOutOfRange(const std::string& literal, unsigned bytes)
+{
+    std::string& kind = threadOwned<std::string>([] {});
+    kind = services.isFortran() ? "REAL(" + std::to_string(bytes) + ")" : "float";
+    kind += bytes == 4   ? ", whose magnitudes run from about 1.4e-45 to 3.4e+38"
+            : bytes == 8 ? ", whose magnitudes run from about 4.9e-324 to 1.8e+308"
+                         : ", whose magnitudes run up to about 1.2e+4932";
+    throw EE_ParseException(EE_ParseException::LiteralOutOfRange, literal.c_str(), kind.c_str());
 }
 
 void C_Preprocessor::scanFraction(EE_Token& token, SaveSpelling& cursor)
@@ -995,6 +1036,18 @@ void C_Preprocessor::floatingSuffix(EE_Token& token, SaveSpelling& cursor)
     if (*p == 'f' || *p == 'F') {
         cursor.position = p + 1;
         token.type = services.floatTypeDescriptor();
+        // A decimal float literal beyond float's range, or one that rounds
+        // to zero, is refused where it is read, not when it is evaluated.
+        if (!(cursor.first[0] == '0' && (cursor.first[1] == 'x' || cursor.first[1] == 'X'))) {
+            std::string& spelled = threadOwned<std::string>([] {});
+            spelled.assign(cursor.first, static_cast<std::size_t>(p - cursor.first));
+            const float value = clocale_numbers::toFloat(spelled.c_str(), nullptr);
+            const bool nonzero = spelled.find_first_of("123456789") < spelled.find_first_of("eE");
+            if (std::isinf(value) || (value == 0 && nonzero)) {
+                spelled += *p;
+                refuseLiteralOutOfRange(spelled, 4);
+            }
+        }
         return;
     }
     if (*p == 'l' || *p == 'L') {
@@ -1018,7 +1071,7 @@ void C_Preprocessor::floatingSuffix(EE_Token& token, SaveSpelling& cursor)
         const float value = clocale_numbers::toFloat(spelled.c_str(), nullptr);
         const bool nonzero = spelled.find_first_of("123456789") < spelled.find_first_of("eE");
         if (std::isinf(value) || (value == 0 && nonzero))
-            throw EE_ParseException(EE_ParseException::BadLiteral, spelled.c_str());
+            refuseLiteralOutOfRange(spelled, 4);
         token.type = services.floatTypeDescriptor();
         return;
     }

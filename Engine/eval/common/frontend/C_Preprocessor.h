@@ -2,6 +2,7 @@
 #define NORVEXA_FRONTEND_C_PREPROCESSOR_H
 
 #include <cstdint>
+#include <string>
 
 #include "frontend/EE_Token.h"
 
@@ -87,10 +88,14 @@ public:
 
 private:
     // Fortran forms the grammar does not read, refused saying what to write
-    // instead: % before a component, and the logical constants .true. and
-    // .false. (at p; anything else returns).
+    // instead: % before a component, the logical constants .true. and
+    // .false. and the dotted operators (.eq., .and., ...) (at p; anything
+    // else returns).
     void refuseFortranComponentMark(const char* p);
     void refuseFortranLogicalConstant(const char* p);
+    // Refuses a floating literal beyond the range of its kind of so many
+    // bytes (4, 8 or 16).
+    [[noreturn]] void refuseLiteralOutOfRange(const std::string& literal, unsigned bytes);
 
     // A copy of `from` in the arena in which every complete universal character
     // name is replaced by its UTF-8 bytes.

@@ -19,7 +19,8 @@ public:
         TooDeep = 9,               // the syntax tree nests deeper than a tree may
         BadHexLiteral = 10,        // an odd count of X'...' digits, NX'...' not four a character
         UnsupportedStatement = 11, // the position: the verb
-        NotInQualifier = 12        // the position: the name; second: the qualifiers
+        NotInQualifier = 12,       // the position: the name; second: the qualifiers
+        LiteralOutOfRange = 13     // the position: the literal; second: its kind
     };
 
     EE_ParseException(unsigned c, const char* p, const char* s = nullptr) : code(c), position(p), second(s) {}

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "machine/FloatIntoInteger.h"
 #include "machine/FortranPointerTarget.h"
 #include "machine/StackItem.h"
 #include "machine/StackItemAddress.h"
@@ -128,6 +129,12 @@ void RuntimeStack::convertTop(const TypeItem& target, bool topChecked)
             delete pop();
             genLoadIntegralConstant(zero ? 0 : 1, 0, 1);
             return;
+        }
+        // A floating value is held to the field's own range, then taken as
+        // the integer it is cut to.
+        if (floatintointeger::isFloating(*top_)) {
+            floatintointeger::check(*top_, target, bits, isSigned);
+            convertToBuiltin(isSigned ? 155 : 156);
         }
         if (bits == 1)
             convertToBuiltin(132);

@@ -6,6 +6,7 @@
 #include "datatypes/NationalDecimal.h"
 #include "datatypes/PackedDecimal.h"
 #include "datatypes/ZonedDecimal.h"
+#include "machine/FloatIntoInteger.h"
 #include "services/ByteOrder.h"
 #include "services/DebuggeeAddress.h"
 #include "services/EvaluationEnvironment.h"
@@ -192,6 +193,7 @@ void StackItemIntegral<T>::genNot()
 template <class T>
 void StackItemIntegral<T>::genConvert(const StackItem& source)
 {
+    floatintointeger::check(source, type(), 8 * sizeof(T), isSigned);
     std::uint64_t number;
     try {
         number = rightNumber(source);

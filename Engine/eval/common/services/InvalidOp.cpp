@@ -56,6 +56,7 @@ const InvalidOp::NameEntry InvalidOp::nameTable[] = {
     {RTRC_NoPower, "RTRC_NoPower"},
     {RTRC_BadDependingOnCount, "RTRC_BadDependingOnCount"},
     {RTRC_TextNotNumber, "RTRC_TextNotNumber"},
+    {RTRC_FloatOutOfRange, "RTRC_FloatOutOfRange"},
     {RTRC_ExponentTooLarge, "RTRC_ExponentTooLarge"},
     {0, nullptr},
 };

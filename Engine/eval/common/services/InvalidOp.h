@@ -72,9 +72,13 @@ public:
         // Text read as a number (an alphanumeric or national item, a
         // literal) that holds no number: it is no numeric data item.
         RTRC_TextNotNumber = 51,
+        // A floating value whose value cut toward zero lies outside the
+        // range of the integer type it is converted to (or a NaN): the text
+        // names the value, the type and its range.
+        RTRC_FloatOutOfRange = 52,
         // A value whose exponent an external floating-point picture's two
         // exponent digits cannot hold: the text is the value.
-        RTRC_ExponentTooLarge = 59,
+        RTRC_ExponentTooLarge = 53,
     };
 
     // One row of the name table: a code and its name. The table lists the

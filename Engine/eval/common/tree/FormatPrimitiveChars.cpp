@@ -99,14 +99,18 @@ std::wstring FormatPrimitive::formatSBCSchar(unsigned char c)
         default: return escape(c, 2);
         }
     }
-    switch (c) {
-    case 0x2F: return L"\\a";
-    case 0x7D: return L"\\'";
-    case 0x7F: return L"\\\"";
-    case 0xE0: return L"\\\\";
-    default: break;
-    }
+    if (c == 0x2F)
+        return L"\\a";
+    // The quotes and the backslash are escaped by the character the byte
+    // is in the code page: a page's backslash need not be X'E0', and X'E0'
+    // of such a page is a character of its own.
     std::wstring text = converted(c);
+    if (text == L"'")
+        return L"\\'";
+    if (text == L"\"")
+        return L"\\\"";
+    if (text == L"\\")
+        return L"\\\\";
     return isControl(text) ? escape(c, 2) : text;
 }
 

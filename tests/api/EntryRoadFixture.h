@@ -82,11 +82,11 @@ protected:
     }
 
     // The catalogue text of message id with the inserts.
-    static std::string catalogue(int id, const char* insert = nullptr)
+    static std::string catalogue(int id, const char* insert = nullptr, const char* second = nullptr)
     {
         Message m(id);
         if (insert != nullptr)
-            m.setInserts(insert, nullptr);
+            m.setInserts(insert, second, nullptr);
         const ByteString text = m.textAsByteString();
         return reinterpret_cast<const char*>(text.data());
     }

@@ -197,7 +197,7 @@ TEST_F(Evaluation, EveryEvaluationErrorHasItsStatusAndItem)
         Item c;
         Item cobol;
         int message;
-        const char* insert; // "" none, "E" the error's text
+        const char* insert; // "" none, "E" the error's text, "XE" the expression's, then the error's
     };
     // codes without a row: 10000 and no item in both languages
     const Row rows[] = {
@@ -217,7 +217,7 @@ TEST_F(Evaluation, EveryEvaluationErrorHasItsStatusAndItem)
         {45, 10000, none, message, 39, "E"},    {47, 10000, none, message, 96, ""},
         {48, 10000, none, message, 99, ""},     {49, 10000, none, message, 97, ""},
         {50, 10000, none, message, 131, "E"},   {51, 10000, none, message, 137, "E"},
-        {53, 10000, none, message, 180, "E"},
+        {52, 10000, none, message, 148, "XE"},   {53, 10000, none, message, 180, "E"},
     };
     ExpressionRepresentation c(1, reinterpret_cast<const unsigned char*>("x + y"));
     ExpressionRepresentation cobol(6, reinterpret_cast<const unsigned char*>("X + Y"));
@@ -239,8 +239,11 @@ TEST_F(Evaluation, EveryEvaluationErrorHasItsStatusAndItem)
             case null: EXPECT_NE(dynamic_cast<StackItemNull*>(item), nullptr); break;
             case message:
                 ASSERT_NE(dynamic_cast<StackItemEvalError*>(item), nullptr);
-                EXPECT_STREQ(item->evaluationError(),
-                             catalogue(row.message, row.insert[0] != '\0' ? "E" : nullptr).c_str());
+                if (std::string(row.insert) == "XE")
+                    EXPECT_STREQ(item->evaluationError(), catalogue(row.message, "X + Y", "E").c_str());
+                else
+                    EXPECT_STREQ(item->evaluationError(),
+                                 catalogue(row.message, row.insert[0] != '\0' ? "E" : nullptr).c_str());
                 break;
             }
             if (expected != none)

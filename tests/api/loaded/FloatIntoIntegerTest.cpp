@@ -271,8 +271,8 @@ std::vector<Kind> bitFields()
     return kinds;
 }
 
-std::string cProgram(const char* language, const std::vector<Kind>& kinds, const std::vector<std::vector<Value>>& values,
-                     bool quad)
+std::string cProgram(const char* language, const std::vector<Kind>& kinds,
+                     const std::vector<std::vector<Value>>& values, bool quad)
 {
     std::string text = std::string("language ") + language + "\n";
     text += "union d8 { unsigned char b[8]; double v; };\n";
@@ -283,9 +283,9 @@ std::string cProgram(const char* language, const std::vector<Kind>& kinds, const
     for (const Kind& k : bitFields()) {
         const std::string member = k.name.substr(2);
         const bool wide = k.bits > 32;
-        text += std::string(" ") + (wide ? (k.isSigned ? "long long" : "unsigned long long")
-                                         : (k.isSigned ? "int" : "unsigned")) +
-                " " + member + " : " + std::to_string(k.bits) + ";";
+        text += std::string(" ") +
+                (wide ? (k.isSigned ? "long long" : "unsigned long long") : (k.isSigned ? "int" : "unsigned")) + " " +
+                member + " : " + std::to_string(k.bits) + ";";
     }
     text += " } b;\n";
     for (std::size_t i = 0; i < kinds.size(); ++i)

@@ -21,7 +21,7 @@ protected:
         ProgramFile::Options options;
         options.bits = GetParam();
         loadProgram("language fortran\ninteger :: n = 3\ninteger(kind=8) :: n8 = 2\nreal :: r = 1.0\n"
-                                    "real(8) :: d = 2.5\nreal(16) :: q = 1.5\ncomplex(16) :: cq = (1.0, 2.0)\n",
+                    "real(8) :: d = 2.5\nreal(16) :: q = 1.5\ncomplex(16) :: cq = (1.0, 2.0)\n",
                     options);
     }
 

@@ -79,7 +79,7 @@ TEST_P(CobolOdoMoves, CountsOutsideTheirBoundsAreRefusedNamingTheCount)
         {"CNT",
          "9",
          {"LENGTH OF G", "DT", "MOVE G TO TX", "MOVE G TO XG", "G = TX", "TX = G", "G = SPACES",
-          "COMPUTE NV = LENGTH OF G"},
+          "COMPUTE NV = LENGTH OF G", "DT(1)", "MOVE 'x' TO DT(2)", "G(1:3)"},
          "DT (CNT holds 9; occurrences 1 to 5)"},
         {"CNT", "0", {"LENGTH OF G", "MOVE G TO R2", "G = ZEROS"}, "DT (CNT holds 0; occurrences 1 to 5)"},
         {"RC",

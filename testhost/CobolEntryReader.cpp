@@ -1106,6 +1106,7 @@ void CobolEntryReader::countTables()
         array.flags |= TNarray_DynamicSize;
         array.size.sizeExpression = records.bytes(expression);
         array.sizeExpressionLength = static_cast<UBYTE4>(expression.size());
+        array.flags |= TNarray_HoldsDependingOn;
         array.dependingOn.record = records.dependingOn(table->occursMin, table->occurs, table->dependingOn, count);
         std::uint64_t before = 0; // the bytes of each group before the table
         for (const Entry* item = table; item->parent != nullptr; item = item->parent) {

@@ -216,6 +216,10 @@ TEST_P(CobolMessages, FormsTheExpressionsDoNotHaveAreRefusedSayingWhich)
         {"COMPUTE X = 1234567890123456789012345678901 * 100", storesAValue, 10000,
          "ZEMT0096E The result is too large: an intermediate result holds at most 31 digits (a size error)."},
         {"COMPUTE X = 0 ** 0", storesAValue, 10000, "ZEMT0097E The power has no value"},
+        // A negative base to a power with a fraction, in floating point too.
+        {"COMPUTE X = (-8) ** 0.5", storesAValue, 10000, "ZEMT0097E The power has no value"},
+        {"COMPUTE RATE = RATIO ** 0.5", storesAValue, 10000, "ZEMT0097E The power has no value"},
+        {"COMPUTE X = RATIO ** 1.5", storesAValue, 10000, "ZEMT0097E The power has no value"},
         {"TAB + 1", 11000, none, "The table element TAB needs 1 subscript."},
         {"MOVE 1 TO TAB", 11000, none, "The table element TAB needs 1 subscript."},
     };

@@ -156,10 +156,11 @@ inline DwarfLocation arraySizeExpression(const TNarray& r)
 }
 
 // Leaf 1: what a COBOL table of OCCURS DEPENDING ON tells of its count
-// (null where the host does not tell, and for an array of static size).
+// (null where the host does not say it tells, and for an array of static
+// size).
 inline const TNdependingOn* arrayDependingOn(const TNarray& r)
 {
-    return arraySizeIsDynamic(r) ? r.dependingOn.record : nullptr;
+    return arraySizeIsDynamic(r) && (r.flags & TNarray_HoldsDependingOn) != 0 ? r.dependingOn.record : nullptr;
 }
 inline DwarfLocation dependingOnCountExpression(const TNdependingOn& r)
 {

@@ -27,6 +27,12 @@
 //   turns them into big-endian images itself).
 // - A memory read always reports the bytes it read through its count, also
 //   on success: the evaluator zeroes whatever lies beyond that count.
+// - The fields added for COBOL tables of OCCURS DEPENDING ON are read only
+//   behind the flag that says the host filled them: TNarray::dependingOn
+//   behind TNarray_HoldsDependingOn, TNclass::maximumSize behind
+//   TNclass_HoldsDependingOnItem (HostTypeRecords.h says what happens
+//   without them): a host that leaves both flags clear may leave any bytes
+//   in those fields.
 //
 // The records are declared by subject: HostTypeRecords.h (type entries),
 // HostSymbolRecords.h (symbol entries) and HostCallStackRecords.h (the

@@ -215,8 +215,15 @@ struct TNarray {
     } size;
     UBYTE4 sizeExpressionLength; // 16
     union {
-        // 20 (flags & 8): a COBOL table of OCCURS DEPENDING ON, its count;
-        // null (the bytes left 0) where the host does not tell.
+        // 20 (flags & 16): a COBOL table of OCCURS DEPENDING ON, its count.
+        // Read only where the flags hold both 8 and 16
+        // (TNarray_HoldsDependingOn): a host that leaves the flag clear may
+        // leave these bytes as it likes, and one that fills the record
+        // without the flag is not heard. Without the record the table's
+        // bounds are unknown: a count outside them is refused naming the
+        // group ("The OCCURS DEPENDING ON object of G holds a value outside
+        // its range."), and a group that holds the count is moved into at
+        // the length its count gives, whatever TNclass::maximumSize says.
         const TNdependingOn* record;
         UBYTE1 reserved[8];
     } dependingOn;
@@ -224,7 +231,9 @@ struct TNarray {
     const char* name;       // 36
 };
 enum {
-    TNarray_DynamicSize = 8
+    TNarray_DynamicSize = 8,
+    // dependingOn holds the record of the table's count and bounds.
+    TNarray_HoldsDependingOn = 16
 };
 
 // Leaf 2: base class within a field list.
@@ -299,7 +308,10 @@ enum {
     TNclass_DynamicSize = 128,
     // A COBOL group of dynamic size that holds the DEPENDING ON item of the
     // table within it: moved into at its largest length (maximumSize), as a
-    // COBOL compiler moves it, since the move sets the count too.
+    // COBOL compiler moves it, since the move sets the count too. Never more
+    // than the length its table's bounds (TNarray_HoldsDependingOn) and
+    // element size give; without those bounds the group is moved into at
+    // the length its count gives.
     TNclass_HoldsDependingOnItem = 256,
 };
 

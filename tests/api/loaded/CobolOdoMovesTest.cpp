@@ -10,6 +10,7 @@
 // records of a host that tells neither.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ TEST_P(CobolOdoMoves, CountsOutsideTheirBoundsAreRefusedNamingTheCount)
         {"CNT",
          "9",
          {"LENGTH OF G", "DT", "MOVE G TO TX", "MOVE G TO XG", "G = TX", "TX = G", "G = SPACES",
-          "COMPUTE NV = LENGTH OF G"},
+          "COMPUTE NV = LENGTH OF G", "DT(1)", "MOVE 'x' TO DT(2)", "G(1:3)"},
          "DT (CNT holds 9; occurrences 1 to 5)"},
         {"CNT", "0", {"LENGTH OF G", "MOVE G TO R2", "G = ZEROS"}, "DT (CNT holds 0; occurrences 1 to 5)"},
         {"RC",
@@ -133,6 +134,175 @@ TEST_P(CobolOdoMoves, RecordsWithoutTheCountBehaveAsBefore)
     expectRefusedUnchanged("MOVE 'xyz' TO G", 10000,
                            "The OCCURS DEPENDING ON object of G holds a value outside its range.", false);
 }
+
+// Records filled as a host that knows nothing of the depending-on fields
+// fills them: the flags that announce them clear, and the bytes where they
+// would be left holding whatever the host had there (here a pattern that
+// would be a wild pointer and a huge largest length, were it read).
+class CobolOdoBareRecords : public CobolOdoMoves {
+protected:
+    void SetUp() override
+    {
+        CobolOdoMoves::SetUp();
+        if (HasFatalFailure())
+            return;
+        for (const char* table : {"DT", "SDT", "XDT", "WDT"}) {
+            TNarray& array = host->records().type(variable(table).type)->array;
+            array.flags &= ~static_cast<UBYTE4>(TNarray_HoldsDependingOn);
+            std::memset(array.dependingOn.reserved, 0xA5, sizeof array.dependingOn.reserved);
+        }
+        for (const char* group : {"G", "R2", "S", "XG", "W", "WG"}) {
+            TNclass& klass = host->records().type(variable(group).type)->klass;
+            klass.flags &= ~static_cast<UBYTE4>(TNclass_HoldsDependingOnItem);
+            klass.maximumSize = 0xA5A5A5A5;
+        }
+    }
+
+    // Evaluates a store, then formats its result's root: the statuses and
+    // the error text of the format.
+    struct Shown {
+        UBYTE2 validated = 0xFFFF;
+        UBYTE2 evaluated = 0xFFFF;
+        UBYTE2 formatted = 0xFFFF;
+        std::string error;
+    };
+    Shown storeAndShow(const std::string& text)
+    {
+        Shown s;
+        std::string buffer = text;
+        ExpressionRepresentation* rep = nullptr;
+        EXPECT_EQ(dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), program.context(),
+                            cobolrecord::cobolLanguage, 0, &rep),
+                  0);
+        if (rep == nullptr)
+            return s;
+        StackItem* typeResult = nullptr;
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        std::vector<UpdateTreeNode*> nodes;
+        s.validated = dbg.validate(rep, program.context(), &typeResult);
+        if (s.validated < 10000)
+            s.evaluated = dbg.evaluate(rep, program.context(), &result, &name);
+        UpdateTreeNode* root = nullptr;
+        if (s.evaluated == 0 && dbg.rootNode(result, &root) == 0 && root != nullptr) {
+            nodes.push_back(root);
+            UBYTE1* shown = nullptr;
+            s.formatted = dbg.format(root, 0, result, &shown, 4096);
+        }
+        if (dbg.errorText != nullptr) {
+            const UBYTE1* error = dbg.errorText(rep, cobolrecord::locale);
+            s.error = error != nullptr ? reinterpret_cast<const char*>(error) : "";
+        }
+        dbg.release(nodes, result, typeResult, rep);
+        return s;
+    }
+};
+
+// A move into a subordinate group that holds its own count writes the
+// length the count gives; where the count it sets lies outside the table's
+// bounds, the move was made and says so, and only its value cannot be
+// shown (before, the evaluation failed after the bytes were written).
+TEST_P(CobolOdoBareRecords, AMoveThatSetsACountOutsideItsBoundsSaysItWasMade)
+{
+    const struct {
+        const char* text;
+        const char* wg; // WG's bytes at its largest length afterwards
+    } cases[] = {
+        {"MOVE 'xyz' TO WG", "A7A8A9A6A6"},
+        {"MOVE SPACES TO WG", "404040A6A6"},
+        {"MOVE '9abc' TO WG", "F98182A6A6"},
+        {"MOVE TX TO WG", "C1C2C3A6A6"},
+    };
+    const std::uint64_t wg = variable("WG").address;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        restore();
+        const std::vector<std::uint8_t> before = storage();
+        const Shown s = storeAndShow(c.text);
+        EXPECT_EQ(s.validated, storesAValue) << s.error;
+        EXPECT_EQ(s.evaluated, 0) << s.error;
+        EXPECT_EQ(hex(host->memory().bytes(wg, 5)), c.wg);
+        std::vector<std::uint8_t> after = storage();
+        const std::size_t at = static_cast<std::size_t>(wg - from);
+        std::copy(before.begin() + at, before.begin() + at + 5, after.begin() + at);
+        EXPECT_TRUE(after == before) << "a byte outside WG changed";
+        if (std::string(c.text) == "MOVE TX TO WG") {
+            EXPECT_EQ(s.formatted, 1012) << s.error; // a count inside the bounds shows
+        } else {
+            EXPECT_EQ(s.formatted, 10000);
+            const std::string words =
+                std::string("The expression ") + c.text + " made its store, but its value cannot be shown.";
+            EXPECT_TRUE(dbg.errorText == nullptr || s.error.find(words) != std::string::npos) << s.error;
+        }
+    }
+}
+
+// A count outside its table's bounds before the move is refused before
+// anything is written, naming the group whose count it is: the bytes where
+// the host tells nothing are never read.
+TEST_P(CobolOdoBareRecords, ACountOutsideItsBoundsIsRefusedBeforeAnythingIsWritten)
+{
+    const struct {
+        const char* count;
+        const char* digits;
+        std::vector<std::string> texts;
+        const char* group;
+    } cases[] = {
+        {"WC", "9", {"MOVE 'xyz' TO WG", "MOVE SPACES TO WG", "MOVE TX TO WG", "MOVE WG TO TX", "LENGTH OF WG"}, "WG"},
+        {"CNT", "9", {"MOVE 'xyz' TO G", "MOVE SPACES TO G", "MOVE G TO TX", "LENGTH OF G"}, "G"},
+        {"RC", "05", {"MOVE 'A' TO S", "MOVE S TO TX"}, "S"},
+    };
+    for (const auto& c : cases)
+        for (const std::string& text : c.texts) {
+            SCOPED_TRACE(std::string(c.count) + " " + c.digits + ": " + text);
+            restore();
+            setCount(c.count, c.digits);
+            expectRefusedUnchanged(text, 10000,
+                                   std::string("The OCCURS DEPENDING ON object of ") + c.group +
+                                       " holds a value outside its range.",
+                                   false);
+        }
+}
+
+// The largest length a group that holds its count is moved into is the
+// host's, never more than its table's bounds and element size give, and
+// not taken at all where the table gives no bounds.
+TEST_P(CobolOdoMoves, AGroupIsNeverMovedIntoPastItsTablesBounds)
+{
+    const std::uint64_t g = variable("G").address;
+    const std::size_t largest = 12; // CNT, HD and five DT
+    const struct {
+        UBYTE4 maximumSize;
+        bool bounds;       // the table's record is announced
+        const char* bytes; // G at its largest length, then the 4 untouched bytes after it
+    } cases[] = {
+        {12, true, "A7A8A940404040404040404000000000"},
+        {0xFFFFFFF0u, true, "A7A8A940404040404040404000000000"},
+        {100, true, "A7A8A940404040404040404000000000"},
+        // Without bounds, the length the count gives (2: six bytes).
+        {100, false, "A7A8A9404040C1C2C1C2C1C200000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.maximumSize) + (c.bounds ? " with bounds" : " without bounds"));
+        TNclass& group = host->records().type(variable("G").type)->klass;
+        group.maximumSize = c.maximumSize;
+        TNarray& table = host->records().type(variable("DT").type)->array;
+        if (c.bounds)
+            table.flags |= TNarray_HoldsDependingOn;
+        else
+            table.flags &= ~static_cast<UBYTE4>(TNarray_HoldsDependingOn);
+        restore();
+        const Outcome o = run("MOVE 'xyz' TO G");
+        EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+        EXPECT_EQ(hex(host->memory().bytes(g, largest + 4)), c.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolOdoBareRecords, ::testing::Values(32u, 64u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "bits" + std::to_string(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolOdoMoves, ::testing::Values(32u, 64u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {

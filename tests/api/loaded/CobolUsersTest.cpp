@@ -167,19 +167,24 @@ TEST_P(CobolUsers, OccursDependingOnTablesFollowTheirCount)
         }
     }
     // Subscripts past the count, or any subscript while the count is
-    // outside the table's bounds: refused, nothing written.
+    // outside the table's bounds (refused naming the count): refused,
+    // nothing written.
     const struct {
         const char* count;
         const char* text;
         const char* says;
+        UBYTE2 status = 10010;
     } refused[] = {
         {"MOVE 2 TO CNT", "MOVE 1 TO ITEM(3)", "ITEM (subscript 3; occurrences 1 to 2)"},
         {"MOVE 2 TO CNT", "ITEM(CNT + 1) = 77", "ITEM (subscript 3; occurrences 1 to 2)"},
         {"SET OX TO 3", "MOVE 1 TO ITEM(OX)", "ITEM (subscript 3; occurrences 1 to 2)"},
         {"MOVE 3 TO N", "MOVE 1 TO CELL(4, 1)", "ROW (subscript 4; occurrences 1 to 3)"},
         {"MOVE 0 TO N", "MOVE 1 TO CELL(1, 1)", "ROW (subscript 1; occurrences 1 to 0)"},
-        {"MOVE 6 TO CNT", "MOVE 1 TO ITEM(1)", "ITEM (subscript 1"},
-        {"MOVE 0 TO CNT", "MOVE 1 TO ITEM(1)", "ITEM (subscript 1"},
+        {"MOVE 6 TO CNT", "MOVE 1 TO ITEM(1)",
+         "The OCCURS DEPENDING ON count of ITEM (CNT holds 6; occurrences 1 to 5) is outside the table's bounds.",
+         10000},
+        {"MOVE 0 TO CNT", "MOVE 1 TO ITEM(1)", "ITEM (CNT holds 0; occurrences 1 to 5)", 10000},
+        {"MOVE 0 TO CNT", "ITEM(1) = 77", "ITEM (CNT holds 0; occurrences 1 to 5)", 10000},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(std::string(c.count) + "; " + c.text);
@@ -189,7 +194,7 @@ TEST_P(CobolUsers, OccursDependingOnTablesFollowTheirCount)
         host->clearCalls();
         const Outcome o = run(c.text, true);
         EXPECT_LT(o.validated, 10000) << o.error;
-        EXPECT_EQ(o.evaluated, 10010) << o.error;
+        EXPECT_EQ(o.evaluated, c.status) << o.error;
         EXPECT_TRUE(says(o, c.says)) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
         EXPECT_EQ(bytesOf("OREC") + bytesOf("GREC") + bytesOf("AFT"), before);

@@ -16,6 +16,7 @@
 #include "services/SVC.h"
 #include "tree/DebugType.h"
 #include "tree/RootTreeNode.h"
+#include "types/ComputedSize.h"
 #include "types/TypeItem.h"
 
 #include <plomkit/ThreadOwned.h>
@@ -127,6 +128,10 @@ UBYTE2 formatWithItem(EntryFrame& frame, UpdateTreeNode& node, UBYTE2 rep, Stack
             if (value == nullptr)
                 throw InvalidOp(InvalidOp::RTRC_SubscriptOutOfBounds, formatSignature, __LINE__);
         }
+        // A group whose OCCURS DEPENDING ON count lies outside its table's
+        // bounds (a move into it may have set it so) has no value to show.
+        if (node.parent() == nullptr && computedsize::isUnknown(value->type()))
+            return statusFailure;
         const char* text = nullptr;
         const UBYTE2 status = node.FormatValue(rep, *value, text, maxLength);
         if (const char* joined = withConditionalVariable(node, *value, text))

@@ -11,6 +11,7 @@
 #include "services/EvaluationEnvironment.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/InvalidOp.h"
+#include "types/ComputedSize.h"
 #include "types/TypeFlags.h"
 #include "types/TypeItem.h"
 
@@ -265,6 +266,10 @@ void RuntimeStack::genCheckSubscript(const char* tableName, const TypeItem& tabl
         emptyStack(__PRETTY_FUNCTION__, __LINE__);
     if (!table.hasFlag(TypeFlags::array))
         return;
+    // A table whose OCCURS DEPENDING ON count lies outside its bounds is
+    // refused naming the count, not as a subscript out of a range of none.
+    if (computedsize::isUnknown(table))
+        computedsize::refuseUnknown(table, tableName, __PRETTY_FUNCTION__, __LINE__);
     TypeItem::Dimension dimension;
     table.getDimension(dimension);
     const StackItem& subscript = *top_;

@@ -13,6 +13,7 @@
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
+#include "types/ComputedSize.h"
 #include "types/TypeItem.h"
 
 // C string literals, the Fortran substring, strings made from addressable
@@ -240,6 +241,12 @@ void RuntimeStack::genRefMod(const TypeItem& target)
     Owned startItem(pop());
     startItem->checkValue();
     Owned item(pop());
+    // A group whose OCCURS DEPENDING ON count lies outside its table's
+    // bounds has no length to modify: refused naming the count.
+    for (const TypeItem* type : {&item->type(), &target})
+        if (computedsize::isUnknown(*type))
+            computedsize::refuseUnknown(*type, item->name() != nullptr ? item->name() : "", __PRETTY_FUNCTION__,
+                                        __LINE__);
     const std::int64_t start = startItem->asSigned();
     const auto size = static_cast<std::int64_t>(std::min<std::uint64_t>(target.typeSize(), INT64_MAX));
     const TextKind kind = textKind(target);

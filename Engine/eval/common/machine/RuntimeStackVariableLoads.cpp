@@ -223,8 +223,10 @@ void RuntimeStack::genLoadMemberSym(const SymbolItem& member)
             withName(InvalidOp::RTRC_AccessOptVar, member.name(), __PRETTY_FUNCTION__, __LINE__);
         // A group that holds its table's DEPENDING ON item loads as such a
         // group of level 01 does: a move into it needs no count, and what
-        // needs its length refuses it then.
-        if (member.dataType().typeSize() == 0 && computedsize::maximumSize(member.dataType()) == 0) {
+        // needs its length refuses it then. So does the receiver read back
+        // after a store that set a count outside the bounds: the store was
+        // made, and only showing its value is refused.
+        if (member.dataType().typeSize() == 0 && computedsize::maximumSize(member.dataType()) == 0 && !storeSeen()) {
             if (computedsize::isUnknown(member.dataType()))
                 computedsize::refuseUnknown(member.dataType(), member.name() != nullptr ? member.name() : "",
                                             __PRETTY_FUNCTION__, __LINE__);

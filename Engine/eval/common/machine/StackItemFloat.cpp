@@ -379,6 +379,11 @@ void StackItemFloat<T>::genPow(const StackItem& right, unsigned int)
 {
     const long double base = static_cast<long double>(value_);
     const long double exponent = static_cast<long double>(right.asLongDouble());
+    // In COBOL a negative number to a power with a fraction has no value
+    // (a size error), as the decimal operands' power says.
+    if (environment_.language() == EvaluationEnvironment::languageCOBOL && base < 0 && std::isfinite(exponent) &&
+        std::trunc(exponent) != exponent)
+        throw InvalidOp(InvalidOp::RTRC_NoPower, __PRETTY_FUNCTION__, __LINE__);
     const long double result =
         base >= 0 ? powl(base, exponent)
                   : static_cast<long double>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));

@@ -1,5 +1,6 @@
 #include "types/ComputedSize.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "HostRecordAccess.h"
@@ -37,6 +38,38 @@ Table tableOf(const TypeItem& type, const char* name)
     return {};
 }
 
+// The largest length of an item of the type that the records give: a
+// table's most occurrences times its element's size, a group's offset of
+// the table within it (down through the groups that hold it) plus that; a
+// static size as it is. 0 where the records give no bounds, or no static
+// element size.
+std::uint64_t boundedLength(const TypeItem& type)
+{
+    TypeDepthGuard guard(__PRETTY_FUNCTION__, __LINE__);
+    const _TYPE_ENTRY* e = type.typeEntry();
+    if (e == nullptr || !computedsize::isComputed(type))
+        return type.typeSize();
+    if (e->leaf == TE_ARRAY) {
+        const TNdependingOn* count = arrayDependingOn(e->array);
+        if (count == nullptr)
+            return 0;
+        const TypeItem& element = type.dereference();
+        if (computedsize::isComputed(element))
+            return 0;
+        const std::uint64_t size = element.typeSize();
+        if (size == 0 || count->maximumCount > UINT32_MAX / size)
+            return 0;
+        return count->maximumCount * size;
+    }
+    const List<TypeItem::StructMember> members = type.visibleMembers(1);
+    for (unsigned i = members.count(); i-- > 0;)
+        if (members[i].type != nullptr && computedsize::isComputed(*members[i].type)) {
+            const std::uint64_t inner = boundedLength(*members[i].type);
+            return inner != 0 ? members[i].offset + inner : 0;
+        }
+    return 0;
+}
+
 } // namespace
 
 namespace computedsize {
@@ -46,7 +79,18 @@ std::uint64_t maximumSize(const TypeItem& type)
     const _TYPE_ENTRY* e = type.typeEntry();
     if (e == nullptr || type.hasFlag(TypeFlags::pointer) || type.hasFlag(TypeFlags::reference) || !isClassLeaf(e->leaf))
         return 0;
-    return classMaximumSize(e->klass);
+    const std::uint64_t marked = classMaximumSize(e->klass);
+    if (marked == 0)
+        return 0;
+    // The host's largest length is taken up to what the table's bounds and
+    // element size give; without them, not at all.
+    std::uint64_t bounded = 0;
+    try {
+        bounded = boundedLength(type);
+    } catch (const InvalidOp&) {
+        bounded = 0;
+    }
+    return marked < bounded ? marked : bounded;
 }
 
 std::uint64_t receivingSize(const TypeItem& type)

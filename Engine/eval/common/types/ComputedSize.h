@@ -26,7 +26,9 @@ std::uint64_t value(const DwarfLocation& expression);
 
 // The largest length of a COBOL group that holds the DEPENDING ON item of
 // the table within it, which a move into the group writes whatever the
-// count; 0 for any other type.
+// count: the host's (TNclass::maximumSize), never more than its table's
+// bounds and element size give; 0 for any other type, and where the records
+// give no bounds.
 std::uint64_t maximumSize(const TypeItem& type);
 
 // The length a store into an item of the type writes: a group's largest

@@ -492,7 +492,10 @@ void HostRecordStore::plainRecords(const Mark& since)
         _TYPE_ENTRY& e = types_[i];
         switch (e.leaf) {
         case TE_INTEGER: e.integer.flags &= ~UBYTE4(TNinteger_Bool); break;
-        case TE_ARRAY: std::memset(e.array.dependingOn.reserved, 0, sizeof e.array.dependingOn.reserved); break;
+        case TE_ARRAY:
+            std::memset(e.array.dependingOn.reserved, 0, sizeof e.array.dependingOn.reserved);
+            e.array.flags &= ~UBYTE4(TNarray_HoldsDependingOn);
+            break;
         case TE_CLASS:
         case TE_GROUP:
             e.klass.maximumSize = 0;

@@ -37,7 +37,10 @@ _TYPE_ENTRY plainOf(_TYPE_ENTRY e)
 {
     switch (e.leaf) {
     case TE_INTEGER: e.integer.flags &= ~UBYTE4(TNinteger_Bool); break;
-    case TE_ARRAY: std::memset(e.array.dependingOn.reserved, 0, sizeof e.array.dependingOn.reserved); break;
+    case TE_ARRAY:
+        std::memset(e.array.dependingOn.reserved, 0, sizeof e.array.dependingOn.reserved);
+        e.array.flags &= ~UBYTE4(TNarray_HoldsDependingOn);
+        break;
     case TE_CLASS:
     case TE_GROUP:
         e.klass.maximumSize = 0;

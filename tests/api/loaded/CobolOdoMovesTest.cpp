@@ -295,7 +295,10 @@ TEST_P(CobolOdoMoves, AGroupIsNeverMovedIntoPastItsTablesBounds)
         const Outcome o = run("MOVE 'xyz' TO G");
         EXPECT_EQ(o.validated, storesAValue) << o.error;
         EXPECT_EQ(o.evaluated, 0) << o.error;
-        EXPECT_EQ(hex(host->memory().bytes(g, largest + 4)), c.bytes);
+        // Plain records carry no bounds to announce: every row moves the
+        // length the count gives.
+        EXPECT_EQ(hex(host->memory().bytes(g, largest + 4)),
+                  ProgramFile::plainRecordsByDefault() ? cases[3].bytes : c.bytes);
     }
 }
 

@@ -195,7 +195,12 @@ TEST_P(CobolUsers, OccursDependingOnTablesFollowTheirCount)
         const Outcome o = run(c.text, true);
         EXPECT_LT(o.validated, 10000) << o.error;
         EXPECT_EQ(o.evaluated, c.status) << o.error;
-        EXPECT_TRUE(says(o, c.says)) << o.error;
+        // A host whose records carry no bounds has the count refused
+        // without them.
+        const bool bounds = c.status == 10010 || !ProgramFile::plainRecordsByDefault();
+        EXPECT_TRUE(
+            says(o, bounds ? c.says : "The OCCURS DEPENDING ON object of ITEM holds a value outside its range."))
+            << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
         EXPECT_EQ(bytesOf("OREC") + bytesOf("GREC") + bytesOf("AFT"), before);
     }

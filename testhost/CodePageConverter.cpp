@@ -53,15 +53,19 @@ std::string iconvName(const char* codePage)
     // CCSID 1200 is UTF-16, big-endian like all the debuggee's data.
     if (digits == "1200")
         return "UTF-16BE";
-    // iconv names some pages only IBMnnn (277, 278, ...); the answer for
-    // each number is kept.
+    // iconv knows a page or two by another alias only (277 as
+    // EBCDIC-CP-DK); the answer for each number is kept.
+    static const std::map<std::string, std::string> aliases = {{"277", "EBCDIC-CP-DK"}};
     static std::mutex lock;
     static std::map<std::string, std::string> known;
     const std::lock_guard<std::mutex> hold(lock);
     auto found = known.find(digits);
     if (found == known.end()) {
-        const bool ibmOnly = !iconvKnows("CP" + digits) && iconvKnows("IBM" + digits);
-        found = known.emplace(digits, (ibmOnly ? "IBM" : "CP") + digits).first;
+        std::string iconvName = "CP" + digits;
+        const auto alias = aliases.find(digits);
+        if (!iconvKnows(iconvName) && alias != aliases.end() && iconvKnows(alias->second))
+            iconvName = alias->second;
+        found = known.emplace(digits, iconvName).first;
     }
     return found->second;
 }

@@ -28,7 +28,7 @@ const char* EvalOptions::usage()
            "  --bits      the program's address size (default 64)\n"
            "  --code-page the program's EBCDIC code page (default 1047); those the tests load: 037, 273,\n"
            "              277, 278, 280, 284, 285, 297, 500, 871, 1047 and 1140 to 1149 (another page that\n"
-           "              iconv knows as CPnnn or IBMnnn and whose blank is 0x40 is taken too)\n"
+           "              iconv knows as CPnnn and whose blank is 0x40 is taken too)\n"
            "  --rep       the representation of each value (1 hexadecimal, 2 decimal, 3 octal, 4 binary,\n"
            "              8 floating point, 17 boolean, 22 character, ...; default 0: the value's default)\n"
            "  --depth     the levels of members and elements shown below a structure or array (default 2;\n"

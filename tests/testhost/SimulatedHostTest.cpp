@@ -182,8 +182,8 @@ TEST(CodePages, NamesAndConversions)
     EXPECT_EQ(codepage::iconvName("nonsense"), "");
     EXPECT_EQ(codepage::iconvName("QUV-1200"), "UTF-16BE");
 #if !defined(_WIN32)
-    // A page iconv knows by its IBMnnn name alone.
-    EXPECT_EQ(codepage::iconvName("277"), "IBM277");
+    // A page iconv knows by another alias alone.
+    EXPECT_EQ(codepage::iconvName("277"), "EBCDIC-CP-DK");
     EXPECT_EQ(codepage::iconvName("QUV-0278"), "CP278");
 #endif
 

@@ -560,7 +560,7 @@ TEST_F(ProgramFileTest, CodePageAndLanguageReachTheContexts)
         {"c", "", 1, false, "7C"},
         {"C", "273", 1, false, "B5"},
 #if !defined(_WIN32)
-        // iconv knows page 277 as IBM277 only.
+        // iconv knows page 277 by another alias only.
         {"C", "277", 1, false, "80"},
 #endif
         {"fortran", "1047", 11, true, "7C"},

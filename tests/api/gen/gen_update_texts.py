@@ -22,9 +22,11 @@ conversion C leaves undefined (a floating value whose integer part the
 receiver cannot hold) is left out. Fortran CHARACTER text in no quotes is
 the characters typed: its oracle is the text in quotes. The COBOL rows the
 mainframe compiler refuses and GnuCOBOL takes (a figurative constant other
-than ZERO or SPACE into a numeric item, a literal of more than 31 digits)
-are X rows, listed in COBOL_REFUSED; SPACE into a numeric item is left out
-here.
+than ZERO into a numeric item, a literal of more than 31 digits)
+are X rows (cobol_refused), with SPACE into a numeric item, which both
+refuse. So are ALL with a literal, and text into a numeric-edited item,
+which the evaluator does not take (README) where GnuCOBOL moves them. A
+national item's oracle is cobc's display item of its digits, made UTF-16.
 
 Run: python3 gen_update_texts.py  (needs gcc, g++, gfortran, cobc, iconv)
 """
@@ -234,35 +236,53 @@ end program
 
 # ---- COBOL -------------------------------------------------------------
 
-# name, PIC clause, size, numeric, sign position of an embedded zoned sign
+# name, PIC clause, size, numeric, sign position of an embedded zoned sign,
+# and the clause cobc is given where it holds the item otherwise than the
+# mainframe does (a national item: its digits one byte each, made UTF-16
+# below)
 COB_ITEMS = [
-    ("N3", "PIC 9(3)", 3, True, None),
-    ("Z3", "PIC S9(3)", 3, True, "last"),
-    ("P52", "PIC S9(3)V99 COMP-3", 3, True, None),
-    ("B4", "PIC S9(4) COMP", 2, True, None),
-    ("X5", "PIC X(5)", 5, False, None),
+    ("N3", "PIC 9(3)", 3, True, None, None),
+    ("Z3", "PIC S9(3)", 3, True, "last", None),
+    ("P52", "PIC S9(3)V99 COMP-3", 3, True, None, None),
+    ("B4", "PIC S9(4) COMP", 2, True, None, None),
+    ("E6", "PIC ZZ9.99", 6, True, None, None),
+    ("NN", "PIC 9(3) USAGE NATIONAL", 6, True, None, "PIC 9(3)"),
+    ("NE", "PIC ZZ9.99 USAGE NATIONAL", 12, True, None, "PIC ZZ9.99"),
+    ("X5", "PIC X(5)", 5, False, None, None),
+    ("A5", "PIC XXBXX", 5, False, None, None),
 ]
-COB_TEXTS = ["12", "-7", "1234", "12.345", "0", "'12'", "'AB'", "'ABCDEFG'", "ZERO", "HIGH-VALUE", "QUOTE",
-             "LOW-VALUE", "SPACE", "12345678901234567890123456789012", "0000000000000000000000000000000012"]
-FIGURATIVE_NOT_DIGITS = {"HIGH-VALUE", "QUOTE", "LOW-VALUE"}
+FIGURATIVE = ["ZERO", "ZEROS", "ZEROES", "SPACE", "SPACES", "HIGH-VALUE", "HIGH-VALUES", "LOW-VALUE", "LOW-VALUES",
+              "QUOTE", "QUOTES", "ALL 'x'", "ALL '1'"]
+COB_TEXTS = ["12", "-7", "1234", "12.345", "0", "'12'", "'AB'", "'ABCDEFG'", *FIGURATIVE,
+             "12345678901234567890123456789012", "0000000000000000000000000000000012"]
+FIGURATIVE_NOT_DIGITS = {"HIGH-VALUE", "HIGH-VALUES", "QUOTE", "QUOTES", "LOW-VALUE", "LOW-VALUES", "SPACE",
+                         "SPACES"}
 
 
-def cobol_refused(numeric, text):
+def cobol_refused(item, text):
     """Refused by the mainframe compiler, where GnuCOBOL moves: a
     figurative constant that is no digit into a number, text that is no
-    number into a number, a literal of more than 31 significant digits."""
+    number into a number, a literal of more than 31 significant digits.
+    Refused by the evaluator where GnuCOBOL moves (the README's limits):
+    ALL with a literal, text into a numeric-edited item."""
+    name, pic, _, numeric, _, _ = item
     if numeric and (text in FIGURATIVE_NOT_DIGITS or text in ("'AB'", "'ABCDEFG'")):
+        return True
+    if text.startswith("ALL ") or (numeric and "Z" in pic and text.startswith("'")):
         return True
     digits = text.lstrip("-+").replace(".", "")
     return digits.isdigit() and len(digits.lstrip("0")) > 31
 
 
 def cobol_stored(item, raw, text):
-    name, pic, size, numeric, sign_at = item
+    name, pic, size, numeric, sign_at, held = item
     if "COMP" in pic:
         return raw
+    if "NATIONAL" in pic:
+        return b"".join(bytes([0, c]) for c in raw)
     # HIGH-VALUE is the highest byte in either code.
-    out = bytearray(c if text == "HIGH-VALUE" else TO_1047[c] for c in raw)
+    high = text.startswith("HIGH-VALUE")
+    out = bytearray(c if high and c == 0xFF else TO_1047[c] for c in raw)
     if sign_at is not None:
         i = size - 1 if sign_at == "last" else 0
         c = raw[i]
@@ -273,26 +293,32 @@ def cobol_stored(item, raw, text):
     return bytes(out)
 
 
+def cobc_item(item):
+    """The item's clause and size as cobc holds it."""
+    name, pic, size, _, _, held = item
+    return (held, size // 2) if held else (pic, size)
+
+
 def cobol_rows():
     cells, refused = [], []
     for item in COB_ITEMS:
-        name, _, _, numeric, _ = item
+        name, _, _, numeric, _, _ = item
         for text in COB_TEXTS:
-            if numeric and text == "SPACE":
-                continue  # the rule of SPACE into a number is another's
             if not numeric and text.startswith("000"):
                 continue  # moved as written (cobc) or as its value: not this table's
-            if cobol_refused(numeric, text):
+            if cobol_refused(item, text):
                 refused.append((name, text))
             else:
                 cells.append((item, text))
     data = []
-    for t, (name, pic, size, _, _) in enumerate(COB_ITEMS):
+    for item in COB_ITEMS:
+        name, (pic, size) = item[0], cobc_item(item)
         data += [f"       01 {name}G.", f"          05 {name} {pic}.",
                  f"       01 {name}B REDEFINES {name}G PIC X({size})."]
     data += ["       01 I PIC 99."]
     proc = []
-    for (name, pic, size, numeric, _), text in cells:
+    for item, text in cells:
+        name, numeric, size = item[0], item[3], cobc_item(item)[1]
         initial = "ZERO" if numeric else "SPACES"
         proc += [f"           MOVE {initial} TO {name}",
                  f"           MOVE {text} TO {name}",
@@ -327,7 +353,7 @@ def cobol_rows():
         raw = bytes(int(x) - 1 for x in line.split())
         rows.append(("U", "cobol", item[0], text, cobol_stored(item, raw, text).hex().upper()))
     rows += [("X", "cobol", n, t, "") for n, t in refused]
-    program = [f"       77 {n} {pic} VALUE {'ZERO' if numeric else 'SPACES'}." for n, pic, _, numeric, _ in COB_ITEMS]
+    program = [f"       77 {n} {pic} VALUE {'ZERO' if numeric else 'SPACES'}." for n, pic, _, numeric, _, _ in COB_ITEMS]
     return rows, program
 
 

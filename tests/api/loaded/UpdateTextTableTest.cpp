@@ -267,6 +267,32 @@ TEST_P(PointerStringUpdates, AStringGoesNoFurtherThanTheObjectThePointerPointsIn
     }
 }
 
+// A figurative constant other than ZERO typed for a numeric item of any
+// usage is refused as the MOVE of it is, with the MOVE's reason: the
+// constant as typed and the receiver's category.
+TEST_P(CobolUpdateTextTable, FigurativeConstantsIntoNumbersAreRefusedAsTheMoveIs)
+{
+    const struct {
+        const char* item;
+        const char* category;
+    } items[] = {{"N3", "numeric"},        {"Z3", "numeric"}, {"P52", "numeric with decimal places"}, {"B4", "numeric"},
+                 {"E6", "numeric-edited"}, {"NN", "numeric"}, {"NE", "national numeric-edited"}};
+    for (const auto& item : items) {
+        for (const char* constant : {"SPACE", "SPACES", "HIGH-VALUE", "LOW-VALUES", "QUOTE"}) {
+            SCOPED_TRACE(std::string(item.item) + " <- " + constant);
+            restore();
+            std::string error;
+            EXPECT_EQ(update(item.item, constant, error), 10000);
+            EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+            EXPECT_EQ(differences(storage(), initial), "");
+            const std::string why = catalogueText(
+                16, (std::string(constant) + " (figurative constant) into " + item.item + " (" + item.category + ")")
+                        .c_str());
+            EXPECT_NE(error.find(why), std::string::npos) << error << "\n  expected " << why;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AddressSizes, PointerStringUpdates, ::testing::Values(32u, 64u));
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CUpdateTextTable, ::testing::Values(32u, 64u));
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppUpdateTextTable, ::testing::Values(32u, 64u));

@@ -364,8 +364,13 @@ std::uint16_t UpdateTreeNode::updateComplex(StackItem& value)
     if (cobolElementaryLeaf(leaf)) {
         if (environmentLanguage() != EvaluationEnvironment::languageCOBOL)
             return statusNotSupported;
-        // An empty item of the node's type takes the value in the node's
-        // format.
+        // A value the update's MOVE already made of the node's type (an
+        // edited picture, which no second move takes from an edited item)
+        // is written as it stands.
+        if (value.type() == type && value.resultBuffer() != nullptr && value.size() == type.typeSize())
+            return updateDebuggee(value.resultBuffer(), value.size());
+        // Otherwise an empty item of the node's type takes the value in the
+        // node's format.
         std::unique_ptr<StackItem> target(RuntimeStack::makeStackItem(type, nullptr));
         target->genConvert(value);
         return updateDebuggee(target->resultBuffer(), target->size());

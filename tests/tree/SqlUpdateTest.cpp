@@ -454,4 +454,33 @@ TEST_F(SqlUpdateTest, WhereTheVariableIs)
     EXPECT_EQ(raisedCode([&] { updateVariable(sqlVariable(500, 2, 2), "7"); }), InvalidOp::RTRC_WriteMemoryFailed);
 }
 
+// A node that is no SQL host variable is refused in the SQL language with
+// its own type named as a type query names it, nothing written: a C int, a
+// COBOL packed-decimal item and a Fortran array of integers.
+TEST_F(SqlUpdateTest, ANodeThatIsNoHostVariableIsRefusedNamingItsOwnType)
+{
+    const struct {
+        const char* name;
+        TypeItem type;
+        const char* typeName;
+    } nodes[] = {
+        {"count", TypeItem(130u), "int"},
+        {"QTY", TypeItem(host.records().packedDecimalType(5, -2, true)), "decimal(5,2)"},
+        {"arr", TypeItem(host.records().fortranDescArrayType(TYPE_INDEX{0, 130}, {}, 1)), "int(:)"},
+    };
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(n.name);
+        host.memory().fill(base, 8, 0xEE);
+        auto node = at(n.type, base, n.name);
+        host.clearCalls();
+        EXPECT_EQ(update(*node, "7"), 10000);
+        EXPECT_EQ(host.callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(memory(base, 8), fromHex("EEEEEEEEEEEEEEEE"));
+        const ByteString said = rep().message().textAsByteString();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(said.data()), said.length()),
+                  std::string("ZEMT0216E ") + n.name + " cannot be changed from text: its type " + n.typeName +
+                      " is not an SQL host-variable type.");
+    }
+}
+
 } // namespace

@@ -516,6 +516,8 @@ constexpr int messageSingleBytes = 76;
 constexpr int messageTypeNotWritable = 77;
 constexpr int messageTooSmall = 78;
 constexpr int messageNotAccessible = 34;
+constexpr int messageTypeNotSupported = 86;
+constexpr int messageNotSqlVariable = 216;
 
 // The code page named in a message: the variable's CCSID, else the one the
 // host names for the context.
@@ -561,14 +563,24 @@ std::uint16_t UpdateTreeNode::updateSqlValue(const LCC_Eval_Context_Info* contex
             environment->message() = message;
     };
     const _TYPE_ENTRY* typeEntry = formatType().typeEntry();
-    if (typeEntry == nullptr) {
-        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "type is missing");
-        tell(Message(messageTypeNotWritable, "??", nullptr));
-        return statusFailure;
-    }
-    if (!SqlTypeEntry::isSqlEntry(typeEntry)) {
-        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Cannot update type %d", static_cast<int>(typeEntry->leaf));
-        tell(Message(messageTypeNotWritable, "??", nullptr));
+    if (typeEntry == nullptr || !SqlTypeEntry::isSqlEntry(typeEntry)) {
+        if (typeEntry == nullptr)
+            SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "type is missing");
+        else
+            SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Cannot update type %d", static_cast<int>(typeEntry->leaf));
+        // No SQL host variable: its own type is named, as a type query
+        // names it, or none where it has no name.
+        const std::string node = nameInTexts();
+        const char* typeName = nullptr;
+        try {
+            typeName = formatType().demangledTypeName();
+        } catch (...) {
+            typeName = nullptr;
+        }
+        const std::string type = typeName != nullptr ? typeName : "";
+        const bool named = !type.empty() && type.find("??") == std::string::npos;
+        tell(!named ? Message(messageTypeNotSupported, node.c_str(), nullptr)
+                    : Message(messageNotSqlVariable, node.c_str(), type.c_str(), nullptr));
         return statusFailure;
     }
     const SqlTypeEntry entry(*typeEntry);

@@ -182,8 +182,71 @@ TEST_P(CppBitFields, ChangeThroughTheNodeOfABoolFieldSetsZeroOrOne)
     }
 }
 
+// A field of one bit is signed only where its record says so. Over a
+// program file: int b : 1 (marked signed) holds 0 and -1, and 1 stored into
+// it reads back -1, as gcc reads it; unsigned u : 1 holds 0 and 1; n, an
+// int : 1 whose record the host leaves without the signed mark (nor the
+// unsigned one), holds 0 and 1 as an unsigned char does; f, a bool field,
+// holds 0 and 1 with or without its bool mark (plain records). Each value
+// in the default representation, in 2 (decimal) and as its structure's
+// member; the store writes the field's bit alone.
+class OneBitFields : public BitFieldTable {
+protected:
+    OneBitFields() : BitFieldTable("one_bit_fields", "one_bit_fields.prog", languageC, "gcc") {}
+};
+
+TEST_P(OneBitFields, SignedOnlyWhereTheRecordSaysSo)
+{
+    const ProgramFile::Variable* s = program.find("s");
+    ASSERT_NE(s, nullptr);
+    // n's record: the only field of one bit at bit 2.
+    unsigned cleared = 0;
+    const HostRecordStore::Mark all = host->records().mark();
+    for (std::size_t i = 1; i <= all.types; ++i) {
+        _TYPE_ENTRY* e = host->records().type(TYPE_INDEX{s->type.module, static_cast<UBYTE4>(i)});
+        if (e != nullptr && e->leaf == TE_INTEGER && e->integer.bitLength == 1 && e->integer.bitOffset == 2) {
+            EXPECT_EQ(UBYTE4{e->integer.flags}, UBYTE4(TNinteger_Signed));
+            e->integer.flags = 0;
+            ++cleared;
+        }
+    }
+    ASSERT_EQ(cleared, 1u);
+    const struct {
+        const char* field;
+        const char* stored; // read back after 1 is stored
+        std::uint8_t bit;   // the first byte after the store (rest : 4 holds 5)
+    } fields[] = {{"b", "-1", 0x85}, {"u", "1", 0x45}, {"n", "1", 0x25}, {"f", "1", 0x15}};
+    for (const auto& f : fields) {
+        SCOPED_TRACE(f.field);
+        restore();
+        const std::string text = std::string("s.") + f.field;
+        {
+            Evaluated field(*this, text);
+            ASSERT_NE(field.root, nullptr);
+            EXPECT_EQ(formatted(field.root, field.result, 0), "0");
+            EXPECT_EQ(formatted(field.root, field.result, 2), "0");
+        }
+        const auto stored = run(text + " = 1");
+        EXPECT_EQ(stored.first, storesAValue);
+        EXPECT_EQ(stored.second, 0);
+        EXPECT_EQ(host->memory().bytes(s->address, 1).at(0), f.bit);
+        {
+            Evaluated field(*this, text);
+            ASSERT_NE(field.root, nullptr);
+            EXPECT_EQ(formatted(field.root, field.result, 0), f.stored);
+            EXPECT_EQ(formatted(field.root, field.result, 2), f.stored);
+        }
+        Evaluated whole(*this, "s");
+        ASSERT_NE(whole.root, nullptr);
+        UpdateTreeNode* node = whole.member(f.field);
+        ASSERT_NE(node, nullptr);
+        EXPECT_EQ(formatted(node, whole.result, 2), f.stored);
+    }
+}
+
 auto bitsName = [](const ::testing::TestParamInfo<unsigned>& info) { return "bits" + std::to_string(info.param); };
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CBitFields, ::testing::Values(32u, 64u), bitsName);
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppBitFields, ::testing::Values(32u, 64u), bitsName);
+INSTANTIATE_TEST_SUITE_P(AddressSizes, OneBitFields, ::testing::Values(32u, 64u), bitsName);
 
 } // namespace

@@ -33,10 +33,11 @@ def run_cobol(source, work, flags=(), name="program"):
     return run.stdout
 
 
-def hfp(x, size):
+def hfp(x, size, rounded=False):
     """x (an int, float, Decimal or Fraction) in hexadecimal floating point
     of size bytes: sign bit, excess-64 exponent of 16, fraction. None when
-    x is not exact in that many bytes."""
+    x is not exact in that many bytes, unless rounded: then the nearest
+    value of the format (ties to an even fraction)."""
     f = Fraction(x)
     if f == 0:
         return bytes(size)
@@ -49,10 +50,19 @@ def hfp(x, size):
     while f < Fraction(1, 16):
         f *= 16
         e -= 1
-    scaled = f * 2 ** (size * 8 - 8)
+    bits = size * 8 - 8
+    scaled = f * 2 ** bits
+    n = int(scaled)
     if scaled.denominator != 1:
-        return None
-    return bytes([sign | (e + 64)]) + int(scaled).to_bytes(size - 1, "big")
+        if not rounded:
+            return None
+        rest = scaled - n
+        if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and n % 2 == 1):
+            n += 1
+        if n == 2 ** bits:
+            n //= 16
+            e += 1
+    return bytes([sign | (e + 64)]) + n.to_bytes(size - 1, "big")
 
 
 def hex_float_image(value, length):

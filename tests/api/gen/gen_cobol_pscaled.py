@@ -26,7 +26,6 @@ import subprocess
 import sys
 import tempfile
 from decimal import Decimal, getcontext, ROUND_DOWN
-from fractions import Fraction
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
 from cobol_oracle import hfp  # noqa: E402
@@ -125,30 +124,8 @@ def image(usage, sign, digits, units):
 
 
 def float_image(usage, value):
-    size = 4 if usage == "F4" else 8
-    f = Fraction(value)
-    if f == 0:
-        return bytes(size)
     # Rounded to the nearest fraction of the format (14 or 6 hex digits).
-    sign = 0x80 if f < 0 else 0
-    f = abs(f)
-    e = 0
-    while f >= 1:
-        f /= 16
-        e += 1
-    while f < Fraction(1, 16):
-        f *= 16
-        e -= 1
-    bits = (size - 1) * 8
-    scaled = f * 2 ** bits
-    n = int(scaled)
-    rest = scaled - n
-    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and n % 2 == 1):
-        n += 1
-    if n == 2 ** bits:
-        n //= 16
-        e += 1
-    return bytes([sign | (e + 64)]) + n.to_bytes(size - 1, "big")
+    return hfp(value, 4 if usage == "F4" else 8, rounded=True)
 
 
 def item_image(item, value):

@@ -30,8 +30,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_c_answers import answers_at_both_sizes  # noqa: E402
-from gen_cpp_base_stores import rows_of, write  # noqa: E402
+from gen_c_answers import answer_rows, answers_at_both_sizes, write_files  # noqa: E402
 import gen_cpp_base_stores  # noqa: E402
 
 # tag, (low enumerator, value), (high enumerator, value), variable
@@ -86,4 +85,6 @@ def program():
 
 if __name__ == "__main__":
     answers, runs = answers_at_both_sizes("c++", program())
-    write(__file__, "cpp_enumerators", rows_of(answers, STATEMENTS, CONDITIONS, LISTED), runs, DECLARATIONS)
+    # The items of LISTED, which program() handed to gen_cpp_base_stores.
+    write_files(__file__, "c++", "cpp_enumerators", runs, "I items | S statement items | C condition T|F",
+                answer_rows(answers, STATEMENTS, CONDITIONS, gen_cpp_base_stores.items), DECLARATIONS)

@@ -26,17 +26,22 @@ than ZERO into a numeric item, a literal of more than 31 digits)
 are X rows (cobol_refused), with SPACE into a numeric item, which both
 refuse. So are ALL with a literal, and text into a numeric-edited item,
 which the evaluator does not take (README) where GnuCOBOL moves them. A
-national item's oracle is cobc's display item of its digits, made UTF-16.
+national item's oracle is cobc's display item of its digits, made UTF-16;
+a COMP-1 or COMP-2 item's is cobc's binary value made hexadecimal.
 
 Run: python3 gen_update_texts.py  (needs gcc, g++, gfortran, cobc, iconv)
 """
 import math
 import re
 import os
+import struct
 import subprocess
+import sys
 import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "gen"))
+from cobol_oracle import hex_float_image  # noqa: E402
 DATA = os.path.join(HERE, "..", "data")
 
 
@@ -248,6 +253,8 @@ COB_ITEMS = [
     ("E6", "PIC ZZ9.99", 6, True, None, None),
     ("NN", "PIC 9(3) USAGE NATIONAL", 6, True, None, "PIC 9(3)"),
     ("NE", "PIC ZZ9.99 USAGE NATIONAL", 12, True, None, "PIC ZZ9.99"),
+    ("F4", "COMP-1", 4, True, None, None),
+    ("F8", "COMP-2", 8, True, None, None),
     ("X5", "PIC X(5)", 5, False, None, None),
     ("A5", "PIC XXBXX", 5, False, None, None),
 ]
@@ -276,6 +283,9 @@ def cobol_refused(item, text):
 
 def cobol_stored(item, raw, text):
     name, pic, size, numeric, sign_at, held = item
+    if pic in ("COMP-1", "COMP-2"):
+        # Binary floating point made hexadecimal (every value here is exact).
+        return hex_float_image(struct.unpack("<f" if size == 4 else "<d", raw)[0], size)
     if "COMP" in pic:
         return raw
     if "NATIONAL" in pic:
@@ -302,8 +312,14 @@ def cobc_item(item):
 def cobol_rows():
     cells, refused = [], []
     for item in COB_ITEMS:
-        name, _, _, numeric, _, _ = item
+        name, pic, _, numeric, _, _ = item
         for text in COB_TEXTS:
+            # Floating items take exact values only: 12.345 has no exact
+            # binary value, and a literal of more than 31 digits, which the
+            # evaluator takes as a floating value (README), none in cobc's
+            # binary form.
+            if pic.startswith("COMP-") and (text == "12.345" or text.startswith("123456789")):
+                continue
             if not numeric and text.startswith("000"):
                 continue  # moved as written (cobc) or as its value: not this table's
             if cobol_refused(item, text):

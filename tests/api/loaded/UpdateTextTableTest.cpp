@@ -275,8 +275,10 @@ TEST_P(CobolUpdateTextTable, FigurativeConstantsIntoNumbersAreRefusedAsTheMoveIs
     const struct {
         const char* item;
         const char* category;
-    } items[] = {{"N3", "numeric"},        {"Z3", "numeric"}, {"P52", "numeric with decimal places"}, {"B4", "numeric"},
-                 {"E6", "numeric-edited"}, {"NN", "numeric"}, {"NE", "national numeric-edited"}};
+    } items[] = {
+        {"N3", "numeric"},        {"Z3", "numeric"}, {"P52", "numeric with decimal places"}, {"B4", "numeric"},
+        {"E6", "numeric-edited"}, {"NN", "numeric"}, {"NE", "national numeric-edited"},      {"F4", "floating-point"},
+        {"F8", "floating-point"}};
     for (const auto& item : items) {
         for (const char* constant : {"SPACE", "SPACES", "HIGH-VALUE", "LOW-VALUES", "QUOTE"}) {
             SCOPED_TRACE(std::string(item.item) + " <- " + constant);

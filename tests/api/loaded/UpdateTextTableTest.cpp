@@ -295,10 +295,64 @@ TEST_P(CobolUpdateTextTable, FigurativeConstantsIntoNumbersAreRefusedAsTheMoveIs
     }
 }
 
+// A node whose type no text can be written into (a structure, a union, an
+// array, a COBOL group or table, a Fortran derived type) is refused with its
+// type named as a type query names it, and nothing is written.
+class TypeRefusals : public UpdateTextTable {
+protected:
+    TypeRefusals(const char* programFile, int language, const char* compiler)
+        : UpdateTextTable(programFile, language, compiler)
+    {}
+
+    void expectRefused(const char* variable, const char* typeName)
+    {
+        SCOPED_TRACE(variable);
+        restore();
+        std::string error;
+        EXPECT_EQ(update(variable, "5", error), 10002);
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(differences(storage(), initial), "");
+        EXPECT_EQ(error, std::string("  >> ") + variable + "\n\nZEMT0217E " + variable +
+                             " cannot be changed from text: its type " + typeName + " is not supported.");
+    }
+};
+class CTypeRefusals : public TypeRefusals {
+protected:
+    CTypeRefusals() : TypeRefusals("update_refusals_c.prog", 1, "gcc") {}
+};
+class CobolTypeRefusals : public TypeRefusals {
+protected:
+    CobolTypeRefusals() : TypeRefusals("update_refusals_cobol.prog", 6, "cobc") {}
+};
+class FortranTypeRefusals : public TypeRefusals {
+protected:
+    FortranTypeRefusals() : TypeRefusals("update_refusals_fortran.prog", 11, "gfortran") {}
+};
+
+TEST_P(CTypeRefusals, NameTheType)
+{
+    expectRefused("p", "struct pt");
+    expectRefused("un", "union u");
+    expectRefused("arr", "int[3]");
+}
+TEST_P(CobolTypeRefusals, NameTheType)
+{
+    expectRefused("GRP", "GROUP GRP");
+    expectRefused("TBL", "GROUP TBL");
+}
+TEST_P(FortranTypeRefusals, NameTheType)
+{
+    expectRefused("p", "struct type point");
+    expectRefused("arr", "int(1:3)");
+}
+
 INSTANTIATE_TEST_SUITE_P(AddressSizes, PointerStringUpdates, ::testing::Values(32u, 64u));
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CUpdateTextTable, ::testing::Values(32u, 64u));
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppUpdateTextTable, ::testing::Values(32u, 64u));
 INSTANTIATE_TEST_SUITE_P(AddressSizes, FortranUpdateTextTable, ::testing::Values(32u, 64u));
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolUpdateTextTable, ::testing::Values(32u, 64u));
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CTypeRefusals, ::testing::Values(32u, 64u));
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolTypeRefusals, ::testing::Values(32u, 64u));
+INSTANTIATE_TEST_SUITE_P(AddressSizes, FortranTypeRefusals, ::testing::Values(32u, 64u));
 
 } // namespace

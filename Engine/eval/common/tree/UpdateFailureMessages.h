@@ -13,6 +13,9 @@ enum UpdateFailureMessage : int {
     messageValueHasSideEffect = 85,     // %1 the value
     messageTypeNotChangeable = 86,      // %1 the node
     messageNotChanged = 87,             // %1 the node
+    // %1 the node, %2 its type as a type query names it.
+    messageNotSqlHostVariable = 216,     // in the SQL language
+    messageNamedTypeNotChangeable = 217, // the type cannot be written from text
     // A string written through a pointer: %1 the pointer.
     messageStringNeedsCharacterPointer = 200, // it points to no characters
     messageStringTooLongForObject = 201,      // %2 the bytes the object holds there

@@ -109,6 +109,8 @@ private:
     void explainFailure(EvaluationEnvironment& home, std::uint16_t status, const ByteString& text);
     // The name of the node in error texts.
     std::string nameInTexts() const;
+    // The node's type as a type query names it; empty where it has no name.
+    std::string typeNameInTexts() const;
     // Builds, validates and evaluates clean update text and writes the
     // value (a condition name's SET statement writes nothing itself);
     // subject names the node or element in traces; stringOnly takes only

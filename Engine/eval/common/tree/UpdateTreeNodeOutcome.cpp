@@ -21,6 +21,18 @@ std::string UpdateTreeNode::nameInTexts() const
     return reinterpret_cast<const char*>(debugNodeIdentifier().data());
 }
 
+std::string UpdateTreeNode::typeNameInTexts() const
+{
+    const char* name = nullptr;
+    try {
+        name = dataType().demangledTypeName();
+    } catch (...) {
+        name = nullptr;
+    }
+    const std::string text = name != nullptr ? name : "";
+    return text.find("??") == std::string::npos ? text : std::string();
+}
+
 void UpdateTreeNode::showStoredValue(StackItem& item)
 {
     // The item holds the value read when it was evaluated: it reads it
@@ -60,7 +72,13 @@ void UpdateTreeNode::explainFailure(EvaluationEnvironment& home, std::uint16_t s
     const std::string node = nameInTexts();
     const std::string value(reinterpret_cast<const char*>(text.data()), text.length());
     switch (status) {
-    case statusNotSupported: home.message() = Message(messageTypeNotChangeable, node.c_str(), nullptr); break;
+    case statusNotSupported: {
+        // The type is named as a type query names it, where it has a name.
+        const std::string type = typeNameInTexts();
+        home.message() = type.empty() ? Message(messageTypeNotChangeable, node.c_str(), nullptr)
+                                      : Message(messageNamedTypeNotChangeable, node.c_str(), type.c_str(), nullptr);
+        break;
+    }
     case statusUpdateBadValue:
         home.message() = Message(messageValueNotStorable, value.c_str(), node.c_str(), nullptr);
         break;

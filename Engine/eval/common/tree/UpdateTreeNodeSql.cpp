@@ -18,6 +18,7 @@
 #include "tree/EbcdicConvert.h"
 #include "tree/SqlHostVariable.h"
 #include "tree/SqlLiteralReaders.h"
+#include "tree/UpdateFailureMessages.h"
 #include "tree/UpdateTreeNode.h"
 #include "types/SqlTypeCodes.h"
 #include "types/SqlTypeEntry.h"
@@ -516,8 +517,6 @@ constexpr int messageSingleBytes = 76;
 constexpr int messageTypeNotWritable = 77;
 constexpr int messageTooSmall = 78;
 constexpr int messageNotAccessible = 34;
-constexpr int messageTypeNotSupported = 86;
-constexpr int messageNotSqlVariable = 216;
 
 // The code page named in a message: the variable's CCSID, else the one the
 // host names for the context.
@@ -571,16 +570,9 @@ std::uint16_t UpdateTreeNode::updateSqlValue(const LCC_Eval_Context_Info* contex
         // No SQL host variable: its own type is named, as a type query
         // names it, or none where it has no name.
         const std::string node = nameInTexts();
-        const char* typeName = nullptr;
-        try {
-            typeName = formatType().demangledTypeName();
-        } catch (...) {
-            typeName = nullptr;
-        }
-        const std::string type = typeName != nullptr ? typeName : "";
-        const bool named = !type.empty() && type.find("??") == std::string::npos;
-        tell(!named ? Message(messageTypeNotSupported, node.c_str(), nullptr)
-                    : Message(messageNotSqlVariable, node.c_str(), type.c_str(), nullptr));
+        const std::string type = typeNameInTexts();
+        tell(type.empty() ? Message(messageTypeNotChangeable, node.c_str(), nullptr)
+                          : Message(messageNotSqlHostVariable, node.c_str(), type.c_str(), nullptr));
         return statusFailure;
     }
     const SqlTypeEntry entry(*typeEntry);

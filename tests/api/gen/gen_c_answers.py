@@ -200,6 +200,45 @@ int main(void)
 """
 
 
+def saving_program(declarations, names, printer, dumps, body, reset_extra=()):
+    """The source of a program over the declarations that keeps the named
+    variables' bytes at its start (save) and puts them back (reset, then the
+    lines of reset_extra); printer holds the functions dump's lines call;
+    dump(k) prints "S k", the dumps' lines and a line end. main prints the
+    start as row -1, then runs the lines of body."""
+    newline = "\n"
+    saves = newline.join(f"static unsigned char saved_{n}[sizeof {n}];" for n in names)
+    save = newline.join(f"    memcpy(saved_{n}, &{n}, sizeof {n});" for n in names)
+    restore = newline.join([f"    memcpy((void *)&{n}, saved_{n}, sizeof {n});" for n in names] + list(reset_extra))
+    return f"""#include <stdio.h>
+#include <string.h>
+{newline.join(declarations)}
+{saves}
+static void save(void)
+{{
+{save}
+}}
+static void reset(void)
+{{
+{restore}
+}}
+{printer.rstrip(newline)}
+static void dump(int k)
+{{
+    printf("S %d", k);
+{newline.join(dumps)}
+    printf("\\n");
+}}
+int main(void)
+{{
+    save();
+    dump(-1);
+{newline.join(body)}
+    return 0;
+}}
+"""
+
+
 def compiler(language):
     return ["g++", "-x", "c++"] if language == "c++" else ["gcc", "-x", "c", "-std=gnu11"]
 

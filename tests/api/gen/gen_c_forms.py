@@ -42,7 +42,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_c_answers import answer_rows, answers_at_both_sizes, refused, write_files  # noqa: E402
+from gen_c_answers import answer_rows, answers_at_both_sizes, refused, saving_program, write_files  # noqa: E402
 
 # The declarations (C and C++ alike); LISTED are the variables whose bytes a
 # row states (ints only), in order.
@@ -152,10 +152,6 @@ EVALUATOR_ONLY = {
 
 
 def program():
-    decls = "\n".join(DECLARATIONS)
-    words = []
-    for name in LISTED:
-        words.append(f"    words(&{name}, sizeof {name});")
     body = []
     for k, text in enumerate(STATEMENTS):
         body.append(f"    reset(); {text}; dump({k});")
@@ -163,44 +159,16 @@ def program():
         body.append(f"    reset(); printf(\"V %d %lld\\n\", {k}, (long long)({text}));")
     for k, text in enumerate(CONDITIONS):
         body.append(f"    reset(); printf(\"C %d %d\\n\", {k}, ({text}) ? 1 : 0);")
-    saves = "\n".join(f"static unsigned char saved_{n}[sizeof {n}];" for n in LISTED)
-    save = "\n".join(f"    memcpy(saved_{n}, &{n}, sizeof {n});" for n in LISTED)
-    restore = "\n".join(f"    memcpy(&{n}, saved_{n}, sizeof {n});" for n in LISTED)
-    return f"""#include <stdio.h>
-#include <string.h>
-{decls}
-{saves}
-static void save(void)
-{{
-{save}
-}}
-static void reset(void)
-{{
-{restore}
-    pp = &pts[1];
-    rp = &m34[1];
-}}
-static void words(const void *p, size_t n)
-{{
+    printer = """static void words(const void *p, size_t n)
+{
     const unsigned int *w = (const unsigned int *)p;
     printf(" ");
     for (size_t k = 0; k < n / 4; ++k)
         printf("%08X", w[k]);
-}}
-static void dump(int k)
-{{
-    printf("S %d", k);
-{chr(10).join(words)}
-    printf("\\n");
-}}
-int main(void)
-{{
-    save();
-    dump(-1);
-{chr(10).join(body)}
-    return 0;
-}}
+}
 """
+    return saving_program(DECLARATIONS, LISTED, printer, [f"    words(&{n}, sizeof {n});" for n in LISTED], body,
+                          ["    pp = &pts[1];", "    rp = &m34[1];"])
 
 
 def items(line):

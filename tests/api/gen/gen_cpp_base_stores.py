@@ -32,7 +32,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_c_answers import answer_rows, answers_at_both_sizes, write_files  # noqa: E402
+from gen_c_answers import answer_rows, answers_at_both_sizes, saving_program, write_files  # noqa: E402
 
 DECLARATIONS = [
     "int g = 5;",
@@ -114,10 +114,6 @@ CONDITIONS = [
 
 
 def program():
-    decls = "\n".join(DECLARATIONS)
-    saves = "\n".join(f"static unsigned char saved_{n}[sizeof {n}];" for n, _ in LISTED)
-    save = "\n".join(f"    memcpy(saved_{n}, &{n}, sizeof {n});" for n, _ in LISTED)
-    restore = "\n".join(f"    memcpy((void *)&{n}, saved_{n}, sizeof {n});" for n, _ in LISTED)
     images = []
     for n, members in LISTED:
         spans = ", ".join(f"{{(size_t)((const char *)&{n}{m} - (const char *)&{n}), sizeof {n}{m}}}" for m in members)
@@ -125,47 +121,23 @@ def program():
                       f"      image(&{n}, sizeof {n}, spans, {len(members)}); }}")
     body = [f"    reset(); {text}; dump({k});" for k, text in enumerate(STATEMENTS)]
     body += [f"    reset(); printf(\"C %d %d\\n\", {k}, ({text}) ? 1 : 0);" for k, text in enumerate(CONDITIONS)]
-    return f"""#include <stdio.h>
-#include <string.h>
-{decls}
-{saves}
-static void save(void)
-{{
-{save}
-}}
-static void reset(void)
-{{
-{restore}
-}}
-// The object's bytes with each scalar member's bytes reversed: big-endian.
+    printer = """// The object's bytes with each scalar member's bytes reversed: big-endian.
 static void image(const void *p, size_t n, const size_t spans[][2], int count)
-{{
+{
     unsigned char b[64];
     memcpy(b, p, n);
     for (int k = 0; k < count; ++k)
-        for (size_t i = 0; i < spans[k][1] / 2; ++i) {{
+        for (size_t i = 0; i < spans[k][1] / 2; ++i) {
             unsigned char t = b[spans[k][0] + i];
             b[spans[k][0] + i] = b[spans[k][0] + spans[k][1] - 1 - i];
             b[spans[k][0] + spans[k][1] - 1 - i] = t;
-        }}
+        }
     printf(" ");
     for (size_t i = 0; i < n; ++i)
         printf("%02X", b[i]);
-}}
-static void dump(int k)
-{{
-    printf("S %d", k);
-{chr(10).join(images)}
-    printf("\\n");
-}}
-int main(void)
-{{
-    save();
-    dump(-1);
-{chr(10).join(body)}
-    return 0;
-}}
+}
 """
+    return saving_program(DECLARATIONS, [n for n, _ in LISTED], printer, images, body)
 
 
 def items(line):

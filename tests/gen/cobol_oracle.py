@@ -33,6 +33,38 @@ def run_cobol(source, work, flags=(), name="program"):
     return run.stdout
 
 
+_CP1047 = []
+
+
+def cp1047(raw):
+    """The bytes raw (Latin-1, as GnuCOBOL holds display text) in code page
+    1047, byte by byte, by iconv's table."""
+    if not _CP1047:
+        done = subprocess.run(["iconv", "-f", "ISO-8859-1", "-t", "CP1047"], input=bytes(range(256)),
+                              capture_output=True, check=True)
+        if len(done.stdout) != 256:
+            sys.exit("iconv gave no table of code page 1047")
+        _CP1047.append(done.stdout)
+    return bytes(_CP1047[0][c] for c in raw)
+
+
+def display_image(raw, sign_at=None, keep=()):
+    """The debuggee's bytes of a display item GnuCOBOL holds as raw: each
+    byte in code page 1047 (a byte in keep as it is), and with sign_at
+    ("first" or "last") a sign overpunched on that digit as the mainframe
+    stores it (GnuCOBOL's 0x70 to 0x79, negative: zone D; 0x30 to 0x39:
+    zone C)."""
+    out = bytearray(c if c in keep else cp1047([c])[0] for c in raw)
+    if sign_at is not None:
+        i = len(raw) - 1 if sign_at == "last" else 0
+        c = raw[i]
+        if 0x70 <= c <= 0x79:
+            out[i] = 0xD0 + (c - 0x70)
+        elif 0x30 <= c <= 0x39:
+            out[i] = 0xC0 + (c - 0x30)
+    return bytes(out)
+
+
 def hfp(x, size, rounded=False):
     """x (an int, float, Decimal or Fraction) in hexadecimal floating point
     of size bytes: sign bit, excess-64 exponent of 16, fraction. None when

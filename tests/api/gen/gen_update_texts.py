@@ -41,17 +41,8 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "gen"))
-from cobol_oracle import hex_float_image  # noqa: E402
+from cobol_oracle import cp1047, display_image, hex_float_image  # noqa: E402
 DATA = os.path.join(HERE, "..", "data")
-
-
-def iconv_table():
-    done = subprocess.run(["iconv", "-f", "ISO-8859-1", "-t", "CP1047"], input=bytes(range(256)),
-                          capture_output=True, check=True)
-    return done.stdout
-
-
-TO_1047 = iconv_table()
 
 
 def compiles(command, source, suffix):
@@ -231,7 +222,7 @@ end program
     rows = []
     for (name, kind, text, _), line in zip(accepted, out):
         raw = bytes.fromhex(line.strip())
-        stored = bytes(TO_1047[c] for c in raw) if kind == "c" else raw[::-1]
+        stored = cp1047(raw) if kind == "c" else raw[::-1]
         rows.append(("U", "fortran", name, text, stored.hex().upper()))
     rows += [("X", "fortran", n, t, "") for n, t in refused]
     program = [f"{d} :: {n} = {'.false.' if k == 'l' else chr(39) + 'abcde' + chr(39) if k == 'c' else '0'}"
@@ -291,16 +282,7 @@ def cobol_stored(item, raw, text):
     if "NATIONAL" in pic:
         return b"".join(bytes([0, c]) for c in raw)
     # HIGH-VALUE is the highest byte in either code.
-    high = text.startswith("HIGH-VALUE")
-    out = bytearray(c if high and c == 0xFF else TO_1047[c] for c in raw)
-    if sign_at is not None:
-        i = size - 1 if sign_at == "last" else 0
-        c = raw[i]
-        if 0x70 <= c <= 0x79:
-            out[i] = 0xD0 + (c - 0x70)
-        elif 0x30 <= c <= 0x39:
-            out[i] = 0xC0 + (c - 0x30)
-    return bytes(out)
+    return display_image(raw, sign_at, (0xFF,) if text.startswith("HIGH-VALUE") else ())
 
 
 def cobc_item(item):

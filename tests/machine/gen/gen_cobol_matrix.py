@@ -36,7 +36,7 @@ import tempfile
 from decimal import Decimal, ROUND_DOWN
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
-from cobol_oracle import hfp  # noqa: E402
+from cobol_oracle import cp1047, display_image, hfp  # noqa: E402
 
 # kind: (PIC clause in cobc, storage bytes, numeric?, signed zoned sign
 # position: None, 'first', 'last')
@@ -95,34 +95,16 @@ def field(name, kind, value=None):
     return lines
 
 
-def _table():
-    """Latin-1 to code page 1047, byte by byte, from iconv."""
-    r = subprocess.run(['iconv', '-f', 'ISO-8859-1', '-t', 'CP1047'], input=bytes(range(256)),
-                       capture_output=True, check=True)
-    assert len(r.stdout) == 256
-    return r.stdout
-
-
-TO_1047 = _table()
-
-
 def ebcdic(b):
-    return bytes(TO_1047[c] for c in b)
+    return cp1047(b)
 
 
 def to_debuggee(kind, raw):
     pic, size, numeric, sign_at = KINDS[kind]
     if pic is not None and ('COMP' in pic):
         return raw
-    out = bytearray(ebcdic(raw))
-    if pic is not None and pic.startswith('PIC S9') and 'SEPARATE' not in pic:
-        i = size - 1 if sign_at == 'last' else 0
-        c = raw[i]
-        if 0x70 <= c <= 0x79:
-            out[i] = 0xD0 + (c - 0x70)
-        elif 0x30 <= c <= 0x39:
-            out[i] = 0xC0 + (c - 0x30)
-    return bytes(out)
+    signed = pic is not None and pic.startswith('PIC S9') and 'SEPARATE' not in pic
+    return display_image(raw, ('last' if sign_at == 'last' else 'first') if signed else None)
 
 
 def sources():

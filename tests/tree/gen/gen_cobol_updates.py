@@ -22,7 +22,11 @@ Run: python3 gen_cobol_updates.py > ../data/cobol_updates.tsv  (needs cobc)
 """
 import os
 import subprocess
+import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
+from cobol_oracle import display_image  # noqa: E402
 
 COBC = ['cobc', '-x', '-std=default', '-O0']
 
@@ -50,28 +54,11 @@ NUMBERS = ['12.5', '-7.25', '0', '999.99', '-1234.567', '5', '+3.141']
 TEXTS = ['"AB"', '"ABCDEFGH"', '"A1 B2"']
 
 
-def iconv_table():
-    r = subprocess.run(['iconv', '-f', 'ISO-8859-1', '-t', 'CP1047'], input=bytes(range(256)),
-                       capture_output=True, check=True)
-    return r.stdout
-
-
-TO_1047 = iconv_table()
-
-
 def to_debuggee(kind, raw):
     pic, size, sign_at = KINDS[kind]
     if 'COMP' in pic:
         return raw
-    out = bytearray(TO_1047[c] for c in raw)
-    if sign_at is not None:
-        i = size - 1 if sign_at == 'last' else 0
-        c = raw[i]
-        if 0x70 <= c <= 0x79:
-            out[i] = 0xD0 + (c - 0x70)
-        elif 0x30 <= c <= 0x39:
-            out[i] = 0xC0 + (c - 0x30)
-    return bytes(out)
+    return display_image(raw, sign_at)
 
 
 def main():

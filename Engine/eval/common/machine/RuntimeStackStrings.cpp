@@ -14,6 +14,7 @@
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
 #include "types/ComputedSize.h"
+#include "types/TypeFlags.h"
 #include "types/TypeItem.h"
 
 // C string literals, the Fortran substring, strings made from addressable
@@ -311,6 +312,15 @@ void RuntimeStack::genConvertRefMod(bool lengthGiven, const TypeItem& target)
     }
     Owned startItem(pop());
     const std::int64_t start = startItem->asSigned();
+    // The receiver's address lies below: a group whose OCCURS DEPENDING ON
+    // count lies outside its table's bounds has no length to modify, which
+    // is refused naming the count, as a reference to a part of it is.
+    if (top_ != nullptr && top_->type().hasFlag(TypeFlags::pointer)) {
+        const TypeItem& receiver = top_->type().pointee();
+        if (computedsize::isUnknown(receiver))
+            computedsize::refuseUnknown(receiver, top_->name() != nullptr ? top_->name() : "", __PRETTY_FUNCTION__,
+                                        __LINE__);
+    }
 
     const TextKind kind = textKind(target);
     const std::int64_t width = widthOf(kind, __PRETTY_FUNCTION__, __LINE__);

@@ -190,6 +190,93 @@ void evaluator::refuseReceiverWithoutStorage(EE_DebuggerServices& services, EE_E
         throw new ParseError(ParseError::t_noStorage, e->typedText().data());
 }
 
+namespace {
+
+bool hexadecimalLiteralType(const TD& t)
+{
+    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(t);
+    return item != nullptr && item->isHexadecimalLiteral();
+}
+
+bool numericReceiver(const TD& t)
+{
+    return t.kind == TD::PackedDecimal || t.kind == TD::FixedPointBinary || t.kind == TD::ZonedDecimal ||
+           t.kind == TD::NationalDecimal || in(t.kind, TD::Float, TD::HexLongDouble) || t.kind == TD::ExternalFloat ||
+           t.kind == TD::NationalExternalFloat || t.kind == TD::NumericEdited || t.kind == TD::NationalNumericEdited;
+}
+
+bool decimalKind(const TD& t)
+{
+    return t.kind == TD::PackedDecimal || t.kind == TD::FixedPointBinary || t.kind == TD::ZonedDecimal ||
+           t.kind == TD::NationalDecimal;
+}
+
+std::string categoryOf(const EE_Expression& e)
+{
+    const TD& t = *e.typeDescriptor;
+    if (figurativeKind(e) != 0)
+        return "figurative constant";
+    switch (t.kind) {
+    case TD::Class: return "group";
+    case TD::AlphanumericString: return e.asLiteralExpression() != nullptr ? "alphanumeric literal" : "alphanumeric";
+    case TD::NationalString: return e.asLiteralExpression() != nullptr ? "national literal" : "national";
+    case TD::AlphanumericEdited: return "alphanumeric-edited";
+    case TD::NumericEdited: return "numeric-edited";
+    case TD::NationalEdited: return "national-edited";
+    case TD::NationalNumericEdited: return "national numeric-edited";
+    case TD::ExternalFloat:
+    case TD::NationalExternalFloat: return "external floating-point";
+    case TD::IndexName: return "index name";
+    case TD::IndexDataItem: return "index data item";
+    case TD::DbcsString: return e.asLiteralExpression() != nullptr ? "DBCS literal" : "DBCS";
+    case TD::DbcsEdited: return "DBCS-edited";
+    default: break;
+    }
+    if (isPointerKind(t.kind))
+        return "pointer";
+    if (in(t.kind, TD::Float, TD::HexLongDouble))
+        return "floating-point";
+    if (in(t.kind, TD::Char, TD::UnsignedLongLong))
+        return "integer";
+    if (decimalKind(t))
+        return t.scale < 0 ? "numeric with decimal places" : "numeric";
+    return "of another category";
+}
+
+// An operand as written (LENGTH OF as the user wrote it) with its category.
+std::string shownWithCategory(EE_Expression& e)
+{
+    std::string shown = e.signature(1).data();
+    if (const EE_UnaryExpression* u = e.asUnaryExpression();
+        u != nullptr && u->kind == EE_UnaryExpression::SizeofOperand && u->operand != nullptr)
+        shown = "LENGTH OF " + std::string(u->operand->signature(1).data());
+    return shown + " (" + categoryOf(e) + ")";
+}
+
+// The text of a refused move: what is moved and where, with their categories.
+std::string refusedMove(EE_Expression& sender, EE_Expression& receiver)
+{
+    return shownWithCategory(sender) + " into " + shownWithCategory(receiver);
+}
+
+// The text of a refused relation: both operands as analysed, before any
+// conversion, each with its category, and the relation between them.
+std::string refusedRelation(BE::Kind kind, EE_Expression& left, EE_Expression& right)
+{
+    const char* relation = " = ";
+    switch (kind) {
+    case BE::NotEqual: relation = " NOT = "; break;
+    case BE::GreaterOrEqual: relation = " >= "; break;
+    case BE::LessOrEqual: relation = " <= "; break;
+    case BE::Greater: relation = " > "; break;
+    case BE::Less: relation = " < "; break;
+    default: break;
+    }
+    return shownWithCategory(left) + relation + shownWithCategory(right);
+}
+
+} // namespace
+
 EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpression& node, LoadContext context)
 {
     if (context == LoadAddress)
@@ -211,12 +298,25 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
         if (leftLogical && node.kind >= BE::GreaterOrEqual && node.kind <= BE::Less)
             throw EE_Exception(EE_Exception::UnexpectedType, node.left);
     }
-    if (figurativeKind(*node.left) != 0 && figurativeKind(*node.right) != 0)
-        throw EE_Exception(EE_Exception::UnexpectedType, node.left);
     const bool cobol = services.isCobol();
+    // A refused COBOL relation names both operands as written, each with its
+    // category (the conversions below would name one, or a cast of it).
+    EE_Expression& leftOperand = *node.left;
+    EE_Expression& rightOperand = *node.right;
+    auto refuseRelation = [&]() {
+        throw new ParseError(ParseError::t_unexpectedOperation,
+                             refusedRelation(node.kind, leftOperand, rightOperand).c_str());
+    };
+    if (figurativeKind(*node.left) != 0 && figurativeKind(*node.right) != 0) {
+        if (cobol)
+            refuseRelation();
+        throw EE_Exception(EE_Exception::UnexpectedType, node.left);
+    }
     if (node.kind >= BE::GreaterOrEqual && node.kind <= BE::Less) {
         for (EE_Expression* operand : {node.left, node.right}) {
-            if (services.isComplex(*operand->typeDescriptor) || (cobol && isPointer(*operand)))
+            if (cobol && isPointer(*operand))
+                refuseRelation();
+            if (services.isComplex(*operand->typeDescriptor))
                 throw EE_Exception(EE_Exception::InternalFailure, &node);
         }
     }
@@ -232,7 +332,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
     } else if (cobol) {
         // NULL compares with a pointer only.
         if (isNullConstant(*node.left) || isNullConstant(*node.right))
-            throw EE_Exception(EE_Exception::UnexpectedType, isNullConstant(*node.left) ? node.left : node.right);
+            refuseRelation();
         // A machine integer (LENGTH OF) compares with a number only: with
         // text, a group or a figurative constant it has no common form.
         for (EE_Expression* operand : {node.left, node.right}) {
@@ -243,7 +343,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
                               k == TD::NationalNumericEdited || in(k, TD::DbcsString, TD::DbcsEdited);
             if (in(operand->typeDescriptor->kind, TD::Char, TD::UnsignedLongLong) &&
                 (figurativeKind(*other) != 0 || text || services.isGroup(*other->typeDescriptor)))
-                throw EE_Exception(EE_Exception::UnexpectedType, operand);
+                refuseRelation();
         }
         // A floating item met by a decimal number compares in its own format:
         // the number is converted as a move into that item converts it, so
@@ -264,7 +364,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
                 *slot = &analyze(integralPromotion(**slot), LoadValue);
         }
         if (!relationalConversion(&node.left, &node.right) || !relationalConversion(&node.right, &node.left))
-            throw EE_Exception(EE_Exception::InternalFailure, &node);
+            refuseRelation();
         if (services.isGroup(*node.right->typeDescriptor) && !services.isGroup(*node.left->typeDescriptor)) {
             BE::Kind mirrored = node.kind;
             switch (node.kind) {
@@ -488,69 +588,6 @@ bool EE_ExpressionEvaluator::cobolAssignable(EE_Expression& receiver, EE_Express
     default: return true;
     }
 }
-
-namespace {
-
-bool hexadecimalLiteralType(const TD& t)
-{
-    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(t);
-    return item != nullptr && item->isHexadecimalLiteral();
-}
-
-bool numericReceiver(const TD& t)
-{
-    return t.kind == TD::PackedDecimal || t.kind == TD::FixedPointBinary || t.kind == TD::ZonedDecimal ||
-           t.kind == TD::NationalDecimal || in(t.kind, TD::Float, TD::HexLongDouble) || t.kind == TD::ExternalFloat ||
-           t.kind == TD::NationalExternalFloat || t.kind == TD::NumericEdited || t.kind == TD::NationalNumericEdited;
-}
-
-bool decimalKind(const TD& t)
-{
-    return t.kind == TD::PackedDecimal || t.kind == TD::FixedPointBinary || t.kind == TD::ZonedDecimal ||
-           t.kind == TD::NationalDecimal;
-}
-
-std::string categoryOf(const EE_Expression& e)
-{
-    const TD& t = *e.typeDescriptor;
-    if (figurativeKind(e) != 0)
-        return "figurative constant";
-    switch (t.kind) {
-    case TD::Class: return "group";
-    case TD::AlphanumericString: return e.asLiteralExpression() != nullptr ? "alphanumeric literal" : "alphanumeric";
-    case TD::NationalString: return e.asLiteralExpression() != nullptr ? "national literal" : "national";
-    case TD::AlphanumericEdited: return "alphanumeric-edited";
-    case TD::NumericEdited: return "numeric-edited";
-    case TD::NationalEdited: return "national-edited";
-    case TD::NationalNumericEdited: return "national numeric-edited";
-    case TD::ExternalFloat:
-    case TD::NationalExternalFloat: return "external floating-point";
-    case TD::IndexName: return "index name";
-    case TD::IndexDataItem: return "index data item";
-    default: break;
-    }
-    if (in(t.kind, TD::Float, TD::HexLongDouble))
-        return "floating-point";
-    if (in(t.kind, TD::Char, TD::UnsignedLongLong))
-        return "integer";
-    if (decimalKind(t))
-        return t.scale < 0 ? "numeric with decimal places" : "numeric";
-    return "of another category";
-}
-
-// The text of a refused move: what is moved and where, with their categories.
-std::string refusedMove(EE_Expression& sender, EE_Expression& receiver)
-{
-    // LENGTH OF is shown as the user wrote it.
-    std::string moved = sender.signature(1).data();
-    if (const EE_UnaryExpression* u = sender.asUnaryExpression();
-        u != nullptr && u->kind == EE_UnaryExpression::SizeofOperand && u->operand != nullptr)
-        moved = "LENGTH OF " + std::string(u->operand->signature(1).data());
-    return moved + " (" + categoryOf(sender) + ") into " + receiver.signature(1).data() + " (" + categoryOf(receiver) +
-           ")";
-}
-
-} // namespace
 
 // A COBOL move that would fail whatever the data holds is refused here, so
 // that no such statement validates as one that stores a value: a figurative

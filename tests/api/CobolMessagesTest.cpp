@@ -29,6 +29,7 @@ const char* const program = R"(language cobol
           05 TAB     PIC 99 OCCURS 3 VALUE 5.
           05 BIG     PIC X(2000) VALUE SPACES.
           05 BIGN    PIC N(1000) VALUE SPACES.
+          05 AE      PIC XXBXX VALUE 'AB CD'.
        77 RATE       COMP-2 VALUE 1.5.
        77 RATIO      COMP-1 VALUE -0.5.
 )";
@@ -250,6 +251,41 @@ TEST_P(CobolMessages, FloatingPointIntoFixedPointIsCutTowardZero)
         EXPECT_EQ(o.evaluated, 0) << o.error;
         EXPECT_EQ(bytesOf(c.item), c.bytes);
     }
+}
+
+// An integer literal moves into text as every digit it was written with,
+// leading zeros included, as an item of that many digits does: a literal of
+// more than 31 digits too, though its value is typed by the digits after
+// its zeros (GnuCOBOL stores the same into alphanumeric items; it refuses a
+// number into national text, which takes the digits as national
+// characters here). Written with a decimal point it is refused, as any
+// literal with places is, and nothing is written.
+TEST_P(CobolMessages, IntegerLiteralsMoveIntoTextAsWritten)
+{
+    const std::string zeros32(32, '0');
+    const struct {
+        std::string text;
+        const char* item;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"MOVE " + zeros32 + "12 TO NAME", "NAME", std::vector<std::uint8_t>(8, 0xF0)},
+        {"MOVE -" + zeros32 + "12 TO AE", "AE", {0xF0, 0xF0, 0x40, 0xF0, 0xF0}},
+        {"MOVE " + zeros32 + "12 TO WIDE", "WIDE", {0, 0x30, 0, 0x30, 0, 0x30, 0, 0x30}},
+        {"MOVE +0012 TO WIDE", "WIDE", {0, 0x30, 0, 0x30, 0, 0x31, 0, 0x32}},
+        {"MOVE 012 TO NAME", "NAME", {0xF0, 0xF1, 0xF2, 0x40, 0x40, 0x40, 0x40, 0x40}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const Outcome o = run(c.text);
+        EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+        EXPECT_EQ(bytesOf(c.item), c.bytes);
+    }
+    for (const std::string& refused :
+         {"MOVE " + zeros32 + "12.0 TO NAME", "MOVE " + zeros32 + "12.5 TO WIDE", "MOVE " + zeros32 + "1.20 TO AE"})
+        expectRefused(refused, 11000, none, "cannot be used here");
+    expectRefused("NAME = " + zeros32 + "12.0", 11000, none,
+                  "The operation is not valid for these data items: NAME (alphanumeric) = " + zeros32 + "12.0");
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolMessages, ::testing::Values(32u, 64u),

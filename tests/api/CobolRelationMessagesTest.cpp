@@ -74,8 +74,8 @@ TEST_P(CobolRelationMessages, ARefusedRelationNamesBothOperandsWithTheirCategori
                 if (o.validated < 10000)
                     continue;
                 refused.push_back(text);
-                const std::string says = prefix + l.text + " (" + l.category + ")" + relation + r.text + " (" +
-                                         r.category + ")";
+                const std::string says =
+                    prefix + l.text + " (" + l.category + ")" + relation + r.text + " (" + r.category + ")";
                 EXPECT_NE(o.error.find(says), std::string::npos) << o.error;
             }
     // The pairs the message was wrong for are among those refused.

@@ -1,5 +1,6 @@
 #include "compiler/EE_ExpressionEvaluator.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <string>
@@ -25,6 +26,8 @@
 #include "frontend/EE_ParenthesesExpression.h"
 #include "frontend/EE_ParseException.h"
 #include "frontend/EE_SubscriptExpression.h"
+#include "frontend/EE_StorageArena.h"
+#include "frontend/EE_Token.h"
 #include "frontend/EE_UnaryExpression.h"
 #include "machine/TextBytes.h"
 #include "types/TypeItem.h"
@@ -363,6 +366,26 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
             if (!services.isGroup(*(*slot)->typeDescriptor) && services.isArithmetic(*(*slot)->typeDescriptor))
                 *slot = &analyze(integralPromotion(**slot), LoadValue);
         }
+        // An integer literal met by text compares as the digits it was
+        // written with, leading zeros included.
+        auto text = [](const EE_Expression& e) {
+            const unsigned k = e.typeDescriptor->kind;
+            return figurativeKind(e) == 0 &&
+                   (k == TD::Class || k == TD::AlphanumericString || k == TD::NationalString ||
+                    k == TD::AlphanumericEdited || k == TD::NumericEdited || k == TD::NationalEdited ||
+                    k == TD::NationalNumericEdited);
+        };
+        for (EE_Expression** slot : {&node.left, &node.right}) {
+            EE_Expression* other = slot == &node.left ? node.right : node.left;
+            if (!text(*other))
+                continue;
+            try {
+                if (EE_Expression* digits = writtenDigitsAsText(**slot, *other))
+                    *slot = digits;
+            } catch (const EE_Exception&) {
+                refuseRelation();
+            }
+        }
         if (!relationalConversion(&node.left, &node.right) || !relationalConversion(&node.right, &node.left))
             refuseRelation();
         if (services.isGroup(*node.right->typeDescriptor) && !services.isGroup(*node.left->typeDescriptor)) {
@@ -652,6 +675,40 @@ void EE_ExpressionEvaluator::refuseCobolMove(EE_Expression& receiver, EE_Express
         throw new ParseError(ParseError::t_unexpectedOperation, refusedMove(sender, receiver).c_str());
 }
 
+EE_Expression* EE_ExpressionEvaluator::writtenDigitsAsText(EE_Expression& operand, EE_Expression& receiver)
+{
+    EE_LiteralExpression* literal = operand.asLiteralExpression();
+    const TD* type = operand.typeDescriptor;
+    if (!services.isCobol() || literal == nullptr || literal->value == nullptr || type == nullptr ||
+        (type->kind != TD::PackedDecimal && type->kind != TD::FixedPointBinary))
+        return nullptr;
+    const EE_ArenaString& spelling = static_cast<const EE_OstrelLiteralValue*>(literal->value)->spelling;
+    std::string digits;
+    bool point = false;
+    for (std::size_t i = 0; i < spelling.length(); ++i) {
+        const char c = spelling.data()[i];
+        if (c >= '0' && c <= '9')
+            digits.push_back(c);
+        point = point || c == '.' || c == ',';
+    }
+    if (digits.size() <= type->digits)
+        return nullptr;
+    if (point)
+        throw EE_Exception(EE_Exception::UnexpectedType, &receiver);
+    const std::string quoted = "'" + digits + "'";
+    char* text = new (services.storageArena()) char[quoted.size() + 1];
+    std::copy(quoted.begin(), quoted.end(), text);
+    text[quoted.size()] = '\0';
+    EE_Token token;
+    token.preset();
+    token.kind = EE_Token::Literal;
+    token.spelling = text;
+    token.length = static_cast<unsigned>(quoted.size());
+    token.type = services.findOrCreateCharstringTypeDescriptor(
+        TD::AlphanumericString, static_cast<unsigned>(digits.size()), false, false, false, text + 1);
+    return &analyze(required(services.createLiteralExpression(services.findOrCreateLiteralValue(token))), LoadValue);
+}
+
 EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpression& node, LoadContext context)
 {
     EE_Expression* left = &required(node.left);
@@ -724,6 +781,13 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         in(node.right->typeDescriptor->kind, TD::Float, TD::HexLongDouble))
         throw EE_Exception(EE_Exception::UnexpectedType, &node);
     if (cobol) {
+        // An integer literal moves into text as the digits it was written
+        // with, leading zeros included, as an item of that many digits does.
+        const unsigned receiver = receiving->kind;
+        if (receiver == TD::Class || receiver == TD::AlphanumericString || receiver == TD::AlphanumericEdited ||
+            receiver == TD::NationalString || receiver == TD::NationalEdited)
+            if (EE_Expression* digits = writtenDigitsAsText(*node.right, *node.left))
+                node.right = digits;
         if (!cobolAssignable(*node.left, *node.right))
             throw EE_Exception(EE_Exception::UnexpectedType, node.left);
         refuseCobolMove(*node.left, *node.right);

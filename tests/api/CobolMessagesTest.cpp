@@ -221,6 +221,11 @@ TEST_P(CobolMessages, FormsTheExpressionsDoNotHaveAreRefusedSayingWhich)
         {"COMPUTE X = (-8) ** 0.5", storesAValue, 10000, "ZEMT0097E The power has no value"},
         {"COMPUTE RATE = RATIO ** 0.5", storesAValue, 10000, "ZEMT0097E The power has no value"},
         {"COMPUTE X = RATIO ** 1.5", storesAValue, 10000, "ZEMT0097E The power has no value"},
+        // A DBCS literal without its shift codes says what the form needs.
+        {"G'AB'", 11000, none,
+         "syntax error at: G'AB' (a DBCS literal holds its characters, two bytes each, between a shift-out byte "
+         "X'0E' after the opening delimiter and a shift-in byte X'0F' before the closing one)"},
+        {"MOVE g\"ABCD\" TO NAME", 11000, none, "syntax error at: g\"ABCD\" (a DBCS literal holds"},
         {"TAB + 1", 11000, none, "The table element TAB needs 1 subscript."},
         {"MOVE 1 TO TAB", 11000, none, "The table element TAB needs 1 subscript."},
     };

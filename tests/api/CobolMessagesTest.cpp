@@ -172,6 +172,20 @@ TEST_P(CobolMessages, TextThatHoldsNoNumberIsNamedAsText)
                       "ZEMT0137E The text in " + item +
                           " is not a number: it is not a numeric data item and cannot be read as one.");
     }
+    // A part of an item (its start's value, and its length) and a
+    // hexadecimal literal are named as the sender, not the statement.
+    const struct {
+        const char* text;
+        const char* sender;
+    } parts[] = {
+        {"MOVE NAME(1:2) TO A", "NAME(1:2)"},   {"MOVE NAME(A:) TO X", "NAME(6:)"},
+        {"MOVE WIDE(2:1) TO FLD", "WIDE(2:1)"}, {"MOVE NAME(2:3) TO RATE", "NAME(2:3)"},
+        {"MOVE X'C1C2' TO A", "X'C1C2'"},       {"MOVE x'c1f1' TO X", "X'C1F1'"},
+    };
+    for (const auto& c : parts)
+        expectRefused(c.text, storesAValue, 10000,
+                      std::string("ZEMT0137E The text in ") + c.sender +
+                          " is not a number: it is not a numeric data item and cannot be read as one.");
 }
 
 // The forms a COBOL program has that the expressions do not: each is refused

@@ -246,10 +246,12 @@ std::string categoryOf(const EE_Expression& e)
     return "of another category";
 }
 
+std::string writtenCobol(EE_Expression& e);
+
 // An operand as written (LENGTH OF as the user wrote it) with its category.
 std::string shownWithCategory(EE_Expression& e)
 {
-    std::string shown = e.signature(1).data();
+    std::string shown = writtenCobol(e);
     if (const EE_UnaryExpression* u = e.asUnaryExpression();
         u != nullptr && u->kind == EE_UnaryExpression::SizeofOperand && u->operand != nullptr)
         shown = "LENGTH OF " + std::string(u->operand->signature(1).data());
@@ -449,6 +451,15 @@ std::string writtenCobol(EE_Expression& e)
     EE_BinaryExpression* binary = e.asBinaryExpression();
     if (binary == nullptr || binary->left == nullptr || binary->right == nullptr)
         return e.signature(1).data();
+    // Reference modification: NAME(start:) and NAME(start:length).
+    if (binary->kind == BE::RefModStart)
+        return writtenCobol(*binary->left) + "(" + writtenCobol(*binary->right) + ":)";
+    if (binary->kind == BE::RefModLength) {
+        std::string part = writtenCobol(*binary->left);
+        if (!part.empty() && part.back() == ')')
+            part.pop_back();
+        return part + writtenCobol(*binary->right) + ")";
+    }
     const char* op = nullptr;
     switch (binary->kind) {
     case BE::LogicalOr: op = " OR "; break;

@@ -54,6 +54,16 @@ protected:
         return all;
     }
 
+    // Text is a store that is made and leaves the item's bytes.
+    void expectStored(const std::string& text, const std::string& item, const std::vector<std::uint8_t>& bytes)
+    {
+        SCOPED_TRACE(text);
+        const Outcome o = run(text);
+        EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+        EXPECT_EQ(bytesOf(item), bytes);
+    }
+
     std::vector<std::uint8_t> bytesOf(const std::string& name) const
     {
         const ProgramFile::Variable* v = program_.find(name);
@@ -263,13 +273,8 @@ TEST_P(CobolMessages, FloatingPointIntoFixedPointIsCutTowardZero)
         {"COMPUTE FLD = RATE * 0.999", "FLD", {0xF0, 0xF0, 0xF1, 0xF4, 0xC9}},
         {"COMPUTE A = RATE", "A", {0xF0, 0xF0, 0xF1}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const Outcome o = run(c.text);
-        EXPECT_EQ(o.validated, storesAValue) << o.error;
-        EXPECT_EQ(o.evaluated, 0) << o.error;
-        EXPECT_EQ(bytesOf(c.item), c.bytes);
-    }
+    for (const auto& c : cases)
+        expectStored(c.text, c.item, c.bytes);
 }
 
 // An integer literal moves into text as every digit it was written with,
@@ -293,13 +298,8 @@ TEST_P(CobolMessages, IntegerLiteralsMoveIntoTextAsWritten)
         {"MOVE +0012 TO WIDE", "WIDE", {0, 0x30, 0, 0x30, 0, 0x31, 0, 0x32}},
         {"MOVE 012 TO NAME", "NAME", {0xF0, 0xF1, 0xF2, 0x40, 0x40, 0x40, 0x40, 0x40}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const Outcome o = run(c.text);
-        EXPECT_EQ(o.validated, storesAValue) << o.error;
-        EXPECT_EQ(o.evaluated, 0) << o.error;
-        EXPECT_EQ(bytesOf(c.item), c.bytes);
-    }
+    for (const auto& c : cases)
+        expectStored(c.text, c.item, c.bytes);
     for (const std::string& refused :
          {"MOVE " + zeros32 + "12.0 TO NAME", "MOVE " + zeros32 + "12.5 TO WIDE", "MOVE " + zeros32 + "1.20 TO AE"})
         expectRefused(refused, 11000, none, "cannot be used here");

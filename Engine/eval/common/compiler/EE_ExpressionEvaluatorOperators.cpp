@@ -1,6 +1,5 @@
 #include "compiler/EE_ExpressionEvaluator.h"
 
-#include <algorithm>
 #include <initializer_list>
 
 #include <string>
@@ -26,8 +25,6 @@
 #include "frontend/EE_ParenthesesExpression.h"
 #include "frontend/EE_ParseException.h"
 #include "frontend/EE_SubscriptExpression.h"
-#include "frontend/EE_StorageArena.h"
-#include "frontend/EE_Token.h"
 #include "frontend/EE_UnaryExpression.h"
 #include "machine/TextBytes.h"
 #include "types/TypeItem.h"
@@ -706,18 +703,9 @@ EE_Expression* EE_ExpressionEvaluator::writtenDigitsAsText(EE_Expression& operan
         return nullptr;
     if (point)
         throw EE_Exception(EE_Exception::UnexpectedType, &receiver);
-    const std::string quoted = "'" + digits + "'";
-    char* text = new (services.storageArena()) char[quoted.size() + 1];
-    std::copy(quoted.begin(), quoted.end(), text);
-    text[quoted.size()] = '\0';
-    EE_Token token;
-    token.preset();
-    token.kind = EE_Token::Literal;
-    token.spelling = text;
-    token.length = static_cast<unsigned>(quoted.size());
-    token.type = services.findOrCreateCharstringTypeDescriptor(
-        TD::AlphanumericString, static_cast<unsigned>(digits.size()), false, false, false, text + 1);
-    return &analyze(required(services.createLiteralExpression(services.findOrCreateLiteralValue(token))), LoadValue);
+    EE_TypeDescriptor* text = services.findOrCreateCharstringTypeDescriptor(
+        TD::AlphanumericString, static_cast<unsigned>(digits.size()), false, false, false, nullptr);
+    return &analyze(evaluator::literalOfSpelling(services, "'" + digits + "'", text), LoadValue);
 }
 
 EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpression& node, LoadContext context)

@@ -29,6 +29,7 @@ const char* const program = R"(language cobol
           05 TAB     PIC 99 OCCURS 3 VALUE 5.
           05 BIG     PIC X(2000) VALUE SPACES.
           05 BIGN    PIC N(1000) VALUE SPACES.
+          05 AE      PIC XXBXX VALUE 'AB CD'.
        77 RATE       COMP-2 VALUE 1.5.
        77 RATIO      COMP-1 VALUE -0.5.
 )";
@@ -51,6 +52,16 @@ protected:
             all.insert(all.end(), bytes.begin(), bytes.end());
         }
         return all;
+    }
+
+    // Text is a store that is made and leaves the item's bytes.
+    void expectStored(const std::string& text, const std::string& item, const std::vector<std::uint8_t>& bytes)
+    {
+        SCOPED_TRACE(text);
+        const Outcome o = run(text);
+        EXPECT_EQ(o.validated, storesAValue) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+        EXPECT_EQ(bytesOf(item), bytes);
     }
 
     std::vector<std::uint8_t> bytesOf(const std::string& name) const
@@ -171,6 +182,20 @@ TEST_P(CobolMessages, TextThatHoldsNoNumberIsNamedAsText)
                       "ZEMT0137E The text in " + item +
                           " is not a number: it is not a numeric data item and cannot be read as one.");
     }
+    // A part of an item (its start's value, and its length) and a
+    // hexadecimal literal are named as the sender, not the statement.
+    const struct {
+        const char* text;
+        const char* sender;
+    } parts[] = {
+        {"MOVE NAME(1:2) TO A", "NAME(1:2)"},   {"MOVE NAME(A:) TO X", "NAME(6:)"},
+        {"MOVE WIDE(2:1) TO FLD", "WIDE(2:1)"}, {"MOVE NAME(2:3) TO RATE", "NAME(2:3)"},
+        {"MOVE X'C1C2' TO A", "X'C1C2'"},       {"MOVE x'c1f1' TO X", "X'C1F1'"},
+    };
+    for (const auto& c : parts)
+        expectRefused(c.text, storesAValue, 10000,
+                      std::string("ZEMT0137E The text in ") + c.sender +
+                          " is not a number: it is not a numeric data item and cannot be read as one.");
 }
 
 // The forms a COBOL program has that the expressions do not: each is refused
@@ -220,6 +245,11 @@ TEST_P(CobolMessages, FormsTheExpressionsDoNotHaveAreRefusedSayingWhich)
         {"COMPUTE X = (-8) ** 0.5", storesAValue, 10000, "ZEMT0097E The power has no value"},
         {"COMPUTE RATE = RATIO ** 0.5", storesAValue, 10000, "ZEMT0097E The power has no value"},
         {"COMPUTE X = RATIO ** 1.5", storesAValue, 10000, "ZEMT0097E The power has no value"},
+        // A DBCS literal without its shift codes says what the form needs.
+        {"G'AB'", 11000, none,
+         "syntax error at: G'AB' (a DBCS literal holds its characters, two bytes each, between a shift-out byte "
+         "X'0E' after the opening delimiter and a shift-in byte X'0F' before the closing one)"},
+        {"MOVE g\"ABCD\" TO NAME", 11000, none, "syntax error at: g\"ABCD\" (a DBCS literal holds"},
         {"TAB + 1", 11000, none, "The table element TAB needs 1 subscript."},
         {"MOVE 1 TO TAB", 11000, none, "The table element TAB needs 1 subscript."},
     };
@@ -243,13 +273,38 @@ TEST_P(CobolMessages, FloatingPointIntoFixedPointIsCutTowardZero)
         {"COMPUTE FLD = RATE * 0.999", "FLD", {0xF0, 0xF0, 0xF1, 0xF4, 0xC9}},
         {"COMPUTE A = RATE", "A", {0xF0, 0xF0, 0xF1}},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        const Outcome o = run(c.text);
-        EXPECT_EQ(o.validated, storesAValue) << o.error;
-        EXPECT_EQ(o.evaluated, 0) << o.error;
-        EXPECT_EQ(bytesOf(c.item), c.bytes);
-    }
+    for (const auto& c : cases)
+        expectStored(c.text, c.item, c.bytes);
+}
+
+// An integer literal moves into text as every digit it was written with,
+// leading zeros included, as an item of that many digits does: a literal of
+// more than 31 digits too, though its value is typed by the digits after
+// its zeros (GnuCOBOL stores the same into alphanumeric items; it refuses a
+// number into national text, which takes the digits as national
+// characters here). Written with a decimal point it is refused, as any
+// literal with places is, and nothing is written.
+TEST_P(CobolMessages, IntegerLiteralsMoveIntoTextAsWritten)
+{
+    const std::string zeros32(32, '0');
+    const struct {
+        std::string text;
+        const char* item;
+        std::vector<std::uint8_t> bytes;
+    } cases[] = {
+        {"MOVE " + zeros32 + "12 TO NAME", "NAME", std::vector<std::uint8_t>(8, 0xF0)},
+        {"MOVE -" + zeros32 + "12 TO AE", "AE", {0xF0, 0xF0, 0x40, 0xF0, 0xF0}},
+        {"MOVE " + zeros32 + "12 TO WIDE", "WIDE", {0, 0x30, 0, 0x30, 0, 0x30, 0, 0x30}},
+        {"MOVE +0012 TO WIDE", "WIDE", {0, 0x30, 0, 0x30, 0, 0x31, 0, 0x32}},
+        {"MOVE 012 TO NAME", "NAME", {0xF0, 0xF1, 0xF2, 0x40, 0x40, 0x40, 0x40, 0x40}},
+    };
+    for (const auto& c : cases)
+        expectStored(c.text, c.item, c.bytes);
+    for (const std::string& refused :
+         {"MOVE " + zeros32 + "12.0 TO NAME", "MOVE " + zeros32 + "12.5 TO WIDE", "MOVE " + zeros32 + "1.20 TO AE"})
+        expectRefused(refused, 11000, none, "cannot be used here");
+    expectRefused("NAME = " + zeros32 + "12.0", 11000, none,
+                  "The operation is not valid for these data items: NAME (alphanumeric) = " + zeros32 + "12.0");
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolMessages, ::testing::Values(32u, 64u),

@@ -10,6 +10,7 @@
 
 #include "ServicesFixture.h"
 #include "compiler/EE_ExpressionEvaluator.h"
+#include "compiler/ParseError.h"
 #include "frontend/EE_BinaryExpression.h"
 #include "frontend/EE_CastExpression.h"
 #include "frontend/EE_Exception.h"
@@ -22,11 +23,14 @@
 using TD = EE_TypeDescriptor;
 
 // What an analysis answered: a node, or the code of the exception it raised
-// and whether the exception carried a node.
+// and whether the exception carried a node, or the kind and text of the
+// refusal it made itself.
 struct Outcome {
     EE_Expression* node = nullptr;
     int code = -1;
     EE_Expression* carried = nullptr;
+    int refusal = -1;
+    std::string text;
 };
 
 template <class F>
@@ -38,6 +42,10 @@ Outcome outcomeOf(F&& f)
     } catch (const EE_Exception& e) {
         o.code = static_cast<int>(e.code);
         o.carried = e.node;
+    } catch (ParseError* e) {
+        o.refusal = static_cast<int>(e->kind());
+        o.text = e->text();
+        delete e;
     }
     return o;
 }

@@ -2,6 +2,7 @@
 // the assignment compatibility of receiving and sending items.
 
 #include <functional>
+#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -189,8 +190,9 @@ TEST_F(CobolOperands, ComparisonsConvertOrRefuseByKind)
         BE& node = binary(BE::Equal, left, right);
         Outcome o = outcomeOf([&] { return &analyser->analyze(node, EE_ExpressionEvaluator::LoadValue); });
         if (!r.allowed) {
-            EXPECT_EQ(o.code, 2);
-            EXPECT_EQ(o.carried, &node);
+            // Refused naming both operands, each with its category.
+            EXPECT_EQ(o.refusal, static_cast<int>(ParseError::t_unexpectedOperation));
+            EXPECT_TRUE(std::regex_match(o.text, std::regex(R"(.*\([a-zA-Z -]+\) = .*\([a-zA-Z -]+\))"))) << o.text;
             continue;
         }
         ASSERT_EQ(o.node, &node) << "refused with " << o.code;
@@ -215,13 +217,13 @@ TEST_F(CobolOperands, ComparisonsConvertOrRefuseByKind)
             }
         }
     }
-    // Two figurative constants are refused, naming the left.
+    // Two figurative constants are refused, naming both.
     EE_Expression& zero = figurative("ZERO");
     Outcome o = outcomeOf([&] {
         return &analyser->analyze(binary(BE::Equal, zero, figurative("SPACE")), EE_ExpressionEvaluator::LoadValue);
     });
-    EXPECT_EQ(o.code, 0);
-    EXPECT_EQ(o.carried, &zero);
+    EXPECT_EQ(o.refusal, static_cast<int>(ParseError::t_unexpectedOperation));
+    EXPECT_EQ(o.text, "ZERO (figurative constant) = SPACE (figurative constant)");
 }
 
 // A hexadecimal literal's type carries its mark wherever the type is found

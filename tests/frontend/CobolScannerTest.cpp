@@ -200,7 +200,6 @@ TEST(CobolScanner, LiteralFormsWithDoubledDelimiters)
          "abcd\x0F\"] 75",
          "dbcs 60 length=6 quote=1 hex=0 nul=0 text=null"},
         // A literal letter not followed as its form needs starts a data name.
-        {"G'x'", "79[G] 0['x'] 75", "chars 9 length=1 quote=0 hex=0 nul=0 text=x'"},
         {"XA NX Zed", "79[XA] 79[NX] 79[Zed] 75", ""},
     };
     for (const Case& c : cases) {
@@ -208,6 +207,14 @@ TEST(CobolScanner, LiteralFormsWithDoubledDelimiters)
         EXPECT_EQ(s.error, "") << c.text;
         EXPECT_EQ(s.tokens, c.tokens) << c.text;
         EXPECT_EQ(s.types, c.types) << c.text;
+    }
+    // G and a delimiter without the shift-out is a DBCS literal that lacks
+    // its shift codes (before, the data name G and a literal): refused,
+    // saying what the form needs.
+    for (const char* text : {"G'x'", "g\"AB\"", "G'AB"}) {
+        const Scan s = scan(text);
+        EXPECT_EQ(s.error.rfind("E5@" + std::string(text) + " (a DBCS literal holds its characters", 0), 0u) << s.error;
+        EXPECT_NE(s.error.find("shift-out byte X'0E'"), std::string::npos) << s.error;
     }
 }
 

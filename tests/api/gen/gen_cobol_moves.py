@@ -105,6 +105,9 @@ DATA = """\
 01 BN PIC S9(4) COMP VALUE 77.
 01 GBN.
    05 GBN1 PIC S9(4) COMP VALUE -5.
+01 X18 PIC X(18) VALUE 'EIGHTEEN'.
+01 X40 PIC X(40) VALUE 'FORTY'.
+01 Z34 PIC X(34) VALUE '0000000000000000000000000000000012'.
 """
 
 FIGURATIVES = ["LOW-VALUE", "LOW-VALUES", "HIGH-VALUE", "HIGH-VALUES", "ZERO", "ZEROS", "ZEROES",
@@ -120,6 +123,23 @@ def group_conditions():
             rows.append(("C", f"{fig} = {group}"))
             rows.append(("C", f"{group} < {fig}"))
             rows.append(("C", f"{group} > {fig}"))
+    return rows
+
+
+def written_digits():
+    """Integer literals moved into text: every digit as written, leading
+    zeros included (a literal of more than 31 digits among them), with and
+    without a sign, cut or padded by receivers of several lengths and by a
+    group; and compared with text of those digits (Z34)."""
+    rows = []
+    for n in (4, 18, 31, 32, 33, 34):
+        digits = "0" * (n - 2) + "12"
+        for sign in ("", "-", "+"):
+            for receiver in ("SHORT", "S", "X18", "X40", "GRP3"):
+                rows.append(("S", f"MOVE {sign}{digits} TO {receiver}"))
+        rows.append(("C", f"Z34 = {digits}"))
+        rows.append(("C", f"{digits} = Z34"))
+        rows.append(("C", f"Z34 > {digits[:-1]}1"))
     return rows
 
 
@@ -183,7 +203,7 @@ ROWS = [
     ("S", "MOVE 'P' TO GS(4:1)"),
     ("S", "MOVE 'K' TO S(A:1)"),
     ("S", "MOVE 'KL' TO NAME(A:)"),
-] + group_conditions()
+] + group_conditions() + written_digits()
 
 # ---- sizes -----------------------------------------------------------------
 

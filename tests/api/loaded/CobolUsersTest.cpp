@@ -317,19 +317,37 @@ TEST_P(CobolUsers, MovesThatCannotSucceedAreRefusedAtValidation)
 // Conditions and operations that would fail whatever the data are refused
 // when validated: NULL met by anything but a pointer, LENGTH OF met by text,
 // a group or a figurative constant, and arithmetic on a figurative constant
-// and another one or LENGTH OF. Their neighbours that can succeed keep working.
+// and another one or LENGTH OF. A refused relation names both operands, each
+// with its category. Their neighbours that can succeed keep working.
 TEST_P(CobolUsers, OperandsWithoutACommonFormAreRefusedAtValidation)
 {
-    for (const char* text :
-         {"A = NULL", "NULL < AMT", "RATE = NULL", "LENGTH OF AL = AL", "LENGTH OF AL = 'AB'", "LENGTH OF AL > T2",
-          "ZERO = LENGTH OF AL", "LENGTH OF AL = EDITED", "LENGTH OF AL = NX", "COMPUTE A = ZERO * ZERO", "ZERO + ZERO",
-          "COMPUTE RATE = ZERO - ZEROS", "ZERO - LENGTH OF AL", "COMPUTE A = LENGTH OF T2 * ZERO"}) {
-        SCOPED_TRACE(text);
+    const std::string relation = "ZEMT0016E The operation is not valid for these data items: ";
+    const struct {
+        const char* text;
+        std::string says;
+    } refused[] = {
+        {"A = NULL", relation + "A (numeric) = NULL (figurative constant)"},
+        {"NULL < AMT", relation + "NULL (figurative constant) < AMT (numeric with decimal places)"},
+        {"RATE = NULL", relation + "RATE (floating-point) = NULL (figurative constant)"},
+        {"LENGTH OF AL = AL", relation + "LENGTH OF AL (integer) = AL (alphanumeric)"},
+        {"LENGTH OF AL = 'AB'", relation + "LENGTH OF AL (integer) = 'AB' (alphanumeric literal)"},
+        {"LENGTH OF AL > T2", relation + "LENGTH OF AL (integer) > T2 (group)"},
+        {"ZERO = LENGTH OF AL", relation + "ZERO (figurative constant) = LENGTH OF AL (integer)"},
+        {"LENGTH OF AL = EDITED", relation + "LENGTH OF AL (integer) = EDITED (numeric-edited)"},
+        {"LENGTH OF AL = NX", relation + "LENGTH OF AL (integer) = NX (national)"},
+        {"COMPUTE A = ZERO * ZERO", "ZEMT0013E"},
+        {"ZERO + ZERO", "ZEMT0013E"},
+        {"COMPUTE RATE = ZERO - ZEROS", "ZEMT0013E"},
+        {"ZERO - LENGTH OF AL", "ZEMT0013E"},
+        {"COMPUTE A = LENGTH OF T2 * ZERO", "ZEMT0013E"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.text);
         restore();
         host->clearCalls();
-        const Outcome o = run(text, true);
+        const Outcome o = run(c.text, true);
         EXPECT_GE(o.validated, 10000) << o.evaluated << " " << o.error;
-        EXPECT_TRUE(says(o, "ZEMT0013E")) << o.error;
+        EXPECT_TRUE(says(o, c.says)) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
     }
     for (const char* text : {"LENGTH OF AL = 5", "LENGTH OF AL < A", "LENGTH OF AL = RATE", "COMPUTE A = ZERO * 2",

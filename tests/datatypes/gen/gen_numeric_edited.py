@@ -17,8 +17,8 @@ and the COBOL editing rules give the row (RULES below says why).
 
 Each picture gets the values of VALUES and its own: zero, the positive
 value it truncates to zero, one unit of its last digit, and its largest
-value with both signs. Negative values the picture cuts down to zero are
-left out (their sign is another matter than editing).
+value with both signs. A negative value the picture cuts down to zero
+edits as zero, positive (as GnuCOBOL edits it).
 
 Run from the repository root:  python3 tests/datatypes/gen/gen_numeric_edited.py
 """
@@ -63,6 +63,11 @@ PICTURES = [
     "ZZZZ", "ZZZ.ZZ", "Z(3)VZZ", "***.**", "***.**CR", "**,***.**", "$$$$.$$",
     "$$,$$$.$$", "+++.++", "---.--", "ZZ.ZZ-", "+ZZZ.ZZ", "ZZZ.ZZDB",
     "$***.**",
+    # P scaling at the end (after a fixed or floating sign) or at the start
+    # (before a trailing sign), where a negative value cut to zero shows as
+    # the positive zero it is.
+    "+ZZ9PP", "-ZZ9PP", "+9PP", "-99PP", "++9PP", "--9PP", "+++PP", "---PP",
+    "+$$9PP", "PP99+", "PP99-", "PP99CR", "PP99DB", "PPP9DB", "PPP9CR",
 ]
 # Pictures that also get BLANK WHEN ZERO.
 BWZ_PICTURES = ["ZZ9.99", "9(5)", "$$$9.99", "---9", "ZZZ9.99CR", "+(4)9.99", "+$$$9.99"]
@@ -87,6 +92,12 @@ def rule_text(picture, value, rest_text):
     return ("-" if negative else ("+" if picture[0] == "+" else " ")) + rest_text
 
 
+# A negative value cut down to zero is zero, positive: it edits as zero
+# does. GnuCOBOL keeps the minus of a value whose low digits were cut for a
+# sign at the end of the picture ('ZZ9.99-' with -0.001 gives '  0.00-',
+# 'PP99CR' with -0.00001 '00CR') where a sign at the start shows the zero
+# positive ('+ZZ9.99' gives '+  0.00'), and cut high digits always do.
+#
 # GnuCOBOL also edits a value that a picture with no '9' cuts down to zero
 # as digits ('ZZ.ZZ-' with 0.001 gives '  .00 '): the COBOL rule makes it
 # the text of zero, all spaces (or asterisks but the point).
@@ -142,7 +153,8 @@ def shape(picture):
             else:
                 digits_before += 1
     precision = digits_before + digits_after
-    scale = p_before if p_before else -(digits_after + p_lead)
+    # P before the digits scales them all below the point (PP99 is .PP99).
+    scale = p_before if p_before else -(precision + p_lead if p_lead else digits_after)
     length = len(e) - e.count("V") - e.count("P")
     return precision, scale, length
 
@@ -156,12 +168,19 @@ def cut_to_zero(picture, value):
 
 def own_values(picture):
     """Zero, the value the picture truncates to zero, one unit and the
-    largest value with both signs."""
+    largest value with both signs, and the negative values it cuts to zero:
+    the one under its last digit and, where it scales by P, the largest
+    under its last digit."""
     p, s, _ = shape(picture)
     unit = decimal.Decimal(1).scaleb(s)
     tiny = decimal.Decimal(1).scaleb(s - 1)
     largest = (decimal.Decimal(10 ** p - 1)).scaleb(s)
-    return [str(v) for v in ("0", f"{tiny:f}", f"{unit:f}", f"-{unit:f}", f"{largest:f}", f"-{largest:f}")]
+    values = ["0", f"{tiny:f}", f"{unit:f}", f"-{unit:f}", f"{largest:f}", f"-{largest:f}"]
+    if tiny >= decimal.Decimal("0.000001"):
+        values.append(f"-{tiny:f}")
+    if "P" in expand(picture).upper() and s > 0:
+        values.append(f"-{unit - 1:f}")
+    return values
 
 
 def main():
@@ -169,7 +188,7 @@ def main():
     for pic in PICTURES:
         seen = set()
         for v in VALUES + own_values(pic):
-            if v in seen or (v.startswith("-") and cut_to_zero(pic, v)):
+            if v in seen:
                 continue
             seen.add(v)
             cases.append((pic, v, "move"))
@@ -223,6 +242,8 @@ def main():
         if mode == "move" and v == "0":
             zero_text = text
         if mode == "move" and all_suppress(pic) and cut_to_zero(pic, v) and text != zero_text:
+            text, oracle = zero_text, "rule"
+        if mode == "move" and v.startswith("-") and cut_to_zero(pic, v) and text != zero_text:
             text, oracle = zero_text, "rule"
         ebcdic = text.encode("cp037")
         p, s, length = shape(pic)

@@ -176,6 +176,13 @@ private:
     // Assignment compatibility of COBOL receiving and sending items.
     bool cobolAssignable(EE_Expression& receiver, EE_Expression& sender);
     void refuseCobolMove(EE_Expression& receiver, EE_Expression& sender);
+    // A COBOL integer literal written with more digits than its type keeps
+    // (one of more than 31 digits is typed by those after its leading
+    // zeros) met by text: an alphanumeric literal of every digit as written,
+    // leading zeros included, analysed; null for any other operand. Such a
+    // literal written with a decimal point is refused as any literal with
+    // places is where text receives it (the place of receiver in messages).
+    EE_Expression* writtenDigitsAsText(EE_Expression& operand, EE_Expression& receiver);
     // An operand of a COBOL AND, OR or NOT must be a condition (a relation,
     // a condition name, or a combination of them); anything else is the rest
     // of an abbreviated combined relation (A = 5 OR 6), refused as a syntax

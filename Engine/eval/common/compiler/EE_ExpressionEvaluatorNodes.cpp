@@ -545,18 +545,26 @@ EE_Expression* negatedLargeDecimal(EE_DebuggerServices& services, EE_Expression&
         return nullptr;
     const bool fitsLongLong = !beyond && value == 0x8000000000000000ULL;
     const std::string negated = "-" + std::string(text.data(), static_cast<std::size_t>(p - text.data()));
-    char* spelling = new (services.storageArena()) char[negated.size() + 1];
-    std::copy(negated.begin(), negated.end(), spelling);
-    spelling[negated.size()] = '\0';
+    return &evaluator::literalOfSpelling(services, negated,
+                                         fitsLongLong ? services.signedLongLongIntTypeDescriptor()
+                                                      : services.longDoubleTypeDescriptor());
+}
+} // namespace
+
+EE_Expression& evaluator::literalOfSpelling(EE_DebuggerServices& services, const std::string& spelling,
+                                            EE_TypeDescriptor* type)
+{
+    char* kept = new (services.storageArena()) char[spelling.size() + 1];
+    std::copy(spelling.begin(), spelling.end(), kept);
+    kept[spelling.size()] = '\0';
     EE_Token token;
     token.preset();
     token.kind = EE_Token::Literal;
-    token.spelling = spelling;
-    token.length = static_cast<unsigned>(negated.size());
-    token.type = fitsLongLong ? services.signedLongLongIntTypeDescriptor() : services.longDoubleTypeDescriptor();
-    return services.createLiteralExpression(services.findOrCreateLiteralValue(token));
+    token.spelling = kept;
+    token.length = static_cast<unsigned>(spelling.size());
+    token.type = type;
+    return present(services.createLiteralExpression(services.findOrCreateLiteralValue(token)));
 }
-} // namespace
 
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadContext context)
 {

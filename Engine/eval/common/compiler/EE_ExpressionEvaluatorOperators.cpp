@@ -190,6 +190,95 @@ void evaluator::refuseReceiverWithoutStorage(EE_DebuggerServices& services, EE_E
         throw new ParseError(ParseError::t_noStorage, e->typedText().data());
 }
 
+namespace {
+
+bool hexadecimalLiteralType(const TD& t)
+{
+    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(t);
+    return item != nullptr && item->isHexadecimalLiteral();
+}
+
+bool numericReceiver(const TD& t)
+{
+    return t.kind == TD::PackedDecimal || t.kind == TD::FixedPointBinary || t.kind == TD::ZonedDecimal ||
+           t.kind == TD::NationalDecimal || in(t.kind, TD::Float, TD::HexLongDouble) || t.kind == TD::ExternalFloat ||
+           t.kind == TD::NationalExternalFloat || t.kind == TD::NumericEdited || t.kind == TD::NationalNumericEdited;
+}
+
+bool decimalKind(const TD& t)
+{
+    return t.kind == TD::PackedDecimal || t.kind == TD::FixedPointBinary || t.kind == TD::ZonedDecimal ||
+           t.kind == TD::NationalDecimal;
+}
+
+std::string categoryOf(const EE_Expression& e)
+{
+    const TD& t = *e.typeDescriptor;
+    if (figurativeKind(e) != 0)
+        return "figurative constant";
+    switch (t.kind) {
+    case TD::Class: return "group";
+    case TD::AlphanumericString: return e.asLiteralExpression() != nullptr ? "alphanumeric literal" : "alphanumeric";
+    case TD::NationalString: return e.asLiteralExpression() != nullptr ? "national literal" : "national";
+    case TD::AlphanumericEdited: return "alphanumeric-edited";
+    case TD::NumericEdited: return "numeric-edited";
+    case TD::NationalEdited: return "national-edited";
+    case TD::NationalNumericEdited: return "national numeric-edited";
+    case TD::ExternalFloat:
+    case TD::NationalExternalFloat: return "external floating-point";
+    case TD::IndexName: return "index name";
+    case TD::IndexDataItem: return "index data item";
+    case TD::DbcsString: return e.asLiteralExpression() != nullptr ? "DBCS literal" : "DBCS";
+    case TD::DbcsEdited: return "DBCS-edited";
+    default: break;
+    }
+    if (isPointerKind(t.kind))
+        return "pointer";
+    if (in(t.kind, TD::Float, TD::HexLongDouble))
+        return "floating-point";
+    if (in(t.kind, TD::Char, TD::UnsignedLongLong))
+        return "integer";
+    if (decimalKind(t))
+        return t.scale < 0 ? "numeric with decimal places" : "numeric";
+    return "of another category";
+}
+
+std::string writtenCobol(EE_Expression& e);
+
+// An operand as written (LENGTH OF as the user wrote it) with its category.
+std::string shownWithCategory(EE_Expression& e)
+{
+    std::string shown = writtenCobol(e);
+    if (const EE_UnaryExpression* u = e.asUnaryExpression();
+        u != nullptr && u->kind == EE_UnaryExpression::SizeofOperand && u->operand != nullptr)
+        shown = "LENGTH OF " + std::string(u->operand->signature(1).data());
+    return shown + " (" + categoryOf(e) + ")";
+}
+
+// The text of a refused move: what is moved and where, with their categories.
+std::string refusedMove(EE_Expression& sender, EE_Expression& receiver)
+{
+    return shownWithCategory(sender) + " into " + shownWithCategory(receiver);
+}
+
+// The text of a refused relation: both operands as analysed, before any
+// conversion, each with its category, and the relation between them.
+std::string refusedRelation(BE::Kind kind, EE_Expression& left, EE_Expression& right)
+{
+    const char* relation = " = ";
+    switch (kind) {
+    case BE::NotEqual: relation = " NOT = "; break;
+    case BE::GreaterOrEqual: relation = " >= "; break;
+    case BE::LessOrEqual: relation = " <= "; break;
+    case BE::Greater: relation = " > "; break;
+    case BE::Less: relation = " < "; break;
+    default: break;
+    }
+    return shownWithCategory(left) + relation + shownWithCategory(right);
+}
+
+} // namespace
+
 EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpression& node, LoadContext context)
 {
     if (context == LoadAddress)
@@ -211,12 +300,25 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
         if (leftLogical && node.kind >= BE::GreaterOrEqual && node.kind <= BE::Less)
             throw EE_Exception(EE_Exception::UnexpectedType, node.left);
     }
-    if (figurativeKind(*node.left) != 0 && figurativeKind(*node.right) != 0)
-        throw EE_Exception(EE_Exception::UnexpectedType, node.left);
     const bool cobol = services.isCobol();
+    // A refused COBOL relation names both operands as written, each with its
+    // category (the conversions below would name one, or a cast of it).
+    EE_Expression& leftOperand = *node.left;
+    EE_Expression& rightOperand = *node.right;
+    auto refuseRelation = [&]() {
+        throw new ParseError(ParseError::t_unexpectedOperation,
+                             refusedRelation(node.kind, leftOperand, rightOperand).c_str());
+    };
+    if (figurativeKind(*node.left) != 0 && figurativeKind(*node.right) != 0) {
+        if (cobol)
+            refuseRelation();
+        throw EE_Exception(EE_Exception::UnexpectedType, node.left);
+    }
     if (node.kind >= BE::GreaterOrEqual && node.kind <= BE::Less) {
         for (EE_Expression* operand : {node.left, node.right}) {
-            if (services.isComplex(*operand->typeDescriptor) || (cobol && isPointer(*operand)))
+            if (cobol && isPointer(*operand))
+                refuseRelation();
+            if (services.isComplex(*operand->typeDescriptor))
                 throw EE_Exception(EE_Exception::InternalFailure, &node);
         }
     }
@@ -232,7 +334,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
     } else if (cobol) {
         // NULL compares with a pointer only.
         if (isNullConstant(*node.left) || isNullConstant(*node.right))
-            throw EE_Exception(EE_Exception::UnexpectedType, isNullConstant(*node.left) ? node.left : node.right);
+            refuseRelation();
         // A machine integer (LENGTH OF) compares with a number only: with
         // text, a group or a figurative constant it has no common form.
         for (EE_Expression* operand : {node.left, node.right}) {
@@ -243,7 +345,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
                               k == TD::NationalNumericEdited || in(k, TD::DbcsString, TD::DbcsEdited);
             if (in(operand->typeDescriptor->kind, TD::Char, TD::UnsignedLongLong) &&
                 (figurativeKind(*other) != 0 || text || services.isGroup(*other->typeDescriptor)))
-                throw EE_Exception(EE_Exception::UnexpectedType, operand);
+                refuseRelation();
         }
         // A floating item met by a decimal number compares in its own format:
         // the number is converted as a move into that item converts it, so
@@ -263,8 +365,28 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
             if (!services.isGroup(*(*slot)->typeDescriptor) && services.isArithmetic(*(*slot)->typeDescriptor))
                 *slot = &analyze(integralPromotion(**slot), LoadValue);
         }
+        // An integer literal met by text compares as the digits it was
+        // written with, leading zeros included.
+        auto text = [](const EE_Expression& e) {
+            const unsigned k = e.typeDescriptor->kind;
+            return figurativeKind(e) == 0 &&
+                   (k == TD::Class || k == TD::AlphanumericString || k == TD::NationalString ||
+                    k == TD::AlphanumericEdited || k == TD::NumericEdited || k == TD::NationalEdited ||
+                    k == TD::NationalNumericEdited);
+        };
+        for (EE_Expression** slot : {&node.left, &node.right}) {
+            EE_Expression* other = slot == &node.left ? node.right : node.left;
+            if (!text(*other))
+                continue;
+            try {
+                if (EE_Expression* digits = writtenDigitsAsText(**slot, *other))
+                    *slot = digits;
+            } catch (const EE_Exception&) {
+                refuseRelation();
+            }
+        }
         if (!relationalConversion(&node.left, &node.right) || !relationalConversion(&node.right, &node.left))
-            throw EE_Exception(EE_Exception::InternalFailure, &node);
+            refuseRelation();
         if (services.isGroup(*node.right->typeDescriptor) && !services.isGroup(*node.left->typeDescriptor)) {
             BE::Kind mirrored = node.kind;
             switch (node.kind) {
@@ -326,6 +448,15 @@ std::string writtenCobol(EE_Expression& e)
     EE_BinaryExpression* binary = e.asBinaryExpression();
     if (binary == nullptr || binary->left == nullptr || binary->right == nullptr)
         return e.signature(1).data();
+    // Reference modification: NAME(start:) and NAME(start:length).
+    if (binary->kind == BE::RefModStart)
+        return writtenCobol(*binary->left) + "(" + writtenCobol(*binary->right) + ":)";
+    if (binary->kind == BE::RefModLength) {
+        std::string part = writtenCobol(*binary->left);
+        if (!part.empty() && part.back() == ')')
+            part.pop_back();
+        return part + writtenCobol(*binary->right) + ")";
+    }
     const char* op = nullptr;
     switch (binary->kind) {
     case BE::LogicalOr: op = " OR "; break;
@@ -489,69 +620,6 @@ bool EE_ExpressionEvaluator::cobolAssignable(EE_Expression& receiver, EE_Express
     }
 }
 
-namespace {
-
-bool hexadecimalLiteralType(const TD& t)
-{
-    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(t);
-    return item != nullptr && item->isHexadecimalLiteral();
-}
-
-bool numericReceiver(const TD& t)
-{
-    return t.kind == TD::PackedDecimal || t.kind == TD::FixedPointBinary || t.kind == TD::ZonedDecimal ||
-           t.kind == TD::NationalDecimal || in(t.kind, TD::Float, TD::HexLongDouble) || t.kind == TD::ExternalFloat ||
-           t.kind == TD::NationalExternalFloat || t.kind == TD::NumericEdited || t.kind == TD::NationalNumericEdited;
-}
-
-bool decimalKind(const TD& t)
-{
-    return t.kind == TD::PackedDecimal || t.kind == TD::FixedPointBinary || t.kind == TD::ZonedDecimal ||
-           t.kind == TD::NationalDecimal;
-}
-
-std::string categoryOf(const EE_Expression& e)
-{
-    const TD& t = *e.typeDescriptor;
-    if (figurativeKind(e) != 0)
-        return "figurative constant";
-    switch (t.kind) {
-    case TD::Class: return "group";
-    case TD::AlphanumericString: return e.asLiteralExpression() != nullptr ? "alphanumeric literal" : "alphanumeric";
-    case TD::NationalString: return e.asLiteralExpression() != nullptr ? "national literal" : "national";
-    case TD::AlphanumericEdited: return "alphanumeric-edited";
-    case TD::NumericEdited: return "numeric-edited";
-    case TD::NationalEdited: return "national-edited";
-    case TD::NationalNumericEdited: return "national numeric-edited";
-    case TD::ExternalFloat:
-    case TD::NationalExternalFloat: return "external floating-point";
-    case TD::IndexName: return "index name";
-    case TD::IndexDataItem: return "index data item";
-    default: break;
-    }
-    if (in(t.kind, TD::Float, TD::HexLongDouble))
-        return "floating-point";
-    if (in(t.kind, TD::Char, TD::UnsignedLongLong))
-        return "integer";
-    if (decimalKind(t))
-        return t.scale < 0 ? "numeric with decimal places" : "numeric";
-    return "of another category";
-}
-
-// The text of a refused move: what is moved and where, with their categories.
-std::string refusedMove(EE_Expression& sender, EE_Expression& receiver)
-{
-    // LENGTH OF is shown as the user wrote it.
-    std::string moved = sender.signature(1).data();
-    if (const EE_UnaryExpression* u = sender.asUnaryExpression();
-        u != nullptr && u->kind == EE_UnaryExpression::SizeofOperand && u->operand != nullptr)
-        moved = "LENGTH OF " + std::string(u->operand->signature(1).data());
-    return moved + " (" + categoryOf(sender) + ") into " + receiver.signature(1).data() + " (" + categoryOf(receiver) +
-           ")";
-}
-
-} // namespace
-
 // A COBOL move that would fail whatever the data holds is refused here, so
 // that no such statement validates as one that stores a value: a figurative
 // constant whose character is no digit (SPACE, HIGH-VALUE, LOW-VALUE, QUOTE)
@@ -613,6 +681,31 @@ void EE_ExpressionEvaluator::refuseCobolMove(EE_Expression& receiver, EE_Express
     }
     if (refused)
         throw new ParseError(ParseError::t_unexpectedOperation, refusedMove(sender, receiver).c_str());
+}
+
+EE_Expression* EE_ExpressionEvaluator::writtenDigitsAsText(EE_Expression& operand, EE_Expression& receiver)
+{
+    EE_LiteralExpression* literal = operand.asLiteralExpression();
+    const TD* type = operand.typeDescriptor;
+    if (!services.isCobol() || literal == nullptr || literal->value == nullptr || type == nullptr ||
+        (type->kind != TD::PackedDecimal && type->kind != TD::FixedPointBinary))
+        return nullptr;
+    const EE_ArenaString& spelling = static_cast<const EE_OstrelLiteralValue*>(literal->value)->spelling;
+    std::string digits;
+    bool point = false;
+    for (std::size_t i = 0; i < spelling.length(); ++i) {
+        const char c = spelling.data()[i];
+        if (c >= '0' && c <= '9')
+            digits.push_back(c);
+        point = point || c == '.' || c == ',';
+    }
+    if (digits.size() <= type->digits)
+        return nullptr;
+    if (point)
+        throw EE_Exception(EE_Exception::UnexpectedType, &receiver);
+    EE_TypeDescriptor* text = services.findOrCreateCharstringTypeDescriptor(
+        TD::AlphanumericString, static_cast<unsigned>(digits.size()), false, false, false, nullptr);
+    return &analyze(evaluator::literalOfSpelling(services, "'" + digits + "'", text), LoadValue);
 }
 
 EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpression& node, LoadContext context)
@@ -687,6 +780,13 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         in(node.right->typeDescriptor->kind, TD::Float, TD::HexLongDouble))
         throw EE_Exception(EE_Exception::UnexpectedType, &node);
     if (cobol) {
+        // An integer literal moves into text as the digits it was written
+        // with, leading zeros included, as an item of that many digits does.
+        const unsigned receiver = receiving->kind;
+        if (receiver == TD::Class || receiver == TD::AlphanumericString || receiver == TD::AlphanumericEdited ||
+            receiver == TD::NationalString || receiver == TD::NationalEdited)
+            if (EE_Expression* digits = writtenDigitsAsText(*node.right, *node.left))
+                node.right = digits;
         if (!cobolAssignable(*node.left, *node.right))
             throw EE_Exception(EE_Exception::UnexpectedType, node.left);
         refuseCobolMove(*node.left, *node.right);

@@ -3,6 +3,8 @@
 
 // Small helpers the analyser and the code generation share.
 
+#include <string>
+
 #include "compiler/EE_ExpressionEvaluator.h"
 #include "frontend/EE_DebuggerServices.h"
 #include "frontend/EE_Exception.h"
@@ -64,6 +66,10 @@ Node& as(Node* node, EE_Expression& expression)
 
 // The operand inside any parentheses around it.
 EE_Expression& withoutParentheses(EE_Expression& e);
+
+// A literal the analysis writes itself, spelled as the scanner would have
+// read it, of the type the scanner would have given it (not analysed).
+EE_Expression& literalOfSpelling(EE_DebuggerServices& services, const std::string& spelling, EE_TypeDescriptor* type);
 
 } // namespace evaluator
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "frontend/EE_DebuggerServices.h"
 #include "frontend/EE_Exception.h"
@@ -361,6 +362,20 @@ void Cobol_Preprocessor::get(EE_Token& token, const char*& position)
                                                                    false, false, body);
         checkLiteralKind(token);
         return;
+    }
+    if (upper == 'G' && isDelimiter(next)) {
+        // A DBCS literal without its shift codes: refused saying what the
+        // form needs, not taken for the data name G before a literal.
+        const char* end = p + 2;
+        while (*end != '\0' && *end != next)
+            ++end;
+        const std::string written(p, static_cast<std::size_t>(end - p) + (*end != '\0' ? 1 : 0));
+        const std::string text =
+            written + " (a DBCS literal holds its characters, two bytes each, between a shift-out byte X'0E' " +
+            "after the opening delimiter and a shift-in byte X'0F' before the closing one)";
+        char* kept = new (services.storageArena()) char[text.size() + 1];
+        std::memcpy(kept, text.c_str(), text.size() + 1);
+        throw EE_ParseException(EE_ParseException::SyntaxError, kept);
     }
     if (upper == 'H' && isDelimiter(next)) {
         ++p;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <typeinfo>
 
 #include "HostRecords.h"
@@ -280,6 +281,11 @@ private:
     static void resetAsNewItem(StackItem& item, bool holdsAddress);
     bool isRunning() const { return skipState_ == running; }
     [[noreturn]] static void emptyStack(const char* function, unsigned line);
+    // A name made at run time for the messages that name an item (a part of
+    // an item, a hexadecimal literal): an item keeps a pointer to its name
+    // and may outlive the stack, so each distinct text is kept once, for the
+    // life of the library.
+    static const char* heldName(const std::string& text);
 
     // The frames of the binary operators and the comparisons.
     template <class Operation>

@@ -1,7 +1,9 @@
 #include "machine/RuntimeStack.h"
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "datatypes/FixedPointBinary.h"
 #include "machine/LiteralParsers.h"
@@ -14,6 +16,7 @@
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "types/CreatedTypeItem.h"
+#include "types/TypeFlags.h"
 
 // The loads of COBOL numeric literals and of literals given with their
 // target type. Each item is made before it is pushed: a literal its value
@@ -92,6 +95,19 @@ void RuntimeStack::genLoadValue(const char* text, const TypeItem& type)
         item = std::make_unique<StackItemAddress>(environment(), static_cast<unsigned long long>(value), type);
     } else {
         throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__);
+    }
+    // A hexadecimal literal is named by its digits, for the messages that
+    // name it (text that holds no number).
+    if (type.isHexadecimalLiteral() &&
+        (type.hasFlag(TypeFlags::characterString) || type.hasFlag(TypeFlags::nationalString))) {
+        static const char digits[] = "0123456789ABCDEF";
+        std::string shown = type.hasFlag(TypeFlags::nationalString) ? "NX'" : "X'";
+        for (std::uint64_t i = 0; i < type.typeSize(); ++i) {
+            const unsigned char byte = static_cast<unsigned char>(text[i]);
+            shown += digits[byte >> 4];
+            shown += digits[byte & 0xF];
+        }
+        item->setName(heldName(shown + "'"));
     }
     push(item.release());
 }

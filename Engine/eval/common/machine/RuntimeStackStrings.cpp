@@ -1,8 +1,12 @@
 #include "machine/RuntimeStack.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "machine/StackItemCharstring.h"
@@ -14,6 +18,7 @@
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
 #include "types/ComputedSize.h"
+#include "types/TypeFlags.h"
 #include "types/TypeItem.h"
 
 // C string literals, the Fortran substring, strings made from addressable
@@ -234,6 +239,27 @@ void RuntimeStack::adjustString(const TypeItem& target)
     pushString(text.data(), text.length(), wide);
 }
 
+namespace {
+
+// "NAME(start:" and the length, or ")" without one: a part of a named item
+// as the messages name it.
+std::string partName(const char* item, std::int64_t start)
+{
+    char number[32];
+    std::snprintf(number, sizeof number, "%lld", static_cast<long long>(start));
+    return std::string(item) + "(" + number + ":";
+}
+
+} // namespace
+
+const char* RuntimeStack::heldName(const std::string& text)
+{
+    static std::mutex lock;
+    static std::set<std::string> names;
+    const std::lock_guard<std::mutex> guard(lock);
+    return names.insert(text).first->c_str();
+}
+
 void RuntimeStack::genRefMod(const TypeItem& target)
 {
     if (!isRunning())
@@ -271,6 +297,10 @@ void RuntimeStack::genRefMod(const TypeItem& target)
         bytes = ByteString(buffer.data(), static_cast<unsigned>(length));
     }
     Owned slice(makeSlice(kind, bytes, target, where, length));
+    // Named as written, with the start's value, for the messages that
+    // name it (text that holds no number); the length is added below.
+    if (item->name() != nullptr && item->name()[0] != '\0')
+        slice->setName(heldName(partName(item->name(), start) + ")"));
     push(slice.get());
     slice.release();
 }
@@ -292,9 +322,17 @@ void RuntimeStack::genRefModLength(const TypeItem& target)
     const std::int64_t width = widthOf(kind, __PRETTY_FUNCTION__, __LINE__);
     if (length <= 0 || length > static_cast<std::int64_t>(converted.length()) / width)
         fail(InvalidOp::RTRC_BadRefMod, __PRETTY_FUNCTION__, __LINE__);
+    const std::int64_t characters = length;
     length *= width;
     Owned slice(
         makeSlice(kind, ByteString(converted.data(), static_cast<unsigned>(length)), target, item->location(), length));
+    // A part named "NAME(start:)" takes its length into its name.
+    const std::string part = item->name() != nullptr ? item->name() : "";
+    if (part.size() > 2 && part.compare(part.size() - 2, 2, ":)") == 0) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%lld", static_cast<long long>(characters));
+        slice->setName(heldName(part.substr(0, part.size() - 1) + number + ")"));
+    }
     push(slice.get());
     slice.release();
 }
@@ -311,6 +349,15 @@ void RuntimeStack::genConvertRefMod(bool lengthGiven, const TypeItem& target)
     }
     Owned startItem(pop());
     const std::int64_t start = startItem->asSigned();
+    // The receiver's address lies below: a group whose OCCURS DEPENDING ON
+    // count lies outside its table's bounds has no length to modify, which
+    // is refused naming the count, as a reference to a part of it is.
+    if (top_ != nullptr && top_->type().hasFlag(TypeFlags::pointer)) {
+        const TypeItem& receiver = top_->type().pointee();
+        if (computedsize::isUnknown(receiver))
+            computedsize::refuseUnknown(receiver, top_->name() != nullptr ? top_->name() : "", __PRETTY_FUNCTION__,
+                                        __LINE__);
+    }
 
     const TextKind kind = textKind(target);
     const std::int64_t width = widthOf(kind, __PRETTY_FUNCTION__, __LINE__);

@@ -5,7 +5,8 @@
 // made by gen/gen_c_answers.py (new rows go there). A negative signed bit
 // field cast or converted to an unsigned, wider or narrower integer; an
 // enumeration promoted by its underlying type (C) or by its enumerators'
-// values (C++); receivers without storage (an enumerator, a value computed
+// values (C++); a truth value's bytes (a 4-byte int in C, a 1-byte bool
+// in C++) in representation 1; receivers without storage (an enumerator, a value computed
 // from others, a string literal's characters) and string literals stored
 // into a number or a pointer refused at validation, naming the receiver,
 // with nothing written.
@@ -38,7 +39,12 @@ protected:
     {
         const std::vector<Row> rows = statementtable::readTable(table_);
         ASSERT_GT(rows.size(), 60u) << "no table at " << dataFile(table_);
-        const std::array<unsigned, 3> checked = runRows(rows, [this](const Row& r) { checkRefusal(r); });
+        const std::array<unsigned, 3> checked = runRows(rows, [this](const Row& r) {
+            if (r.kind == 'V')
+                checkImage(r);
+            else
+                checkRefusal(r);
+        });
         EXPECT_GT(checked[0], 40u);
         EXPECT_GT(checked[1], 15u);
         EXPECT_GT(checked[2], 15u);
@@ -52,6 +58,30 @@ protected:
         if (const std::optional<std::string> error = refusedAtValidation(r.text)) {
             EXPECT_EQ(*error, "  >> " + r.text + "\n\n" + statementtable::messageText(r.more));
         }
+    }
+
+    // Validated, evaluated and shown in representation 1 as the bytes of
+    // the row's value in its own type.
+    void checkImage(const Row& r)
+    {
+        ASSERT_EQ(r.more.size(), 1u) << "a value row gives the value's bytes";
+        ExpressionRepresentation* rep = build(r.text);
+        if (rep == nullptr)
+            return;
+        StackItem* type = nullptr;
+        StackItem* result = nullptr;
+        UpdateTreeNode* node = nullptr;
+        UBYTE1* name = nullptr;
+        EXPECT_EQ(dbg.validate(rep, program.context(), &type), 0);
+        std::string shown;
+        if (dbg.evaluate(rep, program.context(), &result, &name) == 0 && dbg.rootNode(result, &node) == 0) {
+            UBYTE1* value = nullptr;
+            EXPECT_EQ(dbg.format(node, 1, result, &value, 256), 0);
+            shown = value != nullptr ? reinterpret_cast<const char*>(value) : "";
+        }
+        EXPECT_EQ(shown, "0x" + r.more[0]);
+        dbg.release({node}, result, type, rep);
+        EXPECT_EQ(differences(storage(), initial), "");
     }
 
     const char* table_;

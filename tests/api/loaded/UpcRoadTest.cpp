@@ -257,7 +257,7 @@ TEST_P(UpcRoadTest, ElementsAreReadOnTheThreadThatHoldsThemAndRefusedElsewhere)
         {"a[2] + a[9] * 2", 0, 0, "320"},
         {"a[3] + a[4]", 0, 10000, elsewhere(2)},
         {"b[4] - b[1]", 0, 0, "3"},
-        {"a[8] == 108", 0, 0, "TRUE"},
+        {"a[8] == 108", 0, 0, "1"},
         // Through pointers to shared data: pa = &a[9], pb = &b[0].
         {"*pa", 0, 0, "109"},
         {"pa[-1]", 0, 0, "108"},
@@ -309,14 +309,14 @@ TEST_P(UpcRoadTest, PointersToSharedDataStepThroughBlocksAndThreads)
         {"&a[13] - &a[0]", 0, 0, "13"},
         {"&b[6] - &b[1]", 0, 0, "5"},
         {"&c[2] - &c[0]", 0, 0, "2"},
-        {"pa == &a[9]", 0, 0, "TRUE"},
-        {"pa != &a[8]", 0, 0, "TRUE"},
-        {"pa == &a[3]", 0, 0, "FALSE"},
-        {"pa < &a[10]", 0, 0, "TRUE"},
-        {"pa > &a[10]", 0, 0, "FALSE"},
-        {"pb == &b[0]", 0, 0, "TRUE"},
+        {"pa == &a[9]", 0, 0, "1"},
+        {"pa != &a[8]", 0, 0, "1"},
+        {"pa == &a[3]", 0, 0, "0"},
+        {"pa < &a[10]", 0, 0, "1"},
+        {"pa > &a[10]", 0, 0, "0"},
+        {"pb == &b[0]", 0, 0, "1"},
         {"*(&a[0] + 8)", 0, 0, "108"},
-        {"&total == &total", 0, 0, "TRUE"},
+        {"&total == &total", 0, 0, "1"},
         {"*&total", 0, 10000, elsewhere(0)},
         // A private pointer takes a local element's address, never another
         // thread's.
@@ -585,7 +585,7 @@ TEST_P(UpcRoadTest, CompoundStoresStepPointersToSharedDataAsAnAdditionDoes)
         EXPECT_EQ(bytes(s.pointer), imageOf(s.layout, s.element)) << s.text;
     }
     // pb = b: stepped twice from b[4], through its value kept.
-    run({"(pb += 4) - 2 == &b[2]", 1003, 0, "TRUE"});
+    run({"(pb += 4) - 2 == &b[2]", 1003, 0, "1"});
     EXPECT_EQ(bytes("pb"), imageOf(bLayout, 4));
 }
 

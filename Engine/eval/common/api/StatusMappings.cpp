@@ -100,8 +100,9 @@ const EvaluationFailure evaluationFailures[] = {
     /* 51 RTRC_TextNotNumber              */ {statusFailure, 137, F::insertOrExpression, false, false},
     /* 52 RTRC_FloatOutOfRange            */ {statusFailure, 148, F::expressionAndText, false, false},
     /* 53 RTRC_ExponentTooLarge           */ {statusFailure, 180, F::insertOrExpression, false, false},
+    /* 54 RTRC_ValueDiscarded             */ {statusNotSupported, 204, F::insertOrExpression, false, false},
 };
-static_assert(std::size(evaluationFailures) == 54);
+static_assert(std::size(evaluationFailures) == 55);
 
 } // namespace
 

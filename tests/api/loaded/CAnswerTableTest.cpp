@@ -165,6 +165,65 @@ TEST_P(CppAnswers, AValueCastToVoidIsDiscardedAndNothingIsStored)
     expectDiscarded({{"(void)(i = 5)", 1003}, {"static_cast<void>(u += 2)", 1003}, {"(void)--i", 1003}});
 }
 
+// C++ stores into an enumeration a value of it only (g++: "invalid
+// conversion"): a number, another enumeration or a compound assignment's
+// arithmetic is refused at validation naming the value, its type and the
+// enumeration, and nothing is written; a cast, an enumerator and a
+// conditional of two of its values are stored. C takes them all (gcc).
+TEST_P(CppAnswers, AnEnumerationReceivesOnlyItsOwnValues)
+{
+    const struct {
+        const char* text;
+        const char* value;
+    } refusals[] = {{"col = 1", "1 (int)"},
+                    {"col = 0", "0 (int)"},
+                    {"col = i", "i (int)"},
+                    {"col = u", "u (unsigned int)"},
+                    {"col = eb", "eb (big)"},
+                    {"col = 1.5", "1.5 (double)"},
+                    {"col = c", "c (unsigned char)"},
+                    {"col = i ? red : b0", "i ? red : b0 (unsigned int)"},
+                    {"col += 1", "1 (the arithmetic of col += 1, not an enumeration)"}};
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.text);
+        restore();
+        host->clearCalls();
+        if (const std::optional<std::string> error = refusedAtValidation(r.text)) {
+            EXPECT_EQ(*error,
+                      std::string("  >> ") + r.text + "\n\n" + statementtable::messageText({"205", r.value, "colour"}));
+        }
+    }
+    const struct {
+        const char* text;
+        const char* bytes;
+    } stores[] = {{"col = (colour)1", "00000001"},
+                  {"col = static_cast<colour>(2)", "00000002"},
+                  {"col = red", "00000000"},
+                  {"col = i ? red : blue", "00000000"},
+                  {"col = col", "00000006"}};
+    for (const auto& s : stores) {
+        SCOPED_TRACE(s.text);
+        restore();
+        EXPECT_EQ(run(s.text), std::make_pair(UBYTE2(1003), UBYTE2(0)));
+        Row row;
+        row.items = {{"col", s.bytes}};
+        EXPECT_EQ(differences(storage(), expected(row)), "");
+    }
+}
+
+TEST_P(CAnswers, AnEnumerationReceivesANumberAsGccStoresIt)
+{
+    for (const auto& [text, bytes] : std::vector<std::pair<const char*, const char*>>{
+             {"col = 1", "00000001"}, {"col = i", "00000007"}, {"col = eb", "80000000"}, {"col += 1", "00000007"}}) {
+        SCOPED_TRACE(text);
+        restore();
+        EXPECT_EQ(run(text), std::make_pair(UBYTE2(1003), UBYTE2(0)));
+        Row row;
+        row.items = {{"col", bytes}};
+        EXPECT_EQ(differences(storage(), expected(row)), "");
+    }
+}
+
 auto bitsName = [](const ::testing::TestParamInfo<unsigned>& info) { return "bits" + std::to_string(info.param); };
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CAnswers, ::testing::Values(32u, 64u), bitsName);
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppAnswers, ::testing::Values(32u, 64u), bitsName);

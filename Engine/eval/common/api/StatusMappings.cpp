@@ -41,6 +41,7 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_emptyTerminatedLiteral ", false, 136, 136, statusBuildFailed},
     {"ParseError::t_notInCodePage ", false, 181, 181, statusBuildFailed},
     {"ParseError::t_literalOutOfRange ", false, 149, 149, statusBuildFailed},
+    {"ParseError::t_notEnumerator ", false, 205, 205, statusBuildFailed},
 };
 
 using F = EvaluationFailure;

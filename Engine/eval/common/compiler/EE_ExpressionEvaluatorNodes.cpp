@@ -487,6 +487,9 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, L
     } else if (sameAggregate(services, *node.whenTrue->typeDescriptor, *node.whenFalse->typeDescriptor)) {
         // Two structures, unions or classes of one type: the result is the
         // one chosen, as it is, with nothing to convert.
+    } else if (EE_currentLanguage() == EE_LanguageCPP && node.whenTrue->typeDescriptor->kind == TD::Enumeration &&
+               services.isSameAs(*node.whenTrue->typeDescriptor, *node.whenFalse->typeDescriptor)) {
+        // C++: two values of one enumeration give a value of it.
     } else {
         // Two arithmetic branches meet at their common type as the operands of a
         // binary operator do, promoted first: the conversions know no type

@@ -84,31 +84,10 @@ protected:
         EXPECT_EQ(differences(storage(), initial), "");
     }
 
-    // A value cast to void is discarded: the expression validates (as a store
-    // where it holds one), then ends with 10002 saying so, quoting the text,
-    // and nothing is written.
     void expectDiscarded(const std::vector<std::pair<const char*, UBYTE2>>& texts)
     {
-        for (const auto& [text, validation] : texts) {
-            SCOPED_TRACE(text);
-            restore();
-            host->clearCalls();
-            ExpressionRepresentation* rep = build(text);
-            ASSERT_NE(rep, nullptr);
-            StackItem* type = nullptr;
-            StackItem* result = nullptr;
-            UBYTE1* name = nullptr;
-            EXPECT_EQ(dbg.validate(rep, program.context(), &type), validation);
-            EXPECT_EQ(dbg.evaluate(rep, program.context(), &result, &name), 10002);
-            if (dbg.errorText != nullptr) {
-                const UBYTE1* said = dbg.errorText(rep, reinterpret_cast<const UBYTE1*>("en_US"));
-                EXPECT_EQ(std::string(said != nullptr ? reinterpret_cast<const char*>(said) : ""),
-                          std::string("  >> ") + text + "\n\n" + statementtable::messageText({"204", text}));
-            }
-            dbg.release({}, result, type, rep);
-            EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-            EXPECT_EQ(differences(storage(), initial), "");
-        }
+        for (const auto& [text, validation] : texts)
+            checkDiscarded(text, validation);
     }
 
     const char* table_;

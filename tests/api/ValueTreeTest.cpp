@@ -172,7 +172,8 @@ TEST_F(ValueTreeTest, CValuesInTheirDefaultAndOfferedRepresentations)
         {"c", 0, "'x'"},
         {"c", 2, "167"}, // 'x' in the program's EBCDIC
         {"flag", 0, "TRUE"},
-        {"a == 4", 0, "FALSE"},
+        {"a == 4", 0, "0"}, // a C truth value is an int
+        {"a == 4", 1, "0x00000000"},
         {"f", 0, "+.10000000E+00"},
         {"d", 0, "-.25000000000000000E+00"},
         {"d * 3", 8, "-.75000000000000000E+00"},

@@ -112,14 +112,15 @@ TEST_F(CodeGenStream, EachExpressionKindHasItsCode)
     };
     const Case cases[] = {
         // && and ||: the right operand only when the left does not decide.
-        // Operands become bool by a comparison with zero.
+        // Operands become bool by a comparison with zero; C takes the truth
+        // value as an int.
         {"a && b",
          {Load, IntegralConstant, NotEqualTo, TrueJump, IntegralConstant, Convert, Jump, Label, Load, IntegralConstant,
-          NotEqualTo, Label, End},
+          NotEqualTo, Label, Convert, End},
          1},
         {"a || b",
          {Load, IntegralConstant, NotEqualTo, FalseJump, IntegralConstant, Convert, Jump, Label, Load, IntegralConstant,
-          NotEqualTo, Label, End},
+          NotEqualTo, Label, Convert, End},
          1},
         {"a ? b : 7",
          {Load, IntegralConstant, NotEqualTo, FalseJump, Load, Jump, Label, IntegralValue, Convert, Label, End},

@@ -171,7 +171,7 @@ const std::vector<Opcode> cobol = {O::genAdd,
 const std::vector<Opcode> cpp = {O::genLoadThis,         O::genLoadBaseAddress, O::genLoadMemberSym,
                                  O::genLoadMemberOffset, O::genPointerAdd,      O::genStore};
 const std::vector<Opcode> fortran = {O::genRankIndex, O::genLoadIndirectRank, O::genSubtract, O::genStore};
-const std::vector<Opcode> refusedWhileRunning = {O::genCall, O::genCOBOLCall};
+const std::vector<Opcode> refusedWhileRunning = {O::genCall, O::genCOBOLCall, O::genDiscardValue};
 
 TEST(OpcodeTable, StackEffectCasesMeetEveryOpcode)
 {
@@ -553,13 +553,15 @@ TEST_F(CStackEffects, WrittenOverPreparedStacks)
 }
 
 // A call is noticed and never carried out: the dry run leaves the stack as
-// it is, a running stack refuses it and keeps its items.
+// it is, a running stack refuses it and keeps its items. So is a value cast
+// to void, refused as discarded.
 TEST_F(CStackEffects, CallsAreRefusedWithTheStackUntouched)
 {
     const auto* modes = reinterpret_cast<const ArgMode*>("\0\0");
     const std::vector<std::pair<const char*, std::function<void(EE_InstructionStream&)>>> calls = {
         {"genCall", [](auto& s) { s.genCall(2, false); }},
         {"genCOBOLCall", [&](auto& s) { s.genCOBOLCall(modes, 2); }},
+        {"genDiscardValue", [](auto& s) { s.genDiscardValue(); }},
     };
     for (const auto& [name, write] : calls) {
         for (RuntimeStack::SkipState state : {RuntimeStack::dryRun, RuntimeStack::running}) {
@@ -574,7 +576,8 @@ TEST_F(CStackEffects, CallsAreRefusedWithTheStackUntouched)
             const std::optional<RaisedInvalidOp> raised = raisedInvalidOp([&] { stream.execute(); });
             EXPECT_EQ(raised.has_value(), state == RuntimeStack::running);
             if (raised.has_value()) {
-                EXPECT_EQ(raised->code, InvalidOp::RTRC_NotSupported);
+                EXPECT_EQ(raised->code, std::string(name) == "genDiscardValue" ? InvalidOp::RTRC_ValueDiscarded
+                                                                               : InvalidOp::RTRC_NotSupported);
             }
             EXPECT_EQ(stack().count(), 3u);
         }

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(InvalidOpNames, TableRunsFromCodeOneToFiftyThreeInOrder)
+TEST(InvalidOpNames, TableRunsFromCodeOneToFiftyFourInOrder)
 {
     EXPECT_EQ(InvalidOp::nameTable[0].code, 1);
     EXPECT_STREQ(InvalidOp::nameTable[0].name, "RTRC_NotSupported");
@@ -14,9 +14,10 @@ TEST(InvalidOpNames, TableRunsFromCodeOneToFiftyThreeInOrder)
         EXPECT_EQ(InvalidOp::nameTable[rows].code, rows + 1);
         ++rows;
     }
-    EXPECT_EQ(rows, 53);
+    EXPECT_EQ(rows, 54);
     EXPECT_STREQ(InvalidOp::nameTable[51].name, "RTRC_FloatOutOfRange");
     EXPECT_STREQ(InvalidOp::nameTable[52].name, "RTRC_ExponentTooLarge");
+    EXPECT_STREQ(InvalidOp::nameTable[53].name, "RTRC_ValueDiscarded");
     EXPECT_EQ(InvalidOp::nameTable[45].code, InvalidOp::RTRC_FIXME);
     EXPECT_STREQ(InvalidOp::nameTable[45].name, "RTRC_FIXME");
     EXPECT_EQ(InvalidOp::nameTable[46].code, InvalidOp::RTRC_SizeError);
@@ -51,7 +52,8 @@ TEST(InvalidOpNames, LookupByCode)
         {51, "RTRC_TextNotNumber"},
         {52, "RTRC_FloatOutOfRange"},
         {53, "RTRC_ExponentTooLarge"},
-        {54, "Unknown"},
+        {54, "RTRC_ValueDiscarded"},
+        {55, "Unknown"},
         {-1, "Unknown"},
     };
     for (const auto& c : cases)
@@ -74,9 +76,9 @@ TEST_F(InvalidOpTrace, LineWithFunctionNamesCodeFunctionLineAndText)
 
 TEST_F(InvalidOpTrace, LineWithoutFunctionAndUnknownCodes)
 {
-    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(54), nullptr, 5);
+    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(55), nullptr, 5);
     InvalidOp zero(static_cast<InvalidOp::InvalidOperation>(0), nullptr, 5, "why");
-    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(54)  ", " InvalidOp Unknown(0)  why"}));
+    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(55)  ", " InvalidOp Unknown(0)  why"}));
     EXPECT_TRUE(unknown.text().empty());
 }
 

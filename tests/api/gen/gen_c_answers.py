@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Casts of bit fields, promotions of enumerations and refused receivers
-in a C and a C++ program, as gcc and g++ answer them.
+"""Casts of bit fields, promotions of enumerations, truth values (an int
+in C, a bool in C++) and refused receivers in a C and a C++ program, as
+gcc and g++ answer them.
 
 Writes four frozen files beside the test (../data):
   c_answers.prog, cpp_answers.prog  the program files the test reads into
@@ -40,6 +41,9 @@ Lines (tab-separated):
   I <items>                  the initial storage
   S <statement> <items>      the storage after the statement
   C <condition> T|F          the condition's truth
+  V <expression> <hex>       the bytes of the expression's value in its
+                             own type (big-endian), which representation 1
+                             shows
   R <text> <id> <inserts>    refused at validation with the message
 <items> is NAME=HEX for the numbers, the enumerations and bits, separated
 by blanks; the other variables (a character, the arrays, the pointer,
@@ -103,6 +107,13 @@ STATEMENTS = [
     # enumerations promoted: C by the underlying type, C++ by the values
     "ll = -col", "ll = col - 7", "ll = -eb", "ll = eb - 1", "ll = -en", "ll = en - 2", "ll = -eh", "ll = eh - 1",
     "ll = -em", "ll = em * 2", "u = col - 7", "ll = col / -2", "i = col", "ll = ~col", "ull = -col",
+    # truth values (an int in C, a bool in C++) stored into every size, as
+    # operands and as conditions
+    "sc = i < 9", "uc = !i", "s = -(i > 3)", "us = i && u", "u = i || u", "ll = -(i == 7)", "ull = -(i != 7 || 1)",
+    "f = i >= 7", "d = -(i <= 6 && i)", "i = (i < 9) + 1", "u = ~(i < 9)", "s = (ull == 0) * -7",
+    "ll = (i > 3) + (u == 0) + !u", "i = (i < 9) ? 5 : 6", "bits.mode = i > 3", "bits.delta = -(i > 3)",
+    "ll = sizeof(i < 9) + sizeof(!i) * 16 + sizeof(i && u) * 256 + sizeof(i == 7 || u) * 4096",
+    "d = (i < 9) / 2.0", "ull = (i < 9) - 2", "i += i > 3", "ll = !bits.ready - !!bits.delta",
 ]
 # Conditions: their truth compared; nothing may change.
 CONDITIONS = [
@@ -111,6 +122,16 @@ CONDITIONS = [
     "bits.delta < 0", "bits.delta + 0u > 100", "(long long)bits.delta == -3",
     "col > -1", "col - 7 < 0", "-col < 0", "eb > -1", "en > -1", "eh > -1", "em < 0", "em > -2",
     "sizeof(-col) == 4", "sizeof(-eh) == 8", "sizeof(col + 0) == 4",
+    "sizeof(i < 9) == 4", "sizeof(!i) == sizeof(int)", "sizeof(-(i < 9)) == 4", "-(i < 9) < 0", "(i < 9) + 1 == 2",
+    "!i == 0", "(i && u) == 0", "(i < 9) == (u == 0)", "~(i > 3) == -2",
+]
+# Expressions whose value's bytes in its own type are compared with the
+# result's representation 1: a truth value is a 4-byte int in C, a 1-byte
+# bool in C++.
+VALUES = [
+    "i < 9", "!i", "!u", "i && u", "i || u", "i == 7", "i != 7", "i >= 7", "i <= 6", "i > 3", "ll < 0", "f < d",
+    "cp != 0", "!cp", "bits.delta < 0", "col == blue", "-(i < 9)", "(i < 9) + 1", "!(i < 9)", "(i < 9) == (u == 0)",
+    "(i < 9) * 1ll", "(i > 3) ? i : u",
 ]
 # Texts refused at validation, with the catalogue message the refusal shows
 # and its inserts: the receiver as the evaluator writes it (80), the value
@@ -166,6 +187,9 @@ def program(language):
         body.append(f"    reset(); {text}; dump({k});")
     for k, text in enumerate(CONDITIONS):
         body.append(f"    reset(); printf(\"C %d %d\\n\", {k}, ({text}) ? 1 : 0);")
+    for k, text in enumerate(VALUES):
+        body.append(f"    reset(); {{ __typeof__({text}) t = ({text}); printf(\"V %d\", {k}); bytes(&t, sizeof t); "
+                    f"printf(\"\\n\"); }}")
     dump_lines = "\n".join(f"    bytes(&{n}, sizeof {n});" for n in dumps)
     fields = "\n".join(f"    printf(\" %lld\", (long long)bits.{n});" for n, *_ in FIELDS)
     return f"""#include <stdio.h>
@@ -338,14 +362,22 @@ def items(line):
 def generate(language, stem):
     source = program(language)
     answers, runs = answers_at_both_sizes(language, source)
-    rows = answer_rows(answers, STATEMENTS, CONDITIONS, items)
+    # "V k v" lines are this table's own V rows: a truth value's bytes.
+    rows = []
+    for line in answers:
+        words = line.split()
+        if words[0] == "V":
+            rows.append(f"V\t{VALUES[int(words[1])]}\t{words[2]}")
+        else:
+            rows.extend(answer_rows([line], STATEMENTS, CONDITIONS, items))
     for text, *message in REFUSALS:
         only = text in EVALUATOR_ONLY[language]
         if refused(language, text) == only:
             sys.exit(f"{language}: {text}: the compiler {'refuses' if only else 'takes'} it")
         rows.append("\t".join(["R", text, *message]))
     write_files(__file__, language, stem, runs,
-                "I items | S statement items | C condition T|F | R refused text, message id, inserts", rows,
+                "I items | S statement items | C condition T|F | V expression bytes of its value"
+                " | R refused text, message id, inserts", rows,
                 declarations(language))
 
 

@@ -179,34 +179,17 @@ TEST_P(CppPointerForms, AddressesStoresAndConditionsAnswerAsGxx)
 }
 
 // A value cast to void has none: it validates as what it reads or stores,
-// then ends as a call of a void function ends (10002), with no result and
-// nothing written, the store inside included; as a condition too.
-TEST_P(CPointerForms, ValueCastToVoidEndsAsAVoidCall)
+// then ends (10002) saying it is discarded, with no result and nothing
+// written, the store inside included; as a condition too.
+TEST_P(CPointerForms, ValueCastToVoidIsDiscarded)
 {
     const std::pair<const char*, UBYTE2> cases[] = {{"(void)a", 0},
                                                     {"(void)*p", 0},
                                                     {"(void)(a = 5)", storesAValue},
                                                     {"(void)vp", 0},
                                                     {"(void)(p++)", storesAValue}};
-    for (const auto& [text, validated] : cases) {
-        SCOPED_TRACE(text);
-        restore();
-        host->clearCalls();
-        ExpressionRepresentation* rep = build(text);
-        ASSERT_NE(rep, nullptr);
-        StackItem* typeResult = nullptr;
-        StackItem* result = nullptr;
-        UBYTE1* name = nullptr;
-        EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), validated);
-        EXPECT_EQ(dbg.evaluate(rep, program.context(), &result, &name), 10002);
-        EXPECT_EQ(result, nullptr);
-        if (dbg.test != nullptr) {
-            EXPECT_EQ(dbg.test(rep, program.context()), 10002);
-        }
-        dbg.release({}, result, typeResult, rep);
-        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(differences(storage(), initial), "");
-    }
+    for (const auto& [text, validated] : cases)
+        checkDiscarded(text, validated);
 }
 
 auto bitsName = [](const ::testing::TestParamInfo<unsigned>& info) { return "bits" + std::to_string(info.param); };

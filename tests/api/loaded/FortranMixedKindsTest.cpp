@@ -1,14 +1,20 @@
 // A Fortran operation that mixes a REAL(16) or COMPLEX(16) operand with
 // another kind takes the 16-byte kind's type whichever side that operand is
 // on, in a program of 32-bit addresses as of 64 (whose predefined C long
-// double is 12 bytes).
+// double is 12 bytes). data/fortran_wide_kinds.txt (made by
+// gen/gen_fortran_wide_kinds.py beside gfortran) holds every INTEGER, REAL
+// and COMPLEX kind against REAL(16) and COMPLEX(16) in both orders: sizeof
+// and the bytes a store of the result leaves.
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "LoadedSession.h"
+#include "StatementTable.h"
 
 namespace {
 
@@ -59,6 +65,26 @@ TEST_P(FortranMixedKinds, TheSixteenByteKindDecidesOnEitherSide)
         }
     }
 }
+
+class FortranWideKinds : public statementtable::StatementTable {
+protected:
+    FortranWideKinds() : StatementTable("fortran_wide_kinds.prog", 11, "gfortran") {}
+};
+
+TEST_P(FortranWideKinds, EveryKindWithRealAndComplexSixteenAnswersAsGfortran)
+{
+    const std::vector<statementtable::Row> rows = statementtable::readTable("fortran_wide_kinds.txt");
+    ASSERT_GT(rows.size(), 200u) << "no table at " << statementtable::dataFile("fortran_wide_kinds.txt");
+    const std::array<unsigned, 3> checked =
+        runRows(rows, [](const statementtable::Row& r) { ADD_FAILURE() << "no refusal rows: " << r.text; });
+    EXPECT_EQ(checked[0], 114u);
+    EXPECT_EQ(checked[1], 114u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, FortranWideKinds, ::testing::Values(32u, 64u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "bits" + std::to_string(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, FortranMixedKinds, ::testing::Values(32u, 64u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {

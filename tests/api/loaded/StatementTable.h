@@ -247,6 +247,36 @@ protected:
         return error;
     }
 
+    // A value cast to void is discarded: text validates as what it reads or
+    // stores (validated), then ends with 10002 and no result, as a condition
+    // too, saying so and quoting the text; nothing is written, the store
+    // inside included.
+    void checkDiscarded(const std::string& text, UBYTE2 validated)
+    {
+        SCOPED_TRACE(text);
+        restore();
+        host->clearCalls();
+        ExpressionRepresentation* rep = build(text);
+        ASSERT_NE(rep, nullptr);
+        StackItem* typeResult = nullptr;
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), validated);
+        EXPECT_EQ(dbg.evaluate(rep, program.context(), &result, &name), 10002);
+        EXPECT_EQ(result, nullptr);
+        if (dbg.errorText != nullptr) {
+            const UBYTE1* said = dbg.errorText(rep, reinterpret_cast<const UBYTE1*>("en_US"));
+            EXPECT_EQ(std::string(said != nullptr ? reinterpret_cast<const char*>(said) : ""),
+                      "  >> " + text + "\n\n" + messageText({"204", text}));
+        }
+        if (dbg.test != nullptr) {
+            EXPECT_EQ(dbg.test(rep, program.context()), 10002);
+        }
+        dbg.release({}, result, typeResult, rep);
+        EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+        EXPECT_EQ(differences(storage(), initial), "");
+    }
+
     template <class Refusal>
     std::array<unsigned, 3> runRows(const std::vector<Row>& rows, Refusal refused)
     {

@@ -11,6 +11,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <initializer_list>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -136,6 +137,9 @@ protected:
         ASSERT_EQ(dbg.rootNode(tree.result, &tree.root), 0);
     }
 
+    // Called on each fresh debuggee before run() takes its row.
+    std::function<void()> beforeRun;
+
     std::vector<std::uint8_t> bytes(const char* name)
     {
         const ProgramFile::Variable* v = file.find(name);
@@ -147,6 +151,8 @@ protected:
     {
         SCOPED_TRACE(r.text);
         fresh();
+        if (beforeRun)
+            beforeRun();
         std::string text = r.text;
         ExpressionRepresentation* rep = nullptr;
         ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(text.data()), file.context(), upcLanguage, 0, &rep), 0);
@@ -257,7 +263,7 @@ TEST_P(UpcRoadTest, ElementsAreReadOnTheThreadThatHoldsThemAndRefusedElsewhere)
         {"a[2] + a[9] * 2", 0, 0, "320"},
         {"a[3] + a[4]", 0, 10000, elsewhere(2)},
         {"b[4] - b[1]", 0, 0, "3"},
-        {"a[8] == 108", 0, 0, "TRUE"},
+        {"a[8] == 108", 0, 0, "1"},
         // Through pointers to shared data: pa = &a[9], pb = &b[0].
         {"*pa", 0, 0, "109"},
         {"pa[-1]", 0, 0, "108"},
@@ -309,14 +315,14 @@ TEST_P(UpcRoadTest, PointersToSharedDataStepThroughBlocksAndThreads)
         {"&a[13] - &a[0]", 0, 0, "13"},
         {"&b[6] - &b[1]", 0, 0, "5"},
         {"&c[2] - &c[0]", 0, 0, "2"},
-        {"pa == &a[9]", 0, 0, "TRUE"},
-        {"pa != &a[8]", 0, 0, "TRUE"},
-        {"pa == &a[3]", 0, 0, "FALSE"},
-        {"pa < &a[10]", 0, 0, "TRUE"},
-        {"pa > &a[10]", 0, 0, "FALSE"},
-        {"pb == &b[0]", 0, 0, "TRUE"},
+        {"pa == &a[9]", 0, 0, "1"},
+        {"pa != &a[8]", 0, 0, "1"},
+        {"pa == &a[3]", 0, 0, "0"},
+        {"pa < &a[10]", 0, 0, "1"},
+        {"pa > &a[10]", 0, 0, "0"},
+        {"pb == &b[0]", 0, 0, "1"},
         {"*(&a[0] + 8)", 0, 0, "108"},
-        {"&total == &total", 0, 0, "TRUE"},
+        {"&total == &total", 0, 0, "1"},
         {"*&total", 0, 10000, elsewhere(0)},
         // A private pointer takes a local element's address, never another
         // thread's.
@@ -570,6 +576,35 @@ TEST_P(UpcRoadTest, MythreadAndThreadsAreRefusedAsReceivers)
 // A compound store into a pointer to shared data steps it through the
 // layout's blocks and threads and writes its whole image, as p = p + n
 // does; nothing it points at is read.
+// A pointer to shared data whose thread the program cannot have: every
+// use of it says it is not valid, as a load through it does, and a store
+// that steps it writes nothing.
+TEST_P(UpcRoadTest, APointerToSharedDataThatIsNotValidSaysSoWhereverItIsUsed)
+{
+    std::vector<std::uint8_t> invalid;
+    beforeRun = [&] {
+        const ProgramFile::Variable* pa = file.find("pa");
+        ASSERT_NE(pa, nullptr);
+        host->memory().storeBigEndian(pa->address + 8, 7, 4); // thread 7 of 3
+        invalid = bytes("pa");
+    };
+    const std::string notValid = "ZEMT0051E The pointer to shared data is not valid.";
+    const Row rows[] = {
+        {"*pa", 0, 10000, notValid},        {"pa + 1", 0, 10000, notValid},   {"1 + pa", 0, 10000, notValid},
+        {"pa - 1", 0, 10000, notValid},     {"pa[1]", 0, 10000, notValid},    {"pa - &a[1]", 0, 10000, notValid},
+        {"&a[1] - pa", 0, 10000, notValid}, {"(long)pa", 0, 10000, notValid}, {"pa += 1", 1003, 10000, notValid},
+        {"++pa", 1003, 10000, notValid},    {"pa--", 1003, 10000, notValid},  {"pa = pa + 2", 1003, 10000, notValid},
+    };
+    for (const Row& r : rows) {
+        run(r);
+        EXPECT_EQ(bytes("pa"), invalid) << r.text;
+    }
+    // The null pointer to shared data is the number 0.
+    beforeRun = [&] { host->memory().store(file.find("pa")->address, std::vector<std::uint8_t>(16, 0)); };
+    run({"(long)pa", 0, 0, "0"});
+    run({"pa == 0", 0, 0, "1"});
+}
+
 TEST_P(UpcRoadTest, CompoundStoresStepPointersToSharedDataAsAnAdditionDoes)
 {
     const struct {
@@ -585,7 +620,7 @@ TEST_P(UpcRoadTest, CompoundStoresStepPointersToSharedDataAsAnAdditionDoes)
         EXPECT_EQ(bytes(s.pointer), imageOf(s.layout, s.element)) << s.text;
     }
     // pb = b: stepped twice from b[4], through its value kept.
-    run({"(pb += 4) - 2 == &b[2]", 1003, 0, "TRUE"});
+    run({"(pb += 4) - 2 == &b[2]", 1003, 0, "1"});
     EXPECT_EQ(bytes("pb"), imageOf(bLayout, 4));
 }
 

@@ -125,8 +125,11 @@ const TypeItem* checkedResultType(const TypeItem* type, UBYTE2 status, bool cobo
     // qualifies.
     if (kind == TE_UPC_SHARED)
         return type;
+    // A store into an empty class or structure is made (of none of its
+    // bytes): its result has no members to show, and says so when shown.
+    const bool store = status == statusStoresFrameIndependent || status == statusStoresInFrame;
     if (isAggregateKind(kind)) {
-        if (type->isEmptyClassOrStruct())
+        if (type->isEmptyClassOrStruct() && !store)
             refuseType(20, *type);
         return type;
     }
@@ -157,7 +160,7 @@ const TypeItem* checkedResultType(const TypeItem* type, UBYTE2 status, bool cobo
             return type;
         }
         if (target == TE_CLASS || target == TE_STRUCT || target == TE_GROUP) {
-            if (referent.isEmptyClassOrStruct())
+            if (referent.isEmptyClassOrStruct() && !store)
                 refuseType(20, *type);
             return type;
         }

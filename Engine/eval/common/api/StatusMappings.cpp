@@ -41,6 +41,7 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_emptyTerminatedLiteral ", false, 136, 136, statusBuildFailed},
     {"ParseError::t_notInCodePage ", false, 181, 181, statusBuildFailed},
     {"ParseError::t_literalOutOfRange ", false, 149, 149, statusBuildFailed},
+    {"ParseError::t_notEnumerator ", false, 205, 205, statusBuildFailed},
 };
 
 using F = EvaluationFailure;
@@ -100,8 +101,9 @@ const EvaluationFailure evaluationFailures[] = {
     /* 51 RTRC_TextNotNumber              */ {statusFailure, 137, F::insertOrExpression, false, false},
     /* 52 RTRC_FloatOutOfRange            */ {statusFailure, 148, F::expressionAndText, false, false},
     /* 53 RTRC_ExponentTooLarge           */ {statusFailure, 180, F::insertOrExpression, false, false},
+    /* 54 RTRC_ValueDiscarded             */ {statusNotSupported, 204, F::insertOrExpression, false, false},
 };
-static_assert(std::size(evaluationFailures) == 54);
+static_assert(std::size(evaluationFailures) == 55);
 
 } // namespace
 

@@ -293,10 +293,9 @@ void EE_ExpressionEvaluator::evaluate(EE_CastExpression& node, LoadContext conte
     const TD& target = present(node.typeDescriptor);
     EE_Expression& operand = present(node.operand);
     if (target.kind == TD::Void && !services.isCobol() && !services.isFortran()) {
-        // A value cast to void has no value left: it ends as a call of a
-        // void function ends, at the call the machine does not make, and
-        // before anything of the operand is read or stored.
-        services.functionCall(0, true);
+        // A value cast to void has no value left: the expression ends,
+        // refused, before anything of the operand is read or stored.
+        services.discardValue();
         evaluate(operand, LoadValue, 0);
         services.convertTo(target);
         return;

@@ -19,6 +19,7 @@
 #include "frontend/EE_FigConstantExpression.h"
 #include "frontend/EE_FunctionCallExpression.h"
 #include "frontend/EE_ImaginaryExpression.h"
+#include "frontend/EE_Language.h"
 #include "frontend/EE_LiteralExpression.h"
 #include "frontend/EE_LiteralValue.h"
 #include "frontend/EE_ParseException.h"
@@ -62,6 +63,34 @@ namespace {
     text = e.asLiteralExpression()->value->signature().data();
     text += " (a literal in fixed-point arithmetic has at most 31 significant digits)";
     throw EE_ParseException(EE_ParseException::BadLiteral, text.c_str());
+}
+
+// A truth value of C or UPC: a comparison, !, && or ||, whose result is an
+// int there (a bool in C++, a LOGICAL in Fortran, a condition in COBOL).
+bool cTruthValue(EE_DebuggerServices& services, EE_Expression& e)
+{
+    if (services.isCobol() || services.isFortran())
+        return false;
+    const int language = EE_currentLanguage();
+    if (language == EE_LanguageCPP || language == EE_LanguageSQL)
+        return false;
+    if (e.typeDescriptor == nullptr || e.typeDescriptor->kind != EE_TypeDescriptor::Bool)
+        return false;
+    if (EE_BinaryExpression* binary = e.asBinaryExpression()) {
+        switch (binary->kind) {
+        case EE_BinaryExpression::LogicalOr:
+        case EE_BinaryExpression::LogicalAnd:
+        case EE_BinaryExpression::Equal:
+        case EE_BinaryExpression::NotEqual:
+        case EE_BinaryExpression::GreaterOrEqual:
+        case EE_BinaryExpression::LessOrEqual:
+        case EE_BinaryExpression::Greater:
+        case EE_BinaryExpression::Less: return true;
+        default: return false;
+        }
+    }
+    EE_UnaryExpression* unary = e.asUnaryExpression();
+    return unary != nullptr && unary->kind == EE_UnaryExpression::LogicalNot;
 }
 
 } // namespace
@@ -113,6 +142,10 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_Expression& e, LoadContext con
     }
     if (result == nullptr || !result->analyzed)
         throw EE_Exception(EE_Exception::InternalFailure);
+    // The comparison computes a truth value; C takes it as the int 0 or 1,
+    // of an int's size wherever it is shown, stored or measured.
+    if (cTruthValue(services, *result))
+        result = &convertedTo(services.signedIntTypeDescriptor(), *result);
     // A part of a Fortran array taken as an operand: the subscripts end
     // before its rank does.
     if (partialSubscript_ != nullptr && partialSubscript_ != result)

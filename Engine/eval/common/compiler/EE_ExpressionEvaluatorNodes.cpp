@@ -87,15 +87,13 @@ bool literalCharacters(EE_DebuggerServices& services, EE_Expression& operand, lo
     return true;
 }
 
-// What sizeof measures in C: a truth value (a comparison, !, && or ||) is
-// an int (in C++ a bool); a string literal (or literals side by side) is
+// What sizeof measures in C: a string literal (or literals side by side) is
 // its array of characters, the terminating null included; a C++ reference
 // is what it refers to. Another operand (a character literal, an int in C)
 // is measured as it is. The measured type is an analyzed cast around the
 // operand, which sizeof never evaluates.
 EE_Expression& measuredAsInC(EE_DebuggerServices& services, EE_Expression& operand)
 {
-    const bool cpp = EE_currentLanguage() == EE_LanguageCPP;
     EE_TypeDescriptor* type = nullptr;
     long long characters = 0;
     if (operand.typeDescriptor != nullptr && operand.typeDescriptor->kind == TD::Reference) {
@@ -107,15 +105,6 @@ EE_Expression& measuredAsInC(EE_DebuggerServices& services, EE_Expression& opera
         EE_LiteralExpression* bound =
             services.createLiteralExpression(services.createIntegerLiteralValue(characters + 1));
         type = services.findOrCreateArrayTypeDescriptor(*operand.typeDescriptor->next, required(bound));
-    } else if (operand.asLiteralExpression() == nullptr && !cpp) {
-        bool truth = false;
-        if (EE_BinaryExpression* binary = operand.asBinaryExpression())
-            truth = binary->kind <= EE_BinaryExpression::LogicalAnd ||
-                    (binary->kind >= EE_BinaryExpression::Equal && binary->kind <= EE_BinaryExpression::Less);
-        else if (EE_UnaryExpression* unary = operand.asUnaryExpression())
-            truth = unary->kind == EE_UnaryExpression::LogicalNot;
-        if (truth)
-            type = services.signedIntTypeDescriptor();
     }
     if (type == nullptr)
         return operand;
@@ -498,6 +487,9 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, L
     } else if (sameAggregate(services, *node.whenTrue->typeDescriptor, *node.whenFalse->typeDescriptor)) {
         // Two structures, unions or classes of one type: the result is the
         // one chosen, as it is, with nothing to convert.
+    } else if (EE_currentLanguage() == EE_LanguageCPP && node.whenTrue->typeDescriptor->kind == TD::Enumeration &&
+               services.isSameAs(*node.whenTrue->typeDescriptor, *node.whenFalse->typeDescriptor)) {
+        // C++: two values of one enumeration give a value of it.
     } else {
         // Two arithmetic branches meet at their common type as the operands of a
         // binary operator do, promoted first: the conversions know no type

@@ -708,6 +708,45 @@ EE_Expression* EE_ExpressionEvaluator::writtenDigitsAsText(EE_Expression& operan
     return &analyze(evaluator::literalOfSpelling(services, "'" + digits + "'", text), LoadValue);
 }
 
+namespace {
+
+// A type's name for a message: the program's own name, else its kind's.
+std::string typeNameOf(const TD& type)
+{
+    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(type);
+    const char* name = item != nullptr ? item->demangledTypeName() : nullptr;
+    return name != nullptr ? name : "";
+}
+
+// C++ stores into an enumeration only a value of that enumeration (an
+// enumerator, a variable, a cast): a number, another enumeration or the
+// arithmetic of a compound assignment is converted only by a cast. C
+// converts them; a store from text (an update of a tree node) is no
+// assignment and is not checked here.
+void refuseImplicitEnumeration(EE_DebuggerServices& services, EE_BinaryExpression& node)
+{
+    if (EE_currentLanguage() != EE_LanguageCPP)
+        return;
+    const TD& to = *node.left->typeDescriptor;
+    const TD& from = *node.right->typeDescriptor;
+    if (to.kind != TD::Enumeration)
+        return;
+    const bool plain = node.kind == BE::Assign;
+    if (plain && services.isSameAs(to, from))
+        return;
+    std::string value = node.right->typedText().data();
+    if (plain) {
+        const std::string name = typeNameOf(from);
+        if (!name.empty())
+            value += " (" + name + ")";
+    } else {
+        value += " (the arithmetic of " + std::string(node.typedText().data()) + ", not an enumeration)";
+    }
+    throw new ParseError(ParseError::t_notEnumerator, value.c_str(), typeNameOf(to).c_str());
+}
+
+} // namespace
+
 EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpression& node, LoadContext context)
 {
     EE_Expression* left = &required(node.left);
@@ -747,6 +786,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     // Refused here, not when the store fails: a constant (an enumerator), a
     // value computed from others, a string literal held by the evaluator.
     evaluator::refuseReceiverWithoutStorage(services, *node.left);
+    refuseImplicitEnumeration(services, node);
     if (!services.isCobol() && !services.isFortran() && node.kind == BE::Assign &&
         evaluator::isStringLiteral(*node.right))
         throw new ParseError(ParseError::t_notStorable, node.right->typedText().data(), node.left->typedText().data());

@@ -245,6 +245,7 @@ public:
     void duplicate() const override;
     void pop() const override;
     void functionCall(unsigned long count, bool builtin) const override;
+    void discardValue() const override;
     void callCOBOLProgram(ArgMode* modes, unsigned int count) const override;
     EE_Label& createLabel() const override;
     void defineLabel(EE_Label& label) const override;

@@ -516,6 +516,11 @@ void EE_OstrelServices::functionCall(unsigned long count, bool builtin) const
     stream().genCall(static_cast<unsigned int>(count), builtin);
 }
 
+void EE_OstrelServices::discardValue() const
+{
+    stream().genDiscardValue();
+}
+
 void EE_OstrelServices::callCOBOLProgram(ArgMode* modes, unsigned int count) const
 {
     stream().genCOBOLCall(modes, count);

@@ -51,7 +51,10 @@ public:
         t_notInCodePage = 31,
         // The text: a floating literal beyond its kind's range; the second
         // text: the kind.
-        t_literalOutOfRange = 32
+        t_literalOutOfRange = 32,
+        // C++: the text: a value and its type; the second text: the
+        // enumeration that takes it without a cast in C, not in C++.
+        t_notEnumerator = 33
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

@@ -294,6 +294,9 @@ public:
     virtual void duplicate() const = 0;
     virtual void pop() const = 0;
     virtual void functionCall(unsigned long count, bool builtin) const = 0;
+    // A value cast to void: the expression ends there, refused, before
+    // anything of the value is read or stored.
+    virtual void discardValue() const = 0;
     virtual void callCOBOLProgram(ArgMode* modes, unsigned int count) const = 0;
     virtual EE_Label& createLabel() const = 0;
     virtual void defineLabel(EE_Label& label) const = 0;

@@ -86,6 +86,12 @@ void RuntimeStack::genLabel(std::uint32_t label)
         skipState_ = running;
 }
 
+void RuntimeStack::genDiscardValue()
+{
+    if (isRunning())
+        throw InvalidOp(InvalidOp::RTRC_ValueDiscarded, __PRETTY_FUNCTION__, __LINE__);
+}
+
 void RuntimeStack::genCall(std::uint32_t, bool builtin)
 {
     userCallSeen_ = !builtin;

@@ -60,6 +60,8 @@ public:
     // the marks and starts running again. The jump label stays.
     void popAll();
     void genPop();
+    // A value cast to void: refused while running (nothing after it runs).
+    void genDiscardValue();
     // While running: pops the top item and answers whether it is zero (the
     // item is deleted also when asking fails). Otherwise false.
     bool ValueOnStackIsZero();

@@ -131,19 +131,25 @@ void StackItemAddress::load(const DebuggeeLocation& where)
 
 void StackItemAddress::validateAddress() const
 {
+    // A pointer to shared data whose thread or phase the program cannot
+    // have says so, as loading through it does.
     if (!target_.isValid())
-        throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+        throw InvalidOp(target_.kind() == DebuggeeLocation::fatPointer ? InvalidOp::RTRC_BadUPCPointer
+                                                                       : InvalidOp::RTRC_Other,
+                        __PRETTY_FUNCTION__, __LINE__);
 }
 
 std::uint64_t StackItemAddress::asNumber() const
 {
-    if (!target_.isValid())
-        throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+    validateAddress();
     switch (target_.kind()) {
     case DebuggeeLocation::debuggerBuffer:
         // The evaluator's own pointer is no debuggee address.
         return 0;
     case DebuggeeLocation::fatPointer: {
+        // The null pointer to shared data is the number 0.
+        if (target_.isNull())
+            return 0;
         DebuggeeLocation local(target_);
         local.convertToLocal();
         return local.address().addr();

@@ -226,7 +226,10 @@ StackItemComplexLD::StackItemComplexLD(EvaluationEnvironment& environment, const
                                        const FloatNumber& imaginary, FloatNumber::Format format)
     : StackItemComplexFloat(
           environment, real, imaginary,
-          format != FloatNumber::IEEE ? 205 : PrimitiveType::complexLongDoubleFor(environment.addressSize()))
+          format != FloatNumber::IEEE
+              ? 205
+              : PrimitiveType::complexLongDoubleFor(environment.addressSize(),
+                                                    environment.language() == EvaluationEnvironment::languageFortran))
 {}
 StackItemComplexLD::StackItemComplexLD(EvaluationEnvironment& environment, const FloatNumber& real,
                                        const FloatNumber& imaginary, unsigned int builtinIndex, FloatNumber::Format)

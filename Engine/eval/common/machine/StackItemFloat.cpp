@@ -664,10 +664,12 @@ StackItemLD::StackItemLD(EvaluationEnvironment& environment, const debuggeeLongD
     : StackItemFloat(environment, raw, builtinIndex, format)
 {}
 StackItemLD::StackItemLD(EvaluationEnvironment& environment, const FloatNumber& number)
-    : StackItemFloat(environment, number,
-                     number.getFormat() == FloatNumber::Hexadecimal
-                         ? 138
-                         : PrimitiveType::longDoubleFor(environment.addressSize()))
+    : StackItemFloat(
+          environment, number,
+          number.getFormat() == FloatNumber::Hexadecimal
+              ? 138
+              : PrimitiveType::longDoubleFor(environment.addressSize(),
+                                             environment.language() == EvaluationEnvironment::languageFortran))
 {}
 StackItemLD::StackItemLD(const StackItemLD& other) : StackItemFloat(other) {}
 StackItemLD::~StackItemLD() = default;

@@ -197,6 +197,11 @@ void StackItemIntegral<T>::genConvert(const StackItem& source)
     std::uint64_t number;
     try {
         number = rightNumber(source);
+    } catch (const InvalidOp& e) {
+        // A pointer to shared data that is not valid says so.
+        if (e.code() == InvalidOp::RTRC_BadUPCPointer)
+            throw;
+        throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     } catch (...) {
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     }

@@ -58,6 +58,7 @@ const InvalidOp::NameEntry InvalidOp::nameTable[] = {
     {RTRC_TextNotNumber, "RTRC_TextNotNumber"},
     {RTRC_FloatOutOfRange, "RTRC_FloatOutOfRange"},
     {RTRC_ExponentTooLarge, "RTRC_ExponentTooLarge"},
+    {RTRC_ValueDiscarded, "RTRC_ValueDiscarded"},
     {0, nullptr},
 };
 

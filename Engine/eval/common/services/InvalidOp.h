@@ -79,6 +79,9 @@ public:
         // A value whose exponent an external floating-point picture's two
         // exponent digits cannot hold: the text is the value.
         RTRC_ExponentTooLarge = 53,
+        // A C, C++ or UPC value cast to void: it is discarded, and nothing
+        // of the expression is read or stored.
+        RTRC_ValueDiscarded = 54,
     };
 
     // One row of the name table: a code and its name. The table lists the

@@ -58,11 +58,15 @@ struct PrimitiveType {
     static bool isPointerForm(unsigned code) { return (code & pointerBit) != 0; }
     // The program's long double (and complex long double) by its address
     // size: the 80-bit value in a 12-byte slot with 4-byte addresses, the
-    // 16-byte type with 8-byte addresses.
-    static unsigned longDoubleFor(unsigned addressBytes) { return addressBytes == 4 ? longDouble12 : longDouble16; }
-    static unsigned complexLongDoubleFor(unsigned addressBytes)
+    // 16-byte type with 8-byte addresses. Fortran has no 12-byte kind: its
+    // REAL(16) and COMPLEX(16) are 16 bytes a part at either size.
+    static unsigned longDoubleFor(unsigned addressBytes, bool fortran)
     {
-        return addressBytes == 4 ? complexLongDouble24 : complexLongDouble32;
+        return addressBytes == 4 && !fortran ? longDouble12 : longDouble16;
+    }
+    static unsigned complexLongDoubleFor(unsigned addressBytes, bool fortran)
+    {
+        return addressBytes == 4 && !fortran ? complexLongDouble24 : complexLongDouble32;
     }
 };
 

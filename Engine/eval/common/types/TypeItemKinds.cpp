@@ -176,7 +176,9 @@ bool TypeItem::simpleTypeSize(TypeKind kind, std::uint64_t& size)
     case t_complexLongDouble: {
         EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull();
         const unsigned bytes = env != nullptr ? env->addressSize() : 8;
-        code = kind == t_longDouble ? PrimitiveType::longDoubleFor(bytes) : PrimitiveType::complexLongDoubleFor(bytes);
+        const bool fortran = env != nullptr && env->language() == EvaluationEnvironment::languageFortran;
+        code = kind == t_longDouble ? PrimitiveType::longDoubleFor(bytes, fortran)
+                                    : PrimitiveType::complexLongDoubleFor(bytes, fortran);
         break;
     }
     default: break;
@@ -202,10 +204,11 @@ const TypeItem* TypeItem::simpleType(TypeKind kind)
         // Without an environment there is no program: the 16-byte type.
         EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull();
         const unsigned bytes = env != nullptr ? env->addressSize() : 8;
-        return CreatedTypeItem::findOrCreateType(TYPE_INDEX{0, kind == t_longDouble
-                                                                   ? PrimitiveType::longDoubleFor(bytes)
-                                                                   : PrimitiveType::complexLongDoubleFor(bytes)},
-                                                 nullptr);
+        const bool fortran = env != nullptr && env->language() == EvaluationEnvironment::languageFortran;
+        return CreatedTypeItem::findOrCreateType(
+            TYPE_INDEX{0, kind == t_longDouble ? PrimitiveType::longDoubleFor(bytes, fortran)
+                                               : PrimitiveType::complexLongDoubleFor(bytes, fortran)},
+            nullptr);
     }
     case t_decimal32:
     case t_decimal64:

@@ -232,6 +232,19 @@ void readDecimal(const std::string& text, bool& negativeOut, std::string& digits
     exponentOut = exponent;
 }
 
+// digits * 10^exponent as numerator / denominator.
+void asFraction(const std::string& digits, long exponent, Natural& numerator, Natural& denominator)
+{
+    numerator = Natural();
+    for (char c : digits)
+        numerator.multiplyAdd(10, static_cast<std::uint32_t>(c - '0'));
+    denominator = Natural(1);
+    for (long k = 0; k < exponent; ++k)
+        numerator.multiplyAdd(10, 0);
+    for (long k = 0; k < -exponent; ++k)
+        denominator.multiplyAdd(10, 0);
+}
+
 } // namespace
 
 std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text)
@@ -253,14 +266,8 @@ std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text)
         return out;
     }
 
-    Natural numerator;
-    for (char c : digits)
-        numerator.multiplyAdd(10, static_cast<std::uint32_t>(c - '0'));
-    Natural denominator(1);
-    for (long k = 0; k < exponent; ++k)
-        numerator.multiplyAdd(10, 0);
-    for (long k = 0; k < -exponent; ++k)
-        denominator.multiplyAdd(10, 0);
+    Natural numerator, denominator;
+    asFraction(digits, exponent, numerator, denominator);
     // Scale by 2^scale so that the quotient has at least 116 bits: 113 for
     // the significand, then the rounding bits.
     const long scale = 116 + static_cast<long>(denominator.bitLength()) - static_cast<long>(numerator.bitLength());
@@ -318,14 +325,8 @@ std::vector<std::uint8_t> hexadecimalFromDecimal(const std::string& text, unsign
     if (exponent + static_cast<long>(digits.size()) < -85)
         return std::vector<std::uint8_t>(bytes, 0);
 
-    Natural numerator;
-    for (char c : digits)
-        numerator.multiplyAdd(10, static_cast<std::uint32_t>(c - '0'));
-    Natural denominator(1);
-    for (long k = 0; k < exponent; ++k)
-        numerator.multiplyAdd(10, 0);
-    for (long k = 0; k < -exponent; ++k)
-        denominator.multiplyAdd(10, 0);
+    Natural numerator, denominator;
+    asFraction(digits, exponent, numerator, denominator);
     // The binary exponent e with 2^(e-1) <= value < 2^e, and the exponent
     // of 16 that puts the value in [1/16, 1) of it.
     long e = static_cast<long>(numerator.bitLength()) - static_cast<long>(denominator.bitLength());

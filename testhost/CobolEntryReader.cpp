@@ -1224,6 +1224,10 @@ std::vector<std::uint8_t> CobolEntryReader::encode(const Entry& e, const Literal
         if (kind != Literal::Number)
             return bad("the floating-point item " + what + " takes a numeric VALUE or X'..' of its bytes");
         try {
+            // A fixed-point literal is rounded from its digits, as a MOVE of
+            // it rounds them.
+            if (value->text.find_first_of("Ee") == std::string::npos)
+                return floatimage::hexadecimalFromDecimal(value->text, e.length);
             // The point is the decimal separator whatever the locale.
             char* end = nullptr;
             errno = 0;

@@ -29,6 +29,12 @@ std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text);
 // fraction is rounded to nearest. Zero is all zero bytes. A magnitude beyond
 // the format's range is std::invalid_argument.
 std::vector<std::uint8_t> hexadecimal(double value, unsigned bytes);
+// Hexadecimal floating point of 4 or 8 bytes of a decimal constant ([sign]
+// digits [. digits] [e [sign] digits]) rounded from its digits to the
+// nearest value, ties to an even fraction, with no double between. A value
+// below the smallest is zero; one beyond the largest is
+// std::invalid_argument.
+std::vector<std::uint8_t> hexadecimalFromDecimal(const std::string& text, unsigned bytes);
 
 } // namespace floatimage
 

@@ -166,9 +166,10 @@ std::vector<std::uint8_t> subnormal128(Natural numerator, Natural denominator, l
     return out;
 }
 
-} // namespace
-
-std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text)
+// The decimal text read as (negative) digits * 10^exponent, digits without
+// leading zeros (empty for a zero), at most kDigitLimit of them and a 1
+// after them standing for any nonzero digits dropped.
+void readDecimal(const std::string& text, bool& negativeOut, std::string& digitsOut, long& exponentOut)
 {
     size_t i = 0;
     const bool negative = i < text.size() && text[i] == '-';
@@ -226,6 +227,32 @@ std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text)
         digits += '1';
         --exponent;
     }
+    negativeOut = negative;
+    digitsOut = digits;
+    exponentOut = exponent;
+}
+
+// digits * 10^exponent as numerator / denominator.
+void asFraction(const std::string& digits, long exponent, Natural& numerator, Natural& denominator)
+{
+    numerator = Natural();
+    for (char c : digits)
+        numerator.multiplyAdd(10, static_cast<std::uint32_t>(c - '0'));
+    denominator = Natural(1);
+    for (long k = 0; k < exponent; ++k)
+        numerator.multiplyAdd(10, 0);
+    for (long k = 0; k < -exponent; ++k)
+        denominator.multiplyAdd(10, 0);
+}
+
+} // namespace
+
+std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text)
+{
+    bool negative = false;
+    std::string digits;
+    long exponent = 0;
+    readDecimal(text, negative, digits, exponent);
 
     std::vector<std::uint8_t> out(16, 0);
     if (digits.empty()) {
@@ -239,14 +266,8 @@ std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text)
         return out;
     }
 
-    Natural numerator;
-    for (char c : digits)
-        numerator.multiplyAdd(10, static_cast<std::uint32_t>(c - '0'));
-    Natural denominator(1);
-    for (long k = 0; k < exponent; ++k)
-        numerator.multiplyAdd(10, 0);
-    for (long k = 0; k < -exponent; ++k)
-        denominator.multiplyAdd(10, 0);
+    Natural numerator, denominator;
+    asFraction(digits, exponent, numerator, denominator);
     // Scale by 2^scale so that the quotient has at least 116 bits: 113 for
     // the significand, then the rounding bits.
     const long scale = 116 + static_cast<long>(denominator.bitLength()) - static_cast<long>(numerator.bitLength());
@@ -285,6 +306,67 @@ std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text)
         out[k] = static_cast<std::uint8_t>(high >> (56 - 8 * k));
         out[8 + k] = static_cast<std::uint8_t>(low >> (56 - 8 * k));
     }
+    return out;
+}
+
+std::vector<std::uint8_t> hexadecimalFromDecimal(const std::string& text, unsigned bytes)
+{
+    if (bytes != 4 && bytes != 8)
+        throw std::invalid_argument("hexadecimal floating point is 4 or 8 bytes");
+    bool negative = false;
+    std::string digits;
+    long exponent = 0;
+    readDecimal(text, negative, digits, exponent);
+    if (digits.empty())
+        return std::vector<std::uint8_t>(bytes, 0);
+    // 16^63 is below 10^76 and 16^-65 above 10^-79.
+    if (exponent + static_cast<long>(digits.size()) > 80)
+        throw std::invalid_argument("out of the range of hexadecimal floating point");
+    if (exponent + static_cast<long>(digits.size()) < -85)
+        return std::vector<std::uint8_t>(bytes, 0);
+
+    Natural numerator, denominator;
+    asFraction(digits, exponent, numerator, denominator);
+    // The binary exponent e with 2^(e-1) <= value < 2^e, and the exponent
+    // of 16 that puts the value in [1/16, 1) of it.
+    long e = static_cast<long>(numerator.bitLength()) - static_cast<long>(denominator.bitLength());
+    {
+        Natural n = numerator, d = denominator;
+        if (e >= 0)
+            d.shiftLeft(static_cast<unsigned>(e));
+        else
+            n.shiftLeft(static_cast<unsigned>(-e));
+        if (n.compare(d) >= 0)
+            ++e;
+    }
+    long k = e >= 0 ? (e + 3) / 4 : -((-e) / 4);
+    const unsigned fractionBits = bytes == 4 ? 24 : 56;
+    const long shift = static_cast<long>(fractionBits) - 4 * k;
+    if (shift >= 0)
+        numerator.shiftLeft(static_cast<unsigned>(shift));
+    else
+        denominator.shiftLeft(static_cast<unsigned>(-shift));
+    Natural remainder;
+    const Natural quotient = numerator.divide(denominator, remainder);
+    std::uint64_t fraction = quotient.bits(0);
+    // Nearest, a tie to the even fraction.
+    remainder.shiftLeft(1);
+    const int half = remainder.compare(denominator);
+    if (half > 0 || (half == 0 && (fraction & 1) != 0))
+        ++fraction;
+    if (fraction >> fractionBits != 0) { // rounded up to 1.0
+        fraction >>= 4;
+        ++k;
+    }
+    if (k + 64 > 127)
+        throw std::invalid_argument("out of the range of hexadecimal floating point");
+    if (k + 64 < 0)
+        return std::vector<std::uint8_t>(bytes, 0);
+    const std::uint64_t word = (static_cast<std::uint64_t>(negative) << (8 * bytes - 1)) |
+                               (static_cast<std::uint64_t>(k + 64) << fractionBits) | fraction;
+    std::vector<std::uint8_t> out(bytes, 0);
+    for (unsigned b = 0; b < bytes; ++b)
+        out[b] = static_cast<std::uint8_t>(word >> (8 * (bytes - 1 - b)));
     return out;
 }
 

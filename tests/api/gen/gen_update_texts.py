@@ -32,6 +32,7 @@ a COMP-1 or COMP-2 item's is cobc's binary value made hexadecimal.
 Run: python3 gen_update_texts.py  (needs gcc, g++, gfortran, cobc, iconv)
 """
 import math
+from decimal import Decimal
 import re
 import os
 import struct
@@ -41,7 +42,7 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "gen"))
-from cobol_oracle import cp1047, display_image, hex_float_image  # noqa: E402
+from cobol_oracle import cp1047, display_image, hex_float_image, hfp  # noqa: E402
 DATA = os.path.join(HERE, "..", "data")
 
 
@@ -275,6 +276,11 @@ def cobol_refused(item, text):
 def cobol_stored(item, raw, text):
     name, pic, size, numeric, sign_at, held = item
     if pic in ("COMP-1", "COMP-2"):
+        if re.fullmatch(r"[-+]?[0-9]*\.?[0-9]+", text):
+            # A decimal number rounded from its digits to the nearest
+            # hexadecimal float (ties to even), not through cobc's binary
+            # double, which drops the low digit of an 8-byte fraction.
+            return hfp(Decimal(text), size, rounded=True)
         # Binary floating point made hexadecimal (every value here is exact).
         return hex_float_image(struct.unpack("<f" if size == 4 else "<d", raw)[0], size)
     if "COMP" in pic:
@@ -296,11 +302,10 @@ def cobol_rows():
     for item in COB_ITEMS:
         name, pic, _, numeric, _, _ = item
         for text in COB_TEXTS:
-            # Floating items take exact values only: 12.345 has no exact
-            # binary value, and a literal of more than 31 digits, which the
-            # evaluator takes as a floating value (README), none in cobc's
-            # binary form.
-            if pic.startswith("COMP-") and (text == "12.345" or text.startswith("123456789")):
+            # A literal of more than 31 digits, which the evaluator takes as
+            # a floating value (README), is converted through binary
+            # floating point: not this table's.
+            if pic.startswith("COMP-") and text.startswith("123456789"):
                 continue
             if not numeric and text.startswith("000"):
                 continue  # moved as written (cobc) or as its value: not this table's

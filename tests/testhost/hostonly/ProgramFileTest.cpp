@@ -874,6 +874,35 @@ TEST_F(ProgramFileTest, HexadecimalFloatingPointImages)
     EXPECT_THROW(floatimage::hexadecimal(1e300, 4), std::invalid_argument);
 }
 
+// A COMP-1 or COMP-2 VALUE of a fixed-point literal is rounded from its
+// digits to the nearest value (a tie to the even fraction), not through a
+// double, which drops the low digit of an 8-byte fraction.
+TEST_F(ProgramFileTest, HexadecimalFloatValuesRoundFromTheirDigits)
+{
+    const struct Row {
+        const char* text;
+        unsigned bytes;
+        const char* image;
+    } rows[] = {
+        {"12.345", 8, "41C5851EB851EB85"},
+        {"12.345", 4, "41C5851F"},
+        {"-12345678901234567", 8, "CE2BDC545D6B4B87"},
+        {"1234567890123456789012345678901", 8, "59F951A9FA3A286D"},
+        {"0.3", 8, "404CCCCCCCCCCCCD"},
+        {"16777224", 4, "47100000"}, // a tie: down to the even fraction
+        {"16777240", 4, "47100002"}, // a tie: up to the even fraction
+        {"16777225", 4, "47100001"}, // just past a tie
+        {"0", 8, "0000000000000000"},
+        {"-0.0000000000000000000000000000001", 8, "A72073ACCB12D0FF"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.text);
+        EXPECT_EQ(hex(floatimage::hexadecimalFromDecimal(r.text, r.bytes)), r.image);
+    }
+    EXPECT_THROW(floatimage::hexadecimalFromDecimal("1e80", 8), std::invalid_argument);
+    EXPECT_EQ(hex(floatimage::hexadecimalFromDecimal("1e-90", 8)), "0000000000000000");
+}
+
 TEST_F(ProgramFileTest, ABadLineIsReportedWithItsNumber)
 {
     struct Row {

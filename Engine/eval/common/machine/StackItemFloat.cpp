@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "HostRecordAccess.h"
 #include "datatypes/DecimalFloat.h"
@@ -11,12 +13,17 @@
 #include "types/PrimitiveType.h"
 #include "datatypes/ExternalFloat.h"
 #include "datatypes/FixedPointBinary.h"
+#include "datatypes/FloatBytes.h"
+#include "datatypes/HexFloatFromDecimal.h"
 #include "datatypes/NationalDecimal.h"
 #include "datatypes/NationalExternalFloat.h"
 #include "datatypes/NationalNumericEdited.h"
 #include "datatypes/NumericEdited.h"
 #include "datatypes/PackedDecimal.h"
+#include "datatypes/PackedDecimalRoutines.h"
 #include "datatypes/ZonedDecimal.h"
+#include "machine/StackItemDecimalNumber.h"
+#include "machine/StackItemFixedPointBinary.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
@@ -65,6 +72,48 @@ int hexRangeOf(const FloatNumber& number, unsigned size)
     if (held)
         return 0;
     return std::isfinite(v) && fabsl(v) < 1 ? -1 : 1;
+}
+
+// A decimal number (a COBOL literal, a packed, zoned, national or binary
+// item, a decimal result) converted straight from its digits to a size-byte
+// hexadecimal float, correctly rounded: no double between them drops the
+// low digit of an 8-byte fraction. Empty for any other source.
+std::optional<HexFloatFromDecimal::Outcome> hexFromDecimal(const StackItem& source, unsigned size, std::uint64_t& word)
+{
+    if (dynamic_cast<const StackItemDecimalNumber<PackedDecimal>*>(&source) == nullptr &&
+        dynamic_cast<const StackItemDecimalNumber<ZonedDecimal>*>(&source) == nullptr &&
+        dynamic_cast<const StackItemDecimalNumber<NationalDecimal>*>(&source) == nullptr &&
+        dynamic_cast<const StackItemFixedPointBinary*>(&source) == nullptr)
+        return std::nullopt;
+    // These sources give their own value as packed, whatever the record.
+    const PackedDecimal packed = source.asPackedDecimal(TNpacked_decimal{});
+    const PackedDecimal::Effective e = packed.effective();
+    // The digit nibbles, the pad nibble of an even precision left out.
+    std::vector<unsigned char> digits;
+    const int first = (e.precision | 1) - e.precision + 1;
+    for (int k = first; k <= (e.precision | 1); ++k) {
+        const unsigned char byte = e.bytes[static_cast<unsigned>((k - 1) / 2)];
+        const unsigned char digit = (k & 1) != 0 ? byte >> 4 : byte & 0x0F;
+        if (digit > 9)
+            return std::nullopt;
+        digits.push_back(digit);
+    }
+    const bool negative = e.isSigned && packedSign(e.bytes.data(), e.precision) < 0;
+    return HexFloatFromDecimal::encode(digits.data(), static_cast<int>(digits.size()), e.decimals, negative, size,
+                                       word);
+}
+
+// The right operand at the precision of an 8-byte hexadecimal float: a
+// decimal one rounded from its digits, any other through its value.
+FloatNumber rightRoundedToHexDouble(const StackItem& right, const FloatNumber& other)
+{
+    std::uint64_t word = 0;
+    if (hexFromDecimal(right, 8, word) == HexFloatFromDecimal::Stored) {
+        unsigned char bytes[8];
+        floatbytes::storeBigEndian(bytes, 8, word);
+        return FloatNumber(bytes, sizeof bytes, FloatNumber::Hexadecimal);
+    }
+    return roundedToHexDouble(other);
 }
 
 } // namespace
@@ -303,15 +352,16 @@ void* StackItemFloat<T>::resultBuffer() const
 {
     // The bytes of a COBOL hexadecimal value beyond the format's range would
     // be its largest magnitude: no such bytes are handed out or stored.
+    // A value as it was read, or rounded straight from decimal digits, is
+    // its stored bytes, whatever they hold that a long double does not (the
+    // low bits of a 16-byte value, a signalling NaN, an unnormalised
+    // hexadecimal fraction, a value outside the host's range); a computed one
+    // is encoded in the item's format.
+    if (holdsStoredImage())
+        return raw_.bytes;
     if (hexFormat_ && !extended12_ && value_.getFormat() != FloatNumber::Invalid &&
         environment_.language() == EvaluationEnvironment::languageCOBOL && hexRangeOf(value_, sizeof(T)) > 0)
         throw InvalidOp(InvalidOp::RTRC_HexFloatOverflow, __PRETTY_FUNCTION__, __LINE__);
-    // A value as it was read is its stored bytes, whatever they hold that a
-    // long double does not (the low bits of a 16-byte value, a signalling
-    // NaN, an unnormalised hexadecimal fraction, a value outside the host's
-    // range); a computed one is encoded in the item's format.
-    if (holdsStoredImage())
-        return raw_.bytes;
     if (extended12_)
         Extended12::encode(raw_.bytes, static_cast<long double>(value_));
     else
@@ -419,6 +469,10 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
     } catch (...) {
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     }
+    if (exactFromDecimal(source)) {
+        clearLocation();
+        return;
+    }
     holdInHexRange();
     if (dynamic_cast<const StackItemFloat<debuggeeFloat_t>*>(&source) == nullptr &&
         dynamic_cast<const StackItemFloat<debuggeeDouble_t>*>(&source) == nullptr &&
@@ -426,6 +480,42 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
         positiveCobolZero();
     storedImage_ = false;
     clearLocation();
+}
+
+template <class T>
+bool StackItemFloat<T>::exactFromDecimal(const StackItem& source)
+{
+    if (!hexFormat_ || extended12_ || sizeof(T) > 8 || value_.getFormat() == FloatNumber::Invalid ||
+        static_cast<long double>(value_) == 0)
+        return false;
+    std::uint64_t word = 0;
+    const auto outcome = hexFromDecimal(source, sizeof(T), word);
+    if (!outcome.has_value())
+        return false;
+    const bool cobol = environment_.language() == EvaluationEnvironment::languageCOBOL;
+    if (*outcome == HexFloatFromDecimal::Overflow && cobol)
+        throw InvalidOp(InvalidOp::RTRC_HexFloatOverflow, __PRETTY_FUNCTION__, __LINE__);
+    if (*outcome == HexFloatFromDecimal::Underflow && cobol) {
+        // Below the smallest magnitude: a positive zero, as holdInHexRange
+        // makes it.
+        const bool hex = value_.getFormat() == FloatNumber::Hexadecimal;
+        value_ = FloatNumber(0.0L);
+        if (hex)
+            value_.markQUVhex();
+        storedImage_ = false;
+        return true;
+    }
+    if (*outcome != HexFloatFromDecimal::Stored)
+        return false; // the format's saturation outside COBOL
+    // The rounded value, and its bytes as the image the item stores.
+    floatbytes::storeBigEndian(raw_.bytes, sizeof(T), word);
+    const bool hex = value_.getFormat() == FloatNumber::Hexadecimal;
+    value_ = FloatNumber(
+        static_cast<long double>(FloatNumber(raw_.bytes, static_cast<int>(sizeof(T)), FloatNumber::Hexadecimal)));
+    if (hex)
+        value_.markQUVhex();
+    keepStoredImage();
+    return true;
 }
 
 template <class T>
@@ -457,7 +547,7 @@ int StackItemFloat<T>::compare(const StackItem& right, Relation relation) const
         if (!loadedFromVariable() && right.isQuvHexFloat())
             return relation(roundedToHexDouble(value_), other) ? 1 : 0;
         if (!right.loadedFromVariable() && hexFormat_)
-            return relation(value_, roundedToHexDouble(other)) ? 1 : 0;
+            return relation(value_, rightRoundedToHexDouble(right, other)) ? 1 : 0;
     }
     return relation(value_, other) ? 1 : 0;
 }

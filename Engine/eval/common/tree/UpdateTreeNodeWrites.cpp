@@ -61,6 +61,18 @@ unsigned putFloat(unsigned char* buffer, const FloatNumber& value, FloatNumber::
     return size;
 }
 
+// A 4- or 8-byte hexadecimal value: the bytes of an item of that format
+// (a decimal number converted to it holds its exact rounding, which no
+// double carries), otherwise the value encoded.
+unsigned putHexFloat(unsigned char* buffer, StackItem& value, unsigned size)
+{
+    if (value.isQuvHexFloat() && value.size() == size) {
+        std::memcpy(buffer, value.resultBuffer(), size);
+        return size;
+    }
+    return putFloat(buffer, value.asLongDouble(), FloatNumber::Hexadecimal, size);
+}
+
 unsigned putComplex(unsigned char* buffer, StackItem& value, FloatNumber::Format format, unsigned part)
 {
     putFloat(buffer, value.realPart(), format, part);
@@ -187,8 +199,8 @@ unsigned UpdateTreeNode::getPrimitiveValue(StackItem& value, PrimitiveTypeBuffer
     case 137: return putFloat(b, value.asLongDouble(), ieee, 8);
     case 138: return putFloat(b, value.asLongDouble(), ieee, 16);
     case 139: return putExtended12(b, value.asLongDouble());
-    case 196: return putFloat(b, value.asLongDouble(), hex, 4);
-    case 197: return putFloat(b, value.asLongDouble(), hex, 8);
+    case 196: return putHexFloat(b, value, 4);
+    case 197: return putHexFloat(b, value, 8);
     case 198: return putFloat(b, value.asLongDouble(), hex, 16);
     case 140: return putComplex(b, value, ieee, 4);
     case 141: return putComplex(b, value, ieee, 8);

@@ -1,0 +1,150 @@
+#include "datatypes/HexFloatFromDecimal.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+// An unsigned integer of any length in 32-bit limbs, least significant
+// first, with no leading zero limb.
+using Limbs = std::vector<std::uint32_t>;
+
+void trim(Limbs& n)
+{
+    while (!n.empty() && n.back() == 0)
+        n.pop_back();
+}
+
+void multiplyAdd(Limbs& n, std::uint32_t factor, std::uint32_t addend)
+{
+    std::uint64_t carry = addend;
+    for (std::uint32_t& limb : n) {
+        const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+        limb = static_cast<std::uint32_t>(product);
+        carry = product >> 32;
+    }
+    if (carry != 0)
+        n.push_back(static_cast<std::uint32_t>(carry));
+    trim(n);
+}
+
+Limbs shiftedLeft(const Limbs& n, std::size_t bits)
+{
+    if (n.empty())
+        return n;
+    const std::size_t limbs = bits / 32;
+    const unsigned int rest = static_cast<unsigned int>(bits % 32);
+    Limbs out(limbs, 0);
+    std::uint32_t carry = 0;
+    for (const std::uint32_t limb : n) {
+        out.push_back(rest == 0 ? limb : (limb << rest) | carry);
+        carry = rest == 0 ? 0 : limb >> (32 - rest);
+    }
+    if (carry != 0)
+        out.push_back(carry);
+    return out;
+}
+
+std::size_t bitLength(const Limbs& n)
+{
+    if (n.empty())
+        return 0;
+    std::size_t bits = (n.size() - 1) * 32;
+    for (std::uint32_t top = n.back(); top != 0; top >>= 1)
+        ++bits;
+    return bits;
+}
+
+int compare(const Limbs& a, const Limbs& b)
+{
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    for (std::size_t i = a.size(); i > 0; --i)
+        if (a[i - 1] != b[i - 1])
+            return a[i - 1] < b[i - 1] ? -1 : 1;
+    return 0;
+}
+
+// a -= b, for a at least b.
+void subtract(Limbs& a, const Limbs& b)
+{
+    std::int64_t borrow = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        std::int64_t d = std::int64_t{a[i]} - borrow - (i < b.size() ? std::int64_t{b[i]} : 0);
+        borrow = d < 0 ? 1 : 0;
+        if (d < 0)
+            d += std::int64_t{1} << 32;
+        a[i] = static_cast<std::uint32_t>(d);
+    }
+    trim(a);
+}
+
+Limbs powerOfTen(int n)
+{
+    Limbs p{1};
+    for (int i = 0; i < n; ++i)
+        multiplyAdd(p, 10, 0);
+    return p;
+}
+
+} // namespace
+
+HexFloatFromDecimal::Outcome HexFloatFromDecimal::encode(const unsigned char* digits, int count, int decimals,
+                                                         bool negative, unsigned int size, std::uint64_t& word)
+{
+    const unsigned int fractionBits = size == 4 ? 24 : 56;
+    const std::uint64_t signBit = negative ? std::uint64_t{1} << (fractionBits + 7) : 0;
+
+    // The value is numerator / denominator, both integers.
+    Limbs numerator;
+    for (int i = 0; i < count; ++i)
+        multiplyAdd(numerator, 10, digits[i]);
+    if (numerator.empty()) {
+        word = signBit;
+        return Stored;
+    }
+    Limbs denominator = powerOfTen(std::max(decimals, 0));
+    if (decimals < 0)
+        for (int i = 0; i < -decimals; ++i)
+            multiplyAdd(numerator, 10, 0);
+
+    // The binary exponent e with 2^(e-1) <= value < 2^e.
+    long e = static_cast<long>(bitLength(numerator)) - static_cast<long>(bitLength(denominator));
+    const bool atLeast = e >= 0 ? compare(numerator, shiftedLeft(denominator, static_cast<std::size_t>(e))) >= 0
+                                : compare(shiftedLeft(numerator, static_cast<std::size_t>(-e)), denominator) >= 0;
+    if (atLeast)
+        ++e;
+    // The exponent of 16 that puts the value in [1/16, 1) of it.
+    long k = e >= 0 ? (e + 3) / 4 : -((-e) / 4);
+
+    // fraction = floor(value * 2^(fractionBits - 4k)), below 2^fractionBits.
+    const long shift = static_cast<long>(fractionBits) - 4 * k;
+    Limbs remainder = shift >= 0 ? shiftedLeft(numerator, static_cast<std::size_t>(shift)) : numerator;
+    const Limbs divisor = shift >= 0 ? denominator : shiftedLeft(denominator, static_cast<std::size_t>(-shift));
+    std::uint64_t fraction = 0;
+    for (unsigned int bit = fractionBits; bit > 0; --bit) {
+        const Limbs part = shiftedLeft(divisor, bit - 1);
+        if (compare(remainder, part) >= 0) {
+            subtract(remainder, part);
+            fraction |= std::uint64_t{1} << (bit - 1);
+        }
+    }
+
+    // Nearest, a tie to the even fraction.
+    const int half = compare(shiftedLeft(remainder, 1), divisor);
+    if (half > 0 || (half == 0 && (fraction & 1) != 0))
+        ++fraction;
+    if (fraction == std::uint64_t{1} << fractionBits) {
+        fraction >>= 4;
+        ++k;
+    }
+
+    const long characteristic = k + 64;
+    if (characteristic > 127)
+        return Overflow;
+    if (characteristic < 0)
+        return Underflow;
+    word = signBit | (static_cast<std::uint64_t>(characteristic) << fractionBits) | fraction;
+    return Stored;
+}

@@ -43,9 +43,9 @@ run() {
   fi
   echo "valgrind: the $sample sample: $# expressions, clean"
 }
-run c "TRUE
+run c "1
 18446744073709551615
-TRUE
+1
 4000000000
 +.30000000E+01
 -.10000000000000000E+01

@@ -273,6 +273,15 @@ TEST_P(UpcRoadTest, ElementsAreReadOnTheThreadThatHoldsThemAndRefusedElsewhere)
         {"*pb", 0, 10000, elsewhere(0)},
         {"pb[4] + pb[1]", 0, 0, "25"},
         {"*pa + 1", 0, 0, "110"},
+        // A pointer to shared data converted to an integer is the address
+        // of its element in the stopped thread's memory; another thread's
+        // element has none there.
+        {"(long)&a[9] - (long)&a[8]", 0, 0, "4"},
+        {"(long)pa == (long)mine + 4", 0, 0, "1"},
+        {"(long)&total", 0, 10000, elsewhere(0)},
+        {"(int)&a[4]", 0, 10000, elsewhere(2)},
+        {"(unsigned long)pb", 0, 10000, elsewhere(0)},
+        {"(char)(pa + 1)", 0, 10000, elsewhere(2)},
         // Sizes are the element types'.
         {"sizeof(a[2])", 0, 0, "4"},
         {"sizeof(*pa)", 0, 0, "4"},

@@ -198,8 +198,10 @@ void StackItemIntegral<T>::genConvert(const StackItem& source)
     try {
         number = rightNumber(source);
     } catch (const InvalidOp& e) {
-        // A pointer to shared data that is not valid says so.
-        if (e.code() == InvalidOp::RTRC_BadUPCPointer)
+        // A pointer to shared data that is not valid, or whose element
+        // another thread holds (it has no address in the stopped thread's
+        // memory), says so.
+        if (e.code() == InvalidOp::RTRC_BadUPCPointer || e.code() == InvalidOp::RTRC_NonLocalUPCAddress)
             throw;
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     } catch (...) {

@@ -269,6 +269,11 @@ TEST_P(CobolLiteralBytes, ConditionNamesAreConditionsWhereverTheyStand)
         // Measured or addressed.
         {"LENGTH OF ON-FLAG", "ON-FLAG"},
         {"ADDRESS OF ON-FLAG", "ON-FLAG"},
+        // A program called or an argument passed (GnuCOBOL: not a valid data name).
+        {"CALL ON-FLAG", "ON-FLAG"},
+        {"CALL 'PROG' USING ON-FLAG", "ON-FLAG"},
+        {"CALL 'PROG' USING BY CONTENT IS-OK(2)", "IS-OK"},
+        {"CALL 'PROG' USING Z2 BY REFERENCE ON-FLAG", "ON-FLAG"},
     };
     const std::string before = bytesOf("TREC") + bytesOf("FLAG");
     for (const auto& c : refused) {

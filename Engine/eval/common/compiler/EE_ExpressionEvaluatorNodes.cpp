@@ -755,6 +755,10 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_FunctionCallExpression& node, LoadContext)
 {
     if (services.isCobol()) {
+        // A condition name is no program name and no argument: it is only true or false.
+        refuseCobolConditionValue(required(node.callee));
+        for (EE_Parameter* p = node.parameters; p != nullptr; p = p->next)
+            refuseCobolConditionValue(required(p->expression));
         node.callee = &analyze(required(node.callee), LoadValue);
         unsigned count = 0;
         for (EE_Parameter* p = node.parameters; p != nullptr; p = p->next, ++count) {

@@ -46,6 +46,44 @@ protected:
             zoned.push_back(static_cast<std::uint8_t>(0xF0 | (c - '0')));
         host->memory().store(variable(name).address, zoned);
     }
+    // Evaluates an expression, then formats its result's root: the statuses and
+    // the error text of the format.
+    struct Shown {
+        UBYTE2 validated = 0xFFFF;
+        UBYTE2 evaluated = 0xFFFF;
+        UBYTE2 formatted = 0xFFFF;
+        std::string error;
+    };
+    Shown storeAndShow(const std::string& text)
+    {
+        Shown s;
+        std::string buffer = text;
+        ExpressionRepresentation* rep = nullptr;
+        EXPECT_EQ(dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), program.context(),
+                            cobolrecord::cobolLanguage, 0, &rep),
+                  0);
+        if (rep == nullptr)
+            return s;
+        StackItem* typeResult = nullptr;
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        std::vector<UpdateTreeNode*> nodes;
+        s.validated = dbg.validate(rep, program.context(), &typeResult);
+        if (s.validated < 10000)
+            s.evaluated = dbg.evaluate(rep, program.context(), &result, &name);
+        UpdateTreeNode* root = nullptr;
+        if (s.evaluated == 0 && dbg.rootNode(result, &root) == 0 && root != nullptr) {
+            nodes.push_back(root);
+            UBYTE1* shown = nullptr;
+            s.formatted = dbg.format(root, 0, result, &shown, 4096);
+        }
+        if (dbg.errorText != nullptr) {
+            const UBYTE1* error = dbg.errorText(rep, cobolrecord::locale);
+            s.error = error != nullptr ? reinterpret_cast<const char*>(error) : "";
+        }
+        dbg.release(nodes, result, typeResult, rep);
+        return s;
+    }
     // The answers hold every record at its largest length, in this order.
     void SetUp() override
     {
@@ -112,6 +150,40 @@ TEST_P(CobolOdoMoves, CountsOutsideTheirBoundsAreRefusedNamingTheCount)
         }
 }
 
+// A group named alone while its count lies outside its table's bounds has
+// no value to show: the error text names the count, its value and the
+// bounds where the records give them, else the group (it said the group's
+// type could not be used here).
+TEST_P(CobolOdoMoves, AGroupShownWithItsCountOutsideItsBoundsNamesTheCount)
+{
+    const struct {
+        const char* count;
+        const char* digits;
+        const char* group;
+        const char* names;
+    } cases[] = {
+        {"CNT", "9", "G", "DT (CNT holds 9; occurrences 1 to 5)"},
+        {"CNT", "0", "G", "DT (CNT holds 0; occurrences 1 to 5)"},
+        {"RC", "05", "R2", "SDT (RC holds 5; occurrences 1 to 4)"},
+        {"WC", "9", "W", "WDT (WC holds 9; occurrences 1 to 4)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.group) + " with " + c.count + " " + c.digits);
+        restore();
+        setCount(c.count, c.digits);
+        const std::vector<std::uint8_t> before = storage();
+        const Shown s = storeAndShow(c.group);
+        EXPECT_LT(s.validated, 10000) << s.error;
+        EXPECT_EQ(s.evaluated == 0 ? s.formatted : s.evaluated, 10000) << s.error;
+        const std::string words =
+            ProgramFile::plainRecordsByDefault()
+                ? std::string("The OCCURS DEPENDING ON object of ")
+                : std::string("The OCCURS DEPENDING ON count of ") + c.names + " is outside the table's bounds.";
+        EXPECT_TRUE(dbg.errorText == nullptr || s.error.find(words) != std::string::npos) << s.error;
+        EXPECT_TRUE(storage() == before);
+    }
+}
+
 // A host whose records tell neither the table's bounds and count nor that
 // the group holds its count: the group is moved into at the length its
 // count gives, and a count outside the bounds is refused naming the group.
@@ -157,45 +229,6 @@ protected:
             klass.flags &= ~static_cast<UBYTE4>(TNclass_HoldsDependingOnItem);
             klass.maximumSize = 0xA5A5A5A5;
         }
-    }
-
-    // Evaluates a store, then formats its result's root: the statuses and
-    // the error text of the format.
-    struct Shown {
-        UBYTE2 validated = 0xFFFF;
-        UBYTE2 evaluated = 0xFFFF;
-        UBYTE2 formatted = 0xFFFF;
-        std::string error;
-    };
-    Shown storeAndShow(const std::string& text)
-    {
-        Shown s;
-        std::string buffer = text;
-        ExpressionRepresentation* rep = nullptr;
-        EXPECT_EQ(dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), program.context(),
-                            cobolrecord::cobolLanguage, 0, &rep),
-                  0);
-        if (rep == nullptr)
-            return s;
-        StackItem* typeResult = nullptr;
-        StackItem* result = nullptr;
-        UBYTE1* name = nullptr;
-        std::vector<UpdateTreeNode*> nodes;
-        s.validated = dbg.validate(rep, program.context(), &typeResult);
-        if (s.validated < 10000)
-            s.evaluated = dbg.evaluate(rep, program.context(), &result, &name);
-        UpdateTreeNode* root = nullptr;
-        if (s.evaluated == 0 && dbg.rootNode(result, &root) == 0 && root != nullptr) {
-            nodes.push_back(root);
-            UBYTE1* shown = nullptr;
-            s.formatted = dbg.format(root, 0, result, &shown, 4096);
-        }
-        if (dbg.errorText != nullptr) {
-            const UBYTE1* error = dbg.errorText(rep, cobolrecord::locale);
-            s.error = error != nullptr ? reinterpret_cast<const char*>(error) : "";
-        }
-        dbg.release(nodes, result, typeResult, rep);
-        return s;
     }
 };
 

@@ -38,6 +38,11 @@ constexpr int messageInexactValueStored = 129;
 constexpr int messageNotShownStored = 130;
 // An update without a value.
 constexpr int messageNoValueGiven = 88;
+// A group whose OCCURS DEPENDING ON count lies outside its table's bounds:
+// named with the count and bounds where the host's records give them, else
+// by its own name.
+constexpr int messageDependingOnCount = 131;
+constexpr int messageDependingOnObject = 31;
 
 const char formatSignature[] = "UBYTE2 DbgFormatTreeValue2a(UpdateTreeNode*, UBYTE2, StackItem*, UBYTE1**, UBYTE4)";
 
@@ -97,6 +102,10 @@ struct Refusal {
     bool inexact = false;
     bool representation = false;
     std::vector<DBG_REPS> offered;
+    // A group's OCCURS DEPENDING ON count outside its bounds: the message
+    // and its insert.
+    int dependingOn = 0;
+    std::string dependingOnText;
 };
 
 // The error text of a value not shown: what was refused, and that the
@@ -106,6 +115,8 @@ Message refusalMessage(const Refusal& refusal, DBG_REPS rep, const ByteString& e
     const char* name = reinterpret_cast<const char*>(expression.data());
     if (refusal.inexact)
         return Message(stored ? messageInexactValueStored : messageInexactValue, name, nullptr);
+    if (refusal.dependingOn != 0 && !stored)
+        return Message(refusal.dependingOn, refusal.dependingOnText.c_str(), nullptr);
     if (refusal.representation) {
         std::string offered;
         for (DBG_REPS r : refusal.offered)
@@ -130,8 +141,19 @@ UBYTE2 formatWithItem(EntryFrame& frame, UpdateTreeNode& node, UBYTE2 rep, Stack
         }
         // A group whose OCCURS DEPENDING ON count lies outside its table's
         // bounds (a move into it may have set it so) has no value to show.
-        if (node.parent() == nullptr && computedsize::isUnknown(value->type()))
+        if (node.parent() == nullptr && computedsize::isUnknown(value->type())) {
+            try {
+                computedsize::refuseUnknown(value->type(), value->name() != nullptr ? value->name() : "",
+                                            formatSignature, __LINE__);
+            } catch (const InvalidOp& error) {
+                refusal.dependingOn = error.statusCode() == InvalidOp::RTRC_BadDependingOnCount
+                                          ? messageDependingOnCount
+                                          : messageDependingOnObject;
+                const ByteString named = error.text().asUTF8();
+                refusal.dependingOnText = reinterpret_cast<const char*>(named.data());
+            }
             return statusFailure;
+        }
         const char* text = nullptr;
         const UBYTE2 status = node.FormatValue(rep, *value, text, maxLength);
         if (const char* joined = withConditionalVariable(node, *value, text))

@@ -40,8 +40,12 @@ RECORD = [
     ("BIG2", "PIC 9(31) COMP-3 VALUE 9999999999999999999999999999999", "P", 16, None),
     ("R31", "PIC S9(31) COMP-3 VALUE 0", "P", 16, (31, 0)),
     ("RATE", "COMP-2 VALUE 1.5", "F8", 8, None),
+    ("BQ", "PIC S9(2)V9(16) COMP VALUE -12.3456789012345678", "B", 8, None),
+    ("BE", "PIC S9(18) COMP VALUE -999999999999999999", "B", 8, None),
+    ("P2", "PIC S9(7)V99 COMP-3 VALUE 0", "P", 5, (9, 2)),
 ]
-VALUES = {"PK": Decimal("1234.567"), "BI": Decimal(-7), "BIG2": Decimal(10 ** 31 - 1), "RATE": Decimal("1.5")}
+VALUES = {"PK": Decimal("1234.567"), "BI": Decimal(-7), "BIG2": Decimal(10 ** 31 - 1), "RATE": Decimal("1.5"),
+          "BQ": Decimal("-12.3456789012345678"), "BE": Decimal(-999999999999999999)}
 
 Z = "0"
 ROWS = [
@@ -58,6 +62,16 @@ ROWS = [
     ("stmt", "P5", "COMPUTE P5 = PK / BI", "PK / BI"),
     ("stmt", "P5", "COMPUTE P5 = PK * 1000 / BI", "PK * 1000 / BI"),
     ("stmt", "P5", "COMPUTE P5 = PK * PK", "PK * PK"),
+    # Binary (and literal) operands of at most 18 digits divided in binary:
+    # a divisor raised to the dividend's 16 places past 64 bits leaves a
+    # zero quotient, not the low bits of the raised divisor's (0.03).
+    ("stmt", "P2", "COMPUTE P2 = BQ / BE", "BQ / BE"),
+    ("stmt", "P2", "COMPUTE P2 = BE / 999999999999 * BQ / BE", None),
+    ("stmt", "P2", "COMPUTE P2 = BQ / 999999999999", "BQ / 999999999999"),
+    ("stmt", "P2", "COMPUTE P2 = -12.3456789012345678 / 999999999999999999",
+     "Decimal('-12.3456789012345678') / 999999999999999999"),
+    ("stmt", "P2", "COMPUTE P2 = BQ / 9", "BQ / 9"),
+    ("stmt", "P2", "COMPUTE P2 = BQ / -7", "BQ / -7"),
     # (PK / BI < -176.366 is left out: a condition's intermediate keeps the
     # places of its operands, three here, as the mainframe compiler's does.)
     ("cond", "", "PK / BI > -176.367", None),

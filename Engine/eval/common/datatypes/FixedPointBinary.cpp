@@ -33,6 +33,17 @@ std::uint64_t timesPower(std::uint64_t x, int n)
     return n > 0 ? x * packedPowersOfTen[n] : x;
 }
 
+// Whether x * 10^n fits 64 bits.
+bool timesPowerFits(std::uint64_t x, int n)
+{
+    for (; x != 0 && n > 0; --n) {
+        if (x > std::numeric_limits<std::uint64_t>::max() / 10)
+            return false;
+        x *= 10;
+    }
+    return true;
+}
+
 // x / 10^n, truncated; 0 once 10^n exceeds every 64-bit value.
 std::uint64_t overPower(std::uint64_t x, int n)
 {
@@ -461,10 +472,18 @@ FixedPointBinary& FixedPointBinary::operator/=(const FixedPointBinary& other)
     const int s1 = scale(), s2 = other.scale();
     const int q = (std::max(precision() + s1, 0) + downOf(s2)) & 0xFF;
     int f = std::max(18 - q, 0);
+    // A divisor with fewer places than the dividend is raised to its places:
+    // raised past 64 bits it exceeds every dividend the quotient's places
+    // leave (those fit 64 bits), and the quotient is zero.
+    bool divisorAbove = false;
     if (s1 > s2)
         a = timesPower(a, s1 - s2);
-    else if (s1 < s2)
-        b = timesPower(b, s2 - s1);
+    else if (s1 < s2) {
+        divisorAbove = !timesPowerFits(b, s2 - s1);
+        b = divisorAbove ? 1 : timesPower(b, s2 - s1);
+    }
+    if (divisorAbove)
+        a = 0;
     if (a != 0) {
         f = std::min(f, static_cast<int>(countDecimalDigits(std::numeric_limits<std::uint64_t>::max() / a)));
         a = timesPower(a, f);

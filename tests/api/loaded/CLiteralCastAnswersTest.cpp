@@ -1,7 +1,7 @@
 // C answers gcc gives at the program's address size, through the entry
 // points: (_Bool) of an enumeration variable; -9223372036854775808 (a long
 // long) and -9223372036854775809 (beyond every integer, taken exactly) into
-// float, double and long long; and in a 32-bit program 2147483648l (a long
+// float, double and long long, and compared; and in a 32-bit program 2147483648l (a long
 // long) and 0x80000000l (an unsigned long), which a 4-byte long does not
 // hold. Each statement's receiver bytes are gcc's (-funsigned-char), and no
 // other byte changes.
@@ -79,7 +79,12 @@ TEST_P(CLiteralCastAnswers, LiteralsAndEnumerationCastsAnswerAsGcc)
          {Condition{"(_Bool)e", true}, Condition{"(_Bool)ez", false}, Condition{"!(_Bool)e", false},
           Condition{"-9223372036854775808 < 0", true}, Condition{"2147483648l > 0", true},
           Condition{"sizeof(2147483648l) == 8", true}, Condition{"sizeof(0x80000000l) == sizeof(long)", true},
-          Condition{"0x80000000l - 0x80000001l > 0", bits32}}) {
+          Condition{"0x80000000l - 0x80000001l > 0", bits32},
+          // Every digit counts (gcc: an __int128 at 64 bits, an unsigned
+          // long long at 32: the same truth either way).
+          Condition{"-9223372036854775809 != -9223372036854775808", true},
+          Condition{"-9223372036854775809 + 1 == -9223372036854775808", true},
+          Condition{"-18446744073709551615 + 18446744073709551614 == -1", true}}) {
         SCOPED_TRACE(c.text);
         restore();
         Row r;
@@ -87,6 +92,14 @@ TEST_P(CLiteralCastAnswers, LiteralsAndEnumerationCastsAnswerAsGcc)
         r.text = c.text;
         r.truth = c.truth;
         EXPECT_TRUE(checkCondition(r));
+    }
+    // Such a literal is no integer the receiver holds: refused, nothing
+    // written (gcc wraps it).
+    for (const char* text : {"ll = -9223372036854775809", "ll = (long long)-9223372036854775809"}) {
+        SCOPED_TRACE(text);
+        restore();
+        EXPECT_EQ(run(text).second, 10000);
+        EXPECT_EQ(storage(), initial);
     }
 }
 

@@ -389,6 +389,30 @@ TEST_P(FloatIntoInteger, FortranIntegerKindsRefuseWhatDoesNotFitAndWriteNothing)
     EXPECT_EQ(valueOf("flag"), "TRUE");
 }
 
+// UPC converts as C does; shared data is named by its type, the range after
+// it.
+TEST_P(FloatIntoInteger, UpcSharedReceiversRefuseWhatDoesNotFitAndWriteNothing)
+{
+    load("language upc\nthreads 2;\nmythread 1;\nshared [4] int a[8] = {0, 1, 2, 3, 4, 5, 6, 7};\n"
+         "shared int b[4] = {1, 2, 3, 4};\nint n = 3;\n");
+    for (const auto& [text, type] : {std::pair<const char*, const char*>{"a[5] = 3e9", "int shared [4]"},
+                                     {"a[5] += 1e10", "int shared [4]"},
+                                     {"b[1] = -2147483649.0", "int shared"},
+                                     {"n = THREADS * 1e10", "int"}}) {
+        SCOPED_TRACE(text);
+        host->memory().store(from, initial);
+        EXPECT_EQ(run(text), 10000);
+        if (dbg.errorText != nullptr) {
+            EXPECT_NE(errorText().find(std::string(" into ") + type + " (-2147483648 to 2147483647)."),
+                      std::string::npos)
+                << errorText();
+        }
+        EXPECT_EQ(statementtable::hex(storage()), statementtable::hex(initial));
+    }
+    host->memory().store(from, initial);
+    EXPECT_EQ(valueOf("a[5] = 2147483647.5"), "2147483647");
+}
+
 INSTANTIATE_TEST_SUITE_P(AddressSizes, FloatIntoInteger, ::testing::Values(32u, 64u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "bits" + std::to_string(info.param);

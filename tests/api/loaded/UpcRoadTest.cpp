@@ -599,10 +599,11 @@ TEST_P(UpcRoadTest, APointerToSharedDataThatIsNotValidSaysSoWhereverItIsUsed)
     };
     const std::string notValid = "ZEMT0051E The pointer to shared data is not valid.";
     const Row rows[] = {
-        {"*pa", 0, 10000, notValid},        {"pa + 1", 0, 10000, notValid},   {"1 + pa", 0, 10000, notValid},
-        {"pa - 1", 0, 10000, notValid},     {"pa[1]", 0, 10000, notValid},    {"pa - &a[1]", 0, 10000, notValid},
-        {"&a[1] - pa", 0, 10000, notValid}, {"(long)pa", 0, 10000, notValid}, {"pa += 1", 1003, 10000, notValid},
-        {"++pa", 1003, 10000, notValid},    {"pa--", 1003, 10000, notValid},  {"pa = pa + 2", 1003, 10000, notValid},
+        {"*pa", 0, 10000, notValid},        {"pa + 1", 0, 10000, notValid},      {"1 + pa", 0, 10000, notValid},
+        {"pa - 1", 0, 10000, notValid},     {"pa[1]", 0, 10000, notValid},       {"pa - &a[1]", 0, 10000, notValid},
+        {"&a[1] - pa", 0, 10000, notValid}, {"(long)pa", 0, 10000, notValid},    {"pa += 1", 1003, 10000, notValid},
+        {"++pa", 1003, 10000, notValid},    {"pa--", 1003, 10000, notValid},     {"pa = pa + 2", 1003, 10000, notValid},
+        {"*pa = 5", 1003, 10000, notValid}, {"pa == &a[1]", 0, 10000, notValid}, {"pa < &a[3]", 0, 10000, notValid},
     };
     for (const Row& r : rows) {
         run(r);

@@ -509,8 +509,9 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, L
 // (9223372036854775808 and above) is unsigned for want of one; negated, it
 // is the negative value a compiler gives it in a wider signed type: a long
 // long for -9223372036854775808, the exact value at long double precision
-// beyond (-9223372036854775809 stores -9.223372e+18 into a float). Null for
-// any other operand.
+// beyond (-9223372036854775809 stores -9.223372e+18 into a float, compares
+// unequal to -9223372036854775808, and an integer receiver refuses it as a
+// floating value it cannot hold). Null for any other operand.
 namespace {
 EE_Expression* negatedLargeDecimal(EE_DebuggerServices& services, EE_Expression& operand)
 {
@@ -537,9 +538,17 @@ EE_Expression* negatedLargeDecimal(EE_DebuggerServices& services, EE_Expression&
         return nullptr;
     const bool fitsLongLong = !beyond && value == 0x8000000000000000ULL;
     const std::string negated = "-" + std::string(text.data(), static_cast<std::size_t>(p - text.data()));
-    return &evaluator::literalOfSpelling(services, negated,
-                                         fitsLongLong ? services.signedLongLongIntTypeDescriptor()
-                                                      : services.longDoubleTypeDescriptor());
+    if (fitsLongLong)
+        return &evaluator::literalOfSpelling(services, negated, services.signedLongLongIntTypeDescriptor());
+    // Read with an L, the value keeps every digit a long double holds
+    // (-9223372036854775809 is not -9223372036854775808); messages show it
+    // as typed.
+    EE_Expression& made = evaluator::literalOfSpelling(services, negated + "L", services.longDoubleTypeDescriptor());
+    EE_LiteralExpression* madeLiteral = made.asLiteralExpression();
+    if (madeLiteral != nullptr && madeLiteral->value != nullptr)
+        static_cast<EE_OstrelLiteralValue*>(madeLiteral->value)
+            ->keepSpelling(negated.c_str(), negated.size(), services.storageArena());
+    return &made;
 }
 } // namespace
 

@@ -100,7 +100,11 @@ void check(const StackItem& source, const TypeItem& target, unsigned bits, bool 
         name = "INTEGER(" + std::to_string(bits / 8) + ")";
     } else {
         const char* own = target.demangledTypeName();
-        name = own != nullptr && *own != '\0' ? own : "the integer type";
+        name = own != nullptr ? own : "";
+        // A UPC shared type's name ends in a blank ("int shared [4] ").
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (name.empty())
+            name = "the integer type";
     }
     const std::string text =
         shortest(value, precision) + " into " + name + " (" + bound(low) + " to " + bound(high - 1.0L) + ")";

@@ -337,6 +337,18 @@ TEST_P(NodeExpressionTest, EveryCNodeNamesItselfAsTheEvaluatorReadsIt)
         {{"m2(2)(3)", "m2[1][2]"}, {"o/i/b", "o.i.b"}, {"gr/cells(2)(1)/n/b(3)", "gr.cells[1][0].n.b[2]"}});
 }
 
+// An element of a table within a table takes one list of subscripts, the
+// outermost first.
+TEST_P(NodeExpressionTest, EveryCobolNodeNamesItselfAsTheEvaluatorReadsIt)
+{
+    expectEveryExpression("watch_cobol.prog", {"REC"},
+                          {{"REC/05 TAB(3)", "TAB OF REC(3)"},
+                           {"REC/05 TAB(3)/10 T2", "T2 OF TAB OF REC(3)"},
+                           {"REC/05 TAB(3)/10 SUB(2)", "SUB OF TAB OF REC(3, 2)"},
+                           {"REC/05 TAB(4)/10 SUB(1)/15 S2", "S2 OF SUB OF TAB OF REC(4, 1)"},
+                           {"REC/05 GRP/10 INNER/15 I1(2)", "I1 OF INNER OF GRP OF REC(2)"}});
+}
+
 INSTANTIATE_TEST_SUITE_P(AddressSizes, NodeExpressionTest, ::testing::Values(64u, 32u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "Bits" + std::to_string(info.param);

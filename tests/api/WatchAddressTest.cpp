@@ -5,8 +5,11 @@
 // bases, COBOL groups with tables in tables and Fortran derived types with
 // array components, at both address sizes, reached from the variable and
 // through pointers. A C++ object is walked twice, by the structure queries
-// and by the class queries, and every node answers the same by both.
+// and by the class queries, and every node answers the same by both. Every
+// leaf changed from text before its tree was read writes its own bytes
+// alone.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -350,6 +353,145 @@ TEST_P(NodeExpressionTest, EveryCobolNodeNamesItselfAsTheEvaluatorReadsIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, NodeExpressionTest, ::testing::Values(64u, 32u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "Bits" + std::to_string(info.param);
+                         });
+
+// Every leaf of every tree changed from text before any node of the tree
+// was read or shown, as a host that updates a node it has just opened does:
+// the bytes written lie within the node's place in the compilers' table.
+class NodeUpdateTest : public WatchAddressTest {
+protected:
+    void leaves(UpdateTreeNode* node, const std::string& path, bool byClass,
+                std::vector<std::pair<std::string, UpdateTreeNode*>>& out)
+    {
+        UBYTE4 count = 0;
+        BYTE4 first = 0;
+        UBYTE4 members = 0;
+        UBYTE4 bases = 0;
+        const LCC_Eval_Context_Info* context = nullptr;
+        TYPE_INDEX type{};
+        std::vector<std::pair<std::string, UpdateTreeNode*>> children;
+        if (DbgQueryArrayInfo(item_, node, &count, &first) == 0) {
+            for (UBYTE4 k = 1; k <= count; ++k) {
+                UpdateTreeNode* child = nullptr;
+                ASSERT_EQ(Dbg2QueryArrayElementInfo(item_, node, k, &child), 0) << path;
+                children.emplace_back(path + "(" + std::to_string(k) + ")", child);
+            }
+        } else if (byClass && DbgQueryClassInfo(item_, node, &members, &bases, &context, &type) == 0) {
+            for (UBYTE4 k = 1; k <= bases; ++k) {
+                UpdateTreeNode* child = nullptr;
+                UBYTE1* name = nullptr;
+                UBYTE4 flags = 0;
+                ASSERT_EQ(DbgQueryClassBaseClassInfo(item_, node, k, &child, &name, &flags), 0) << path;
+                children.emplace_back(path + ":" + std::to_string(k - 1), child);
+            }
+            for (UBYTE4 k = 1; k <= members; ++k) {
+                UpdateTreeNode* child = nullptr;
+                UBYTE1* name = nullptr;
+                ASSERT_EQ(DbgQueryClassDataMemInfo(item_, node, k, &child, &name), 0) << path;
+                children.emplace_back(path + "." + reinterpret_cast<const char*>(name), child);
+            }
+        } else if (DbgQueryStructInfo(item_, node, &count) == 0) {
+            unsigned base = 0;
+            for (UBYTE4 k = 1; k <= count; ++k) {
+                UpdateTreeNode* child = nullptr;
+                UBYTE1* name = nullptr;
+                ASSERT_EQ(Dbg2QueryStructElementInfo(item_, node, k, &child, &name), 0) << path;
+                const std::string n = name != nullptr ? reinterpret_cast<const char*>(name) : "";
+                const std::string step = n.empty()     ? ":" + std::to_string(base++)
+                                         : n[0] == '*' ? "*"
+                                                       : "." + withoutLevel(n);
+                children.emplace_back(path + step, child);
+            }
+        }
+        if (children.empty())
+            out.emplace_back(path, node);
+        for (const auto& [childPath, child] : children) {
+            nodes_.push_back(child);
+            leaves(child, childPath, byClass, out);
+        }
+    }
+
+    void expectEveryLeafWritesItself(const char* file, const std::string& language, bool classRoute)
+    {
+        load(file);
+        const std::map<std::string, Expected> rows = expectedRows(language, GetParam());
+        std::uint64_t low = ~std::uint64_t{0};
+        std::uint64_t high = 0;
+        for (const ProgramFile::Variable& v : program_.variables()) {
+            low = std::min(low, v.address);
+            high = std::max(high, v.address + v.size);
+            if (rows.count(v.name + "*") == 0)
+                for (std::uint64_t i = 0; i < v.size; ++i)
+                    host_->memory().storeBigEndian(v.address + i, (i * 37 + 11) & 0x7F, 1);
+        }
+        const auto length = static_cast<std::uint32_t>(high - low);
+        const std::vector<std::uint8_t> initial = host_->memory().bytes(low, length);
+        unsigned checked = 0;
+        for (const bool byClass : classRoute ? std::vector<bool>{false, true} : std::vector<bool>{false})
+            for (const auto& [path, row] : rows) {
+                if (path.find_first_of(".:(*") != std::string::npos)
+                    continue;
+                std::vector<std::pair<std::string, UpdateTreeNode*>> found;
+                leaves(root(path), path, byClass, found);
+                for (const auto& [leaf, node] : found) {
+                    const auto expected = rows.find(leaf);
+                    ASSERT_NE(expected, rows.end()) << leaf;
+                    const std::uint64_t start =
+                        program_.find(expected->second.variable)->address + expected->second.offset;
+                    // 1, or 2 where the node holds 1 already.
+                    bool changed = false;
+                    for (const char* typed : {"1", "2"}) {
+                        host_->memory().write(low, length, initial.data());
+                        std::string text = typed;
+                        EXPECT_EQ(DbgUpdateTreeValue(program_.context(), item_, node, 2,
+                                                     reinterpret_cast<UBYTE1*>(text.data())),
+                                  0)
+                            << leaf << " <- " << typed;
+                        const std::vector<std::uint8_t> now = host_->memory().bytes(low, length);
+                        for (std::uint32_t i = 0; i < length; ++i) {
+                            if (now[i] == initial[i])
+                                continue;
+                            changed = true;
+                            EXPECT_TRUE(low + i >= start && low + i < start + expected->second.size)
+                                << leaf << (byClass ? " (class route)" : "") << " <- " << typed << ": byte "
+                                << static_cast<std::int64_t>(low + i - start)
+                                << " from the node's start written, its size is " << expected->second.size;
+                        }
+                        if (changed)
+                            break;
+                    }
+                    EXPECT_TRUE(changed) << leaf;
+                    ++checked;
+                }
+            }
+        host_->memory().write(low, length, initial.data());
+        EXPECT_GT(checked, 20u);
+    }
+};
+
+TEST_P(NodeUpdateTest, EveryCLeafWritesItsOwnBytes)
+{
+    expectEveryLeafWritesItself("watch_c.prog", "c", false);
+}
+
+TEST_P(NodeUpdateTest, EveryCppLeafWritesItsOwnBytesByEitherRoute)
+{
+    expectEveryLeafWritesItself("watch_cpp.prog", "c++", true);
+}
+
+TEST_P(NodeUpdateTest, EveryCobolLeafWritesItsOwnBytes)
+{
+    expectEveryLeafWritesItself("watch_cobol.prog", "cobol", false);
+}
+
+TEST_P(NodeUpdateTest, EveryFortranLeafWritesItsOwnBytes)
+{
+    expectEveryLeafWritesItself("watch_fortran.prog", "fortran", false);
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, NodeUpdateTest, ::testing::Values(64u, 32u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "Bits" + std::to_string(info.param);
                          });

@@ -5,8 +5,11 @@
 // bases, COBOL groups with tables in tables and Fortran derived types with
 // array components, at both address sizes, reached from the variable and
 // through pointers. A C++ object is walked twice, by the structure queries
-// and by the class queries, and every node answers the same by both.
+// and by the class queries, and every node answers the same by both. Every
+// leaf changed from text before its tree was read writes its own bytes
+// alone.
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -121,12 +124,12 @@ protected:
         return a;
     }
 
-    // Every node below node by the queries a host takes for its kind: the
+    using Children = std::vector<std::pair<std::string, UpdateTreeNode*>>;
+
+    // The children of node by the queries a host takes for its kind: the
     // array queries for an array, the class queries for a class when
-    // byClass is set, else the structure queries. A node's own answer is
-    // asked for after its children's, as a host that opens a node before
-    // it shows it does.
-    void walk(UpdateTreeNode* node, const std::string& path, bool byClass, std::map<std::string, Answer>& out)
+    // byClass is set, else the structure queries; each with its path.
+    void children(UpdateTreeNode* node, const std::string& path, bool byClass, Children& out)
     {
         UBYTE4 count = 0;
         BYTE4 first = 0;
@@ -139,7 +142,7 @@ protected:
                 UpdateTreeNode* child = nullptr;
                 ASSERT_EQ(Dbg2QueryArrayElementInfo(item_, node, k, &child), 0) << path << " element " << k;
                 nodes_.push_back(child);
-                walk(child, path + "(" + std::to_string(k) + ")", byClass, out);
+                out.emplace_back(path + "(" + std::to_string(k) + ")", child);
             }
         } else if (byClass && DbgQueryClassInfo(item_, node, &members, &bases, &context, &type) == 0) {
             for (UBYTE4 k = 1; k <= bases; ++k) {
@@ -148,14 +151,14 @@ protected:
                 UBYTE4 flags = 0;
                 ASSERT_EQ(DbgQueryClassBaseClassInfo(item_, node, k, &child, &name, &flags), 0) << path;
                 nodes_.push_back(child);
-                walk(child, path + ":" + std::to_string(k - 1), byClass, out);
+                out.emplace_back(path + ":" + std::to_string(k - 1), child);
             }
             for (UBYTE4 k = 1; k <= members; ++k) {
                 UpdateTreeNode* child = nullptr;
                 UBYTE1* name = nullptr;
                 ASSERT_EQ(DbgQueryClassDataMemInfo(item_, node, k, &child, &name), 0) << path;
                 nodes_.push_back(child);
-                walk(child, path + "." + reinterpret_cast<const char*>(name), byClass, out);
+                out.emplace_back(path + "." + reinterpret_cast<const char*>(name), child);
             }
         } else if (DbgQueryStructInfo(item_, node, &count) == 0) {
             unsigned base = 0;
@@ -168,9 +171,20 @@ protected:
                 const std::string step = n.empty()     ? ":" + std::to_string(base++)
                                          : n[0] == '*' ? "*"
                                                        : "." + withoutLevel(n);
-                walk(child, path + step, byClass, out);
+                out.emplace_back(path + step, child);
             }
         }
+    }
+
+    // Every node below node (see children). A node's own answer is asked
+    // for after its children's, as a host that opens a node before it
+    // shows it does.
+    void walk(UpdateTreeNode* node, const std::string& path, bool byClass, std::map<std::string, Answer>& out)
+    {
+        Children below;
+        children(node, path, byClass, below);
+        for (const auto& [childPath, child] : below)
+            walk(child, childPath, byClass, out);
         out[path] = answer(node);
     }
 
@@ -219,6 +233,76 @@ protected:
         }
         for (const auto& [path, answer] : walked)
             EXPECT_TRUE(rows.count(path) == 1) << path << " is not in the compilers' table";
+    }
+
+    void leaves(UpdateTreeNode* node, const std::string& path, bool byClass, Children& out)
+    {
+        Children below;
+        children(node, path, byClass, below);
+        if (below.empty())
+            out.emplace_back(path, node);
+        for (const auto& [childPath, child] : below)
+            leaves(child, childPath, byClass, out);
+    }
+
+    // Every leaf of every tree of the loaded program changed from text
+    // before any node of its tree was read or shown, as a host that updates
+    // a node it has just opened does: the bytes written lie within the
+    // node's place in the compilers' table.
+    void expectEveryLeafWritesItself(const std::string& language, bool classRoute)
+    {
+        const std::map<std::string, Expected> rows = expectedRows(language, GetParam());
+        std::uint64_t low = ~std::uint64_t{0};
+        std::uint64_t high = 0;
+        for (const ProgramFile::Variable& v : program_.variables()) {
+            low = std::min(low, v.address);
+            high = std::max(high, v.address + v.size);
+            if (rows.count(v.name + "*") == 0)
+                for (std::uint64_t i = 0; i < v.size; ++i)
+                    host_->memory().storeBigEndian(v.address + i, (i * 37 + 11) & 0x7F, 1);
+        }
+        const auto length = static_cast<std::uint32_t>(high - low);
+        const std::vector<std::uint8_t> initial = host_->memory().bytes(low, length);
+        unsigned checked = 0;
+        for (const bool byClass : classRoute ? std::vector<bool>{false, true} : std::vector<bool>{false})
+            for (const auto& [path, row] : rows) {
+                if (path.find_first_of(".:(*") != std::string::npos)
+                    continue;
+                Children found;
+                leaves(root(path), path, byClass, found);
+                for (const auto& [leaf, node] : found) {
+                    const auto expected = rows.find(leaf);
+                    ASSERT_NE(expected, rows.end()) << leaf;
+                    const std::uint64_t start =
+                        program_.find(expected->second.variable)->address + expected->second.offset;
+                    // 1, or 2 where the node holds 1 already.
+                    bool changed = false;
+                    for (const char* typed : {"1", "2"}) {
+                        host_->memory().write(low, length, initial.data());
+                        std::string text = typed;
+                        EXPECT_EQ(DbgUpdateTreeValue(program_.context(), item_, node, 2,
+                                                     reinterpret_cast<UBYTE1*>(text.data())),
+                                  0)
+                            << leaf << " <- " << typed;
+                        const std::vector<std::uint8_t> now = host_->memory().bytes(low, length);
+                        for (std::uint32_t i = 0; i < length; ++i) {
+                            if (now[i] == initial[i])
+                                continue;
+                            changed = true;
+                            EXPECT_TRUE(low + i >= start && low + i < start + expected->second.size)
+                                << leaf << (byClass ? " (class route)" : "") << " <- " << typed << ": byte "
+                                << static_cast<std::int64_t>(low + i - start)
+                                << " from the node's start written, its size is " << expected->second.size;
+                        }
+                        if (changed)
+                            break;
+                    }
+                    EXPECT_TRUE(changed) << leaf;
+                    ++checked;
+                }
+            }
+        host_->memory().write(low, length, initial.data());
+        EXPECT_GT(checked, 20u);
     }
 };
 
@@ -337,6 +421,18 @@ TEST_P(NodeExpressionTest, EveryCNodeNamesItselfAsTheEvaluatorReadsIt)
         {{"m2(2)(3)", "m2[1][2]"}, {"o/i/b", "o.i.b"}, {"gr/cells(2)(1)/n/b(3)", "gr.cells[1][0].n.b[2]"}});
 }
 
+// An element of a table within a table takes one list of subscripts, the
+// outermost first.
+TEST_P(NodeExpressionTest, EveryCobolNodeNamesItselfAsTheEvaluatorReadsIt)
+{
+    expectEveryExpression("watch_cobol.prog", {"REC"},
+                          {{"REC/05 TAB(3)", "TAB OF REC(3)"},
+                           {"REC/05 TAB(3)/10 T2", "T2 OF TAB OF REC(3)"},
+                           {"REC/05 TAB(3)/10 SUB(2)", "SUB OF TAB OF REC(3, 2)"},
+                           {"REC/05 TAB(4)/10 SUB(1)/15 S2", "S2 OF SUB OF TAB OF REC(4, 1)"},
+                           {"REC/05 GRP/10 INNER/15 I1(2)", "I1 OF INNER OF GRP OF REC(2)"}});
+}
+
 INSTANTIATE_TEST_SUITE_P(AddressSizes, NodeExpressionTest, ::testing::Values(64u, 32u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "Bits" + std::to_string(info.param);
@@ -345,21 +441,25 @@ INSTANTIATE_TEST_SUITE_P(AddressSizes, NodeExpressionTest, ::testing::Values(64u
 TEST_P(WatchAddressTest, EveryCNodeIsWhereGccPutsIt)
 {
     expectEveryNode("watch_c.prog", "c", false);
+    expectEveryLeafWritesItself("c", false);
 }
 
 TEST_P(WatchAddressTest, EveryCppNodeIsWhereGppPutsItByEitherRoute)
 {
     expectEveryNode("watch_cpp.prog", "c++", true);
+    expectEveryLeafWritesItself("c++", true);
 }
 
 TEST_P(WatchAddressTest, EveryCobolNodeIsWhereGnuCobolPutsIt)
 {
     expectEveryNode("watch_cobol.prog", "cobol", false);
+    expectEveryLeafWritesItself("cobol", false);
 }
 
 TEST_P(WatchAddressTest, EveryFortranNodeIsWhereGfortranPutsIt)
 {
     expectEveryNode("watch_fortran.prog", "fortran", false);
+    expectEveryLeafWritesItself("fortran", false);
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, WatchAddressTest, ::testing::Values(64u, 32u),

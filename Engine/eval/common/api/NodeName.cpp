@@ -95,6 +95,11 @@ std::string expression(const UpdateTreeNode& node)
         const bool cobol = isCobol(node);
         const std::string::size_type open = member.rfind(cobol ? '(' : '[');
         const std::string subscript = open == std::string::npos ? std::string() : member.substr(open);
+        // An element of a COBOL table within a table takes one list of
+        // subscripts, the outermost first: TB(1) then K3(2) is
+        // K3 OF TB OF REC(1, 2), which the evaluator reads back.
+        if (cobol && p.back() == ')' && subscript.size() > 1)
+            return p.substr(0, p.size() - 1) + ", " + subscript.substr(1);
         if (cobol || p.back() == ']' || isSimpleName(p.c_str()))
             return p + subscript;
         return "(" + p + ")" + subscript;

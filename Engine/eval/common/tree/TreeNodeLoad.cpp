@@ -31,8 +31,15 @@ DebuggeeLocation TreeNode::debuggeeAddress() const
 {
     if (location_.kind() == DebuggeeLocation::none && parent_ != nullptr && (flags_ & flagStaticMember) == 0) {
         DebuggeeLocation where = parent_->debuggeeAddress();
-        if (where.kind() != DebuggeeLocation::none)
+        if ((flags_ & flagBaseClass) != 0 && where.kind() == DebuggeeLocation::debuggeeMemory && where.isValid()) {
+            // A base part not loaded yet: its offset is not known before
+            // it is located in its object.
+            const TypeItem none;
+            where = DebuggeeLocation(
+                baseClassLocation(where.address(), secondType_ ? *secondType_ : none, parent_->typeOfDataItem()));
+        } else if (where.kind() != DebuggeeLocation::none) {
             where.increment(offset_);
+        }
         location_ = where;
     }
     return location_;

@@ -351,7 +351,10 @@ protected:
                 UBYTE1* childName = nullptr;
                 ASSERT_EQ(Dbg2QueryStructElementInfo(item_, node, k, &child, &childName), 0) << path;
                 nodes_.push_back(child);
-                children.emplace_back(child, path + "/" + reinterpret_cast<const char*>(childName));
+                // A C++ base part has no name: it is :0, :1... in its
+                // object's list.
+                const std::string step = reinterpret_cast<const char*>(childName);
+                children.emplace_back(child, path + "/" + (step.empty() ? ":" + std::to_string(k - 1) : step));
             }
         }
         // An array is shown as its elements (a character array's own form
@@ -387,6 +390,9 @@ protected:
         std::map<std::string, std::string> byPath;
         for (const Named& n : named) {
             byPath[n.path] = n.expression;
+            // A C++ base part is named by its object's expression.
+            if (n.path.compare(n.path.rfind('/') + 1, 1, ":") == 0)
+                continue;
             // A row of a Fortran array of several dimensions (m[2] of
             // m(2, 3)) is named by its subscript, which the evaluator does
             // not take alone: it says so.
@@ -419,6 +425,23 @@ TEST_P(NodeExpressionTest, EveryCNodeNamesItselfAsTheEvaluatorReadsIt)
     expectEveryExpression(
         "watch_c.prog", {"o", "m2", "cube", "gr", "bt"},
         {{"m2(2)(3)", "m2[1][2]"}, {"o/i/b", "o.i.b"}, {"gr/cells(2)(1)/n/b(3)", "gr.cells[1][0].n.b[2]"}});
+}
+
+// A member of a base part is named through the class of the outermost base
+// part it lies in: both has two a parts, and bo.x would be ambiguous.
+TEST_P(NodeExpressionTest, EveryCppNodeNamesItselfAsTheEvaluatorReadsIt)
+{
+    expectEveryExpression("watch_cpp.prog", {"gobj", "dd", "bo", "wbo", "ho"},
+                          {{"gobj/:0/b1", "gobj.B2::b1"},
+                           {"gobj/:1/a2", "gobj.A::a2"},
+                           {"gobj/g1", "gobj.g1"},
+                           {"bo/:0/:0/x", "bo.left::x"},
+                           {"bo/:1/:0/x", "bo.right::x"},
+                           {"bo/:1/r", "bo.right::r"},
+                           {"dd/:0/:1/y", "dd.c::y"},
+                           {"dd/inner/:1/y", "dd.inner.b::y"},
+                           {"ho/gs(2)/:1/a1", "ho.gs[1].A::a1"},
+                           {"ho/inb/:0/:0/x", "ho.inb.left::x"}});
 }
 
 // An element of a table within a table takes one list of subscripts, the

@@ -3,6 +3,7 @@
 // base-class paths, the global qualifier, template-ids and return types.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -108,9 +109,7 @@ TEST_F(NameLookupTest, BasesAreSearchedInOrderWithOneChainLinkPerClass)
     };
     const Case cases[] = {
         {"own", stores({d})},
-        // In two direct bases: the first of the class's base list wins, and
-        // the model keeps that list in the reverse of the declared order.
-        {"x", stores({d, b})},
+        {"onlyA", stores({d, a})},
         {"y", stores({d, b})},
         {"deep", stores({d, mid, top})},
     };
@@ -122,6 +121,23 @@ TEST_F(NameLookupTest, BasesAreSearchedInOrderWithOneChainLinkPerClass)
         EXPECT_EQ(found->declaration->store, c.chain.back());
     }
     EXPECT_EQ(find("none", store), nullptr);
+    // A member of one name in two bases, or of one base class reached
+    // through two bases, names no one member: it is ambiguous, as a C++
+    // compiler says, and the user qualifies it.
+    const TYPE_INDEX left = makeClass("Left", {{top, 0, 0}}, {});
+    const TYPE_INDEX right = makeClass("Right", {{top, 0, 0}}, {});
+    const TYPE_INDEX both = makeClass("Both", {{left, 0, 0}, {right, 4, 0}}, {});
+    for (const auto& [name, where] :
+         std::vector<std::pair<const char*, EE_DeclarationStore*>>{{"x", store}, {"deep", classStore(both)}}) {
+        SCOPED_TRACE(name);
+        unsigned code = 0;
+        try {
+            find(name, where);
+        } catch (const EE_ParseException& e) {
+            code = e.code;
+        }
+        EXPECT_EQ(code, unsigned(EE_ParseException::AmbiguousSymbol));
+    }
     // Types only: found in a base without a chain.
     EXPECT_EQ(find("x", store, 1), nullptr);
     EXPECT_EQ(

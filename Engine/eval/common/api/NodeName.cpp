@@ -63,6 +63,29 @@ std::string withoutLevel(const std::string& member)
     return name == std::string::npos ? member : member.substr(name);
 }
 
+// A member of a C++ base part is named through the class of the outermost
+// base part it lies in (hv.Q::b): two bases may each have a member of its
+// name, and the name alone would be ambiguous. Empty where the member lies
+// in no base part, or where that class's name is not one identifier.
+std::string baseQualifier(const UpdateTreeNode& member)
+{
+    const TreeNode* outermost = nullptr;
+    for (const TreeNode* part = member.parent(); part != nullptr && (part->flags() & TreeNode::flagBaseClass) != 0;
+         part = part->parent())
+        outermost = part;
+    if (outermost == nullptr)
+        return std::string();
+    const char* name = outermost->dataType().shortTypeName();
+    if (name == nullptr || *name == '\0')
+        return std::string();
+    for (const char* c = name; *c != '\0'; ++c) {
+        const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || *c == '_';
+        if (!letter && (c == name || *c < '0' || *c > '9'))
+            return std::string();
+    }
+    return std::string(name) + "::";
+}
+
 std::string expression(const UpdateTreeNode& node)
 {
     const std::string member = text(node.memberName());
@@ -82,7 +105,8 @@ std::string expression(const UpdateTreeNode& node)
             return p;
         if (isCobol(node))
             return withoutLevel(member) + " OF " + p;
-        return isSimpleName(p.c_str()) ? p + "." + member : "(" + p + ")." + member;
+        const std::string qualified = baseQualifier(node) + member;
+        return isSimpleName(p.c_str()) ? p + "." + qualified : "(" + p + ")." + qualified;
     }
     if (rep == repArray) {
         if (isFortran(node)) {

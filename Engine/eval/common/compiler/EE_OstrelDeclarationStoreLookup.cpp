@@ -12,6 +12,7 @@
 #include "compiler/ServicesRefusal.h"
 #include "frontend/EE_BaseMemberName.h"
 #include "frontend/EE_Name.h"
+#include "frontend/EE_ParseException.h"
 #include "frontend/EE_String.h"
 #include "types/TypeDepthGuard.h"
 
@@ -91,12 +92,28 @@ EE_BaseMemberName* EE_OstrelDeclarationStore::searchBases(const char* text, int 
     // A class whose base-class record names the class itself (or one
     // below it) would be searched without end.
     const TypeDepthGuard depth(__PRETTY_FUNCTION__, __LINE__);
+    // Every base is searched: a member that two bases give (two members of
+    // one name, or one member of a base class reached twice) names no one
+    // member, and the user qualifies it (hv.Q::b). One type, one static
+    // member or one enumerator reached twice is that one entity.
+    EE_BaseMemberName* first = nullptr;
     for (BaseListIterator bases(typeClassInfo(scopeType(scope)), services.storageArena()); !bases.atEnd();
          bases.advance()) {
-        if (EE_Name* found = baseStore(bases.base()).qualifiedScopeLookup(text, typeOnly))
-            return &present(found->asBaseMemberName());
+        EE_Name* found = baseStore(bases.base()).qualifiedScopeLookup(text, typeOnly);
+        if (found == nullptr)
+            continue;
+        EE_BaseMemberName& member = present(found->asBaseMemberName());
+        if (first == nullptr) {
+            first = &member;
+            continue;
+        }
+        const EE_Declaration* a = first->declaration;
+        const EE_Declaration* b = member.declaration;
+        const bool oneEntity = a == b && a != nullptr && (a->isType() || a->isStaticMember() || a->isConstant());
+        if (typeOnly == 0 && !oneEntity)
+            throw EE_ParseException(EE_ParseException::AmbiguousSymbol, services.arenaText(EE_String(text)));
     }
-    return nullptr;
+    return first;
 }
 
 EE_Name* EE_OstrelDeclarationStore::searchOutward(const char* text, StoreLookup inScope, StoreLookup inOwner,

@@ -25,11 +25,14 @@ function(norvexa_test_folder label)
     return()
   endif()
   # clang 14's LeakSanitizer stops with a fault of its own when it scans the
-  # dynamic thread-local blocks the compiler tests leave behind (a block of a
-  # library loaded and unloaded by name): those programs scan no thread-local
-  # storage, which can only make it report more, never less.
+  # dynamic thread-local blocks the compiler tests and the replays of the
+  # fuzz seeds leave behind (a block of a library loaded and unloaded by
+  # name; whether it trips depends on where the loader puts the blocks):
+  # those programs scan no thread-local storage, which can only make it
+  # report more, never less.
   set(lsan_tls "LSAN_OPTIONS=reset:")
-  if(label STREQUAL "compiler" AND NORVEXA_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  if((label STREQUAL "compiler" OR label STREQUAL "fuzz") AND NORVEXA_SANITIZE
+     AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     set(lsan_tls "LSAN_OPTIONS=set:use_tls=0")
   endif()
   gtest_discover_tests(test_${label}

@@ -138,6 +138,17 @@ TEST_F(NameLookupTest, BasesAreSearchedInOrderWithOneChainLinkPerClass)
         }
         EXPECT_EQ(code, unsigned(EE_ParseException::AmbiguousSymbol));
     }
+    // A static member reached through two bases is one member.
+    HostRecordStore::Member shared = intMember("shared");
+    shared.isStatic = true;
+    shared.storageName = "Holder::shared";
+    const TYPE_INDEX holder = makeClass("Holder", {}, {shared, intMember("each")});
+    const TYPE_INDEX one = makeClass("One", {{holder, 0, 0}}, {});
+    const TYPE_INDEX two = makeClass("Two", {{holder, 0, 0}}, {});
+    const TYPE_INDEX pair = makeClass("Pair", {{one, 0, 0}, {two, 4, 0}}, {});
+    EE_Name* found = find("shared", classStore(pair));
+    ASSERT_NE(found, nullptr);
+    EXPECT_TRUE(found->declaration->isStaticMember());
     // Types only: found in a base without a chain.
     EXPECT_EQ(find("x", store, 1), nullptr);
     EXPECT_EQ(

@@ -85,6 +85,24 @@ EE_Name* EE_OstrelDeclarationStore::qualifiedScopeLookup(const char* text, int t
     return inBase;
 }
 
+namespace {
+
+// Whether two declarations a lookup found through two bases are one type,
+// one static member or one enumerator of one class (each lookup makes a
+// declaration of its own).
+bool oneSharedEntity(const EE_Declaration* a, const EE_Declaration* b)
+{
+    const auto* x = dynamic_cast<const EE_OstrelDeclaration*>(a);
+    const auto* y = dynamic_cast<const EE_OstrelDeclaration*>(b);
+    if (x == nullptr || y == nullptr)
+        return false;
+    if (x->type() != nullptr)
+        return x->type() == y->type();
+    return x->symbol() != nullptr && x->symbol() == y->symbol() && (x->isStaticMember() || x->isConstant());
+}
+
+} // namespace
+
 EE_BaseMemberName* EE_OstrelDeclarationStore::searchBases(const char* text, int typeOnly)
 {
     if (!isClassStore())
@@ -107,10 +125,7 @@ EE_BaseMemberName* EE_OstrelDeclarationStore::searchBases(const char* text, int 
             first = &member;
             continue;
         }
-        const EE_Declaration* a = first->declaration;
-        const EE_Declaration* b = member.declaration;
-        const bool oneEntity = a == b && a != nullptr && (a->isType() || a->isStaticMember() || a->isConstant());
-        if (typeOnly == 0 && !oneEntity)
+        if (typeOnly == 0 && !oneSharedEntity(first->declaration, member.declaration))
             throw EE_ParseException(EE_ParseException::AmbiguousSymbol, services.arenaText(EE_String(text)));
     }
     return first;

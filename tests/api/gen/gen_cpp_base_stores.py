@@ -36,7 +36,9 @@ from gen_c_answers import answer_rows, answers_at_both_sizes, saving_program, wr
 
 DECLARATIONS = [
     "int g = 5;",
-    # The shape: E keeps e1 in C's tail padding.
+    # A derived member in its base's tail padding: C is 8 bytes, a at 0 and c
+    # at 4, and E keeps e1 at 6, inside C's 8; a store into E's C part
+    # writes bytes 0 to 5 and leaves e1 alone.
     "class A { public: int a; };",
     "class C : public A { public: short c; };",
     "class E : public C { public: char e1; } e = {{{1}, 2}, 3};",

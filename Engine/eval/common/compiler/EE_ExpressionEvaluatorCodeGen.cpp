@@ -454,6 +454,14 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
             evaluate(operand, LoadValue, 0);
             services.pop();
         }
+        // A part of an item is as long as its reference modification says
+        // when it runs: read (and its range checked) as the part's value is,
+        // then measured.
+        if (services.isCobol() && evaluator::isReferenceModification(operand)) {
+            evaluate(operand, LoadValue, 0);
+            services.lengthOfValue();
+            return;
+        }
         if (services.isCobol()) {
             const EE_String name = evaluator::withoutParentheses(operand).signature(1);
             services.loadLengthOf(present(operand.typeDescriptor), name.data());

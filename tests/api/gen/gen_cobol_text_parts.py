@@ -108,6 +108,11 @@ EXTRA = [
     "01 NJ PIC N(4) JUSTIFIED RIGHT.",
     "01 NREC.",
     "05 NT PIC N(2) OCCURS 2 VALUE N'de'.",
+    "01 OREC.",
+    "05 G3 OCCURS 2.",
+    "10 G3A PIC X(2) OCCURS 2.",
+    "10 G3B PIC 9.",
+    "05 TA PIC 9 VALUE 2.",
 ]
 
 LAYOUT = [(kind, length) for _, _, _, kind, length in RECORD if kind is not None]

@@ -8,6 +8,8 @@
 // by every category of sender. Then the national forms GnuCOBOL does not
 // hold as the mainframe does, and the parts refused.
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -78,6 +80,61 @@ TEST_P(CobolTextParts, LengthOfAPartOutOfRangeIsRefused)
         SCOPED_TRACE(text);
         restore();
         expectRefusedUnchanged(text, 10000, "The reference modification is out of range.", false);
+    }
+}
+
+// ADDRESS OF a table element, an element of a table within a table, an
+// occurrence of a group and an item of the record answers the place each
+// lies at, and answers it on every evaluation after one validation.
+TEST_P(CobolTextParts, AddressOfSubscriptedItemsAnswersEveryEvaluation)
+{
+    const ProgramFile::Variable* table = program.find("OREC");
+    ASSERT_NE(table, nullptr);
+    const struct {
+        const char* text;
+        std::uint64_t address;
+    } cases[] = {
+        {"ADDRESS OF T(2)", program.find("T")->address + 3},
+        {"ADDRESS OF T(1)", program.find("T")->address},
+        {"ADDRESS OF U(NM)", program.find("U")->address + 4},
+        {"ADDRESS OF G3(2)", table->address + 5},
+        {"ADDRESS OF G3(TA)", table->address + 5},
+        {"ADDRESS OF G3A(2, 2)", table->address + 7},
+        {"ADDRESS OF G3B(1)", table->address + 4},
+        {"ADDRESS OF NT(2)", program.find("NT")->address + 4},
+        {"ADDRESS OF X1", program.find("X1")->address},
+        {"ADDRESS OF G1", program.find("G1")->address},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = c.text;
+        ExpressionRepresentation* rep = nullptr;
+        ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(text.data()), program.context(),
+                            cobolrecord::cobolLanguage, 0, &rep),
+                  0);
+        StackItem* typeResult = nullptr;
+        ASSERT_EQ(dbg.validate(rep, program.context(), &typeResult), 0);
+        const unsigned width = GetParam() / 4;
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "H'%0*llX'", static_cast<int>(width),
+                      static_cast<unsigned long long>(c.address));
+        for (int round = 0; round < 3; ++round) {
+            StackItem* result = nullptr;
+            UBYTE1* name = nullptr;
+            ASSERT_EQ(dbg.evaluate(rep, program.context(), &result, &name), 0) << "evaluation " << round + 1;
+            UpdateTreeNode* node = nullptr;
+            ASSERT_EQ(dbg.rootNode(result, &node), 0);
+            UBYTE1* shown = nullptr;
+            EXPECT_EQ(dbg.format(node, 0, result, &shown, 256), 0);
+            EXPECT_EQ(shown != nullptr ? reinterpret_cast<const char*>(shown) : "", std::string(expected));
+            if (dbg.freeNode != nullptr)
+                dbg.freeNode(node);
+            if (dbg.freeResult != nullptr)
+                dbg.freeResult(result);
+        }
+        if (dbg.freeTypeResult != nullptr)
+            dbg.freeTypeResult(typeResult);
+        dbg.freeRep(rep);
     }
 }
 

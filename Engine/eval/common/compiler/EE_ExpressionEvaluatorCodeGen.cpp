@@ -423,6 +423,12 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
             return;
         }
         evaluate(operand, LoadAddress, 0);
+        // A COBOL table element's or part's address is reached from its
+        // table's or item's: it takes the type the analysis gave it (a
+        // pointer to the element or part), as a named item's has, so that
+        // its result is the type validated.
+        if (services.isCobol() && evaluator::withoutParentheses(operand).asNameExpression() == nullptr)
+            services.retypeAddress(present(node.typeDescriptor));
         return;
     }
     case UE::Indirection: {

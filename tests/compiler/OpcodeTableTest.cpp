@@ -167,7 +167,8 @@ const std::vector<Opcode> cobol = {O::genAdd,
                                    O::genLoadFigConstant,
                                    O::genConvertRefMod,
                                    O::genCheckSubscript,
-                                   O::genConvertResult};
+                                   O::genConvertResult,
+                                   O::genLengthOfValue};
 const std::vector<Opcode> cpp = {O::genLoadThis,         O::genLoadBaseAddress, O::genLoadMemberSym,
                                  O::genLoadMemberOffset, O::genPointerAdd,      O::genStore};
 const std::vector<Opcode> fortran = {O::genRankIndex, O::genLoadIndirectRank, O::genSubtract, O::genStore};
@@ -608,11 +609,26 @@ protected:
 
 TEST_F(CobolStackEffects, DecimalsTablesAndReferenceModification)
 {
-    stepThrough({"COMPUTE X = A + B", "COMPUTE X = A - B", "COMPUTE X = A * B", "COMPUTE X = A / B",
-                 "COMPUTE X = A ** 2", "COMPUTE X = -A", "MOVE 12.5 TO X", "COMPUTE X = TAB(3) - FLD",
-                 "COMPUTE X = TAB OF GRP(2) * 2", "MOVE 5 TO TAB(2)", "MOVE S(2:3) TO T", "MOVE S(4:) TO T",
-                 "MOVE 'XY' TO S(3:2)", "MOVE 'XY' TO S(5:)", "MOVE SPACES TO T", "MOVE ZERO TO X", "A > B",
-                 "A = 123.45", "TAB(2)"});
+    stepThrough({"COMPUTE X = A + B",
+                 "COMPUTE X = A - B",
+                 "COMPUTE X = A * B",
+                 "COMPUTE X = A / B",
+                 "COMPUTE X = A ** 2",
+                 "COMPUTE X = -A",
+                 "MOVE 12.5 TO X",
+                 "COMPUTE X = TAB(3) - FLD",
+                 "COMPUTE X = TAB OF GRP(2) * 2",
+                 "MOVE 5 TO TAB(2)",
+                 "MOVE S(2:3) TO T",
+                 "MOVE S(4:) TO T",
+                 "MOVE 'XY' TO S(3:2)",
+                 "MOVE 'XY' TO S(5:)",
+                 "MOVE SPACES TO T",
+                 "MOVE ZERO TO X",
+                 "A > B",
+                 "A = 123.45",
+                 "TAB(2)",
+                 "LENGTH OF S(2:3)"});
     expectChecked(cobol);
 }
 

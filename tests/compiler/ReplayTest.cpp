@@ -171,6 +171,7 @@ TEST_F(Replay, EveryOpcodeReachesItsOwnHandler)
         [&](auto& s) { s.genConvertResult(&intType); },
         [&](auto& s) { s.genLoadLength(text, 2, &intType); },
         [](auto& s) { s.genDiscardValue(); },
+        [](auto& s) { s.genLengthOfValue(); },
     };
     ASSERT_EQ(writers.size(), operandlayout::lastOpcode);
     // Without an expression representation every handler, having checked its

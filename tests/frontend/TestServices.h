@@ -326,6 +326,7 @@ public:
     void pop() const override { record("pop"); }
     void functionCall(unsigned long, bool) const override { record("functionCall"); }
     void discardValue() const override { record("discardValue"); }
+    void lengthOfValue() const override { record("lengthOfValue"); }
     void callCOBOLProgram(ArgMode*, unsigned int) const override { record("callCOBOLProgram"); }
     // Labels belong to the byte code, which these services do not keep.
     EE_Label& createLabel() const override;

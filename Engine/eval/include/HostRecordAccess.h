@@ -505,39 +505,43 @@ inline UBYTE1 symbolEntryLevel(const _SYMBOL_ENTRY& s)
     }
 }
 
-// The entry found for an SQL host-variable expression, read as an SQL host
-// variable whatever its storage code.
+// Code 89: an SQL host variable's fields; 0 for every other code, whose
+// record need not reach that far.
+inline bool isSqlHostVariableEntry(const _SYMBOL_ENTRY& s)
+{
+    return s.kind == SE_SQL_HOST_VARIABLE;
+}
 inline UBYTE4 sqlVariableType(const _SYMBOL_ENTRY& s)
 {
-    return s.sqlhostvariable.sqlType;
+    return isSqlHostVariableEntry(s) ? s.sqlhostvariable.sqlType : 0;
 }
 inline UBYTE4 sqlVariableLength(const _SYMBOL_ENTRY& s)
 {
-    return s.sqlhostvariable.length;
+    return isSqlHostVariableEntry(s) ? s.sqlhostvariable.length : 0;
 }
 inline UBYTE4 sqlVariableMaxLength(const _SYMBOL_ENTRY& s)
 {
-    return s.sqlhostvariable.maxLength;
+    return isSqlHostVariableEntry(s) ? s.sqlhostvariable.maxLength : 0;
 }
 inline UBYTE4 sqlVariableAddressLow(const _SYMBOL_ENTRY& s)
 {
-    return s.sqlhostvariable.addressLow;
+    return isSqlHostVariableEntry(s) ? s.sqlhostvariable.addressLow : 0;
 }
 inline UBYTE4 sqlVariableAddressHigh(const _SYMBOL_ENTRY& s)
 {
-    return s.sqlhostvariable.addressHigh;
+    return isSqlHostVariableEntry(s) ? s.sqlhostvariable.addressHigh : 0;
 }
 inline UBYTE4 sqlVariableAddressWidth(const _SYMBOL_ENTRY& s)
 {
-    return s.sqlhostvariable.addressWidth;
+    return isSqlHostVariableEntry(s) ? s.sqlhostvariable.addressWidth : 0;
 }
 inline UBYTE4 sqlVariableElementCount(const _SYMBOL_ENTRY& s)
 {
-    return s.sqlhostvariable.elementCount;
+    return isSqlHostVariableEntry(s) ? s.sqlhostvariable.elementCount : 0;
 }
 inline UBYTE2 sqlVariableCcsid(const _SYMBOL_ENTRY& s)
 {
-    return s.sqlhostvariable.ccsid;
+    return isSqlHostVariableEntry(s) ? s.sqlhostvariable.ccsid : 0;
 }
 
 // Code 10: the qualifying parent entry.

@@ -55,10 +55,9 @@ enum SE_StorageCode NORVEXA_ENUM_BASE(UBYTE4){
     SE_DWARF_LOCATION = 40,
     SE_TYPED41 = 41,
     SE_COMMON_MEMBER = 43,
-    // An SQL host variable. The code is this project's own: the evaluator
-    // reads the entry found for an SQL host-variable expression as this
-    // record whatever its code; the simulated host marks it with the kind of
-    // the type entry validation makes from it.
+    // An SQL host variable. The code is this project's own (the kind of the
+    // type entry validation makes from it): an SQL host-variable expression
+    // must name an entry of this code; any other entry is refused unread.
     SE_SQL_HOST_VARIABLE = 89,
     SE_BUILTIN_PROCEDURE = 16384,
     SE_CONDITION_NAME = 16385,

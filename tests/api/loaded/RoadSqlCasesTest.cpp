@@ -1,6 +1,9 @@
 // End-to-end cases of SQL host variables: typed from the host's symbol
-// entry without a build, formatted by their SQL type, and an unknown one.
+// entry without a build, formatted by their SQL type, an unknown one, and
+// names of the program that are no host variables.
 
+#include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -42,12 +45,55 @@ void decimalShown(RoadRun& r)
     EXPECT_EQ(std::vector<UBYTE2>(reps, reps + count), (std::vector<UBYTE2>{2, 1}));
 }
 
+// Beside :AMOUNT, names of every other kind: a C int and a structure in
+// section 1, an automatic int, a COBOL group with a member (a qualified-name
+// entry). The bytes of each entry past its own record hold a pattern, as the
+// bytes after a shorter record would: a host variable's fields read from
+// them would make a type of 0xA5A5A5A5 with as many elements.
+void otherNames(RoadProgram& p)
+{
+    sqlProgram(p);
+    auto poisonPast = [](_SYMBOL_ENTRY& e, std::size_t recordSize) {
+        unsigned char* bytes = reinterpret_cast<unsigned char*>(&e);
+        if (recordSize < sizeof e)
+            std::memset(bytes + recordSize, 0xA5, sizeof e - recordSize);
+    };
+    HostRecordStore& records = p.records();
+    const TYPE_INDEX integer = records.integerType(32, false);
+    poisonPast(p.variable("n", integer, 0x10), sizeof(SEstatic));
+    poisonPast(p.automatic("k", integer, 8), sizeof(SEautomatic));
+    HostRecordStore::StructSpec pair;
+    pair.byteSize = 8;
+    pair.members = {{"x", integer}, {"y", integer}};
+    pair.offsets = {0, 4};
+    poisonPast(p.variable("pt", records.structType(pair), 0x20), sizeof(SEstatic));
+    const TYPE_INDEX text = records.charstringType(4);
+    HostRecordStore::StructSpec group;
+    group.byteSize = 4;
+    group.members = {{"FLD", text}};
+    group.offsets = {0};
+    _SYMBOL_ENTRY& grp = p.variable("GRP", records.structType(group), 0x40, 1);
+    poisonPast(grp, sizeof(SEstatic));
+    poisonPast(p.member("FLD", grp, 5), sizeof(SEqualified));
+}
+
 const RoadCase sqlCases[] = {
     {"a decimal host variable", RoadLanguage::sql, sqlProgram, ":AMOUNT", 0, -1, nullptr, 0, ":AMOUNT", decimalShown},
     {"a decimal host variable, representation released first", RoadLanguage::sql, sqlProgram, ":AMOUNT", 0, -1, nullptr,
      0, ":AMOUNT", decimalShown, RoadCleanup::representationFirst},
     {"an unknown host variable", RoadLanguage::sql, sqlProgram, ":NOSUCH", 10000, -1, nullptr, RoadCase::noEvaluation,
      nullptr, nullptr},
+    // Names of the program that are no host variables are refused before any
+    // field of a host variable is read from their entries.
+    {"a C int", RoadLanguage::sql, otherNames, "n", 10000, 254, "n", RoadCase::noEvaluation, nullptr, nullptr},
+    {"an automatic int", RoadLanguage::sql, otherNames, "k", 10000, 254, "k", RoadCase::noEvaluation, nullptr, nullptr},
+    {"a structure", RoadLanguage::sql, otherNames, "pt", 10000, 254, "pt", RoadCase::noEvaluation, nullptr, nullptr},
+    {"a COBOL group", RoadLanguage::sql, otherNames, "GRP", 10000, 254, "GRP", RoadCase::noEvaluation, nullptr,
+     nullptr},
+    {"a COBOL group's member", RoadLanguage::sql, otherNames, "FLD", 10000, 254, "FLD", RoadCase::noEvaluation, nullptr,
+     nullptr},
+    {"a host variable beside them", RoadLanguage::sql, otherNames, ":AMOUNT", 0, -1, nullptr, 0, ":AMOUNT",
+     decimalShown},
 };
 
 TEST_P(RoadSuite, Sql)

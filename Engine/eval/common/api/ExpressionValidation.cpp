@@ -36,6 +36,7 @@ constexpr const char* signature = validationTraceFunction;
 // Catalogue messages of an SQL host-variable name that names none.
 constexpr int messageNotDefined = 3;
 constexpr int messageNotSubscriptable = 36;
+constexpr int messageNotSqlHostVariable = 254;
 
 const char* nameOf(const TypeItem& type)
 {
@@ -264,6 +265,15 @@ UBYTE2 validateSqlVariable(ExpressionRepresentation& rep, const LCC_Eval_Context
                 throw Message(messageNotSubscriptable, name.c_str(), nullptr);
         }
         throw Message(messageNotDefined, chars, nullptr);
+    }
+    // A data item, variable or any other entry of the program is no host
+    // variable: its record holds none of the fields read below (and may end
+    // before them).
+    if (!isSqlHostVariableEntry(*first)) {
+        const char* chars = reinterpret_cast<const char*>(text.data());
+        SVC::fTrace(signature, validationTraceLine, "Symbol %s is not an SQL host variable (storage code %u)", chars,
+                    static_cast<unsigned>(first->kind));
+        throw Message(messageNotSqlHostVariable, chars, nullptr);
     }
     SqlTypeEntry record;
     record.setSqlType(sqlVariableType(*first))

@@ -423,6 +423,12 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
             return;
         }
         evaluate(operand, LoadAddress, 0);
+        // A COBOL table element's or part's address is reached from its
+        // table's or item's: it takes the type the analysis gave it (a
+        // pointer to the element or part), as a named item's has, so that
+        // its result is the type validated.
+        if (services.isCobol() && evaluator::withoutParentheses(operand).asNameExpression() == nullptr)
+            services.retypeAddress(present(node.typeDescriptor));
         return;
     }
     case UE::Indirection: {
@@ -453,6 +459,14 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
         if (type != nullptr && type->isUnresolvable()) {
             evaluate(operand, LoadValue, 0);
             services.pop();
+        }
+        // A part of an item is as long as its reference modification says
+        // when it runs: read (and its range checked) as the part's value is,
+        // then measured.
+        if (services.isCobol() && evaluator::isReferenceModification(operand)) {
+            evaluate(operand, LoadValue, 0);
+            services.lengthOfValue();
+            return;
         }
         if (services.isCobol()) {
             const EE_String name = evaluator::withoutParentheses(operand).signature(1);

@@ -69,6 +69,12 @@ const TD* declaredType(EE_Expression& e)
 
 } // namespace
 
+bool evaluator::isReferenceModification(EE_Expression& e)
+{
+    EE_BinaryExpression* binary = withoutParentheses(e).asBinaryExpression();
+    return binary != nullptr && (binary->kind == BE::RefModStart || binary->kind == BE::RefModLength);
+}
+
 void EE_ExpressionEvaluator::evaluate(EE_BinaryExpression& node, LoadContext context, int reuse)
 {
     switch (node.kind) {
@@ -365,15 +371,15 @@ void EE_ExpressionEvaluator::emitStoreConversion(EE_BinaryExpression& node, EE_E
 {
     EE_Expression& right = present(node.right);
     const TD& sent = present(right.typeDescriptor);
-    EE_BinaryExpression* refMod = withoutParentheses(receiver).asBinaryExpression();
     // A group's bytes already fill an elementary receiving item (the analysis
     // cast them to text of its size): they are stored as they stand.
     EE_CastExpression* cast = right.asCastExpression();
     const bool groupBytes = services.isCobol() && cast != nullptr && cast->operand != nullptr &&
                             cast->operand->typeDescriptor != nullptr &&
                             cast->operand->typeDescriptor->kind == TD::Class && receiving.kind != TD::Class;
-    if (refMod != nullptr && (refMod->kind == BE::RefModStart || refMod->kind == BE::RefModLength))
-        services.convertToRefMod(refMod->kind == BE::RefModLength, receiving);
+    if (evaluator::isReferenceModification(receiver))
+        services.convertToRefMod(withoutParentheses(receiver).asBinaryExpression()->kind == BE::RefModLength,
+                                 receiving);
     else if (!services.isSameAs(sent, receiving) && !groupBytes)
         services.convertTo(receiving);
     if (services.isCobol() && (receiving.kind == TD::HexFloat || receiving.kind == TD::HexDouble) && !doFProunding_ &&
@@ -403,9 +409,7 @@ void EE_ExpressionEvaluator::evaluateAssignOperators(EE_BinaryExpression& node, 
     }
     // A reference-modified item is read again in full for the value; its
     // start and length are the conversion's.
-    EE_BinaryExpression* refMod = withoutParentheses(left).asBinaryExpression();
-    const bool partReceived =
-        refMod != nullptr && (refMod->kind == BE::RefModStart || refMod->kind == BE::RefModLength);
+    const bool partReceived = evaluator::isReferenceModification(left);
     if (keepsValue && !partReceived)
         services.duplicate();
     if (node.kind == BE::Assign || node.kind == BE::CobolSet) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "HostRecordAccess.h"
 #include "compiler/CxxevalInterface.h"
 #include "compiler/EE_OstrelFigConstant.h"
 #include "compiler/EE_OstrelTypeDescriptor.h"
@@ -86,6 +87,14 @@ bool stringFlag8(const TD& type)
 {
     const CharstringInfoBlock* info = typeCharstringInfo(EE_OstrelTypeDescriptor::typeOf(type));
     return info != nullptr && (info->flags & 8) != 0;
+}
+
+// An alphanumeric item declared JUSTIFIED RIGHT.
+bool justifiedText(const TD& type)
+{
+    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(type);
+    const _TYPE_ENTRY* entry = type.kind == TD::AlphanumericString && item != nullptr ? item->typeEntry() : nullptr;
+    return entry != nullptr && entry->leaf == TE_CHARSTRING && stringIsJustified(entry->charstring);
 }
 
 bool isNationalGroup(const TD& type)
@@ -852,7 +861,11 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         } else if (sent.kind == TD::Class && receiving->kind != TD::Class) {
             // A group sends its bytes into the receiving item's storage, cut or
             // padded to it, whatever the item's class; the item keeps its type.
-            node.right = &convertedTo(services.findOrCreateCharstringTypeDescriptor(*receiving), *node.right);
+            // A JUSTIFIED RIGHT item takes them on the right, as from any
+            // sender.
+            node.right = &convertedTo(
+                justifiedText(*receiving) ? receiving : services.findOrCreateCharstringTypeDescriptor(*receiving),
+                *node.right);
             node.typeDescriptor = receiving;
             node.analyzed = 1;
             return node;
@@ -911,7 +924,10 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     const bool promote = !cobol || receiving->kind != TD::Class;
     if (promote && services.isArithmetic(*node.right->typeDescriptor))
         node.right = &analyze(integralPromotion(*node.right), LoadValue);
-    if (!services.isSameAs(*node.right->typeDescriptor, *receiving))
+    // A part of an item is typed as the whole item but is as long as its
+    // reference modification says: it is always converted, to be padded or
+    // cut to the receiver.
+    if (!services.isSameAs(*node.right->typeDescriptor, *receiving) || evaluator::isReferenceModification(*node.right))
         node.right = &convertedTo(receiving, *node.right);
     node.typeDescriptor = receiving;
     node.analyzed = 1;

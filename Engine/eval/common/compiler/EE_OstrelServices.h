@@ -235,6 +235,7 @@ public:
     void loadThisPointer() const override;
     void loadSizeOf(const EE_TypeDescriptor& type) const override;
     void loadLengthOf(const EE_TypeDescriptor& type, const char* name) const override;
+    void lengthOfValue() const override;
     void loadOneLiteral(const EE_TypeDescriptor& type) const override;
     void loadImaginaryILiteral(const EE_TypeDescriptor& type) const override;
     void loadZeroLiteral(const EE_TypeDescriptor& type) const override;

@@ -395,6 +395,14 @@ void EE_OstrelServices::loadLengthOf(const EE_TypeDescriptor& type, const char* 
     code.genConvert(typeOf(present(self.sizetTypeDescriptor())));
 }
 
+void EE_OstrelServices::lengthOfValue() const
+{
+    EE_InstructionStream& code = stream();
+    auto& self = const_cast<EE_OstrelServices&>(*this);
+    code.genLengthOfValue();
+    code.genConvert(typeOf(present(self.sizetTypeDescriptor())));
+}
+
 void EE_OstrelServices::integralConstant(unsigned long long value, const EE_TypeDescriptor& type) const
 {
     EE_InstructionStream& code = stream();

@@ -66,6 +66,10 @@ Node& as(Node* node, EE_Expression& expression)
 
 // The operand inside any parentheses around it.
 EE_Expression& withoutParentheses(EE_Expression& e);
+// Whether the operand, inside any parentheses, is a reference modification
+// (item(start:) or item(start:length)): a part typed as its whole item
+// whose length is known only when it runs.
+bool isReferenceModification(EE_Expression& e);
 
 // A literal the analysis writes itself, spelled as the scanner would have
 // read it, of the type the scanner would have given it (not analysed).

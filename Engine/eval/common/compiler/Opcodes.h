@@ -122,7 +122,8 @@
     X(77, genRetypeAddress,            type,             1,      1, "the address on top, unchanged, of the type")  \
     X(78, genConvertResult,            type,             1,      1, "a result in its intermediate type, or too large") \
     X(79, genLoadLength,               typedName,        0,      1, "the named item's size now, 8 bytes unsigned")   \
-    X(80, genDiscardValue,             plain,            0,      0, "a value cast to void: refused, before it is made")
+    X(80, genDiscardValue,             plain,            0,      0, "a value cast to void: refused, before it is made") \
+    X(81, genLengthOfValue,            plain,            1,      1, "the top item's length in bytes, 8 bytes unsigned")
 // clang-format on
 
 // The opcodes by name.

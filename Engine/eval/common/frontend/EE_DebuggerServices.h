@@ -284,6 +284,9 @@ public:
     // from the debuggee's memory (OCCURS DEPENDING ON), the size it has
     // when the expression runs.
     virtual void loadLengthOf(const EE_TypeDescriptor& type, const char*) const { loadSizeOf(type); }
+    // COBOL LENGTH OF a value computed on the stack (a part of an item):
+    // the value replaced by its length in bytes.
+    virtual void lengthOfValue() const = 0;
     virtual void loadOneLiteral(const EE_TypeDescriptor& type) const = 0;
     virtual void loadImaginaryILiteral(const EE_TypeDescriptor& type) const = 0;
     virtual void loadZeroLiteral(const EE_TypeDescriptor& type) const = 0;

@@ -92,6 +92,14 @@ void RuntimeStack::genDiscardValue()
         throw InvalidOp(InvalidOp::RTRC_ValueDiscarded, __PRETTY_FUNCTION__, __LINE__);
 }
 
+void RuntimeStack::genLengthOfValue()
+{
+    if (!isRunning())
+        return;
+    const std::unique_ptr<StackItem> item(pop());
+    genLoadIntegralConstant(item->size(), 0, 8);
+}
+
 void RuntimeStack::genCall(std::uint32_t, bool builtin)
 {
     userCallSeen_ = !builtin;

@@ -62,6 +62,9 @@ public:
     void genPop();
     // A value cast to void: refused while running (nothing after it runs).
     void genDiscardValue();
+    // The top item replaced by its length in bytes now (a part of an item
+    // is as long as its reference modification), an 8-byte unsigned.
+    void genLengthOfValue();
     // While running: pops the top item and answers whether it is zero (the
     // item is deleted also when asking fails). Otherwise false.
     bool ValueOnStackIsZero();

@@ -1,5 +1,6 @@
 #include "machine/StackItemCharstring.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -67,13 +68,33 @@ unsigned arrayLiteralLength(const TypeItem& type)
 }
 
 // The move shared by both kinds: the source's converted text cut or padded
-// to n bytes, from the end when justified; a group's text is cut or padded
-// at its end whatever the receiver's justification.
-ByteString moved(const StackItem& source, const ByteString& converted, std::uint64_t n, bool justified, Blank blank)
+// to n bytes, from the end when justified, whatever the sender (a group
+// too).
+ByteString moved(const ByteString& converted, std::uint64_t n, bool justified, Blank blank)
 {
     const unsigned length = byteCount(n, __PRETTY_FUNCTION__, __LINE__);
-    return justified && !source.isCompound() ? textbytes::fitStart(converted, length, blank)
-                                             : textbytes::fitEnd(converted, length, blank);
+    return justified ? textbytes::fitStart(converted, length, blank) : textbytes::fitEnd(converted, length, blank);
+}
+
+// The record of a part of an item: of the part's fixed length, and, as a
+// part is an elementary item without the clause, not justified.
+template <class StringRecord>
+void ownLength(StringRecord& record, std::int64_t length)
+{
+    record.flags &= ~static_cast<UBYTE4>(TN_StringDynamicLength | TN_StringJustified);
+    record.expressionLength = 0;
+    record.size.length = static_cast<UBYTE4>(std::min<std::int64_t>(length, 0xFFFFFFFF));
+}
+
+// The descriptor a sender converts itself for. A group pads its text at
+// its end to the descriptor's length: into a justified receiver it gives
+// its text alone, which the receiver then places on the right.
+template <class StringRecord>
+StringRecord groupUnpadded(const StackItem& source, StringRecord descriptor, bool justified)
+{
+    if (justified && source.isCompound())
+        ownLength(descriptor, 0);
+    return descriptor;
 }
 
 Relation relationOf(int r)
@@ -165,11 +186,18 @@ std::uint64_t StackItemCharstring::stringLength() const
     return value_.length();
 }
 
+// A part of an item (reference modification) is described by the item's
+// record with the part's length: what meets it (a figurative constant that
+// takes its size, a compared value) takes the part's.
 TNcharstring StackItemCharstring::record() const
 {
     const _TYPE_ENTRY* entry = type().typeEntry();
-    if (entry != nullptr && entry->leaf == TE_CHARSTRING)
-        return entry->charstring;
+    if (entry != nullptr && entry->leaf == TE_CHARSTRING) {
+        TNcharstring own = entry->charstring;
+        if (lengthOverride_ > 0)
+            ownLength(own, lengthOverride_);
+        return own;
+    }
     TNcharstring made{};
     made.leaf = TE_CHARSTRING;
     made.size.length = value_.length();
@@ -179,7 +207,8 @@ TNcharstring StackItemCharstring::record() const
 void StackItemCharstring::genConvert(const StackItem& source)
 {
     const TNcharstring descriptor = record();
-    value_ = moved(source, source.asCharstring(descriptor), size(), stringIsJustified(descriptor), Blank::ebcdic);
+    const bool justified = stringIsJustified(descriptor);
+    value_ = moved(source.asCharstring(groupUnpadded(source, descriptor, justified)), size(), justified, Blank::ebcdic);
 }
 
 int StackItemCharstring::relate(const StackItem& right, int relation)
@@ -357,8 +386,12 @@ void* StackItemNationalString::resultBuffer() const
 TNnational_string StackItemNationalString::record() const
 {
     const _TYPE_ENTRY* entry = type().typeEntry();
-    if (entry != nullptr && entry->leaf == TE_NATIONAL_STRING)
-        return entry->nationalString;
+    if (entry != nullptr && entry->leaf == TE_NATIONAL_STRING) {
+        TNnational_string own = entry->nationalString;
+        if (lengthOverride_ > 0)
+            ownLength(own, lengthOverride_);
+        return own;
+    }
     TNnational_string made{};
     made.leaf = TE_NATIONAL_STRING;
     made.size.length = value_.length();
@@ -368,7 +401,9 @@ TNnational_string StackItemNationalString::record() const
 void StackItemNationalString::genConvert(const StackItem& source)
 {
     const TNnational_string descriptor = record();
-    value_ = moved(source, source.asNationalString(descriptor), size(), stringIsJustified(descriptor), Blank::national);
+    const bool justified = stringIsJustified(descriptor);
+    value_ = moved(source.asNationalString(groupUnpadded(source, descriptor, justified)), size(), justified,
+                   Blank::national);
 }
 
 int StackItemNationalString::relate(const StackItem& right, int relation)

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -117,17 +118,72 @@ TEST_F(LocalsWalkTest, AnUnnamedStructureIsListedAsAnonymousAndItsMembersHideOut
     EXPECT_EQ(names(build(&other)), (Names{"<anonymous>"}));
 }
 
+TEST_F(LocalsWalkTest, ABlockListsTheVariablesOfItsFunctionAndTheirValues)
+{
+    // int x = 1, g = 99, c = 1;
+    // int main() { int x = 5, a = 11, c = 77; static int s = 55; { int x = 7, b = 2; ... } }
+    // A block shares its function's frame: main's automatics are listed
+    // from it, and hide the globals of their names.
+    auto automatic = [&](LCC_Eval_Context_Info& context, const char* name, std::int64_t offset, std::uint32_t v) {
+        host.declare(context, records().automaticVariable(name, intType, offset));
+        host.memory().storeBigEndian(frameBase + static_cast<UBYTE8>(offset), v, 4);
+    };
+    automatic(*block, "x", -8, 7);
+    automatic(*block, "b", -12, 2);
+    automatic(*mainContext, "x", -16, 5);
+    automatic(*mainContext, "a", -20, 11);
+    automatic(*mainContext, "c", -24, 77);
+    staticInt(*mainContext, "s", 0x10);
+    storeInt(0x10, 55);
+    staticInt(*unit, "x", 0x14);
+    staticInt(*unit, "g", 0x18);
+    staticInt(*unit, "c", 0x1C);
+    storeInt(0x14, 1);
+    storeInt(0x18, 99);
+    storeInt(0x1C, 1);
+
+    struct Case {
+        unsigned flags;
+        Names names;
+        std::vector<std::uint64_t> values;
+    };
+    const Case cases[] = {
+        {0, {"x", "s", "c", "b", "a"}, {7, 55, 77, 2, 11}},
+        {LocalsRepresentation::includeFileScope, {"x", "s", "g", "c", "b", "a"}, {7, 55, 99, 77, 2, 11}},
+        {LocalsRepresentation::innermostScopeOnly, {"x", "b"}, {7, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags " << c.flags);
+        LocalsRepresentation* view = build(block, c.flags);
+        ASSERT_EQ(names(view), c.names);
+        DbgRefreshLocalVariableFrame(view, block, 0);
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            StackItem* value = nullptr;
+            EXPECT_EQ(status(view, c.names[i], &value), statusLocalChanged) << c.names[i];
+            ASSERT_NE(value, nullptr);
+            EXPECT_EQ(number(value), c.values[i]) << c.names[i];
+        }
+    }
+}
+
 TEST_F(LocalsWalkTest, EntryKindsAndTheOuterMark)
 {
     using dwarf::Builder;
-    // Main is one level out from the block: without an "#ENV" in the block
-    // its frame-bound entries are not listed; kind 40 only when its
-    // address can be had without a frame.
+    // A function nested in main (a nested function, an internal procedure)
+    // has a frame of its own: main is one level out, and without an
+    // "#ENV" in the nested function (an outlined parallel region) main's
+    // frame-bound entries are not listed from it; kind 40 only when its
+    // address can be had without a frame. A block of main is on main's
+    // level: from the block every kind is listed.
+    LCC_Eval_Context_Info& nested = host.addContext("nested", CS2_FUNCTION, mainContext);
+    nested.locationType = 4;
+    nested.blockSymbol = &records().function("nested", records().functionType(intType, {}), 1, 0x200);
+    host.addFrame(&nested, frameBase);
     struct Entry {
         UBYTE4 kind;
         const char* name;
-        bool inner; // listed from the block's own scope
-        bool outer; // listed from main, seen from the block
+        bool inner; // listed from the nested function's own scope
+        bool outer; // listed from main, seen from the nested function
     };
     const Entry entries[] = {
         {SE_AUTOMATIC, "k2", true, false}, {SE_STATIC, "k3", true, true},         {SE_SECTION_DATA, "k4", true, true},
@@ -160,28 +216,38 @@ TEST_F(LocalsWalkTest, EntryKindsAndTheOuterMark)
         host.declare(context, records().dwarfVariable("fixed" + suffix, intType, Builder().addr(0x10070).bytes()));
         host.declare(context, records().dwarfVariable("framed" + suffix, intType, Builder().fbreg(8).bytes()));
     };
-    declareAll(*block, "i");
+    declareAll(nested, "i");
     declareAll(*mainContext, "o");
 
     Names expected;
+    Names all;
     for (const Entry& e : entries) {
         if (e.inner)
             expected.push_back(std::string(e.name) + "i");
         if (e.outer)
             expected.push_back(std::string(e.name) + "o");
+        if (e.inner)
+            all.push_back(std::string(e.name) + "o");
     }
     for (const char* n : {"fixedi", "framedi", "fixedo"})
         expected.emplace_back(n);
     std::sort(expected.rbegin(), expected.rend());
-    EXPECT_EQ(names(build(block)), expected);
+    EXPECT_EQ(names(build(&nested)), expected);
 
-    // An "#ENV" in the block counts one level: main's entries are all kept.
-    staticInt(*block, "#ENV", 0x78);
-    Names all = expected;
-    for (const char* n : {"k2o", "k6o", "k41o", "framedo", "#ENV"})
-        all.emplace_back(n);
+    // From a block of main all of main's entries are listed.
+    all.emplace_back("fixedo");
+    all.emplace_back("framedo");
     std::sort(all.rbegin(), all.rend());
     EXPECT_EQ(names(build(block)), all);
+
+    // An "#ENV" in the nested function counts one level: main's entries are
+    // all kept.
+    staticInt(nested, "#ENV", 0x78);
+    Names withEnvironment = expected;
+    for (const char* n : {"k2o", "k6o", "k41o", "framedo", "#ENV"})
+        withEnvironment.emplace_back(n);
+    std::sort(withEnvironment.rbegin(), withEnvironment.rend());
+    EXPECT_EQ(names(build(&nested)), withEnvironment);
 }
 
 TEST_F(LocalsWalkTest, AScopeWithMoreEntriesThanTheFirstBufferHolds)

@@ -177,7 +177,8 @@ TEST_F(SymbolsTest, ContainerChainUpToTheFile)
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->scopeType(), ScopeItem::function);
     EXPECT_EQ(f->context(), mainContext);
-    EXPECT_EQ(f->nestingLevel(), 1u);
+    // A block has no frame of its own: its function shares its level.
+    EXPECT_EQ(f->nestingLevel(), 0u);
     ScopeItem* file = f->container();
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file, ScopeItem::fileScope());
@@ -191,6 +192,40 @@ TEST_F(SymbolsTest, ContainerChainUpToTheFile)
     LCC_Eval_Context_Info& below = host.addContext("below", CS2_BLOCK, &bare);
     ScopeItem* lost = new ScopeItem(&below, ScopeItem::block);
     EXPECT_EQ(symbolsInvalidOpCode([&] { lost->container(); }), InvalidOp::RTRC_Other);
+}
+
+TEST_F(SymbolsTest, AFunctionIsOneLevelOutFromAnotherFunctionOrAParallelBlock)
+{
+    // A function nested in main: main is the frame of another activation.
+    LCC_Eval_Context_Info& nested = host.addContext("nested", CS2_FUNCTION, mainContext);
+    nested.blockSymbol = &records().function("nested", records().functionType(TYPE_INDEX{0, 130}, {}), 1, 0x200);
+    ScopeItem* n = new ScopeItem(&nested, ScopeItem::unknownScope);
+    ASSERT_NE(n->container(), nullptr);
+    EXPECT_EQ(n->container()->context(), mainContext);
+    EXPECT_EQ(n->container()->nestingLevel(), 1u);
+
+    // A block of the nested function, and a block in that block: main is
+    // still one level out.
+    LCC_Eval_Context_Info& outerBlock = host.addContext("outer", CS2_BLOCK, &nested);
+    outerBlock.blockSymbol = &records().newSymbol(SE_BLOCK, "");
+    LCC_Eval_Context_Info& innerBlock = host.addContext("inner", CS2_BLOCK, &outerBlock);
+    innerBlock.blockSymbol = &records().newSymbol(SE_BLOCK, "");
+    ScopeItem* b = new ScopeItem(&innerBlock, ScopeItem::unknownScope);
+    const ScopeItem* function = b->container()->container();
+    ASSERT_EQ(function->context(), &nested);
+    EXPECT_EQ(function->nestingLevel(), 0u);
+    EXPECT_EQ(function->container()->nestingLevel(), 1u);
+
+    // An outlined parallel block: its environment pointer reaches main's
+    // variables one level out.
+    LCC_Eval_Context_Info& region = host.addContext("region", CS2_BLOCK, mainContext);
+    _SYMBOL_ENTRY& parallel = records().newSymbol(SE_BLOCK, "");
+    parallel.header.flags = SE_OpenMpBlock;
+    region.blockSymbol = &parallel;
+    declare(&region, records().automaticVariable("#ENV", records().pointerType(TYPE_INDEX{0, 151}), -16));
+    ScopeItem* r = new ScopeItem(&region, ScopeItem::unknownScope);
+    EXPECT_TRUE(r->holdsOpenMpEnvironment());
+    EXPECT_EQ(r->container()->nestingLevel(), 1u);
 }
 
 TEST_F(SymbolsTest, FileScopeIsMadeOnceAndKept)

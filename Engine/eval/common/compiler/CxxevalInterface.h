@@ -137,6 +137,11 @@ const TypeItem* scopeType(const ScopeItem* scope);
 const ScopeItem* scopeFilescope();
 const ScopeItem* scopeDefiningType(const TypeItem* type);
 const ScopeItem* memberFuncOwningClassScope(const ScopeItem* scope);
+// Whether a variable found from a scope by the host's outward search lies
+// outside the member function the scope is (or is a block of): declared in
+// none of the contexts from the scope's out to the member function's.
+// False outside member functions and for symbols without a host entry.
+bool symLiesOutsideMemberFunction(const SymbolItem* symbol, const ScopeItem* scope);
 
 // ---------------------------------------------------------------------------
 // Types

@@ -8,6 +8,7 @@
 #include "services/SVC.h"
 #include "types/ClassScopeItem.h"
 #include "types/ScopeItem.h"
+#include "types/SymbolItem.h"
 #include "types/TypeItem.h"
 
 namespace {
@@ -101,4 +102,55 @@ const ScopeItem* memberFuncOwningClassScope(const ScopeItem* scope)
         throw InvalidOp(InvalidOp::RTRC_Other, signature, __LINE__);
     }
     return scope->container();
+}
+
+namespace {
+
+// Blocks nest a few levels; a longer chain of containers is a cycle.
+constexpr unsigned blockLimit = 4096;
+
+// The member function a scope is, or lies in as one of its blocks; null
+// for any other scope.
+const ScopeItem* enclosingMemberFunction(const ScopeItem* scope)
+{
+    for (unsigned depth = 0; scope != nullptr && depth < blockLimit; ++depth) {
+        if (scope->scopeType() == ScopeItem::memberFunction)
+            return scope;
+        if (scope->scopeType() != ScopeItem::block)
+            return nullptr;
+        scope = scope->container();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool symLiesOutsideMemberFunction(const SymbolItem* symbol, const ScopeItem* scope)
+{
+    SYMBOL_ENTRY* entry = symbol != nullptr ? symbol->entry() : nullptr;
+    if (entry == nullptr)
+        return false;
+    // The innermost scope is asked first: most names are its own, and a
+    // block of a plain function needs no walk then.
+    const ScopeItem* s = scope;
+    for (unsigned depth = 0; s != nullptr && depth < blockLimit; ++depth) {
+        const ScopeItem::ScopeType type = s->scopeType();
+        if (type != ScopeItem::block && type != ScopeItem::memberFunction)
+            return false;
+        bool declaredHere = false;
+        try {
+            declaredHere = SVC::ExprSymbolEntryWithinContext(*entry, s->context());
+        } catch (const InvalidOp&) {
+            // Outside member functions the answer changes nothing.
+            if (enclosingMemberFunction(s) == nullptr)
+                return false;
+            throw;
+        }
+        if (declaredHere)
+            return false;
+        if (type == ScopeItem::memberFunction)
+            return true;
+        s = s->container();
+    }
+    return false;
 }

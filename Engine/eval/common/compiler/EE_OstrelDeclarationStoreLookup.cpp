@@ -167,9 +167,21 @@ EE_Name* EE_OstrelDeclarationStore::unqualifiedLookup(const char* text, int type
     const Query query{text, typeOnly};
     return searchOutward(
         text,
-        [](EE_OstrelDeclarationStore& s, const void* q) {
+        [](EE_OstrelDeclarationStore& s, const void* q) -> EE_Name* {
             const auto& named = *static_cast<const Query*>(q);
-            return s.qualifiedScopeLookup(named.text, named.typeOnly);
+            EE_Name* found = s.qualifiedScopeLookup(named.text, named.typeOnly);
+            // The host finds a name from a scope outward to the file: in a
+            // member function a global would come before the class's member
+            // of that name. It is taken only once the class had its turn.
+            if (found != nullptr && s.isGlobal == 0 && !s.isClassStore()) {
+                const auto* declaration = static_cast<const EE_OstrelDeclaration*>(found->declaration);
+                if (declaration != nullptr && symLiesOutsideMemberFunction(declaration->symbol(), s.scope)) {
+                    trace("lookup: <%p> '%s' lies outside the member function\n", static_cast<const void*>(s.scope),
+                          named.text);
+                    return nullptr;
+                }
+            }
+            return found;
         },
         [](EE_OstrelDeclarationStore& owner, const void* q) {
             const auto& named = *static_cast<const Query*>(q);

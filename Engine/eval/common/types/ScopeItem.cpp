@@ -46,16 +46,15 @@ UBYTE1* hostName(const char* name)
 
 // Asks the host for the block entry of a context and whether it is an
 // OpenMP block; a host that cannot say means no OpenMP environment.
-void noteOpenMpBlock(const LCC_Eval_Context_Info* context)
+bool noteOpenMpBlock(const LCC_Eval_Context_Info* context)
 {
     SYMBOL_ENTRY* block = nullptr;
     try {
         block = SVC::ExprGetBlockSymbol(context);
     } catch (const InvalidOp&) {
-        return;
+        return false;
     }
-    if (block != nullptr)
-        isOpenMpBlock(*block, context);
+    return block != nullptr && isOpenMpBlock(*block, context);
 }
 
 // The containing context of a context; null when the host reports none.
@@ -89,9 +88,9 @@ ScopeItem::ScopeItem(const LCC_Eval_Context_Info* context, ScopeType type) : con
         const CONTEXT_SCOPE2 kind = SVC::ExprGetContextType2(context);
         type_ = scopeTypeOfContextKind(kind);
         if (kind == CS2_BLOCK)
-            noteOpenMpBlock(context);
+            openMpBlock_ = noteOpenMpBlock(context);
     } else if (type == block) {
-        noteOpenMpBlock(context);
+        openMpBlock_ = noteOpenMpBlock(context);
     }
     registerWithEnvironment();
 }
@@ -102,12 +101,17 @@ ScopeItem::ScopeItem(const LCC_Eval_Context_Info* context, SYMBOL_ENTRY& blockEn
     switch (blockEntry.kind) {
     case SE_FUNCTION:
     case SE_ENTRY_FUNCTION:
-        ++nestingLevel_;
+        // A block has no frame of its own: the function it lies in keeps
+        // its variables on the same stack base. Another function (a nested
+        // one's host) or the body around an outlined parallel block is one
+        // level out.
+        if (parent.scopeType() != block || parent.openMpBlock_)
+            ++nestingLevel_;
         type_ = function;
         break;
     case SE_BLOCK:
         type_ = block;
-        isOpenMpBlock(blockEntry, context);
+        openMpBlock_ = isOpenMpBlock(blockEntry, context);
         break;
     case SE_MEMBER_FUNCTION: {
         type_ = memberFunction;

@@ -94,7 +94,13 @@ public:
     const LCC_Eval_Context_Info* context() const { return context_; }
     ScopeType scopeType() const { return type_; }
     bool isClassOrStructureScope() const { return type_ == classScope || type_ == structureScope; }
+    // The stack base that holds this scope's automatic variables: 0 for the
+    // frame's own, one more for each function boundary crossed outward from
+    // a function (a nested function's host) or from an outlined parallel
+    // block. A block and the function around it share a level.
     std::uint16_t nestingLevel() const { return nestingLevel_; }
+    // Whether this block scope holds an OpenMP environment pointer.
+    bool holdsOpenMpEnvironment() const { return openMpBlock_; }
     SymbolItem* thisSymbol() const { return thisSymbol_; }
     const List<SymbolItem*>& variables() const { return variables_; }
     const List<SymbolItem*>& types() const { return types_; }
@@ -116,6 +122,7 @@ protected:
     mutable ByteString name_;
     mutable SymbolListMap* symbolLists_ = nullptr;
     std::uint16_t nestingLevel_ = 0;
+    bool openMpBlock_ = false;
 
 private:
     friend class EvaluationEnvironment;

@@ -1,0 +1,85 @@
+#include <string>
+
+#include "StoppedProgramFixture.h"
+
+// Names of a program stopped inside functions: which declaration a name
+// finds from a member function and its blocks, and what a failure says.
+
+namespace {
+
+// struct Base { int m; int z; };  struct D : Base { int m; int d; };
+// int m = 88, z = 77, g = 99, d = 66;
+// void D::f() { static int z = 9; int k = 21; { static int d = 5; ... } }
+// stopped in the block, with this pointing to an object holding Base::m 1,
+// Base::z 2, D::m 3 and D::d 4.
+class MemberFunctionNames : public StoppedProgramTest {
+protected:
+    static constexpr UBYTE8 object = 0x20000;
+    static constexpr UBYTE8 frameBase = 0x80000;
+
+    void SetUp() override
+    {
+        StoppedProgramTest::SetUp();
+        HostRecordStore::ClassSpec base;
+        base.name = "Base";
+        base.byteSize = 8;
+        base.members = {{"m", intType, 0}, {"z", intType, 4}};
+        const TYPE_INDEX baseType = records().classType(base);
+        HostRecordStore::ClassSpec derived;
+        derived.name = "D";
+        derived.byteSize = 16;
+        derived.bases = {{baseType, 0}};
+        derived.members = {{"m", intType, 8}, {"d", intType, 12}};
+        const TYPE_INDEX derivedType = records().classType(derived);
+
+        staticInt(*unit, "m", 0x10, 88);
+        staticInt(*unit, "z", 0x14, 77);
+        staticInt(*unit, "g", 0x18, 99);
+        staticInt(*unit, "d", 0x1C, 66);
+        method = &memberFunction("D::f", derivedType);
+        host.declare(*method, records().staticVariable("this", records().pointerType(derivedType, 8), 1, 0xA0));
+        host.memory().storeBigEndian(sectionBase + 0xA0, object, 8);
+        staticInt(*method, "z", 0x20, 9);
+        autoInt(*method, "k", -8, frameBase, 21);
+        inner = &block(*method);
+        staticInt(*inner, "d", 0x24, 5);
+        for (UBYTE8 i = 0; i < 4; ++i)
+            host.memory().storeBigEndian(object + 4 * i, 1 + i, 4);
+        host.addFrame(inner, frameBase);
+    }
+
+    LCC_Eval_Context_Info* method = nullptr;
+    LCC_Eval_Context_Info* inner = nullptr;
+};
+
+TEST_F(MemberFunctionNames, TheClassMembersComeBeforeTheGlobals)
+{
+    struct Case {
+        const char* text;
+        std::int64_t inMethod;
+        std::int64_t inBlock;
+    };
+    const Case cases[] = {
+        {"m", 3, 3},           // D::m, not the global m
+        {"d", 4, 5},           // D::d; the block's own d hides it
+        {"z", 9, 9},           // the function's static hides Base::z and the global
+        {"g", 99, 99},         // no member of that name: the global
+        {"k", 21, 21},         // an automatic of the function
+        {"::m", 88, 88},       // the global, asked for
+        {"::d", 66, 66},       //
+        {"this->m", 3, 3},     //
+        {"Base::m", 1, 1},     // the base's member, named through its class
+        {"m * 10 + d", 34, 35} // each name found where it is declared
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(value(method, c.text), c.inMethod) << c.text << " in D::f";
+        EXPECT_EQ(value(inner, c.text), c.inBlock) << c.text << " in the block of D::f";
+    }
+
+    // A store into the member leaves the global of that name alone.
+    EXPECT_EQ(value(inner, "m = 7"), 7);
+    EXPECT_EQ(intAt(object + 8), 7);
+    EXPECT_EQ(intAt(sectionBase + 0x10), 88);
+}
+
+} // namespace

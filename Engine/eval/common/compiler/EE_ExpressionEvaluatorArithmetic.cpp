@@ -201,18 +201,22 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
         node.analyzed = 1;
         return node;
     }
-    node.left = &analyze(arithmeticConversion(*node.left, *node.right->typeDescriptor, 0), LoadValue);
-    node.right = &analyze(arithmeticConversion(*node.right, *node.left->typeDescriptor, 0), LoadValue);
-    node.typeDescriptor = node.left->typeDescriptor;
-
     if (hasFloatingPoint_) {
+        // A floating statement computes every operation in the long
+        // hexadecimal type: each operand goes there straight, never through
+        // the other operand's type (a COMP-1 would cut a decimal operand to
+        // six hexadecimal digits).
         EE_TypeDescriptor* floating = services.longDoubleQuvHexTypeDescriptor();
         node.left = &convertedTo(floating, *node.left);
         node.right = &convertedTo(floating, *node.right);
         node.typeDescriptor = floating;
-    } else if (services.typeStoresDigits(*node.left->typeDescriptor) &&
-               services.typeStoresDigits(*node.right->typeDescriptor)) {
-        intermediatePrecision(node);
+    } else {
+        node.left = &analyze(arithmeticConversion(*node.left, *node.right->typeDescriptor, 0), LoadValue);
+        node.right = &analyze(arithmeticConversion(*node.right, *node.left->typeDescriptor, 0), LoadValue);
+        node.typeDescriptor = node.left->typeDescriptor;
+        if (services.typeStoresDigits(*node.left->typeDescriptor) &&
+            services.typeStoresDigits(*node.right->typeDescriptor))
+            intermediatePrecision(node);
     }
     node.analyzed = 1;
     // Computed in int, an INTEGER(1) or INTEGER(2) result wraps in its kind.

@@ -204,6 +204,7 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::usualArithmeticTarget(const EE_TypeDe
     // The sizes are asked for only by the int and long cases that need them.
     auto longIsInt = [&] { return services.sizeOfLongInt() == services.sizeOfInt(); };
     auto longWiderThanInt = [&] { return services.sizeOfLongInt() > services.sizeOfInt(); };
+    auto unsignedLongFillsLongLong = [&] { return services.sizeOfLongInt() >= 8; };
     const bool farSources =
         in(s, TD::Float, TD::HexLongDouble) || in(s, TD::Decimal32, TD::FixedPointBinary) || s == TD::ZonedDecimal;
     const unsigned sourceSign = source.decimalSign;
@@ -237,14 +238,17 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::usualArithmeticTarget(const EE_TypeDe
     case TD::UnsignedLong:
         if (s == TD::Int || s == TD::UnsignedInt || s == TD::Long)
             return services.unsignedLongIntTypeDescriptor();
+        // A long long holds every unsigned long only where long is narrower;
+        // as wide, the two meet as unsigned long long, whichever side each is.
+        if (s == TD::LongLong && unsignedLongFillsLongLong())
+            return services.unsignedLongLongIntTypeDescriptor();
         return nullptr;
     case TD::LongLong:
         if (farSources && s != TD::UnsignedLongLong)
             return nullptr;
         if (s == TD::UnsignedLongLong)
             return nullptr;
-        // An unsigned long as wide as long long does not fit in it.
-        if (s == TD::UnsignedLong && services.sizeOfLongInt() >= 8)
+        if (s == TD::UnsignedLong && unsignedLongFillsLongLong())
             return services.unsignedLongLongIntTypeDescriptor();
         return services.signedLongLongIntTypeDescriptor();
     case TD::UnsignedLongLong:

@@ -31,6 +31,9 @@ constexpr unsigned char kImplied = 0xE6;
 
 // The most mantissa digits a picture may ask for.
 constexpr int kMaxDigits = 18;
+// The significant digits a floating-point item's value is printed with
+// before the picture cuts it.
+constexpr int kHeldDigits = 20;
 
 TNexternal_float emptyRecord()
 {
@@ -251,6 +254,14 @@ ExternalFloat ExternalFloat::ofBinaryFloat(const TNexternal_float& record, long 
     ExternalFloat out;
     out.record_ = record;
     out.bytes_ = out.edit(value, shortestDigits(value, single));
+    return out;
+}
+
+ExternalFloat ExternalFloat::ofHeldValue(const TNexternal_float& record, long double value)
+{
+    ExternalFloat out;
+    out.record_ = record;
+    out.bytes_ = out.edit(value, kHeldDigits);
     return out;
 }
 

@@ -54,6 +54,10 @@ public:
     // 5.0E-30 gives +5.00E-30, not +4.99E-30. A value that is no such
     // number is edited as getValueFromLongDouble does.
     static ExternalFloat ofBinaryFloat(const TNexternal_float& record, long double value, bool single);
+    // The value a floating-point item holds, printed to 20 significant
+    // digits and cut to the picture: a COMP-1 holding 0.699999988 gives
+    // +6.99999E-01.
+    static ExternalFloat ofHeldValue(const TNexternal_float& record, long double value);
 
     // This item becomes the other's value edited into this picture.
     ExternalFloat& convert(const ExternalFloat& other);

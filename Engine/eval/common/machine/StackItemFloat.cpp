@@ -664,11 +664,15 @@ FixedPointBinary StackItemFloat<T>::asFixedPointBinary(const TNfixed_point_binar
 template <class T>
 ExternalFloat StackItemFloat<T>::asExternalFloat(const TNexternal_float& record) const
 {
-    // A float or double (a literal is a double) gives the digits that
-    // spell it, not the tail of its binary expansion.
+    // A floating-point item (COMP-1, COMP-2, a value read from storage or
+    // computed in hexadecimal) gives its value cut to the picture; a binary
+    // float or double literal the digits that spell it, not the tail of its
+    // binary expansion.
     const long double number = static_cast<long double>(value_);
     if (std::is_same<T, debuggeeLongDouble_t>::value)
         return ExternalFloat(record, number);
+    if (hexFormat_ || storedImage_)
+        return ExternalFloat::ofHeldValue(record, number);
     return ExternalFloat::ofBinaryFloat(record, number, std::is_same<T, debuggeeFloat_t>::value);
 }
 

@@ -1,0 +1,120 @@
+#!/usr/bin/env python3
+"""COMP-1 and COMP-2 items (hexadecimal floating point of 4 and 8 bytes)
+moved into external floating-point pictures: the item's value printed to
+20 significant digits (rounded to the nearest there) and cut to the
+picture's digits, never rounded to them.
+
+The values: random fractions of every length at exponents across the
+pictures' range, and values whose digits after the picture's are all
+nines (0.699999988 in a COMP-1, 4524.8999999999996 in a COMP-2), where a
+rounding would carry into the picture. The oracle is Python's fractions
+and decimal.
+
+Writes ../data/cobol_float_editing.prog (the program) and
+../data/cobol_float_editing.txt, lines (tab-separated):
+  <sender> <its bytes> <receiver> <the receiver's bytes after the MOVE>
+Run by loaded/CobolFloatEditingTest.cpp.
+
+Run: python3 gen_cobol_float_editing.py
+"""
+import decimal
+import os
+import random
+import sys
+from decimal import Decimal
+from fractions import Fraction
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "..", "data")
+
+# Receivers: name, picture, integer digits, fraction digits, point, signs.
+PICTURES = [("E1", "+9.9(5)E+99", 1, 5, "."), ("E2", "-9(3).9(4)E-99", 3, 4, "."),
+            ("E3", "+9V9(8)E+99", 1, 8, ""), ("E4", "+9(2).9(15)E+99", 2, 15, ".")]
+EBCDIC = {"+": 0x4E, "-": 0x60, " ": 0x40, ".": 0x4B, "E": 0xC5}
+
+
+def value_of(bits, size):
+    sign = -1 if bits >> (8 * size - 1) else 1
+    exponent = (bits >> (8 * size - 8)) & 0x7F
+    fraction = bits & ((1 << (8 * size - 8)) - 1)
+    return sign * Fraction(fraction, 1 << (8 * size - 8)) * Fraction(16) ** (exponent - 64)
+
+
+def edited(value, picture):
+    _, text, n, m, point = picture
+    decimal.getcontext().prec = 60
+    exact = Decimal(value.numerator) / Decimal(value.denominator)
+    negative = value < 0
+    if value == 0:
+        digits, lead = "0" * 20, 0
+    else:
+        rounded = abs(exact).quantize(Decimal(1).scaleb(abs(exact).adjusted() - 19), rounding=decimal.ROUND_HALF_EVEN)
+        if rounded.adjusted() != abs(exact).adjusted():
+            rounded = abs(exact).quantize(Decimal(1).scaleb(rounded.adjusted() - 19),
+                                          rounding=decimal.ROUND_HALF_EVEN)
+        t = rounded.as_tuple()
+        digits = "".join(map(str, t.digits)).ljust(20, "0")[:20]
+        lead = rounded.adjusted()
+    mantissa_sign = "-" if negative else ("+" if text[0] == "+" else " ")
+    exponent = lead + 1 - n
+    exponent_sign = "-" if exponent < 0 else ("+" if text[text.index("E") + 1] == "+" else " ")
+    out = [EBCDIC[mantissa_sign]] + [0xF0 + int(d) for d in digits[:n]]
+    if point:
+        out.append(EBCDIC[point])
+    out += [0xF0 + int(d) for d in digits[n:n + m]]
+    out += [EBCDIC["E"], EBCDIC[exponent_sign], 0xF0 + abs(exponent) // 10, 0xF0 + abs(exponent) % 10]
+    return bytes(out).hex().upper()
+
+
+def nines(rng, size, count):
+    """Items whose value lies just below a number of few digits: every
+    digit after the first few is a nine."""
+    out = []
+    for _ in range(count):
+        target = Fraction(rng.randrange(1, 10 ** 6), 10 ** rng.randrange(0, 9)) * Fraction(10) ** rng.randrange(-20, 20)
+        # The item's value just below the target: truncated hexadecimal digits.
+        e = 0
+        f = target
+        while f >= 1:
+            f /= 16
+            e += 1
+        while f < Fraction(1, 16):
+            f *= 16
+            e -= 1
+        fraction = int(f * (1 << (8 * size - 8)))
+        if Fraction(fraction, 1 << (8 * size - 8)) == f:
+            fraction -= 1
+        out.append(((e + 64) << (8 * size - 8)) | fraction | (rng.choice([0, 1]) << (8 * size - 1)))
+    return out
+
+
+def main():
+    rng = random.Random(20261214)
+    senders = {4: [0x40B33333, 0x4019999A, 0xC1100000, 0x00000000], 8: [0x4311AE6666666666, 0x401999999999999A]}
+    for size in (4, 8):
+        senders[size] += nines(rng, size, 40)
+        for _ in range(40):
+            exponent = rng.randrange(64 - 20, 64 + 20)
+            fraction = rng.randrange(1 << (8 * size - 12), 1 << (8 * size - 8))
+            senders[size].append((rng.choice([0, 1]) << (8 * size - 1)) | (exponent << (8 * size - 8)) | fraction)
+    program = ["language cobol",
+               "      * made by gen/gen_cobol_float_editing.py beside cobol_float_editing.txt; do not edit",
+               "77 F1 COMP-1 VALUE 0.", "77 F2 COMP-2 VALUE 0."]
+    program += [f"77 {name} PIC {text}." for name, text, *_ in PICTURES]
+    rows = []
+    for size, name in ((4, "F1"), (8, "F2")):
+        for bits in senders[size]:
+            value = value_of(bits, size)
+            for picture in PICTURES:
+                rows.append(f"{name}\t{bits:0{2 * size}X}\t{picture[0]}\t{edited(value, picture)}")
+    with open(os.path.join(DATA, "cobol_float_editing.prog"), "w") as out:
+        out.write("\n".join(program) + "\n")
+    with open(os.path.join(DATA, "cobol_float_editing.txt"), "w") as out:
+        out.write("# generated by gen/gen_cobol_float_editing.py from Python's fractions; do not edit\n")
+        out.write("# sender, its bytes, receiver, the receiver's bytes after MOVE sender TO receiver (tab-separated)\n")
+        out.write("\n".join(rows) + "\n")
+    print(f"{len(rows)} rows", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()

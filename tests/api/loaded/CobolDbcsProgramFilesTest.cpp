@@ -179,10 +179,22 @@ TEST_P(CobolDbcsProgramFiles, DbcsItemsLiteralsAndEditedPicturesInEachMixedPage)
             std::string text;
             bool answer;
         } conditions[] = {
-            {"G1 = G'ＡＢＣ'", true},    {"G1 = G'" + so + "ＡＢＣ" + si + "'", true},
-            {"G1 = G'ＡＢ'", false},     {"G1(2:1) = G'Ｂ'", true},
-            {"G1(1:2) = G'ＡＢ'", true}, {"G2 = SPACES", true},
-            {"G1 = G2", false},          {"GN = G'ＸＹ'", true},
+            {"G1 = G'ＡＢＣ'", true},
+            {"G1 = G'" + so + "ＡＢＣ" + si + "'", true},
+            {"G1 = G'ＡＢ'", false},
+            {"G1(2:1) = G'Ｂ'", true},
+            {"G1(1:2) = G'ＡＢ'", true},
+            {"G2 = SPACES", true},
+            {"G1 = G2", false},
+            {"GN = G'ＸＹ'", true},
+            // DBCS items in order of their stored bytes, the shorter padded
+            // with DBCS spaces.
+            {"G1 > G2", true},
+            {"G1 < G2", false},
+            {"G1 >= G'ＡＢＣ'", true},
+            {"G1 <= G'ＡＢ'", false},
+            {"G2 < G'Ａ'", true},
+            {"G1(1:2) >= G'ＡＢ'", true},
         };
         for (const auto& c : conditions) {
             SCOPED_TRACE(c.text);

@@ -22,7 +22,7 @@ struct CobolEntryReader::Token {
         Period
     } kind = End;
     std::string text{}; // words in upper case; quoted: the contents
-    char prefix = 0;    // quoted: 'X', 'N' or 0
+    char prefix = 0;    // quoted: 'X', 'N', 'G' or 0
     int line = 0;
 };
 
@@ -38,13 +38,16 @@ struct CobolEntryReader::Literal {
     } kind = Number;
     std::string text{}; // number text, or the characters
     bool national = false;
+    bool dbcs = false; // G'..'
     int line = 0;
 };
 
 struct CobolEntryReader::Entry {
     int line = 0;
     int level = 0;
-    std::string name{}; // empty: FILLER
+    std::string name{};         // empty: FILLER
+    std::string redefines{};    // REDEFINES: the item whose storage it shares
+    Entry* redefined = nullptr; // that item, once found
     std::string picture{};
     enum Usage {
         Display,
@@ -53,7 +56,8 @@ struct CobolEntryReader::Entry {
         Comp1,
         Comp2,
         National,
-        Index
+        Index,
+        Display1 // DISPLAY-1: DBCS
     } usage = Display;
     bool usageGiven = false;
     bool signGiven = false;
@@ -78,6 +82,9 @@ struct CobolEntryReader::Entry {
         NumericEdited,
         ExternalFloat,
         NationalText,
+        NationalEdited,
+        DbcsText,
+        DbcsEdited,
         Float,
         IndexItem
     } category = Group;
@@ -88,7 +95,7 @@ struct CobolEntryReader::Entry {
     std::uint32_t length = 0; // one occurrence
     TYPE_INDEX dataType{};    // one occurrence, without condition names
     TYPE_INDEX type{};        // as declared: with condition names, tables
-    std::uint64_t offset = 0; // in its parent's occurrence
+    std::uint64_t offset = 0; // in its parent's occurrence; a record's, in the section
     std::uint64_t address = 0;
     _SYMBOL_ENTRY* symbol = nullptr;
 
@@ -179,6 +186,30 @@ std::vector<std::uint8_t> hexBytes(const std::string& hex, int line)
     return out;
 }
 
+// The DBCS characters of text a code page converted: between a shift-out
+// (0x0E) and a shift-in (0x0F), which the item does not hold. A page without
+// DBCS characters, or a single-byte character in the text, gives none.
+std::vector<std::uint8_t> dbcsCharacters(const std::vector<std::uint8_t>& converted, const std::string& literal,
+                                         int line)
+{
+    std::vector<std::uint8_t> out;
+    bool inside = false;
+    for (const std::uint8_t b : converted) {
+        if (b == 0x0E && !inside)
+            inside = true;
+        else if (b == 0x0F && inside)
+            inside = false;
+        else if (inside)
+            out.push_back(b);
+        else
+            throw ProgramFileError(line, literal + " holds a character that is no DBCS character of the program's "
+                                                   "code page (DBCS items need a code page such as 930 or 939)");
+    }
+    if (inside || out.size() % 2 != 0)
+        throw ProgramFileError(line, literal + ": bad DBCS text in the program's code page");
+    return out;
+}
+
 // Expands repetitions: "S9(3)V9(2)" is "S999V99".
 std::string expandPicture(const std::string& picture, int line)
 {
@@ -232,8 +263,9 @@ void CobolEntryReader::read(const std::vector<std::pair<int, std::string>>& line
             Token t;
             t.line = line;
             char prefix = 0;
-            if ((text[i] == 'X' || text[i] == 'x' || text[i] == 'N' || text[i] == 'n') && i + 1 < text.size() &&
-                (text[i + 1] == '\'' || text[i + 1] == '"')) {
+            if ((text[i] == 'X' || text[i] == 'x' || text[i] == 'N' || text[i] == 'n' || text[i] == 'G' ||
+                 text[i] == 'g') &&
+                i + 1 < text.size() && (text[i + 1] == '\'' || text[i + 1] == '"')) {
                 prefix = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
                 ++i;
             }
@@ -303,6 +335,23 @@ void CobolEntryReader::read(const std::vector<std::pair<int, std::string>>& line
     countTables();
 }
 
+// The item a REDEFINES names: the data item just before the entry at its
+// level, or the item that one redefines in turn (several entries may
+// redefine one item, one after the other).
+CobolEntryReader::Entry* CobolEntryReader::redefinedItem(const Entry& e,
+                                                         const std::vector<std::unique_ptr<Entry>>& before) const
+{
+    Entry* previous = nullptr;
+    for (auto it = before.rbegin(); it != before.rend() && previous == nullptr; ++it)
+        if (!(*it)->isCondition())
+            previous = it->get();
+    Entry* item = previous != nullptr && previous->redefined != nullptr ? previous->redefined : previous;
+    if (item == nullptr || item->level != e.level || item->name != e.redefines)
+        throw ProgramFileError(e.line, "REDEFINES " + e.redefines +
+                                           ": the item redefined must be the data item just before, at the same level");
+    return item;
+}
+
 bool CobolEntryReader::acceptWord(const char* word)
 {
     if (cursor_.peek().kind == Token::Word && upper(cursor_.peek().text) == word) {
@@ -343,8 +392,8 @@ void CobolEntryReader::entry()
     if (!(e->level >= 1 && e->level <= 49) && e->level != 77 && e->level != 88)
         fail("level " + head + " is not 01 to 49, 77 or 88");
     if (cursor_.peek().kind == Token::Word) {
-        static const char* const clauseWords[] = {"PIC",    "PICTURE", "USAGE", "VALUE",    "VALUES",
-                                                  "OCCURS", "SIGN",    "JUST",  "JUSTIFIED"};
+        static const char* const clauseWords[] = {"PIC",    "PICTURE", "USAGE", "VALUE",     "VALUES",
+                                                  "OCCURS", "SIGN",    "JUST",  "JUSTIFIED", "REDEFINES"};
         const std::string word = upper(cursor_.peek().text);
         bool isClause = false;
         for (const char* c : clauseWords)
@@ -356,6 +405,11 @@ void CobolEntryReader::entry()
     }
     if (e->name.empty() && (e->level == 77 || e->level == 88))
         throw ProgramFileError(e->line, "a level-" + std::to_string(e->level) + " entry needs a name");
+    if (e->level != 88 && acceptWord("REDEFINES")) {
+        if (cursor_.peek().kind != Token::Word)
+            fail("REDEFINES needs the name of the item it redefines");
+        e->redefines = upper(cursor_.next().text);
+    }
     clauses(*e);
     if (cursor_.peek().kind != Token::Period)
         fail("a period expected at the end of the entry");
@@ -363,6 +417,8 @@ void CobolEntryReader::entry()
 
     Entry* raw = e.get();
     if (e->level == 1 || e->level == 77) {
+        if (!e->redefines.empty())
+            e->redefined = redefinedItem(*e, records_);
         records_.push_back(std::move(e));
         open_.assign(1, raw);
         return;
@@ -383,6 +439,8 @@ void CobolEntryReader::entry()
     if (open_.empty())
         throw ProgramFileError(e->line, "level " + std::to_string(e->level) + " outside a record (start one with 01)");
     e->parent = open_.back();
+    if (!e->redefines.empty())
+        e->redefined = redefinedItem(*e, e->parent->children);
     open_.back()->children.push_back(std::move(e));
     open_.push_back(raw);
 }
@@ -425,21 +483,15 @@ void CobolEntryReader::clauses(Entry& e)
                 fail("a usage expected");
             usage = upper(cursor_.next().text);
         }
-        static const std::pair<const char*, Entry::Usage> usages[] = {{"DISPLAY", Entry::Display},
-                                                                      {"COMP", Entry::Binary},
-                                                                      {"COMPUTATIONAL", Entry::Binary},
-                                                                      {"COMP-4", Entry::Binary},
-                                                                      {"COMPUTATIONAL-4", Entry::Binary},
-                                                                      {"BINARY", Entry::Binary},
-                                                                      {"COMP-3", Entry::Packed},
-                                                                      {"COMPUTATIONAL-3", Entry::Packed},
-                                                                      {"PACKED-DECIMAL", Entry::Packed},
-                                                                      {"COMP-1", Entry::Comp1},
-                                                                      {"COMPUTATIONAL-1", Entry::Comp1},
-                                                                      {"COMP-2", Entry::Comp2},
-                                                                      {"COMPUTATIONAL-2", Entry::Comp2},
-                                                                      {"NATIONAL", Entry::National},
-                                                                      {"INDEX", Entry::Index}};
+        static const std::pair<const char*, Entry::Usage> usages[] = {
+            {"DISPLAY", Entry::Display},        {"COMP", Entry::Binary},
+            {"COMPUTATIONAL", Entry::Binary},   {"COMP-4", Entry::Binary},
+            {"COMPUTATIONAL-4", Entry::Binary}, {"BINARY", Entry::Binary},
+            {"COMP-3", Entry::Packed},          {"COMPUTATIONAL-3", Entry::Packed},
+            {"PACKED-DECIMAL", Entry::Packed},  {"COMP-1", Entry::Comp1},
+            {"COMPUTATIONAL-1", Entry::Comp1},  {"COMP-2", Entry::Comp2},
+            {"COMPUTATIONAL-2", Entry::Comp2},  {"NATIONAL", Entry::National},
+            {"DISPLAY-1", Entry::Display1},     {"INDEX", Entry::Index}};
         bool isUsage = false;
         for (const auto& [name, u] : usages)
             if (usage == name) {
@@ -510,8 +562,8 @@ void CobolEntryReader::clauses(Entry& e)
             e.occurs = n;
             if (acceptWord("INDEXED")) {
                 acceptWord("BY");
-                static const char* const clauseWords[] = {"PIC",    "PICTURE", "USAGE", "VALUE",    "VALUES",
-                                                          "OCCURS", "SIGN",    "JUST",  "JUSTIFIED"};
+                static const char* const clauseWords[] = {"PIC",    "PICTURE", "USAGE", "VALUE",     "VALUES",
+                                                          "OCCURS", "SIGN",    "JUST",  "JUSTIFIED", "REDEFINES"};
                 while (cursor_.peek().kind == Token::Word) {
                     const std::string name = upper(cursor_.peek().text);
                     if (std::find_if(std::begin(clauseWords), std::end(clauseWords),
@@ -560,6 +612,7 @@ CobolEntryReader::Literal CobolEntryReader::literal(const char* what)
     if (t.kind == Token::Quoted) {
         l.kind = t.prefix == 'X' ? Literal::Hex : Literal::Text;
         l.national = t.prefix == 'N';
+        l.dbcs = t.prefix == 'G';
         l.text = t.text;
         cursor_.next();
         return l;
@@ -740,7 +793,6 @@ void CobolEntryReader::analyse(Entry& e)
     auto bad = [&e](const std::string& what) { throw ProgramFileError(e.line, what); };
     const std::string what = e.name.empty() ? std::string("FILLER") : e.name;
     std::vector<Entry*> data;
-    std::vector<HostRecordStore::Condition> conditions;
     for (const std::unique_ptr<Entry>& c : e.children)
         if (!c->isCondition())
             data.push_back(c.get());
@@ -766,8 +818,15 @@ void CobolEntryReader::analyse(Entry& e)
             if (const Entry* table = countedTable(*c); table != nullptr && c != data.back())
                 throw ProgramFileError(table->line, "the OCCURS DEPENDING ON table " + nameOf(*table) +
                                                         " is followed by other items of its record");
-            c->offset = offset;
-            offset += c->size();
+            if (c->redefined != nullptr) {
+                // The redefining item shares the storage of the item it
+                // redefines, from its first byte.
+                checkRedefinition(*c);
+                c->offset = c->redefined->offset;
+            } else {
+                c->offset = offset;
+                offset += c->size();
+            }
             if (!c->name.empty())
                 spec.members.push_back(HostRecordStore::Member{.name = c->name,
                                                                .type = c->type,
@@ -863,8 +922,34 @@ void CobolEntryReader::analyse(Entry& e)
         }
     } else if (e.signGiven) {
         bad(what + ": SIGN needs a signed numeric PIC");
+    } else if (e.usage == Entry::Display1 || (p.find('G') != std::string::npos && onlyOf(p, "GNB"))) {
+        // DBCS: G (or N under DISPLAY-1) positions, two bytes each; with B
+        // (a DBCS space) a DBCS-edited item.
+        if (e.usage != Entry::Display && e.usage != Entry::Display1)
+            bad(what + ": PIC " + p + " is DBCS (DISPLAY-1)");
+        if (!onlyOf(p, "GNB") || p.find_first_of("GN") == std::string::npos)
+            bad(what + ": bad PIC " + p + " for DISPLAY-1 (G, N and B)");
+        e.length = static_cast<std::uint32_t>(2 * p.size());
+        if (p.find('B') == std::string::npos) {
+            e.category = Entry::DbcsText;
+            _TYPE_ENTRY& t = records.newType(TE_DBCS_STRING, &e.dataType);
+            t.dbcsString.length = e.length;
+            t.dbcsString.picture = records.text(p);
+        } else {
+            e.category = Entry::DbcsEdited;
+            _TYPE_ENTRY& t = records.newType(TE_DBCS_EDITED, &e.dataType);
+            t.dbcsEdited.length = e.length;
+            t.dbcsEdited.picture = records.text(p);
+        }
     } else if (e.usage != Entry::Display && !national) {
         bad(what + ": PIC " + p + " is DISPLAY or NATIONAL");
+    } else if (p.find('N') != std::string::npos && onlyOf(p, "NB0/") && !onlyOf(p, "N")) {
+        // National-edited: N positions with B, 0 and / inserted.
+        e.category = Entry::NationalEdited;
+        e.length = static_cast<std::uint32_t>(2 * p.size());
+        _TYPE_ENTRY& t = records.newType(TE_NATIONAL_EDITED, &e.dataType);
+        t.nationalEdited.length = e.length;
+        t.nationalEdited.picture = records.text(p);
     } else if (onlyOf(p, "N")) {
         e.category = Entry::NationalText;
         e.length = static_cast<std::uint32_t>(2 * p.size());
@@ -940,7 +1025,58 @@ void CobolEntryReader::analyse(Entry& e)
         bad(what + ": JUSTIFIED is for alphanumeric and national items (PIC X, A or N), not for " +
             (p.empty() ? std::string("a COMP-1, COMP-2 or INDEX item") : "PIC " + p));
 
+    const TYPE_INDEX declared = conditionNames(e);
+    if (e.size() > ProgramFile::sizeLimit)
+        bad(what + " with its OCCURS is too long");
+    e.type = tableType(e, declared);
+    // The initial value must fit the item.
+    (void)encode(e, e.value ? &*e.value : nullptr);
+}
+
+namespace {
+
+// The entry, or an item within it, that gives a VALUE (when values count)
+// or is a table of OCCURS DEPENDING ON; null when none.
+const CobolEntryReader::Entry* valueOrCountedTable(const CobolEntryReader::Entry& e, bool values)
+{
+    if ((values && e.value) || !e.dependingOn.empty())
+        return &e;
+    for (const std::unique_ptr<CobolEntryReader::Entry>& c : e.children)
+        if (const CobolEntryReader::Entry* found = !c->isCondition() ? valueOrCountedTable(*c, values) : nullptr)
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+// A redefining item shares the storage of the item it redefines: it may
+// not be longer, and its storage takes its initial bytes from that item
+// (no VALUE within it); a table of variable length has no fixed storage to
+// share.
+void CobolEntryReader::checkRedefinition(const Entry& e)
+{
+    const Entry& item = *e.redefined;
+    const std::string what = nameOf(e) + " REDEFINES " + item.name;
+    if (e.size() > item.size())
+        throw ProgramFileError(e.line, what + ": " + std::to_string(e.size()) + " bytes are more than the " +
+                                           std::to_string(item.size()) + " it redefines");
+    for (const Entry* side : {&e, &item})
+        if (const Entry* found = valueOrCountedTable(*side, side == &e))
+            throw ProgramFileError(found->line, what + ": " +
+                                                    (found->dependingOn.empty()
+                                                         ? "VALUE within a redefining item"
+                                                         : "an OCCURS DEPENDING ON table in the shared storage"));
+}
+
+// The item's type with its condition names (level 88), each value encoded
+// as the item holds it; the item's own type when it has none.
+TYPE_INDEX CobolEntryReader::conditionNames(const Entry& e)
+{
+    HostRecordStore& records = layout_.host().records();
+    std::vector<HostRecordStore::Condition> conditions;
     for (const std::unique_ptr<Entry>& c : e.children) {
+        if (!c->isCondition())
+            continue;
         HostRecordStore::Condition condition;
         condition.name = c->name;
         for (const auto& [low, high] : c->conditions) {
@@ -961,12 +1097,7 @@ void CobolEntryReader::analyse(Entry& e)
             condition.values.insert(condition.values.begin(), condition.ranges.front().first);
         conditions.push_back(condition);
     }
-    const TYPE_INDEX declared = conditions.empty() ? e.dataType : records.conditionQualifier(e.dataType, conditions);
-    if (e.size() > ProgramFile::sizeLimit)
-        bad(what + " with its OCCURS is too long");
-    e.type = tableType(e, declared);
-    // The initial value must fit the item.
-    (void)encode(e, e.value ? &*e.value : nullptr);
+    return conditions.empty() ? e.dataType : records.conditionQualifier(e.dataType, conditions);
 }
 
 // The named items of a FILLER group are members of the nearest named group
@@ -1246,25 +1377,38 @@ std::vector<std::uint8_t> CobolEntryReader::encode(const Entry& e, const Literal
         return decimalimage::binary(std::stoll(value->text), 4);
     default: break;
     }
-    // Text items: display ones in the code page, national ones in UTF-16.
-    const bool national = e.category == Entry::NationalText || e.usage == Entry::National;
-    const unsigned unit = national ? 2 : 1;
-    std::vector<std::uint8_t> blank =
-        national ? std::vector<std::uint8_t>{0x00, 0x20} : std::vector<std::uint8_t>{layout_.blank()};
+    // Text items: display ones in the code page, national ones in UTF-16,
+    // DBCS ones as the code page's DBCS characters (without shift codes).
+    const bool national =
+        e.category == Entry::NationalText || e.category == Entry::NationalEdited || e.usage == Entry::National;
+    const bool dbcs = e.category == Entry::DbcsText || e.category == Entry::DbcsEdited;
+    const unsigned unit = national || dbcs ? 2 : 1;
+    std::vector<std::uint8_t> blank = national ? std::vector<std::uint8_t>{0x00, 0x20}
+                                      : dbcs   ? std::vector<std::uint8_t>{0x40, 0x40}
+                                               : std::vector<std::uint8_t>{layout_.blank()};
     std::vector<std::uint8_t> fill;
     std::vector<std::uint8_t> text;
     switch (kind) {
     case Literal::Number: return bad(what + " takes a quoted VALUE, not a number");
     case Literal::Space: fill = blank; break;
-    case Literal::Zero: fill = national ? std::vector<std::uint8_t>{0x00, 0x30} : layout_.ebcdic("0"); break;
+    case Literal::Zero:
+        if (dbcs)
+            return bad("the DBCS item " + what + " takes no ZERO");
+        fill = national ? std::vector<std::uint8_t>{0x00, 0x30} : layout_.ebcdic("0");
+        break;
     case Literal::High: fill = std::vector<std::uint8_t>(unit, 0xFF); break;
     case Literal::Low: fill = std::vector<std::uint8_t>(unit, 0x00); break;
     case Literal::Hex: text = hexBytes(value->text, line); break;
     case Literal::Text:
         if (value->national && !national)
             return bad("a national literal for the alphanumeric item " + what);
+        if (value->dbcs != dbcs)
+            return bad(dbcs ? "the DBCS item " + what + " takes G'..', SPACE, HIGH-VALUE, LOW-VALUE or X'..'"
+                            : "a DBCS literal for the item " + what + ", which is not DBCS");
         try {
-            text = national ? utf16(value->text, line) : layout_.ebcdic(value->text);
+            text = national ? utf16(value->text, line)
+                   : dbcs   ? dbcsCharacters(layout_.ebcdic(value->text), "G'" + value->text + "'", line)
+                            : layout_.ebcdic(value->text);
         } catch (const std::invalid_argument& x) {
             return bad(x.what());
         }
@@ -1289,9 +1433,11 @@ std::vector<std::uint8_t> CobolEntryReader::encode(const Entry& e, const Literal
 void CobolEntryReader::fillImage(const Entry& e, std::vector<std::uint8_t>& image, std::uint64_t offset) const
 {
     if (e.category == Entry::Group) {
+        // A redefining item's bytes are those of the item it redefines.
         for (const std::unique_ptr<Entry>& c : e.children)
-            for (unsigned k = 0; k < (c->occurs ? c->occurs : 1); ++k)
-                fillImage(*c, image, offset + c->offset + static_cast<std::uint64_t>(k) * c->length);
+            if (!c->isCondition() && c->redefined == nullptr)
+                for (unsigned k = 0; k < (c->occurs ? c->occurs : 1); ++k)
+                    fillImage(*c, image, offset + c->offset + static_cast<std::uint64_t>(k) * c->length);
         return;
     }
     const std::vector<std::uint8_t> bytes = encode(e, e.value ? &*e.value : nullptr);
@@ -1304,9 +1450,17 @@ void CobolEntryReader::build(Entry& record)
         throw ProgramFileError(record.line, (record.name.empty() ? std::string("FILLER") : record.name) +
                                                 " would make the program larger than " +
                                                 std::to_string(ProgramFile::sizeLimit >> 20) + " MiB");
-    std::vector<std::uint8_t> image(record.length, 0);
-    fillImage(record, image, 0);
-    const std::uint64_t offset = layout_.place(image, 8);
+    std::uint64_t offset = 0;
+    if (record.redefined != nullptr) {
+        // A redefining record lies in the storage of the one it redefines.
+        checkRedefinition(record);
+        offset = record.redefined->offset;
+    } else {
+        std::vector<std::uint8_t> image(record.length, 0);
+        fillImage(record, image, 0);
+        offset = layout_.place(image, 8);
+    }
+    record.offset = offset;
     const std::uint64_t address = layout_.address(offset);
     record.address = address;
     TestHost& host = layout_.host();

@@ -29,17 +29,23 @@ struct LCC_Eval_Context_Info;
 //        88 IS-YES VALUE 'Y'.
 //        88 IS-DIGIT VALUES '0' THRU '9'.
 //     SQL AMOUNT TYPE 484 LENGTH 5 2 VALUE X'12345D'
-// Levels 01 to 49, 77 and 88; PIC with S 9 V P X A N and the editing symbols
-// (B 0 / , . + - * Z $ CR DB, and E for external floating point); USAGE
-// DISPLAY, COMP/COMPUTATIONAL/COMP-4/BINARY, COMP-3/PACKED-DECIMAL,
+// Levels 01 to 49, 77 and 88 (on an elementary item); PIC with
+// S 9 V P X A N G and the editing symbols (B 0 / , . + - * Z $ CR DB, and E
+// for external floating point): N with B, 0 or / is national-edited, G (or
+// N under DISPLAY-1) a DBCS item, with B DBCS-edited; USAGE DISPLAY,
+// DISPLAY-1, COMP/COMPUTATIONAL/COMP-4/BINARY, COMP-3/PACKED-DECIMAL,
 // COMP-1, COMP-2, NATIONAL, INDEX (COMP-5 is refused: the host's binary
 // records cannot describe a native binary); SIGN LEADING/TRAILING [SEPARATE];
-// OCCURS n [TIMES] and OCCURS min TO max [TIMES] DEPENDING ON count (the
-// count a binary integer item in no table, the table the last item of its
-// record and in no other table), each with INDEXED BY names; VALUE with numeric, quoted ('..', "..", X'..', N'..')
+// REDEFINES after the name (the item redefined is the data item just before
+// at the same level, or the one that redefines; the redefining item shares
+// its storage, is no longer and gives no VALUE); OCCURS n [TIMES] and
+// OCCURS min TO max [TIMES] DEPENDING ON count (the count a binary integer
+// item in no table, the table the last item of its record and in no other
+// table), each with INDEXED BY names; VALUE with numeric, quoted ('..',
+// "..", X'..', N'..', G'..': DBCS characters, in a code page that has them)
 // and figurative (ZERO, SPACE, HIGH-VALUE, LOW-VALUE) literals (a COMP-1 or
-// COMP-2 item takes a number or X'..' of exactly its stored bytes). Items of a
-// record follow each other without slack; each 01 and 77 item starts on an
+// COMP-2 item takes a number or X'..' of exactly its stored bytes). Items of
+// a record follow each other without slack; each 01 and 77 item starts on an
 // 8-byte boundary. An item without VALUE holds zero (numeric) or blanks.
 // Header lines ("DATA DIVISION.", "WORKING-STORAGE SECTION.") are skipped.
 //
@@ -70,11 +76,14 @@ public:
 
 private:
     void entry();
+    Entry* redefinedItem(const Entry& e, const std::vector<std::unique_ptr<Entry>>& before) const;
     void sqlLine();
     void clauses(Entry& e);
     unsigned occursCount(const Token& t);
     Literal literal(const char* what);
     void analyse(Entry& e);
+    TYPE_INDEX conditionNames(const Entry& e);
+    static void checkRedefinition(const Entry& e);
     void build(Entry& record);
     std::vector<std::uint8_t> encode(const Entry& e, const Literal* value) const;
     void fillImage(const Entry& e, std::vector<std::uint8_t>& image, std::uint64_t offset) const;

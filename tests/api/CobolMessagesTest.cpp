@@ -248,7 +248,8 @@ TEST_P(CobolMessages, FormsTheExpressionsDoNotHaveAreRefusedSayingWhich)
         // A DBCS literal without its shift codes says what the form needs.
         {"G'AB'", 11000, none,
          "syntax error at: G'AB' (a DBCS literal holds its characters, two bytes each, between a shift-out byte "
-         "X'0E' after the opening delimiter and a shift-in byte X'0F' before the closing one)"},
+         "X'0E' after the opening delimiter and a shift-in byte X'0F' before the closing one, or, in a code page "
+         "that has them, DBCS characters alone)"},
         {"MOVE g\"ABCD\" TO NAME", 11000, none, "syntax error at: g\"ABCD\" (a DBCS literal holds"},
         {"TAB + 1", 11000, none, "The table element TAB needs 1 subscript."},
         {"MOVE 1 TO TAB", 11000, none, "The table element TAB needs 1 subscript."},

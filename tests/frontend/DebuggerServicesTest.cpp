@@ -279,7 +279,7 @@ TEST(DebuggerServicesPredicates, AnswersByKind)
         {"typeStoresDigits(numeric edited)", 56, 0, &digits, 1},
         {"isExternalFloat(national external float)", 57, 0, &externalFloat, 1},
         {"typeStoresDigits(national numeric edited)", 59, 0, &digits, 1},
-        {"isComplex(DBCS string)", 60, 0, &complex, E},
+        {"isComplex(DBCS string)", 60, 0, &complex, 0}, // DBCS items are ordered: no complex value
         {"isGroup(DBCS edited)", 61, 0, &group, 0},
         {"isArithmetic(62)", 62, 0, &arithmetic, E},
         {"isArithmetic(address of reference)", 63, 0, &arithmetic, 1},

@@ -624,6 +624,10 @@ bool EE_ExpressionEvaluator::cobolAssignable(EE_Expression& receiver, EE_Express
     case TD::DbcsEdited:
         if (isNull)
             return false;
+        // SPACE fills a DBCS item with DBCS spaces; no other figurative
+        // constant has a DBCS form.
+        if (s == TD::AlphanumericString)
+            return figurativeKind(sender) == 109 || figurativeKind(sender) == 124;
         return s == TD::Class || s == TD::DbcsString || s == TD::DbcsEdited;
     default: return true;
     }

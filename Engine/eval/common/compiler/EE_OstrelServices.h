@@ -325,6 +325,9 @@ public:
     // typeClassScope): neither the file scope nor asked whether it is one.
     EE_OstrelDeclarationStore* findOrCreateClassStore(const ScopeItem& classScope);
 
+    // The DBCS characters of a G literal's text as the code page converted
+    // it, without the shift codes; shifted: the user typed them.
+    std::string dbcsCharacters(const std::string& converted, bool shifted, const EE_Token& token);
     // The text copied into the arena, for exceptions that outlive the text.
     const char* arenaText(const EE_String& text);
     // A compilation setting of the current context as one byte; 0 when the

@@ -20,6 +20,7 @@
 #include "compiler/EE_OstrelTypeDescriptor.h"
 #include "compiler/ParseError.h"
 #include "compiler/ServicesRefusal.h"
+#include "frontend/Cobol_Preprocessor.h"
 #include "frontend/EE_Language.h"
 #include "frontend/EE_ParseException.h"
 #include "frontend/EE_Token.h"
@@ -176,6 +177,46 @@ std::string grouped(std::size_t n)
 
 } // namespace
 
+// The DBCS characters of a G literal's converted text. A code page with
+// DBCS characters writes them between a shift-out and a shift-in, which a
+// DBCS value does not hold: they are dropped, and a single-byte character
+// between the runs (none belongs in the literal) refuses it. A page without
+// such characters gives bytes alone, taken as they stand where the user
+// typed the shift codes, and refused where the characters came alone (they
+// are no DBCS characters there).
+std::string EE_OstrelServices::dbcsCharacters(const std::string& converted, bool shifted, const EE_Token& token)
+{
+    const auto refused = [&]() {
+        const std::string text = std::string(token.spelling, token.length) + Cobol_Preprocessor::dbcsLiteralForm;
+        return EE_ParseException(EE_ParseException::SyntaxError,
+                                 arenaText(EE_String(text.data(), text.size(), nullptr)));
+    };
+    if (converted.find(Cobol_Preprocessor::ShiftOut) == std::string::npos) {
+        if (!shifted && !converted.empty())
+            throw refused();
+        return converted;
+    }
+    std::string characters;
+    bool inside = false;
+    std::size_t run = 0;
+    for (const char c : converted) {
+        if (c == Cobol_Preprocessor::ShiftOut && !inside) {
+            inside = true;
+            run = 0;
+        } else if (c == Cobol_Preprocessor::ShiftIn && inside && run % 2 == 0) {
+            inside = false;
+        } else if (inside && c != Cobol_Preprocessor::ShiftOut && c != Cobol_Preprocessor::ShiftIn) {
+            characters.push_back(c);
+            ++run;
+        } else {
+            throw refused();
+        }
+    }
+    if (inside)
+        throw refused();
+    return characters;
+}
+
 EE_OstrelLiteralValue* EE_OstrelServices::newLiteral(EE_LiteralValue::Kind kind, EE_TypeDescriptor* type,
                                                      const char* bytes, std::size_t length)
 {
@@ -229,11 +270,13 @@ EE_LiteralValue* EE_OstrelServices::cobolStringLiteral(const EE_Token& token, EE
             value.push_back(static_cast<char>(hexDigit(digits[2 * i]) << 4 | hexDigit(digits[2 * i + 1])));
     } else {
         std::string source;
+        // G, delimiter, shift-out ... shift-in, delimiter; or the DBCS
+        // characters alone between the delimiters.
+        const bool shifted = token.kind == tokenDbcs && length >= 3 && spelling[2] == Cobol_Preprocessor::ShiftOut;
         if (token.kind == tokenDbcs) {
-            // G, delimiter, shift-out ... shift-in, delimiter.
-            if (length < 5)
+            if (length < (shifted ? 5u : 3u))
                 servicesRefuse();
-            source.assign(spelling + 3, length - 5);
+            source.assign(spelling + (shifted ? 3 : 2), length - (shifted ? 5 : 3));
         } else {
             const unsigned start = token.kind == tokenNational || token.kind == tokenTerminated ? 2 : 1;
             if (length < start + 1)
@@ -258,6 +301,8 @@ EE_LiteralValue* EE_OstrelServices::cobolStringLiteral(const EE_Token& token, EE
             value = toCodePage(source.data(), source.size(), source.size());
             if (token.kind == tokenTerminated)
                 value.push_back('\0');
+            if (token.kind == tokenDbcs)
+                value = dbcsCharacters(value, shifted, token);
         }
     }
     if (value.size() > EE_InstructionStream::largestTypedValue(Opcode::genLoadValue))

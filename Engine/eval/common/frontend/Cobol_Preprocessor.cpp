@@ -364,15 +364,26 @@ void Cobol_Preprocessor::get(EE_Token& token, const char*& position)
         return;
     }
     if (upper == 'G' && isDelimiter(next)) {
+        // DBCS characters typed alone (the host's text is UTF-8): the
+        // conversion to a code page with DBCS characters supplies the shift
+        // codes, which the literal's value then drops.
+        const char* end = p + 2;
+        bool wide = false;
+        for (; *end != '\0' && *end != next; ++end)
+            wide = wide || static_cast<unsigned char>(*end) >= 0x80;
+        if (wide && *end == next) {
+            const char* body = p + 2;
+            p = end + 1;
+            token.kind = DbcsLiteral;
+            token.type = services.findOrCreateDbcsStringTypeDescriptor(
+                EE_TypeDescriptor::DbcsString, static_cast<unsigned>(end - body), next == '"', false, false, body);
+            checkLiteralKind(token);
+            return;
+        }
         // A DBCS literal without its shift codes: refused saying what the
         // form needs, not taken for the data name G before a literal.
-        const char* end = p + 2;
-        while (*end != '\0' && *end != next)
-            ++end;
         const std::string written(p, static_cast<std::size_t>(end - p) + (*end != '\0' ? 1 : 0));
-        const std::string text =
-            written + " (a DBCS literal holds its characters, two bytes each, between a shift-out byte X'0E' " +
-            "after the opening delimiter and a shift-in byte X'0F' before the closing one)";
+        const std::string text = written + dbcsLiteralForm;
         char* kept = new (services.storageArena()) char[text.size() + 1];
         std::memcpy(kept, text.c_str(), text.size() + 1);
         throw EE_ParseException(EE_ParseException::SyntaxError, kept);

@@ -31,6 +31,11 @@ public:
 
     static constexpr char ShiftOut = 0x0E;
     static constexpr char ShiftIn = 0x0F;
+    // What a refused DBCS literal is told it needs, after its spelling.
+    static constexpr const char* dbcsLiteralForm =
+        " (a DBCS literal holds its characters, two bytes each, between a shift-out byte X'0E' after the opening "
+        "delimiter and a shift-in byte X'0F' before the closing one, or, in a code page that has them, DBCS "
+        "characters alone)";
 
     // The class bits of a byte (one process-wide table that never changes).
     static std::uint32_t charClass(unsigned char c);

@@ -322,8 +322,8 @@ const char* const predicateRows[EE_TypeDescriptor::LastKind + 1] = {
     "E10E0E00010", // 57 national external float
     "E1EE0E00000", // 58 national edited
     "E1EE0E00001", // 59 national numeric edited
-    "E1EE0EE0000", // 60 DBCS string
-    "E1EE0EE0000", // 61 DBCS edited
+    "E1EE0E00000", // 60 DBCS string
+    "E1EE0E00000", // 61 DBCS edited
     "EEEEEEEEEEE", // 62
     "E10EEEEEEE0", // 63 address of a reference
 };

@@ -371,3 +371,44 @@ TEST(FloatFormats, FormatObjectsHoldTheStoredWordInHostOrder)
 }
 
 } // namespace
+
+// A 16-byte IEEE subnormal from the host's least subnormal (2^-16445) up is
+// read rounded to the host's bits, as a normal value is (to nearest, ties to
+// even; the largest round up to 2^-16382, the least normal); below 2^-16445
+// any value would read as another number and is refused.
+TEST_F(FloatFormatRefusals, SixteenByteSubnormalsReadFromTheHostsLeastSubnormalUp)
+{
+    const long double least = std::ldexp(1.0L, -16445);
+    struct Case {
+        char const* bytes;
+        long double value; // 0: refused
+    } const cases[] = {
+        {"0000FFFFFFFFFFFFFFFFFFFFFFFFFFFF", std::ldexp(1.0L, -16382)},
+        {"8000FFFFFFFFFFFFFFFFFFFFFFFFFFFF", -std::ldexp(1.0L, -16382)},
+        {"0000FFFFFFFFFFFFFFFE000000000000", std::ldexp(1.0L, -16382) - least},
+        {"0000FFFFFFFFFFFFFFFE7FFFFFFFFFFF", std::ldexp(1.0L, -16382) - least},
+        {"0000FFFFFFFFFFFFFFFF000000000000", std::ldexp(1.0L, -16382)},
+        {"00000000000000000002000000000000", least},
+        {"00000000000000000003000000000000", least * 2},
+        {"00000000000000000002FFFFFFFFFFFF", least},
+        {"00000000000000000001FFFFFFFFFFFF", 0},
+        {"00000000000000000000000000000001", 0},
+    };
+    for (auto const& c : cases) {
+        Bytes const image = fromHex(c.bytes);
+        const ZieeeFP128 wide(image.data());
+        if (c.value == 0) {
+            try {
+                (void)wide.value();
+                ADD_FAILURE() << "not refused: " << c.bytes;
+            } catch (InvalidOp const&) {
+            }
+            continue;
+        }
+        try {
+            EXPECT_EQ(wide.value(), c.value) << c.bytes;
+        } catch (InvalidOp const&) {
+            ADD_FAILURE() << "refused: " << c.bytes;
+        }
+    }
+}

@@ -152,10 +152,10 @@ def decode(fmt, image):
         if biased == 0 and fraction == 0:
             return ("zero", negative)
         if biased == 0:
-            # A 16-byte subnormal: from the host's least subnormal
-            # (2^-16445) up rounded to its units (to nearest, ties to even),
-            # below it refused.
-            if size == 16 and fraction < (1 << 49):
+            # A 16-byte subnormal: exact in the host's units (2^-16445), or
+            # from 2^-16383 up rounded to them (to nearest, ties to even);
+            # otherwise refused.
+            if size == 16 and fraction % (1 << 49) != 0 and fraction < (1 << 111):
                 return ("inexact",)
             if size == 16:
                 m, rest = fraction >> 49, fraction & ((1 << 49) - 1)

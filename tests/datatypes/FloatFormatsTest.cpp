@@ -371,3 +371,46 @@ TEST(FloatFormats, FormatObjectsHoldTheStoredWordInHostOrder)
 }
 
 } // namespace
+
+// A 16-byte IEEE subnormal exact in the host's units (2^-16445) is read as
+// it is; one from 2^-16383 up, where the host keeps 63 of its bits, rounded
+// to them as a normal value is to 64 (to nearest, ties to even; the largest
+// round up to 2^-16382, the least normal); any other would read as a number
+// of fewer true digits and is refused.
+TEST_F(FloatFormatRefusals, SixteenByteSubnormalsReadWhereTheHostKeepsTheirDigits)
+{
+    const long double least = std::ldexp(1.0L, -16445);
+    struct Case {
+        char const* bytes;
+        long double value; // 0: refused
+    } const cases[] = {
+        {"0000FFFFFFFFFFFFFFFFFFFFFFFFFFFF", std::ldexp(1.0L, -16382)},
+        {"8000FFFFFFFFFFFFFFFFFFFFFFFFFFFF", -std::ldexp(1.0L, -16382)},
+        {"0000FFFFFFFFFFFFFFFE7FFFFFFFFFFF", std::ldexp(1.0L, -16382) - least},
+        {"0000FFFFFFFFFFFFFFFF000000000000", std::ldexp(1.0L, -16382)},
+        {"00008000000000000001000000000000", std::ldexp(1.0L, -16383)},
+        {"00008000000000000003000000000000", std::ldexp(1.0L, -16383) + 2 * least},
+        {"00000000000000000002000000000000", least},
+        {"00000000000000000006000000000000", least * 3},
+        {"00007FFFFFFFFFFFFFFFFFFFFFFFFFFF", 0},
+        {"00000000000000000002FFFFFFFFFFFF", 0},
+        {"00000000000000000000000000000001", 0},
+    };
+    for (auto const& c : cases) {
+        Bytes const image = fromHex(c.bytes);
+        const ZieeeFP128 wide(image.data());
+        if (c.value == 0) {
+            try {
+                (void)wide.value();
+                ADD_FAILURE() << "not refused: " << c.bytes;
+            } catch (InvalidOp const&) {
+            }
+            continue;
+        }
+        try {
+            EXPECT_EQ(wide.value(), c.value) << c.bytes;
+        } catch (InvalidOp const&) {
+            ADD_FAILURE() << "refused: " << c.bytes;
+        }
+    }
+}

@@ -103,8 +103,9 @@ TEST_F(ComplexItemTest, ArithmeticAndComparisons)
     EXPECT_EQ(im(*product), 10.0L);
     std::unique_ptr<StackItem> quotient(a.clone());
     quotient->genDivide(b);
-    EXPECT_EQ(re(*quotient), 11.0L / 25);
-    EXPECT_EQ(im(*quotient), 2.0L / 25);
+    // Each part is a double, as a double complex quotient is.
+    EXPECT_EQ(re(*quotient), static_cast<long double>(11.0 / 25));
+    EXPECT_EQ(im(*quotient), static_cast<long double>(2.0 / 25));
     // The double item stores the parts as doubles.
     EXPECT_EQ(bufferOf(*product),
               (std::vector<unsigned char>{0xC0, 0x14, 0, 0, 0, 0, 0, 0, 0x40, 0x24, 0, 0, 0, 0, 0, 0}));

@@ -302,8 +302,10 @@ TEST_F(FloatOracleTest, ComplexOperations)
         const StackItemComplexLD right(rep(), FloatNumber(number(row[4])), FloatNumber(number(row[5])),
                                        FloatNumber::IEEE);
         const std::string where = row[1] + " " + row[2] + " " + row[3] + " " + row[4] + " " + row[5];
-        // IEEE, the 12-byte slot layout and hexadecimal compute alike.
-        for (unsigned index : {140u, 142u, 143u, 205u}) {
+        // IEEE, the 12-byte slot layout and hexadecimal compute alike in
+        // long double (a complex float rounds its operands and results to
+        // float: api/loaded/FortranComplexKindsTest.cpp).
+        for (unsigned index : {142u, 143u, 205u}) {
             std::unique_ptr<StackItem> left(RuntimeStack::makeStackItem(TypeItem(index), nullptr));
             left->genConvert(StackItemComplexLD(rep(), FloatNumber(a), FloatNumber(b), FloatNumber::IEEE));
             if (row[6] == "ERR:3") {

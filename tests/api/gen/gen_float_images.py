@@ -152,11 +152,16 @@ def decode(fmt, image):
         if biased == 0 and fraction == 0:
             return ("zero", negative)
         if biased == 0:
-            # A subnormal: exact in the host's long double, or refused.
-            if size == 16 and fraction % (1 << 49) != 0:
+            # A 16-byte subnormal: exact in the host's units (2^-16445), or
+            # from 2^-16383 up rounded to them (to nearest, ties to even);
+            # otherwise refused.
+            if size == 16 and fraction % (1 << 49) != 0 and fraction < (1 << 111):
                 return ("inexact",)
             if size == 16:
-                return ("number", negative, fraction >> 49, 1 - bias - frac_bits + 49)
+                m, rest = fraction >> 49, fraction & ((1 << 49) - 1)
+                if rest > 1 << 48 or (rest == 1 << 48 and m & 1):
+                    m += 1
+                return ("number", negative, m, 1 - bias - frac_bits + 49)
             return ("number", negative, fraction, 1 - bias - frac_bits)
         significand = (1 << frac_bits) | fraction
         exponent = biased - bias - frac_bits

@@ -7,8 +7,9 @@ Each line: kind, then fields separated by blanks.
   w<fmt> VALUE BYTES RESULT   writing the extended VALUE gives BYTES, RESULT 1/0
                               (or "refused" when the conversion is refused)
   r<fmt> BYTES VALUE          reading BYTES gives the extended VALUE (or
-                              "refused": a 16-byte subnormal the host holds
-                              only rounded)
+                              "refused": a 16-byte subnormal below 2^-16383
+                              that the host's units, 2^-16445, hold only
+                              rounded)
 fmt: hex4, hex8, hex16, ieee16.
 VALUE is a C hexadecimal floating literal (strtold reads it exactly), or
 inf, -inf, nan, -nan; BYTES are big-endian hex digits.
@@ -298,10 +299,11 @@ def ieee16_read(w):
     if E == 0:
         if f == 0:
             return '-0x0p+0' if sign else '0x0p+0'
-        # Exact in the host's subnormals, or refused.
-        if f % (1 << 49) != 0:
+        # Exact in the host's units (2^-16445), or from 2^-16383 up
+        # rounded to them, to nearest (ties to even); otherwise refused.
+        if f % (1 << 49) != 0 and f < (1 << 111):
             return 'refused'
-        v = Q(f) * Q(2) ** -16494
+        v = round_bits(Q(f) * Q(2) ** -16494, 64, LD_TRUE_MIN_EXP)
     else:
         # Rounded to the host's 64 bits, to nearest; a value that would
         # round past the host's largest keeps its top 64 bits.

@@ -70,6 +70,13 @@ public:
 
     // True when the subtree holds an increment, a decrement or an assignment.
     bool hasSideEffects(EE_Expression& expression);
+    // A C string literal tested as a truth value: the int 1 (its address is
+    // never null); any other operand as it is.
+    EE_Expression& literalAddressTested(EE_Expression& operand);
+    // A C comparison with a string literal: answered where only the
+    // literal's being no null pointer decides it, else refused; null when
+    // no string literal takes part.
+    EE_Expression* literalAddressCompared(EE_BinaryExpression& node);
 
     // Promotions and conversions.
     EE_TypeDescriptor* typeToPromoteTo(const EE_TypeDescriptor& type);

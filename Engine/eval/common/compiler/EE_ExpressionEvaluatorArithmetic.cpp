@@ -8,6 +8,7 @@
 #include "compiler/CxxevalInterface.h"
 #include "compiler/EE_OstrelFigConstant.h"
 #include "compiler/EvaluatorSupport.h"
+#include "compiler/ParseError.h"
 #include "frontend/EE_ArenaString.h"
 #include "frontend/EE_BinaryExpression.h"
 #include "frontend/EE_DebuggerServices.h"
@@ -39,8 +40,27 @@ bool isAddressName(EE_Expression& e)
     return std::strcmp(text, "%EPA") == 0 || std::strcmp(text, "%ADDRESS") == 0;
 }
 
+// Pointers to plain char and to unsigned char, one each: the target's plain
+// char is unsigned and its host describes it as unsigned char.
+bool plainAndUnsignedChar(const TD& left, const TD& right)
+{
+    if (left.next == nullptr || right.next == nullptr)
+        return false;
+    const unsigned a = left.next->kind;
+    const unsigned b = right.next->kind;
+    return (a == TD::Char && b == TD::UnsignedChar) || (a == TD::UnsignedChar && b == TD::Char);
+}
+
+bool isDigitKind(unsigned kind)
+{
+    return kind == TD::PackedDecimal || kind == TD::FixedPointBinary || kind == TD::ZonedDecimal ||
+           kind == TD::NationalDecimal || kind == TD::NumericEdited || kind == TD::NationalNumericEdited;
+}
+
+} // namespace
+
 // COBOL operands that take no part in arithmetic.
-bool refusedInCobolArithmetic(EE_Expression& e)
+bool evaluator::refusedInCobolArithmetic(EE_Expression& e)
 {
     const unsigned kind = e.typeDescriptor->kind;
     switch (kind) {
@@ -60,25 +80,6 @@ bool refusedInCobolArithmetic(EE_Expression& e)
     default: return kind >= TD::NationalEdited && kind <= TD::AddressOfReference;
     }
 }
-
-// Pointers to plain char and to unsigned char, one each: the target's plain
-// char is unsigned and its host describes it as unsigned char.
-bool plainAndUnsignedChar(const TD& left, const TD& right)
-{
-    if (left.next == nullptr || right.next == nullptr)
-        return false;
-    const unsigned a = left.next->kind;
-    const unsigned b = right.next->kind;
-    return (a == TD::Char && b == TD::UnsignedChar) || (a == TD::UnsignedChar && b == TD::Char);
-}
-
-bool isDigitKind(unsigned kind)
-{
-    return kind == TD::PackedDecimal || kind == TD::FixedPointBinary || kind == TD::ZonedDecimal ||
-           kind == TD::NationalDecimal || kind == TD::NumericEdited || kind == TD::NationalNumericEdited;
-}
-
-} // namespace
 
 EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpression& node, LoadContext context)
 {
@@ -131,6 +132,12 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
         if (node.kind != BE::Add && node.kind != BE::Subtract)
             throw EE_Exception(EE_Exception::UnexpectedOperator, &node);
         if (node.kind == BE::Subtract && isPointer(*node.right)) {
+            // The distance to a string literal the evaluator holds is no
+            // distance in the program.
+            for (EE_Expression* operand : {node.left, node.right})
+                if (evaluator::isStringLiteral(evaluator::heldLiteral(*operand)))
+                    throw new ParseError(ParseError::t_literalAddress,
+                                         evaluator::heldLiteral(*operand).typedText().data());
             if (plainAndUnsignedChar(*node.left->typeDescriptor, *node.right->typeDescriptor)) {
                 // The program's plain char is described as unsigned char: a
                 // char * the user writes points to the same bytes.
@@ -171,9 +178,9 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
     }
 
     if (cobol) {
-        if (refusedInCobolArithmetic(*node.left))
+        if (evaluator::refusedInCobolArithmetic(*node.left))
             throw EE_Exception(EE_Exception::UnexpectedType, node.left);
-        if (refusedInCobolArithmetic(*node.right))
+        if (evaluator::refusedInCobolArithmetic(*node.right))
             throw EE_Exception(EE_Exception::UnexpectedType, node.right);
     }
     switch (node.kind) {

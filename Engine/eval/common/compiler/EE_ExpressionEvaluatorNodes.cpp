@@ -415,6 +415,10 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_CastExpression& node, LoadCont
              (EE_currentLanguage() != EE_LanguageCPP || node.operand->typeDescriptor == nullptr ||
               (!services.isSameAs(*node.operand->typeDescriptor, *target) && !castsToBaseClass(services, node)))))
             throw EE_Exception(EE_Exception::UnexpectedType, &node);
+        // A string literal's address is no number (the evaluator holds it).
+        EE_Expression& held = evaluator::heldLiteral(*node.operand);
+        if (!isPointerKind(target->kind) && services.isArithmetic(*target) && evaluator::isStringLiteral(held))
+            throw new ParseError(ParseError::t_literalAddress, held.typedText().data());
     }
     return done(node, target);
 }
@@ -445,7 +449,7 @@ bool sameAggregate(EE_DebuggerServices& services, const TD& a, const TD& b)
 
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, LoadContext context)
 {
-    EE_Expression& condition = analyze(required(node.condition), LoadValue);
+    EE_Expression& condition = literalAddressTested(analyze(required(node.condition), LoadValue));
     refuseFortranWholeArray(condition, node);
     refuseFortranText(condition);
     node.condition = &condition;
@@ -590,7 +594,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         onlyValue();
         if (services.isCobol())
             requireCobolCondition(required(node.operand));
-        EE_Expression& operand = analyze(*analyze(required(node.operand)), LoadValue);
+        EE_Expression& operand = literalAddressTested(analyze(*analyze(required(node.operand)), LoadValue));
         refuseFortranWholeArray(operand, node);
         // Fortran negates a LOGICAL only.
         if (services.isFortran() && !services.isLogical(*operand.typeDescriptor))
@@ -606,6 +610,19 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         refuseFortranWholeArray(operand, node);
         evaluator::refuseLogicalInArithmetic(services, operand);
         refuseFortranText(operand);
+        // An address has no negation (a string literal's, a pointer's), nor
+        // in COBOL text or a figurative constant other than ZERO.
+        const unsigned kind = operand.typeDescriptor->kind;
+        if (services.isCobol() && (operand.asFigConstantExpression() != nullptr || kind == TD::AlphanumericString ||
+                                   kind == TD::NationalString)) {
+            if (evaluator::refusedInCobolArithmetic(operand))
+                throw EE_Exception(EE_Exception::UnexpectedType, &operand);
+        } else if (!services.isCobol() && (isPointerKind(kind) || kind == TD::Array)) {
+            throw EE_Exception(EE_Exception::InternalFailure, &node);
+        }
+        // Zero negated is zero: the figurative constant ZERO stands as it is.
+        if (services.isCobol() && operand.asFigConstantExpression() != nullptr)
+            return operand;
         EE_TypeDescriptor* own = operand.typeDescriptor;
         node.operand = &analyze(integralPromotion(operand), LoadValue);
         if (services.typeStoresDigits(*own)) {

@@ -13,6 +13,7 @@
 #include "compiler/EE_OstrelLiteralValue.h"
 #include "compiler/ParseError.h"
 #include "frontend/EE_BinaryExpression.h"
+#include "frontend/EE_CastExpression.h"
 #include "frontend/EE_DebuggerServices.h"
 #include "frontend/EE_Exception.h"
 #include "frontend/EE_FigConstantExpression.h"
@@ -185,6 +186,55 @@ bool evaluator::isStringLiteral(EE_Expression& operand)
            (literal->value->kind == EE_LiteralValue::String || literal->value->kind == EE_LiteralValue::WideString);
 }
 
+// A string literal as a pointer (in parentheses, cast to a pointer type):
+// the literal; any other operand as it is.
+EE_Expression& evaluator::heldLiteral(EE_Expression& operand)
+{
+    EE_Expression* e = &withoutParentheses(operand);
+    for (EE_CastExpression* cast = e->asCastExpression();
+         cast != nullptr && cast->operand != nullptr && cast->typeDescriptor != nullptr &&
+         isPointerKind(cast->typeDescriptor->kind);
+         cast = e->asCastExpression())
+        e = &withoutParentheses(*cast->operand);
+    return *e;
+}
+
+// The evaluator holds a C string literal itself: its address is in no
+// storage of the program, and only its being no null pointer is known.
+EE_Expression& EE_ExpressionEvaluator::literalAddressTested(EE_Expression& operand)
+{
+    if (services.isCobol() || services.isFortran() || !evaluator::isStringLiteral(evaluator::heldLiteral(operand)))
+        return operand;
+    return analyze(evaluator::literalOfSpelling(services, "1", services.signedIntTypeDescriptor()), LoadValue);
+}
+
+EE_Expression* EE_ExpressionEvaluator::literalAddressCompared(EE_BinaryExpression& node)
+{
+    if (services.isCobol() || services.isFortran())
+        return nullptr;
+    EE_Expression& left = evaluator::heldLiteral(*node.left);
+    EE_Expression& right = evaluator::heldLiteral(*node.right);
+    const bool leftLiteral = evaluator::isStringLiteral(left);
+    const bool rightLiteral = evaluator::isStringLiteral(right);
+    if (!leftLiteral && !rightLiteral)
+        return nullptr;
+    EE_Expression& literal = leftLiteral ? left : right;
+    EE_Expression& other = leftLiteral ? right : left;
+    // A null pointer constant, or an address of the program's (never the
+    // literal's), differs from it; two literals or an order are unknown.
+    EE_LiteralExpression* constant = other.asLiteralExpression();
+    const bool nullConstant = constant != nullptr && constant->value != nullptr && other.typeDescriptor != nullptr &&
+                              services.isIntegral(*other.typeDescriptor) &&
+                              std::string(constant->value->signature().data()) == "0";
+    const bool equality = node.kind == BE::Equal || node.kind == BE::NotEqual;
+    if (!equality || evaluator::isStringLiteral(other) ||
+        !(nullConstant || (isPointer(other) && !hasSideEffects(other))))
+        throw new ParseError(ParseError::t_literalAddress, literal.typedText().data());
+    return &analyze(
+        evaluator::literalOfSpelling(services, node.kind == BE::Equal ? "0" : "1", services.signedIntTypeDescriptor()),
+        LoadValue);
+}
+
 void evaluator::refuseReceiverWithoutStorage(EE_DebuggerServices& services, EE_Expression& receiver)
 {
     EE_Expression* e = &receiver;
@@ -300,6 +350,8 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
     refuseFortranWholeArray(*node.right, node);
     if (EE_Expression* text = fortranTextComparison(node))
         return *text;
+    if (EE_Expression* answered = literalAddressCompared(node))
+        return *answered;
     if (services.isFortran()) {
         // A LOGICAL compares with a LOGICAL only, and has no order.
         const bool leftLogical = services.isLogical(*node.left->typeDescriptor);
@@ -534,7 +586,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeLogicalOperators(EE_BinaryExpressi
         requireCobolCondition(required(node.right));
     }
     for (EE_Expression** slot : {&node.left, &node.right}) {
-        EE_Expression& operand = analyze(required(*slot), LoadValue);
+        EE_Expression& operand = literalAddressTested(analyze(required(*slot), LoadValue));
         if (services.isFortran()) {
             refuseFortranWholeArray(operand, node);
             if (!services.isLogical(*operand.typeDescriptor))

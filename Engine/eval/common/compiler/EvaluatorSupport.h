@@ -70,6 +70,12 @@ EE_Expression& withoutParentheses(EE_Expression& e);
 // (item(start:) or item(start:length)): a part typed as its whole item
 // whose length is known only when it runs.
 bool isReferenceModification(EE_Expression& e);
+// A string literal taken as a pointer (in parentheses, cast to a pointer
+// type): the literal; any other expression as it is.
+EE_Expression& heldLiteral(EE_Expression& operand);
+// COBOL operands that take no part in arithmetic (text, groups, edited
+// items, figurative constants other than ZERO).
+bool refusedInCobolArithmetic(EE_Expression& e);
 
 // A literal the analysis writes itself, spelled as the scanner would have
 // read it, of the type the scanner would have given it (not analysed).

@@ -54,7 +54,9 @@ public:
         t_literalOutOfRange = 32,
         // C++: the text: a value and its type; the second text: the
         // enumeration that takes it without a cast in C, not in C++.
-        t_notEnumerator = 33
+        t_notEnumerator = 33,
+        // the text: a string literal whose address an operation would need
+        t_literalAddress = 34
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

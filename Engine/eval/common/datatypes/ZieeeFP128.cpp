@@ -97,13 +97,20 @@ long double ZieeeFP128::value() const
         if (fractionZero) {
             magnitude = 0.0L;
         } else {
-            // Subnormal: f * 2^-16494 for the 112-bit fraction f. The host
-            // holds it exactly when f's low 49 bits are zero (its own
-            // subnormals end at 2^-16445); any other value would come out
-            // as another number, so it is refused.
-            if ((low & lowBitsBelowHost) != 0)
+            // Subnormal: f * 2^-16494 for the 112-bit fraction f. The host's
+            // own subnormals end at 2^-16445: a value exact in its units is
+            // held as it is; from 2^-16383 up, where the host keeps 63 of its
+            // bits, it is held rounded to them, as a normal value is to 64
+            // (to nearest, ties to even, the largest subnormals rounding up
+            // to 2^-16382); any other would come out as a number of fewer
+            // true digits, so it is refused.
+            std::uint64_t top = (highFraction << 15) | (low >> 49);
+            std::uint64_t const rest = low & lowBitsBelowHost;
+            if (rest != 0 && top < (std::uint64_t{1} << 62))
                 throw InvalidOp::inexactValue("long double ZieeeFP128::value() const", __LINE__);
-            std::uint64_t const top = (highFraction << 15) | (low >> 49);
+            std::uint64_t const half = std::uint64_t{1} << 48;
+            if (rest > half || (rest == half && (top & 1) != 0))
+                ++top;
             magnitude = std::ldexp(static_cast<long double>(top), -subnormalScale + 49);
         }
     } else if (biased == exponentAllOnes) {

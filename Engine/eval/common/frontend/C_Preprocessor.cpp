@@ -833,11 +833,20 @@ bool C_Preprocessor::fortranExponent(EE_Token& token, SaveSpelling& cursor)
     spelled.assign(cursor.first, static_cast<std::size_t>(q - cursor.first));
     std::string number = spelled;
     number[static_cast<std::size_t>(p - cursor.first)] = 'e';
-    const bool overflows = doublePrecision ? std::isinf(clocale_numbers::toDouble(number.c_str(), nullptr))
-                                           : std::isinf(clocale_numbers::toLongDouble(number.c_str(), nullptr));
-    if (overflows)
+    // So is one that rounds to zero in its kind (a REAL(16) is computed in
+    // the host's long double, whose range it is measured against).
+    const long double value = doublePrecision ? clocale_numbers::toDouble(number.c_str(), nullptr)
+                                              : clocale_numbers::toLongDouble(number.c_str(), nullptr);
+    if (std::isinf(value) || (value == 0 && nonzeroDigits(number)))
         refuseLiteralOutOfRange(spelled, doublePrecision ? 8 : 16);
     return true;
+}
+
+// Whether a decimal floating literal's digits (before its exponent) are
+// not all zeros.
+bool C_Preprocessor::nonzeroDigits(const std::string& literal)
+{
+    return literal.find_first_of("123456789") < literal.find_first_of("eE");
 }
 
 // A floating literal beyond its kind's range (or one that would round to
@@ -845,10 +854,10 @@ bool C_Preprocessor::fortranExponent(EE_Token& token, SaveSpelling& cursor)
 void C_Preprocessor::refuseLiteralOutOfRange(const std::string& literal, unsigned bytes)
 {
     std::string& kind = threadOwned<std::string>([] {});
-    kind = services.isFortran() ? "REAL(" + std::to_string(bytes) + ")" : "float";
+    kind = services.isFortran() ? "REAL(" + std::to_string(bytes) + ")" : bytes == 4 ? "float" : "long double";
     kind += bytes == 4   ? ", whose magnitudes run from about 1.4e-45 to 3.4e+38"
             : bytes == 8 ? ", whose magnitudes run from about 4.9e-324 to 1.8e+308"
-                         : ", whose magnitudes run up to about 1.2e+4932";
+                         : ", whose magnitudes run from about 3.6e-4951 to 1.2e+4932";
     throw EE_ParseException(EE_ParseException::LiteralOutOfRange, literal.c_str(), kind.c_str());
 }
 
@@ -1042,8 +1051,7 @@ void C_Preprocessor::floatingSuffix(EE_Token& token, SaveSpelling& cursor)
             std::string& spelled = threadOwned<std::string>([] {});
             spelled.assign(cursor.first, static_cast<std::size_t>(p - cursor.first));
             const float value = clocale_numbers::toFloat(spelled.c_str(), nullptr);
-            const bool nonzero = spelled.find_first_of("123456789") < spelled.find_first_of("eE");
-            if (std::isinf(value) || (value == 0 && nonzero)) {
+            if (std::isinf(value) || (value == 0 && nonzeroDigits(spelled))) {
                 spelled += *p;
                 refuseLiteralOutOfRange(spelled, 4);
             }
@@ -1053,6 +1061,17 @@ void C_Preprocessor::floatingSuffix(EE_Token& token, SaveSpelling& cursor)
     if (*p == 'l' || *p == 'L') {
         cursor.position = p + 1;
         token.type = services.longDoubleTypeDescriptor();
+        // Computed in the host's long double: a decimal literal beyond its
+        // range, or one that rounds to zero in it, is refused where it is read.
+        if (!(cursor.first[0] == '0' && (cursor.first[1] == 'x' || cursor.first[1] == 'X'))) {
+            std::string& spelled = threadOwned<std::string>([] {});
+            spelled.assign(cursor.first, static_cast<std::size_t>(p - cursor.first));
+            const long double value = clocale_numbers::toLongDouble(spelled.c_str(), nullptr);
+            if (std::isinf(value) || (value == 0 && nonzeroDigits(spelled))) {
+                spelled += *p;
+                refuseLiteralOutOfRange(spelled, 16);
+            }
+        }
         return;
     }
     if (*p == 'D') {
@@ -1069,8 +1088,7 @@ void C_Preprocessor::floatingSuffix(EE_Token& token, SaveSpelling& cursor)
         std::string& spelled = threadOwned<std::string>([] {});
         spelled.assign(cursor.first, static_cast<std::size_t>(p - cursor.first));
         const float value = clocale_numbers::toFloat(spelled.c_str(), nullptr);
-        const bool nonzero = spelled.find_first_of("123456789") < spelled.find_first_of("eE");
-        if (std::isinf(value) || (value == 0 && nonzero))
+        if (std::isinf(value) || (value == 0 && nonzeroDigits(spelled)))
             refuseLiteralOutOfRange(spelled, 4);
         token.type = services.floatTypeDescriptor();
         return;

@@ -96,6 +96,7 @@ private:
     // Refuses a floating literal beyond the range of its kind of so many
     // bytes (4, 8 or 16).
     [[noreturn]] void refuseLiteralOutOfRange(const std::string& literal, unsigned bytes);
+    static bool nonzeroDigits(const std::string& literal);
 
     // A copy of `from` in the arena in which every complete universal character
     // name is replaced by its UTF-8 bytes.

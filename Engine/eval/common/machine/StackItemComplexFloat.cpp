@@ -1,5 +1,9 @@
 #include "machine/StackItemComplexFloat.h"
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
 #include "types/Extended12.h"
 #include "services/EvaluationEnvironment.h"
 #include "types/PrimitiveType.h"
@@ -21,6 +25,7 @@ StackItemComplexFloat<T>::StackItemComplexFloat(EvaluationEnvironment& environme
       hexFormat_(builtinIndex >= 203 && builtinIndex <= 205),
       extended12_(builtinIndex == secondComplexLongDouble)
 {
+    roundToKind();
     resultBuffer();
     setHasValue(true);
 }
@@ -74,6 +79,43 @@ void StackItemComplexFloat<T>::encodePart(const FloatNumber& part, unsigned char
 }
 
 template <class T>
+FloatNumber StackItemComplexFloat<T>::roundedPart(const FloatNumber& part) const
+{
+    if (part.getFormat() == FloatNumber::Invalid)
+        return part;
+    const long double v = static_cast<long double>(part);
+    if (hexFormat_) {
+        // Through the part's own bytes; a value the format cannot hold (an
+        // infinity, beyond its range) stays as it is and is refused when
+        // stored.
+        unsigned char bytes[16] = {};
+        try {
+            if (!std::isfinite(v) || !part.format(FloatNumber::Hexadecimal, bytes, partSize(), false))
+                return part;
+        } catch (const InvalidOp&) {
+            return part;
+        }
+        FloatNumber out(static_cast<long double>(decodePart(bytes)));
+        if (part.getFormat() == FloatNumber::Hexadecimal)
+            out.markQUVhex();
+        return out;
+    }
+    if (partSize() == 4)
+        return FloatNumber(static_cast<long double>(static_cast<float>(v)));
+    return FloatNumber(static_cast<long double>(static_cast<double>(v)));
+}
+
+template <class T>
+void StackItemComplexFloat<T>::roundToKind()
+{
+    // The long double kinds are computed in the host's long double itself.
+    if (extended12_ || partSize() > 8)
+        return;
+    realValue_ = roundedPart(realValue_);
+    imaginaryValue_ = roundedPart(imaginaryValue_);
+}
+
+template <class T>
 void StackItemComplexFloat<T>::load(const DebuggeeLocation& where)
 {
     const unsigned int h = partSize();
@@ -106,6 +148,7 @@ void StackItemComplexFloat<T>::genAdd(const StackItem& right)
     const FloatNumber d = right.imaginaryPart();
     realValue_ += c;
     imaginaryValue_ += d;
+    roundToKind();
     clearLocation();
 }
 
@@ -116,6 +159,7 @@ void StackItemComplexFloat<T>::genSubtract(const StackItem& right)
     const FloatNumber d = right.imaginaryPart();
     realValue_ -= c;
     imaginaryValue_ -= d;
+    roundToKind();
     clearLocation();
 }
 
@@ -130,24 +174,54 @@ void StackItemComplexFloat<T>::genMult(const StackItem& right)
     const FloatNumber imaginary = a * d + b * c;
     realValue_ = real;
     imaginaryValue_ = imaginary;
+    roundToKind();
     clearLocation();
 }
 
 template <class T>
 void StackItemComplexFloat<T>::genDivide(const StackItem& right)
 {
-    const FloatNumber& a = realValue_;
-    const FloatNumber& b = imaginaryValue_;
+    // (a + bi) / (c + di) = ((ac + bd) + (bc - ad)i) / (c² + d²), with the
+    // dividend and the divisor first scaled by powers of two to magnitudes
+    // near 1 (exactly) and the quotient scaled back: c² + d² alone would
+    // leave the range long before the quotient does. Only a divisor whose
+    // parts are both zero divides by zero.
     const FloatNumber c = right.realPart();
     const FloatNumber d = right.imaginaryPart();
-    const FloatNumber denominator = c * c + d * d;
-    if (denominator == FloatNumber::zero())
+    if (c == FloatNumber::zero() && d == FloatNumber::zero())
         throw InvalidOp(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
-    const FloatNumber real = (a * c + b * d) / denominator;
-    const FloatNumber imaginary = (b * c - a * d) / denominator;
-    realValue_ = real;
-    imaginaryValue_ = imaginary;
+    const bool hex = realValue_.getFormat() == FloatNumber::Hexadecimal;
+    const long double a = static_cast<long double>(realValue_);
+    const long double b = static_cast<long double>(imaginaryValue_);
+    const long double cl = static_cast<long double>(c);
+    const long double dl = static_cast<long double>(d);
+    long double real = 0;
+    long double imaginary = 0;
+    if (std::isfinite(a) && std::isfinite(b) && std::isfinite(cl) && std::isfinite(dl)) {
+        const int k = std::ilogb(std::max(std::fabs(cl), std::fabs(dl)));
+        const int j = a == 0 && b == 0 ? 0 : std::ilogb(std::max(std::fabs(a), std::fabs(b)));
+        const long double cs = std::scalbn(cl, -k);
+        const long double ds = std::scalbn(dl, -k);
+        const long double as = std::scalbn(a, -j);
+        const long double bs = std::scalbn(b, -j);
+        const long double denominator = cs * cs + ds * ds;
+        const long double scale = static_cast<long double>(j) - static_cast<long double>(k);
+        const int by = scale > INT_MAX / 2 ? INT_MAX / 2 : scale < INT_MIN / 2 ? INT_MIN / 2 : static_cast<int>(scale);
+        real = std::scalbn((as * cs + bs * ds) / denominator, by);
+        imaginary = std::scalbn((bs * cs - as * ds) / denominator, by);
+    } else {
+        const long double denominator = cl * cl + dl * dl;
+        real = (a * cl + b * dl) / denominator;
+        imaginary = (b * cl - a * dl) / denominator;
+    }
+    realValue_ = FloatNumber(real);
+    imaginaryValue_ = FloatNumber(imaginary);
+    if (hex) {
+        realValue_.markQUVhex();
+        imaginaryValue_.markQUVhex();
+    }
     clearLocation();
+    roundToKind();
 }
 
 template <class T>
@@ -157,6 +231,7 @@ void StackItemComplexFloat<T>::genNegate()
     const FloatNumber imaginary = -imaginaryValue_;
     realValue_ = real;
     imaginaryValue_ = imaginary;
+    roundToKind();
     clearLocation();
 }
 
@@ -167,6 +242,7 @@ void StackItemComplexFloat<T>::genConvert(const StackItem& source)
     const FloatNumber imaginary = source.imaginaryPart();
     realValue_ = real;
     imaginaryValue_ = imaginary;
+    roundToKind();
     clearLocation();
 }
 

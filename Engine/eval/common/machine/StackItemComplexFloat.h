@@ -61,6 +61,11 @@ private:
     unsigned int partSize() const;
     FloatNumber decodePart(const unsigned char* bytes) const;
     void encodePart(const FloatNumber& part, unsigned char* bytes) const;
+    // Each part rounded to the item's kind: a COMPLEX(4) or COMPLEX(8)
+    // result is a value of its kind (an infinity past its range), as each
+    // part of a float or double computed in its own precision is.
+    void roundToKind();
+    FloatNumber roundedPart(const FloatNumber& part) const;
 
     mutable T raw_;
     FloatNumber realValue_;

@@ -1,0 +1,92 @@
+// COMPLEX results of every kind against gfortran, in programs of 32- and
+// 64-bit addresses: data/fortran_complex_kinds.txt and its program file,
+// made by gen/gen_fortran_complex_kinds.py. A COMPLEX(4) or COMPLEX(8)
+// result is a value of its kind (w8 = z4 / 7 stores 3FDB6DB6E0000000, not
+// the long double's 3FDB6DB6DB6DB6DB; a COMPLEX(4) part past the kind's
+// range is an infinity), and a division whose divisor's squares leave the
+// range gives the quotient the kind holds (z16 / 1.0q3000 is 3e-3000, not 0;
+// z16 / 3.4q-4932 no division by zero). Each part may be one unit of its
+// kind from gfortran's, which rounds inside the operation; a COMPLEX(16)
+// part agrees to the host's long double's 64 significand bits, within
+// four units of the last.
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StatementTable.h"
+
+namespace {
+
+using statementtable::dataFile;
+
+class FortranComplexKinds : public statementtable::StatementTable {
+protected:
+    FortranComplexKinds() : StatementTable("fortran_complex_kinds.prog", 11, "gfortran") {}
+};
+
+// The distance of two IEEE images of one part (big-endian hexadecimal), in
+// units of the image's last bit; a sign that differs is far.
+unsigned __int128 distance(const std::string& got, const std::string& want)
+{
+    auto value = [](const std::string& hex) {
+        unsigned __int128 v = 0;
+        for (char c : hex)
+            v = v << 4 | static_cast<unsigned>(std::stoi(std::string(1, c), nullptr, 16));
+        return v;
+    };
+    const unsigned __int128 g = value(got);
+    const unsigned __int128 w = value(want);
+    const unsigned __int128 sign = static_cast<unsigned __int128>(1) << (4 * got.size() - 1);
+    if ((g & sign) != (w & sign))
+        return g == w ? 0 : ~static_cast<unsigned __int128>(0);
+    return g > w ? g - w : w - g;
+}
+
+TEST_P(FortranComplexKinds, EachResultIsAValueOfItsKind)
+{
+    std::ifstream in(dataFile("fortran_complex_kinds.txt"));
+    std::string line;
+    unsigned rows = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> f;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            f.push_back(field);
+        ASSERT_EQ(f.size(), 3u) << line;
+        SCOPED_TRACE(f[0]);
+        restore();
+        EXPECT_EQ(run(f[0]), std::make_pair(storesAValue, UBYTE2(0)));
+        const ProgramFile::Variable* receiver = program.find(f[0].substr(0, f[0].find(' ')));
+        ASSERT_NE(receiver, nullptr);
+        const std::string got = statementtable::hex(host->memory().bytes(receiver->address, receiver->size));
+        ASSERT_EQ(got.size(), f[1].size());
+        // One unit of the kind: of a float's last bit in a double's image,
+        // of a double's, four of the long double's 64th bit in binary128's (an operand already
+        // rounded to 64 bits, the quotient rounded again).
+        const int kind = std::stoi(f[2]);
+        const unsigned __int128 unit = static_cast<unsigned __int128>(1) << (kind == 4 ? 29 : kind == 8 ? 0 : 51);
+        const std::size_t half = got.size() / 2;
+        for (std::size_t part : {std::size_t{0}, half}) {
+            const std::string g = got.substr(part, half);
+            const std::string w = f[1].substr(part, half);
+            EXPECT_LE(distance(g, w), unit)
+                << (part == 0 ? "real part " : "imaginary part ") << g << ", gfortran " << w;
+        }
+        ++rows;
+    }
+    EXPECT_GT(rows, 20u) << "no table at " << dataFile("fortran_complex_kinds.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, FortranComplexKinds, ::testing::Values(32u, 64u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "bits" + std::to_string(info.param);
+                         });
+
+} // namespace

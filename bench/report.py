@@ -5,8 +5,10 @@ machine), its ratio to the baseline of the same run, and beside it the goal
 it has in GOALS and whether the figure meets it; then the figures derived
 from several benchmarks (ratios ours/libcob, cost per level, growth) and the
 instructions counted by callgrind, each beside its goal. Exits 1 when a
-benchmark reported an error (such as libcob's result differing from ours),
-never because of a figure.
+benchmark reported an error (such as libcob's result differing from ours)
+or when an instruction goal is not met (or its count failed), naming each
+missed goal; a time, a ratio of times or a derived figure of times never
+fails it (they depend on the machine; the instruction counts do not).
 
     report.py RESULTS.json [INSTRUCTIONS.json]
     report.py --instructions INSTRUCTIONS.json   the instruction rows alone
@@ -26,7 +28,9 @@ from collections import namedtuple
 # What callgrind counts: one run of norvexa_replay_count's loop. mode "warm":
 # one evaluation of a validated expression and the release of its result;
 # "cold": a new expression whole (build, validation, first evaluation,
-# release). program: the road's "c" or "cobol" program, or "chain:N" (x
+# release); "format": one showing of an evaluated result (its root node
+# made and formatted, each element of an array too, the nodes released).
+# program: the road's "c", "cobol" or "fortran" program, or "chain:N" (x
 # holding structs nested N deep).
 Count = namedtuple("Count", "mode program text")
 
@@ -37,6 +41,10 @@ def warm(text, program="c"):
 
 def cold(text, program="c"):
     return Count("cold", program, text)
+
+
+def shown(text, program="c"):
+    return Count("format", program, text)
 
 
 def chain(levels):
@@ -98,6 +106,19 @@ GOALS = [
     ("instructions", warm("p->x"), None),
     ("instructions", warm("s.arr[i] * 2 + p->x"), 15000),
     ("instructions", warm("x" + ".m" * 10 + ".v", "chain:10"), None),
+    # A load through pointers costs at most twice a + b; a constant's value,
+    # a Fortran array's element and a COBOL COMPUTE of a COMP-2 field with a
+    # literal at most three times.
+    ("relative", warm("p->x"), warm("a + b"), 2),
+    ("relative", warm("pp->x"), warm("a + b"), 2),
+    ("relative", warm("1 + 2"), warm("a + b"), 3),
+    ("relative", warm("arr[2]", "fortran"), warm("a + b"), 3),
+    ("relative", warm("m[2][1] = 5", "fortran"), warm("a + b"), 3),
+    ("relative", warm("COMPUTE RATE = RATE * 2", "cobol"), warm("a + b"), 3),
+    # Showing a 20-character text and a 5-element array costs at most ten
+    # times showing a number.
+    ("relative", shown("NAME OF GRP", "cobol"), shown("a"), 10),
+    ("relative", shown("arr", "fortran"), shown("a"), 10),
     # A COBOL replay costs at most twice the matching C replay.
     ("relative", warm("QTY + QTY", "cobol"), warm("a + b"), 2),
     ("relative", warm("PRICE * QTY + TAX", "cobol"), warm("b * i + a"), 2),
@@ -189,9 +210,17 @@ def counts_of_goals():
 
 
 def print_instruction_goals(instructions):
-    """The callgrind rows of GOALS, each beside its goal."""
+    """The callgrind rows of GOALS, each beside its goal; answers the goals
+    not met (a count that failed is not met)."""
+    missed = []
+
     def get(count):
         return instructions.get(count_key(count))
+
+    def judge(label, met):
+        if not met:
+            missed.append(label)
+        return verdict(met)
 
     print("%-48s %12s  %s" % ("instructions (callgrind, per run)", "value", "goal"))
     printed = set()
@@ -205,21 +234,26 @@ def print_instruction_goals(instructions):
             n = get(count)
             if n is None:
                 print("%-48s %12s  not measured" % (count_label(count), "-"))
+                if limit is not None:
+                    missed.append("%s: not measured" % count_label(count))
             elif limit is None:
                 print("%-48s %12d" % (count_label(count), n))
             else:
-                print("%-48s %12d  at most %d: %s" % (count_label(count), n, limit, verdict(n <= limit)))
+                print("%-48s %12d  at most %d: %s"
+                      % (count_label(count), n, limit, judge("%s at most %d" % (count_label(count), limit), n <= limit)))
         elif kind == "relative":
             _, count, reference, limit = goal
             n, r = get(count), get(reference)
             if reference not in printed:
                 printed.add(reference)
                 print("%-48s %12s" % (count_label(reference), "-" if r is None else "%d" % r))
+            label = "%s at most %gx %s" % (count_label(count), limit, reference.text)
             if n is None or not r:
                 print("%-48s %12s  at most %gx %s: not measured" % (count_label(count), "-", limit, reference.text))
+                missed.append(label + ": not measured")
             else:
                 print("%-48s %12d  %.2fx %s, at most %gx: %s"
-                      % (count_label(count), n, n / r, reference.text, limit, verdict(n <= limit * r)))
+                      % (count_label(count), n, n / r, reference.text, limit, judge(label, n <= limit * r)))
         elif kind == "perunit":
             _, unit, sized, base, limit, growth = goal
             b = get(base) if base else 0
@@ -230,6 +264,7 @@ def print_instruction_goals(instructions):
                 n = get(count)
                 if n is None or b is None:
                     print("%-48s %12s  not measured" % (count_label(count), "-"))
+                    missed.append("%s: not measured" % count_label(count))
                     continue
                 per[size] = (n - b) / size
                 print("%-48s %12d" % (count_label(count), n))
@@ -240,19 +275,28 @@ def print_instruction_goals(instructions):
                 label = "  per %s at %d%s" % (unit, size, " (less the base)" if base else "")
                 goals = []
                 if limit is not None:
-                    goals.append("at most %d: %s" % (limit, verdict(p <= limit)))
+                    goals.append("at most %d: %s" % (limit, judge(label.strip() + " at most %d" % limit, p <= limit)))
                 if size != smallest:
                     g = p / per[smallest]
-                    goals.append("%.2fx that at %d, at most %gx: %s" % (g, smallest, growth, verdict(g <= growth)))
+                    goals.append("%.2fx that at %d, at most %gx: %s"
+                                 % (g, smallest, growth,
+                                    judge("%s at most %gx that at %d" % (label.strip(), growth, smallest), g <= growth)))
                 elif limit is None:
                     goals.append("the base of the growth")
                 print("%-48s %12.0f  %s" % (label, p, "; ".join(goals)))
+    return missed
+
+
+def report_missed(missed):
+    """Names each instruction goal not met; 1 when there is one."""
+    for label in missed:
+        print("instruction goal not met: " + label)
+    return 1 if missed else 0
 
 
 def instructions_only(instructions_path):
     with open(instructions_path) as f:
-        print_instruction_goals(json.load(f))
-    return 0
+        return report_missed(print_instruction_goals(json.load(f)))
 
 
 def count_instructions(build, count, runs=(2, 12)):
@@ -264,6 +308,10 @@ def count_instructions(build, count, runs=(2, 12)):
     if count.mode == "cold":
         toggles = ["--toggle-collect=norvexa_new_expression"]
         options = ["--cold"]
+    elif count.mode == "format":
+        toggles = ["--toggle-collect=norvexa_format_tree"]
+        options = ["--format"]
+        runs = (20, 120)
     else:
         toggles = ["--toggle-collect=DbgEvaluateExpr", "--toggle-collect=DbgFreeEvalResultInfo"]
         options = []
@@ -365,12 +413,13 @@ def main(path, instructions_path=None):
             g = figures[large] / figures[small]
             print("%-40s %14.2f  at %d over at %d, at most %.2f: %s"
                   % (pattern + " growth", g, large, small, limit, verdict(g <= limit)))
+    missed = []
     if instructions:
         print()
-        print_instruction_goals(instructions)
+        missed = print_instruction_goals(instructions)
     for e in errors:
         print("error: " + e)
-    return 1 if errors else 0
+    return 1 if report_missed(missed) or errors else 0
 
 
 if __name__ == "__main__":

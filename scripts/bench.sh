@@ -16,8 +16,12 @@
 #                                         counts (a Release build gives the
 #                                         figures the goals mean)
 # Absolute times mean something only from a full run on a quiet machine;
-# the ratios compare runs. No figure fails the script: only a benchmark
-# that reports an error does.
+# the ratios compare runs. The instruction counts are the figures that fail
+# the script (in both runs that count them): a goal of bench/report.py's
+# table not met, or a count that failed, exits 1 and names the goal (CI runs
+# --instructions). A time, a ratio of times or the side by side with gdb
+# never fails it (they depend on the machine); a benchmark that reports an
+# error does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 smoke=0
@@ -59,8 +63,7 @@ measureInstructions() {
 if [ "$only_instructions" -eq 1 ]; then
   command -v valgrind >/dev/null || { echo "the instruction counts need valgrind" >&2; exit 1; }
   measureInstructions
-  python3 "$root/bench/report.py" --instructions "$instructions"
-  exit 0
+  exec python3 "$root/bench/report.py" --instructions "$instructions"
 fi
 args=("$results")
 if [ "$smoke" -eq 0 ]; then

@@ -47,6 +47,8 @@ int b = 4;
 int i = 2;
 struct holder { int arr[4]; int x; } s = {{1, 2, 3, 4}, 5};
 struct holder *p = &s;
+struct point { int x; char c; } pt = {4, 'b'};
+struct point *pp = &pt;
 struct t0 { int v; };
 """
     for k in range(1, CHAIN_LEVELS + 1):

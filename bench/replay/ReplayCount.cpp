@@ -5,14 +5,18 @@
 // divides the difference of the totals by the difference of the counts, so
 // that the first runs and the setup drop out.
 //
-//     norvexa_replay_count [--cold] [--time] [--program c|cobol|chain:N] EXPRESSION COUNT
+//     norvexa_replay_count [--cold|--format] [--time] [--program c|cobol|fortran|chain:N] EXPRESSION COUNT
 //
 // Warm (the default): the expression is built and validated once, then
 // evaluated COUNT times, each result released (callgrind counts
 // DbgEvaluateExpr and DbgFreeEvalResultInfo). --cold: COUNT new
 // expressions, each built, validated, evaluated once and released
-// (callgrind counts norvexa_new_expression). The programs: the road's C
-// program (default), its COBOL program, or a C struct chain N levels deep
+// (callgrind counts norvexa_new_expression). --format: the expression
+// evaluated once, then its result's tree formatted COUNT times, as a host
+// shows a value: the root node made and formatted, and for an array each
+// element's node too, then released (callgrind counts
+// norvexa_format_tree). The programs: the road's C program (default), its
+// COBOL program, its Fortran program, or a C struct chain N levels deep
 // held by x. --time: the COUNT runs once untimed, then seven times timed,
 // and the median of the seven's nanoseconds per run printed (wall clock;
 // bench/gdb/side_by_side.py sets ours beside gdb's).
@@ -28,6 +32,7 @@
 #include "RoadPrograms.h"
 #include "api/ExpressionEntryPoints.h"
 #include "api/PluginEntryPoints.h"
+#include "api/TreeNodeEntryPoints.h"
 #include "testhost/ProgramFile.h"
 
 namespace {
@@ -63,6 +68,51 @@ bool evaluations(ExpressionRepresentation* rep, const std::string& text, const P
     return true;
 }
 
+} // namespace
+
+// One showing of a result: its root node made and formatted in the default
+// representation, each element of an array too, and the nodes released.
+// Not inlined and not mangled, so that callgrind can count it by name. 0
+// when every step succeeded.
+extern "C" __attribute__((noinline)) int norvexa_format_tree(StackItem* result)
+{
+    UpdateTreeNode* root = nullptr;
+    if (DbgBuildRootNodeInfo(result, &root) != 0 || root == nullptr)
+        return 1;
+    UBYTE1* text = nullptr;
+    // An aggregate's root formats to its summary (1012).
+    const UBYTE2 status = DbgFormatTreeValue2a(root, 0, result, &text, 65535);
+    int failed = status != 0 && status != 1012;
+    UBYTE4 count = 0;
+    BYTE4 first = 0;
+    if (failed == 0 && DbgQueryArrayInfo(result, root, &count, &first) == 0) {
+        for (UBYTE8 k = 0; k < count && failed == 0; ++k) {
+            UpdateTreeNode* element = nullptr;
+            failed = Dbg2QueryArrayElementInfo(result, root, k, &element) != 0 || element == nullptr ||
+                     DbgFormatTreeValue2a(element, 0, result, &text, 65535) != 0;
+            if (element != nullptr)
+                DbgFreeTreeNodeInfo(element);
+        }
+    }
+    DbgFreeTreeNodeInfo(root);
+    return failed;
+}
+
+namespace {
+
+// COUNT showings of one result; false (and the reason on stderr) when one
+// fails.
+bool showings(StackItem* result, const std::string& text, long count)
+{
+    for (long run = 0; run < count; ++run) {
+        if (norvexa_format_tree(result) != 0) {
+            std::fprintf(stderr, "%s does not format\n", text.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 // Runs `runs` once untimed and seven times timed; prints the median
 // nanoseconds per run. False when a run failed.
 template <typename Runs>
@@ -88,12 +138,15 @@ bool timed(long count, Runs runs)
 int main(int argc, char** argv)
 {
     bool cold = false;
+    bool format = false;
     bool time = false;
     std::string programName = "c";
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
         if (std::strcmp(argv[arg], "--cold") == 0)
             cold = true;
+        else if (std::strcmp(argv[arg], "--format") == 0)
+            format = true;
         else if (std::strcmp(argv[arg], "--time") == 0)
             time = true;
         else if (std::strcmp(argv[arg], "--program") == 0 && arg + 1 < argc)
@@ -103,7 +156,8 @@ int main(int argc, char** argv)
     }
     if (argc - arg != 2) {
         std::fprintf(stderr,
-                     "usage: norvexa_replay_count [--cold] [--time] [--program c|cobol|chain:N] EXPRESSION COUNT\n");
+                     "usage: norvexa_replay_count [--cold|--format] [--time] [--program c|cobol|fortran|chain:N] "
+                     "EXPRESSION COUNT\n");
         return 2;
     }
     std::string text = argv[arg];
@@ -117,6 +171,8 @@ int main(int argc, char** argv)
         programText = cProgram;
     else if (programName == "cobol")
         programText = cobolProgram;
+    else if (programName == "fortran")
+        programText = fortranProgram;
     else if (programName.rfind("chain:", 0) == 0)
         programText = chainProgramText(std::atoi(programName.c_str() + 6));
     else {
@@ -143,8 +199,19 @@ int main(int argc, char** argv)
         DbgFreeExprIntRep(rep);
         return 1;
     }
-    auto runs = [&] { return evaluations(rep, text, program, count); };
-    const bool done = time ? timed(count, runs) : runs();
+    bool done = false;
+    if (format) {
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        if (DbgEvaluateExpr(rep, program.context(), &result, &name) != 0)
+            std::fprintf(stderr, "%s does not evaluate\n", text.c_str());
+        else
+            done = showings(result, text, count);
+        DbgFreeEvalResultInfo(result);
+    } else {
+        auto runs = [&] { return evaluations(rep, text, program, count); };
+        done = time ? timed(count, runs) : runs();
+    }
     DbgFreeTypeResultInfo(type);
     DbgFreeExprIntRep(rep);
     return done ? 0 : 1;

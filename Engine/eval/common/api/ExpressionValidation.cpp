@@ -175,11 +175,12 @@ const TypeItem* checkedResultType(const TypeItem* type, UBYTE2 status, bool cobo
 }
 
 // A name with none of the characters of an operator, a literal or a
-// subscript.
+// subscript, and no blank: a blank parts words (sizeof pt, a cast), and no
+// name of the program holds one.
 constexpr std::array<bool, 256> makeOperatorCharacters()
 {
     std::array<bool, 256> t{};
-    for (const char* c = "-+*/%<>=!&|^~?:.[]()'\""; *c != '\0'; ++c)
+    for (const char* c = "-+*/%<>=!&|^~?:.[]()'\" \t\n\v\f\r"; *c != '\0'; ++c)
         t[static_cast<unsigned char>(*c)] = true;
     return t;
 }

@@ -6,6 +6,7 @@
 #include "compiler/ServicesRefusal.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
+#include "types/SimpleTypeKinds.h"
 #include "types/TypeItem.h"
 
 namespace {
@@ -73,7 +74,7 @@ EE_OstrelTypeDescriptorTable::findOrCreatePredefinedTypeDescriptor(EE_TypeDescri
         try {
             const TypeKind modelKind = ostrelTypeKind(kind);
             sized = TypeItem::simpleTypeSize(modelKind, modelSize);
-            if (!sized)
+            if (!sized && hasSimpleType(modelKind))
                 model = findPredefinedType(modelKind);
         } catch (...) {
             sized = false;

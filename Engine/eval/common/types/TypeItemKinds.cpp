@@ -19,6 +19,7 @@
 #include "types/CreatedTypeItem.h"
 #include "types/PrimitiveType.h"
 #include "types/ScopeItem.h"
+#include "types/SimpleTypeKinds.h"
 #include "types/SymbolItem.h"
 #include "types/TypeDepthGuard.h"
 #include "types/TypeItemSupport.h"
@@ -185,6 +186,24 @@ bool TypeItem::simpleTypeSize(TypeKind kind, std::uint64_t& size)
     }
     size = primitiveTypeSize(code);
     return true;
+}
+
+bool hasSimpleType(TypeKind kind)
+{
+    const int k = static_cast<int>(kind);
+    if (k < 0 || k >= TypeKindCount)
+        return false;
+    switch (kind) {
+    case t_signedLongInt:
+    case t_unsignedLongInt:
+    case t_wchar_t:
+    case t_longDouble:
+    case t_complexLongDouble:
+    case t_packedDecimal:
+    case t_zonedDecimal:
+    case t_nationalDecimal: return true;
+    default: return simpleCodes[k] != 0;
+    }
 }
 
 const TypeItem* TypeItem::simpleType(TypeKind kind)

@@ -354,8 +354,12 @@ UBYTE2 validate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* cont
 UBYTE2 DbgValidateExpr(ExpressionRepresentation* rep, const LCC_Eval_Context_Info* context, StackItem** out)
 {
     return EntryFrame::run(signature, validationTraceLine, UBYTE2(statusFailure), [&](EntryFrame& frame) -> UBYTE2 {
-        if (!evaluatorInitialized() || !LiveRepresentations::isLive(rep) || context == nullptr || out == nullptr)
+        if (!evaluatorInitialized() || !LiveRepresentations::isLive(rep))
             return statusFailure;
+        if (context == nullptr || out == nullptr) {
+            rep->message() = context == nullptr ? noContextMessage() : noResultPlaceMessage();
+            return statusFailure;
+        }
         frame.makeCurrent(*rep, context);
         if (StackItem* held = rep->evaluationResult()) {
             rep->setEvaluationResult(nullptr);

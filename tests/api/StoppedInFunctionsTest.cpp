@@ -145,3 +145,53 @@ TEST_F(FailureTexts, AHostServiceThatThrowsIsNamed)
 }
 
 } // namespace
+
+namespace {
+
+// int main() { int a = 11; static int s = 5; { { ... { int b = 2; stopped } ... } } }
+class DeepBlocks : public StoppedProgramTest {
+protected:
+    static constexpr UBYTE8 frameBase = 0x80000;
+
+    // main's block nested depth blocks deep.
+    LCC_Eval_Context_Info& stopIn(unsigned depth)
+    {
+        LCC_Eval_Context_Info& main = function("main");
+        autoInt(main, "a", -8, frameBase, 11);
+        staticInt(main, "s", 0x10, 5);
+        LCC_Eval_Context_Info* inner = &main;
+        for (unsigned i = 0; i < depth; ++i)
+            inner = &block(*inner);
+        autoInt(*inner, "b", -12, frameBase, 2);
+        host.addFrame(inner, frameBase);
+        return *inner;
+    }
+};
+
+TEST_F(DeepBlocks, ANameBeyondTheNestingLimitIsRefusedAtValidation)
+{
+    // A frame's search walks 4,096 contexts from the stopped block: main
+    // 4,095 blocks out is reached, 4,096 blocks out is not.
+    const struct {
+        unsigned depth;
+        bool reached;
+    } cases[] = {{1, true}, {4095, true}, {4096, false}, {5000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        TearDown();
+        SetUp();
+        LCC_Eval_Context_Info& inner = stopIn(c.depth);
+        if (c.reached) {
+            EXPECT_EQ(value(&inner, "a + b + s"), 18);
+            continue;
+        }
+        // What lies in no frame, or in the stopped block, is still read.
+        EXPECT_EQ(value(&inner, "b + s"), 7);
+        const Outcome far = run(&inner, "b + a");
+        EXPECT_EQ(far.validated, statusFailure);
+        EXPECT_EQ(far.error, "ZEMT0273E The scopes nest too deeply: a is declared 4096 or more blocks out from where "
+                             "the program stopped.");
+    }
+}
+
+} // namespace

@@ -25,6 +25,7 @@
 #include "services/Message.h"
 #include "services/SVC.h"
 #include "types/CreatedTypeItem.h"
+#include "types/ScopeItem.h"
 #include "types/SqlTypeRegistry.h"
 #include "types/SymbolItem.h"
 #include "types/TypeCache.h"
@@ -36,6 +37,8 @@ constexpr const char* signature = validationTraceFunction;
 // Catalogue messages of an SQL host-variable name that names none.
 constexpr int messageNotDefined = 3;
 constexpr int messageNotSubscriptable = 36;
+// A name declared beyond the contexts a frame's search walks.
+constexpr int messageScopesTooDeep = 273;
 
 const char* nameOf(const TypeItem& type)
 {
@@ -314,6 +317,17 @@ UBYTE2 validate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* cont
     stack.popAll();
     if (type == nullptr || isEmptyIndex(*type))
         throw Message(21);
+
+    // A frame's search for a symbol walks a bounded number of contexts: a
+    // name declared farther out would validate and then be found in no
+    // frame.
+    const SymbolItem* far =
+        scope->scopeType() == ScopeItem::block ? SymbolItem::firstBeyondFrameWalk(rep.scopes(), context) : nullptr;
+    if (far != nullptr) {
+        char limit[16];
+        std::snprintf(limit, sizeof limit, "%u", SymbolItem::frameWalkLimit);
+        throw Message(messageScopesTooDeep, far->name() != nullptr ? far->name() : "", limit, nullptr);
+    }
 
     const bool cobol = rep.language() == EvaluationEnvironment::languageCOBOL;
     if (cobol && info->rootSymbol != nullptr)

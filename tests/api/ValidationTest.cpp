@@ -174,7 +174,8 @@ TEST_F(Validation, EveryFailureHasItsStatusAndMessage)
         {"not supported", [] { throw InvalidOp(InvalidOp::RTRC_NotSupported, "f", 1); }, 10002, 21},
         {"another code", [] { throw InvalidOp(InvalidOp::RTRC_DivideByZero, "f", 1); }, 10000, 21},
         {"a text", [] { throw "bad"; }, 11000, 21},
-        {"anything else", [] { throw std::runtime_error("x"); }, 10000, 21},
+        {"a standard exception (a host service that threw)", [] { throw std::runtime_error("x"); }, 10000, 272},
+        {"anything else", [] { throw 42; }, 10000, 21},
     };
     for (const Thrown& t : others) {
         EXPECT_EQ(answer(c, t.thrower), t.status) << t.what;

@@ -1,6 +1,8 @@
 // How an evaluation that failed answers: its status and the item that
 // carries the failure to the host.
 
+#include <exception>
+
 #include "HostStatusCodes.h"
 #include "api/StatusMappings.h"
 #include "machine/StackItemEvalError.h"
@@ -22,6 +24,11 @@ constexpr int messageUnresolvableType = 62;
 // that is not allocated: the host's error text says which.
 constexpr int messageNotAssociated = 90;
 constexpr int messageNotAllocated = 91;
+// Requests the host made without a context or without a place for the
+// result; an exception that is not the evaluator's own.
+constexpr int messageNoContext = 270;
+constexpr int messageNoResultPlace = 271;
+constexpr int messageForeignException = 272;
 
 // The message of a failure: the row's, with its insert.
 Message failureMessage(ExpressionRepresentation& rep, const EvaluationFailure& row, const InvalidOp& error)
@@ -95,4 +102,26 @@ UBYTE2 evaluationFailureStatus(ExpressionRepresentation& rep, int code, const In
     setEvaluationFailureMessage(rep, code, error);
     result = failureItem(rep, row, error);
     return row.status;
+}
+
+Message foreignExceptionMessage()
+{
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        const char* what = error.what();
+        return Message(messageForeignException, what != nullptr && *what != '\0' ? what : "no text", nullptr);
+    } catch (...) {
+        return Message(messageNotEvaluated);
+    }
+}
+
+Message noContextMessage()
+{
+    return Message(messageNoContext);
+}
+
+Message noResultPlaceMessage()
+{
+    return Message(messageNoResultPlace);
 }

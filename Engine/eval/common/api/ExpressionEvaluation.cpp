@@ -319,6 +319,7 @@ unsigned short DbgEvaluateExpr_i(ExpressionRepresentation& rep, const LCC_Eval_C
             stack.popAll();
             popped.reset();
             SVC::fTrace(signature, __LINE__, "catch (...)");
+            rep.message() = foreignExceptionMessage();
             return statusFailure;
         }
 
@@ -344,6 +345,7 @@ unsigned short DbgEvaluateExpr_i(ExpressionRepresentation& rep, const LCC_Eval_C
         // Outside the evaluation's own handlers: the warning, the mapping,
         // the parameters. Nothing half-made is handed out.
         stack.popAll();
+        rep.message() = foreignExceptionMessage();
         return statusFailure;
     }
 }
@@ -356,8 +358,12 @@ UBYTE2 DbgEvaluateExpr(ExpressionRepresentation* rep, const LCC_Eval_Context_Inf
     return EntryFrame::run(entrySignature, 0, UBYTE2(statusFailure), [&](EntryFrame& frame) -> UBYTE2 {
         if (result != nullptr)
             *result = nullptr;
-        if (result == nullptr || !LiveRepresentations::isLive(rep) || context == nullptr || name == nullptr)
+        if (!LiveRepresentations::isLive(rep))
             return statusFailure;
+        if (result == nullptr || context == nullptr || name == nullptr) {
+            rep->message() = context == nullptr ? noContextMessage() : noResultPlaceMessage();
+            return statusFailure;
+        }
         frame.makeCurrent(*rep, context);
         StackItem* item = nullptr;
         UBYTE1* text = nullptr;

@@ -25,6 +25,7 @@
 #include "services/Message.h"
 #include "services/SVC.h"
 #include "types/CreatedTypeItem.h"
+#include "types/ScopeItem.h"
 #include "types/SqlTypeRegistry.h"
 #include "types/SymbolItem.h"
 #include "types/TypeCache.h"
@@ -37,6 +38,8 @@ constexpr const char* signature = validationTraceFunction;
 constexpr int messageNotDefined = 3;
 constexpr int messageNotSubscriptable = 36;
 constexpr int messageNotSqlHostVariable = 254;
+// A name declared beyond the contexts a frame's search walks.
+constexpr int messageScopesTooDeep = 273;
 
 const char* nameOf(const TypeItem& type)
 {
@@ -326,6 +329,17 @@ UBYTE2 validate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* cont
     if (type == nullptr || isEmptyIndex(*type))
         throw Message(21);
 
+    // A frame's search for a symbol walks a bounded number of contexts: a
+    // name declared farther out would validate and then be found in no
+    // frame.
+    const SymbolItem* far =
+        scope->scopeType() == ScopeItem::block ? SymbolItem::firstBeyondFrameWalk(rep.scopes(), context) : nullptr;
+    if (far != nullptr) {
+        char limit[16];
+        std::snprintf(limit, sizeof limit, "%u", SymbolItem::frameWalkLimit);
+        throw Message(messageScopesTooDeep, far->name() != nullptr ? far->name() : "", limit, nullptr);
+    }
+
     const bool cobol = rep.language() == EvaluationEnvironment::languageCOBOL;
     if (cobol && info->rootSymbol != nullptr)
         appendCobolName(rep, *info->rootSymbol);
@@ -365,8 +379,12 @@ UBYTE2 validate(ExpressionRepresentation& rep, const LCC_Eval_Context_Info* cont
 UBYTE2 DbgValidateExpr(ExpressionRepresentation* rep, const LCC_Eval_Context_Info* context, StackItem** out)
 {
     return EntryFrame::run(signature, validationTraceLine, UBYTE2(statusFailure), [&](EntryFrame& frame) -> UBYTE2 {
-        if (!evaluatorInitialized() || !LiveRepresentations::isLive(rep) || context == nullptr || out == nullptr)
+        if (!evaluatorInitialized() || !LiveRepresentations::isLive(rep))
             return statusFailure;
+        if (context == nullptr || out == nullptr) {
+            rep->message() = context == nullptr ? noContextMessage() : noResultPlaceMessage();
+            return statusFailure;
+        }
         frame.makeCurrent(*rep, context);
         if (StackItem* held = rep->evaluationResult()) {
             rep->setEvaluationResult(nullptr);

@@ -61,6 +61,16 @@ constexpr unsigned validationTraceLine = 1322;
 // leaves it as it was). Throws nothing.
 std::uint16_t validationFailureStatus(ExpressionRepresentation& rep);
 
+// Called from a handler of anything: the message of an exception that is
+// not one of the evaluator's own. The text of a standard exception (a host
+// service that threw, memory exhausted) is named; any other says only that
+// the expression could not be evaluated.
+Message foreignExceptionMessage();
+// The messages of a request the host made without a context, or without a
+// place for the result.
+Message noContextMessage();
+Message noResultPlaceMessage();
+
 // The status of an evaluation error of the code (the value stack's
 // not-allocated mark already applied), and in result the item that carries
 // it to the host (null when there is none).

@@ -67,7 +67,7 @@ UBYTE2 validationFailureStatus(ExpressionRepresentation& rep)
         return statusBuildFailed;
     } catch (...) {
         SVC::fTrace(signature, validationTraceLine, "Unspecified parser error");
-        message = Message(21);
+        message = foreignExceptionMessage();
         return statusFailure;
     }
 }

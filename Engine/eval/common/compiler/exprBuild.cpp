@@ -1,3 +1,5 @@
+#include <exception>
+
 #include "compiler/CxxevalInterface.h"
 #include "compiler/EE_ExpressionEvaluator.h"
 #include "compiler/EE_InstructionStream.h"
@@ -164,6 +166,10 @@ TypeItem* exprBuild(const char* text, const ScopeItem* scope, expression_info* i
         info->instructions->genEnd();
         buildTrace("after exprInfo->instructions->genEnd()");
     } catch (ParseError*) {
+        throw;
+    } catch (const std::exception&) {
+        // Not the analysis's own: a host service that threw, memory
+        // exhausted. The caller names it.
         throw;
     } catch (...) {
         failure = ParseError::ofCurrentException();

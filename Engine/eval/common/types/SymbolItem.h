@@ -99,6 +99,17 @@ public:
     // The imaginary unit of the C languages in a file scope, or null.
     static SymbolItem* makeVarSymbolPost(const char* name, ScopeItem& scope);
 
+    // The contexts a frame's search for a symbol walks outward from the
+    // frame's own context (that one included): a symbol declared farther
+    // out is found in no frame.
+    static constexpr unsigned frameWalkLimit = 4096;
+    // The first symbol of the scopes, whose storage lies in a frame, that
+    // is declared frameWalkLimit or more contexts out from context (the
+    // context where the program stopped); null when there is none.
+    // Contexts nest that deeply only in blocks inside blocks: the walk is
+    // made only when context lies that deep in blocks.
+    static const SymbolItem* firstBeyondFrameWalk(const List<ScopeItem*>& scopes, const LCC_Eval_Context_Info* context);
+
     // ------------------------------------------------------------------
     // Queries
     // ------------------------------------------------------------------

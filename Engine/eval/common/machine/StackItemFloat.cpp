@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "HostRecordAccess.h"
@@ -80,12 +81,14 @@ int hexRangeOf(const FloatNumber& number, unsigned size)
 // value.
 const HexFloatFromDecimal::Numeral* numeralOf(const StackItem& source)
 {
-    if (const auto* f = dynamic_cast<const StackItemFloat<debuggeeFloat_t>*>(&source))
-        return f->numeral();
-    if (const auto* d = dynamic_cast<const StackItemFloat<debuggeeDouble_t>*>(&source))
-        return d->numeral();
-    if (const auto* ld = dynamic_cast<const StackItemFloat<debuggeeLongDouble_t>*>(&source))
-        return ld->numeral();
+    // The float items are these classes alone: compared by type, not cast.
+    const std::type_info& kind = typeid(source);
+    if (kind == typeid(StackItemLD))
+        return static_cast<const StackItemLD&>(source).numeral();
+    if (kind == typeid(StackItemD))
+        return static_cast<const StackItemD&>(source).numeral();
+    if (kind == typeid(StackItemF))
+        return static_cast<const StackItemF&>(source).numeral();
     return nullptr;
 }
 

@@ -665,7 +665,7 @@ TEST_F(FortranArrayTreeTest, ARankOneArrayCountsFromItsLowerBound)
         unsigned long long index;
         const char* name;
         const char* text;
-    } elements[] = {{1, "v(-1 )", "10"}, {2, "v(0 )", "20"}, {4, "v(2 )", "40"}};
+    } elements[] = {{1, "v(-1)", "10"}, {2, "v(0)", "20"}, {4, "v(2)", "40"}};
     for (const auto& e : elements) {
         UpdateTreeNode* child = element(node, e.index);
         EXPECT_EQ(nameOf(child), e.name);
@@ -691,7 +691,7 @@ TEST_F(FortranArrayTreeTest, ARankTwoArrayIsColumnMajor)
         unsigned long long column;
         const char* name;
         const char* text;
-    } columns[] = {{1, "m(:, 0 )", "{ 10, 20, 30 }"}, {2, "m(:, 1 )", "{ 11, 21, 31 }"}};
+    } columns[] = {{1, "m(:, 0)", "{ 10, 20, 30 }"}, {2, "m(:, 1)", "{ 11, 21, 31 }"}};
     for (const auto& c : columns) {
         UpdateTreeNode* column = element(node, c.column);
         ASSERT_NE(column, nullptr);
@@ -702,7 +702,7 @@ TEST_F(FortranArrayTreeTest, ARankTwoArrayIsColumnMajor)
         for (unsigned i = 1; i <= 3; ++i) {
             UpdateTreeNode* e = element(column, i);
             ASSERT_NE(e, nullptr);
-            const std::string subscript = std::to_string(i) + " , " + std::to_string(c.column - 1) + " )";
+            const std::string subscript = std::to_string(i) + ", " + std::to_string(c.column - 1) + ")";
             EXPECT_EQ(nameOf(e), "m(" + subscript);
             EXPECT_EQ(format(e).text, std::to_string(10 * i + (c.column - 1))) << nameOf(e);
         }

@@ -169,7 +169,15 @@ TEST_F(FloatOracleTest, RealOperationsAndStoredBytes)
         const std::string where = row[1] + " " + row[2] + " " + row[3];
         for (const auto& kind : kinds) {
             std::unique_ptr<StackItem> left(RuntimeStack::makeStackItem(TypeItem(kind.index), nullptr));
-            left->genConvert(StackItemLD(rep(), FloatNumber(a)));
+            // An operand beyond a hexadecimal form's range is refused by
+            // the conversion itself.
+            if (raisedCode([&] { left->genConvert(StackItemLD(rep(), FloatNumber(a))); }) ==
+                InvalidOp::RTRC_HexFloatOverflow)
+                continue;
+            // One below its smallest is zero there, and the row's result is
+            // another's.
+            if (a != 0 && valueOf(*left) == 0)
+                continue;
             if (row[4] == "ERR:3") {
                 const long double before = valueOf(*left);
                 EXPECT_EQ(raisedCode([&] { apply(*left, op, right); }), InvalidOp::RTRC_DivideByZero) << where;
@@ -177,16 +185,27 @@ TEST_F(FloatOracleTest, RealOperationsAndStoredBytes)
                 continue;
             }
             const std::string& bytes = row[kind.column];
+
             // A float or double item holds only values of its format: the
             // table's long double result is its answer where both operands
             // are values of that format, rounded once to the stored bytes.
             const bool rounds = kind.index != 138 && kind.index != 198;
-            if (rounds && (!inFormatOf(kind.index, a) || !inFormatOf(kind.index, number(row[3])) || bytes == "-" ||
-                           bytes == "refused" || op == "pow"))
+            if (rounds &&
+                (!inFormatOf(kind.index, a) || !inFormatOf(kind.index, number(row[3])) || bytes == "-" || op == "pow"))
                 continue;
+            // Beyond the largest magnitude of a hexadecimal form the result
+            // is refused, not saturated.
+            if (bytes == "overflow") {
+                EXPECT_EQ(raisedCode([&] { apply(*left, op, right); }), InvalidOp::RTRC_HexFloatOverflow)
+                    << where << " on " << kind.index;
+                continue;
+            }
             apply(*left, op, right);
             const long double got = valueOf(*left);
-            const long double expected = rounds ? storedValue(kind.index, bytes) : number(row[4]);
+            // A 16-byte hexadecimal result below the form's smallest magnitude
+            // is zero.
+            const bool flushed = kind.index == 198 && bytes == std::string(32, '0');
+            const long double expected = rounds ? storedValue(kind.index, bytes) : flushed ? 0.0L : number(row[4]);
             if (op == "pow")
                 ASSERT_TRUE(powerMatches(a, got, expected))
                     << where << " on " << kind.index << " gives " << std::hexfloat << got << ", not within one unit of "
@@ -196,11 +215,6 @@ TEST_F(FloatOracleTest, RealOperationsAndStoredBytes)
                     << where << " on " << kind.index << " gives " << static_cast<double>(got);
             if (bytes == "-")
                 continue;
-            if (bytes == "refused") {
-                EXPECT_EQ(raisedCode([&] { left->resultBuffer(); }), InvalidOp::RTRC_NotSupported)
-                    << where << " on " << kind.index;
-                continue;
-            }
             const std::string stored = hexOf(left->resultBuffer(), left->size());
             if (sameBits(got, expected))
                 EXPECT_EQ(stored, bytes) << where << " on " << kind.index;

@@ -639,8 +639,8 @@ TEST_F(FortranFormatByTypeTest, ArrayElementNames)
         int size;
         std::string text;
     } cases[] = {
-        {"a", 3, 64, "a(:, 4 )"},
-        {"a(:, 4 )", 1, 64, "a(2 , 4 )"},
+        {"a", 3, 64, "a(:, 4)"},
+        {"a(:, 4)", 1, 64, "a(2, 4)"},
         {"a", 3, 4, "a(:,"},
     };
     for (const Case& c : cases) {

@@ -106,10 +106,6 @@ def c_rows(language):
     for name, _, _, _, bounds in C_SCALARS:
         for text in C_TEXTS:
             value = c_value(text)
-            # g++ takes no number into an enumeration, where the evaluator's
-            # assignment converts it as C does: only the enumerator.
-            if cpp and name == "col" and text != "green":
-                continue
             if value is not None and bounds is not None:
                 whole = math.trunc(value)
                 if not bounds[0] <= whole <= bounds[1]:
@@ -119,8 +115,14 @@ def c_rows(language):
                ["gcc", "-x", "c", "-std=gnu11", "-c", "-Werror=int-conversion"])
     command += ["-funsigned-char", "-fwrapv"]
     accepted, refused = [], []
+    # g++ takes no number into an enumeration without a cast; a change from
+    # text has no cast to offer and converts the number by the enumeration's
+    # size, as the cast does.
+    def stored(name, text):
+        return f"({text})" if not (cpp and name == "col" and text != "green") else f"(colour)({text})"
+
     for name, text in candidates:
-        probe = "\n".join(decls) + f"\nvoid probe(void) {{ {name} = {text}; }}\n"
+        probe = "\n".join(decls) + f"\nvoid probe(void) {{ {name} = {stored(name, text)}; }}\n"
         # The evaluator holds a string literal itself: its address is no
         # value of the program (gcc takes it for a bool).
         evaluator_only = text.startswith('"')
@@ -128,7 +130,7 @@ def c_rows(language):
     body = []
     for k, (name, text) in enumerate(accepted):
         reset = " ".join(f"{n} = 0;" for n in names if n != "col") + " col = red;"
-        body.append(f"    {reset} {name} = {text}; dump(&{name}, sizeof {name});")
+        body.append(f"    {reset} {name} = {stored(name, text)}; dump(&{name}, sizeof {name});")
     source = "#include <stdio.h>\n" + "\n".join(decls) + """
 static void dump(const void *p, unsigned long n)
 {
@@ -174,11 +176,9 @@ F_TEXTS = {
 
 
 def fortran_text(kind, text, size=0):
-    """The constant a CHARACTER update takes for text typed in no quotes;
-    a plain real constant typed for a REAL(8) is read at its precision
-    (1.5 as 1.5d0)."""
-    if kind == "r" and size == 8 and re.fullmatch(r"[+-]?(\d+\.\d*|\.\d+|\d+(\.\d*)?[eE][+-]?\d+)", text):
-        return text.replace("e", "d").replace("E", "d") if "e" in text.lower() else text + "d0"
+    """The constant a CHARACTER update takes for text typed in no quotes. A
+    real constant typed for a REAL(8) stays as typed: without a d exponent
+    it is a default REAL, as in the assignment (0.1 stores the REAL 0.1)."""
     if kind != "c" or (len(text) >= 2 and text[0] in "'\"" and text[-1] == text[0]):
         return text
     return "'" + text.replace("'", "''") + "'"

@@ -11,6 +11,8 @@
 // change through its node; its neighbours' bits never change.
 
 #include <array>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +148,67 @@ TEST_P(CBitFields, EveryTypeWidthAndPositionAnswersAsGcc)
 TEST_P(CppBitFields, BoolFieldsAnswerAsGxx)
 {
     runTable(80, 12, 5);
+}
+
+// Every field changed from text through its node (data/c_bitfield_updates.txt,
+// made by gen/gen_c_bitfield_updates.py beside gcc): an integer keeps its
+// low bits, as the assignment does; a floating value is cut toward zero
+// and stored where the field holds that, and refused where it does not,
+// with nothing written and a reason that names the value. Only the
+// field's bits change: every byte of the program is compared.
+TEST_P(CBitFields, ChangesFromTextKeepIntegersLowBitsAndRefuseFloatingValuesOutOfRange)
+{
+    std::ifstream in(statementtable::dataFile("c_bitfield_updates.txt"));
+    unsigned written = 0;
+    unsigned refused = 0;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> f;
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            f.push_back(field);
+        ASSERT_GE(f.size(), 3u) << line;
+        SCOPED_TRACE(f[1] + ".f <- " + f[2]);
+        restore();
+        std::string error;
+        UBYTE2 status = 0xFFFF;
+        {
+            Evaluated whole(*this, f[1]);
+            ASSERT_NE(whole.root, nullptr);
+            UpdateTreeNode* node = whole.member("f");
+            ASSERT_NE(node, nullptr);
+            host->clearCalls();
+            std::string text = f[2];
+            status = dbg.update(program.context(), whole.result, node, 2, reinterpret_cast<UBYTE1*>(text.data()));
+            if (status != 0 && dbg.nodeErrorText != nullptr) {
+                const UBYTE1* said = dbg.nodeErrorText(nullptr, node, reinterpret_cast<const UBYTE1*>("en_US"));
+                error = said != nullptr ? reinterpret_cast<const char*>(said) : "<null>";
+            }
+        }
+        if (f[0] == "R") {
+            EXPECT_EQ(status, 10000);
+            EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+            EXPECT_EQ(differences(storage(), initial), "");
+            if (dbg.nodeErrorText != nullptr) {
+                EXPECT_NE(error.find("The expression " + f[2] +
+                                     " converts a floating value to an integer type that "
+                                     "cannot hold it"),
+                          std::string::npos)
+                    << error;
+            }
+            ++refused;
+            continue;
+        }
+        ASSERT_EQ(f.size(), 5u) << line;
+        EXPECT_EQ(status, 0) << error;
+        Row expect;
+        expect.items.emplace_back(f[1], GetParam() == 64 ? f[3] : f[4]);
+        EXPECT_EQ(differences(storage(), expected(expect)), "");
+        ++written;
+    }
+    EXPECT_GT(written, 1000u);
+    EXPECT_GT(refused, 400u);
 }
 
 // A change through a bool field's node converts as a store does: 2 and 0.5

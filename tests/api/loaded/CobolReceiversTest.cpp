@@ -92,8 +92,12 @@ TEST_P(CobolReceivers, NationalTextReadsAsAlphanumericText)
 // smallest (about 5.4E-79) becomes zero.
 TEST_P(CobolReceivers, HexadecimalFloatingPointOutOfRange)
 {
-    const std::string tooLarge = "ZEMT0099E The value is too large for hexadecimal floating point: its magnitudes "
-                                 "reach about 7.2E+75.";
+    // The refusal names the value and the type.
+    const std::string tooLarge = " is too large for the hexadecimal floating-point type ";
+    refusedAtEvaluation("MOVE 1.0E76 TO R1", 10000,
+                        "ZEMT0230E The value 1e+76 is too large for the hexadecimal floating-point type COMP-1: its "
+                        "magnitudes reach about 7.2E+75.");
+    refusedAtEvaluation("COMPUTE R2 = 7.0E75 * 2", 10000, "ZEMT0230E The value 1.4e+76 is too large");
     for (const char* text :
          {"COMPUTE R2 = 1.5E300", "COMPUTE R1 = 1.5E300", "MOVE 1.0E76 TO R2", "MOVE 1.0E76 TO R1",
           "COMPUTE R2 = 7.0E75 * 2", "COMPUTE R2 = F2 * 3.0E75", "COMPUTE R2 = 1.0E70 * 1.0E10 / 1.0E20",
@@ -118,9 +122,11 @@ TEST_P(CobolReceivers, HexadecimalFloatingPointOutOfRange)
 
     // Within the range, up to its largest magnitudes; below it, zero.
     const Stored held[] = {
-        {"COMPUTE R2 = 7.0E75", "R2", "7FF79DC0E8C518F0"},
-        {"COMPUTE R2 = - 7.0E75", "R2", "FFF79DC0E8C518F0"},
-        {"COMPUTE R2 = F2 * 2.0E75", "R2", "7FB0DE65388CC8A8"},
+        {"COMPUTE R2 = 7.0E75", "R2", "7FF79DC0E8C518F3"},
+        {"COMPUTE R2 = - 7.0E75", "R2", "FFF79DC0E8C518F3"},
+        // The literal rounded to its nearest 8-byte value, the product
+        // stored through a double.
+        {"COMPUTE R2 = F2 * 2.0E75", "R2", "7FB0DE65388CC8B0"},
         {"COMPUTE R2 = 1.0E-80", "R2", "0000000000000000"},
         {"COMPUTE R2 = 1.0E-40 * 1.0E-40", "R2", "0000000000000000"},
         {"COMPUTE R1 = 1.0E-79", "R1", "00000000"},

@@ -68,6 +68,8 @@ const Variable variables[] = {
     {"DAY", 384, 10, 0, 0, 10, 0, "F2F0F2F660F0F160F3F1"},
     {"NTS", 460, 6, 0, 0, 6, 0, "C1C2C3000000"},
     {"XDOC", 988, 8, 0, 0, 8, 0, "4C8140616E6E6E6E"},
+    {"MCH", 452, 8, 939, 0, 8, 0, "C1C2C3C4C5C6C7C8"},
+    {"MVC", 448, 7, 939, 0, 9, 0, "0007C1C2C3C4C5C6C7"},
 };
 
 std::string hex(const Bytes& bytes)
@@ -227,9 +229,21 @@ const Row rows[] = {
     {"REAL", -1, "1.5f", 10000, "41100000", "ZEMT0070E The text 1.5f is not a value of type REAL."},
     {"REAL", -1, "0x1p4", 0, "42100000", nullptr, "+.16000000E+02"},
     {"REAL", -1, "nan", 10000, "41100000", "ZEMT0070E The text nan is not a value of type REAL."},
-    {"REAL", -1, "1e-80", 10000, "41100000", "ZEMT0078E The value 1e-80 is nearer zero than type REAL holds."},
-    {"DBL", -1, "-1e-5000", 10000, "4110000000000000",
-     "ZEMT0078E The value -1e-5000 is nearer zero than type DOUBLE holds."},
+    // Decimal text is rounded from its digits to the nearest value (a tie
+    // to the even fraction), never through a binary value; hexadecimal text
+    // is cut. Past the largest value is refused, below the smallest is zero.
+    {"REAL", -1, "0.1", 0, "4019999A", nullptr},
+    {"REAL", -1, "-0.3", 0, "C04CCCCD", nullptr},
+    {"REAL", -1, "16777215.5", 0, "47100000", nullptr},
+    {"REAL", -1, "  2.5E10 ", 0, "495D21DC", nullptr},
+    {"DBL", -1, "989826.9625", 0, "45F1A82F66666666", nullptr},
+    {"DBL", -1, "0.1d0", 0, "401999999999999A", nullptr},
+    {"REAL", -1, "0x1.fffffffp0", 0, "411FFFFF", nullptr},
+    {"REAL", -1, "7.2370055773322e75", 10000, "41100000",
+     "ZEMT0071E The value 7.2370055773322e75 is too large for type REAL."},
+    {"DBL", -1, "-1e76", 10000, "4110000000000000", "ZEMT0071E The value -1e76 is too large for type DOUBLE."},
+    {"REAL", -1, "1e-80", 0, "00000000", nullptr},
+    {"DBL", -1, "-1e-5000", 0, "0000000000000000", nullptr},
     {"REAL", -1, "", 10000, "41100000", "ZEMT0073E An empty text is not a value of type REAL."},
     {"DBL", -1, "1.5d3", 0, "435DC00000000000", nullptr},
     // Decimal floating point: a finite number beyond the range is refused,
@@ -252,6 +266,16 @@ const Row rows[] = {
     {"VCH", -1, "abc", 0, "0003818283", nullptr},
     {"VCH", -1, "abcdefg", 0, "00058182838485", nullptr},
     {"VCH", -1, "", 10000, "0005C1C2C3C4C5", "ZEMT0073E An empty text is not a value of type VARCHAR(5)."},
+    // Mixed single- and double-byte text is cut between characters, and a
+    // shifted run cut short is closed by its shift-in within the length.
+    {"MCH", -1, "ab\xEF\xBC\xA1\xEF\xBC\xA2\xEF\xBC\xA3", 0, "81820E42C142C20F", nullptr},
+    {"MCH", -1, "ab\xEF\xBC\xA1", 0, "81820E42C10F4040", nullptr},
+    {"MCH", -1, "abcdefghij", 0, "8182838485868788", nullptr},
+    {"MVC", -1,
+     "\xE6\xBC\xA2"
+     "b\xEF\xBC\xA1 ",
+     0, "00050E4F580F82", nullptr},
+    {"MVC", -1, "\xEF\xBC\xA1\xEF\xBC\xA2\xEF\xBC\xA3", 0, "00060E42C142C20F", nullptr},
     // Binary strings pad with X'00'; longer text is refused.
     {"BIN", -1, "AA", 0, "AA000000", nullptr, "AA000000"},
     {"BIN", -1, "0102030405", 10000, "11223344", "ZEMT0072E The text 0102030405 is longer than type BINARY(4) holds."},

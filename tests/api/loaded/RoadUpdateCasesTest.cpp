@@ -160,18 +160,21 @@ const RoadCase cases[] = {
      writes("-7", 0, 0x60, {0xFF, 0xFF, 0xFF, 0xF9})},
     {"Fortran: an INTEGER, text refused", L::fortran, fortranProgram, "n", 0, -1, nullptr, 0, "n",
      writes("", 10000, 0x60, {0, 0, 0, 3})},
-    // A value typed for a DOUBLE PRECISION or REAL(16) variable is read at its
-    // precision, not as the default REAL a literal in an expression is.
-    {"Fortran: DOUBLE PRECISION takes 0.1 as a double", L::fortran, fortranProgram, "d", 0, -1, nullptr, 0, "d",
-     writes("0.1", 0, 0x70, {0x3F, 0xB9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A})},
+    // A real literal typed for a DOUBLE PRECISION or REAL(16) variable is the
+    // default REAL it is in the assignment (d = 0.1), as gfortran stores it;
+    // a d or q exponent gives the variable's own precision.
+    {"Fortran: DOUBLE PRECISION takes 0.1 as a REAL", L::fortran, fortranProgram, "d", 0, -1, nullptr, 0, "d",
+     writes("0.1", 0, 0x70, {0x3F, 0xB9, 0x99, 0x99, 0xA0, 0, 0, 0})},
     {"Fortran: DOUBLE PRECISION with an e exponent", L::fortran, fortranProgram, "d", 0, -1, nullptr, 0, "d",
-     writes("-2e-1", 0, 0x70, {0xBF, 0xC9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A})},
+     writes("-2e-1", 0, 0x70, {0xBF, 0xC9, 0x99, 0x99, 0xA0, 0, 0, 0})},
     {"Fortran: DOUBLE PRECISION with a d exponent", L::fortran, fortranProgram, "d", 0, -1, nullptr, 0, "d",
      writes("0.1d0", 0, 0x70, {0x3F, 0xB9, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A})},
     {"Fortran: DOUBLE PRECISION from an expression of REALs", L::fortran, fortranProgram, "d", 0, -1, nullptr, 0, "d",
      writes("0.1 + 0", 0, 0x70, {0x3F, 0xB9, 0x99, 0x99, 0xA0, 0, 0, 0})},
-    {"Fortran: REAL(16) takes 0.1 at the host's long double", L::fortran, fortranProgram, "q", 0, -1, nullptr, 0, "q",
-     writes("0.1", 0, 0x80, {0x3F, 0xFB, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A, 0, 0, 0, 0, 0, 0})},
+    {"Fortran: REAL(16) takes 0.1 as a REAL", L::fortran, fortranProgram, "q", 0, -1, nullptr, 0, "q",
+     writes("0.1", 0, 0x80, {0x3F, 0xFB, 0x99, 0x99, 0x9A, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+    {"Fortran: REAL(16) takes 0.1q0 at the host's long double", L::fortran, fortranProgram, "q", 0, -1, nullptr, 0, "q",
+     writes("0.1q0", 0, 0x80, {0x3F, 0xFB, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99, 0x9A, 0, 0, 0, 0, 0, 0})},
     {"Fortran: REAL takes 0.1 as a REAL", L::fortran, fortranProgram, "r", 0, -1, nullptr, 0, "r",
      writes("0.1", 0, 0x98, {0x3D, 0xCC, 0xCC, 0xCD})},
 };

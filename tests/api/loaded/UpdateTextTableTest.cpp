@@ -68,7 +68,7 @@ protected:
     // representation) and answers the status; error holds the reason the
     // host reads for a refusal (empty where the entry table has none).
     UBYTE2 update(const UpdateRow& r, std::string& error) { return update(r.variable, r.text, error); }
-    UBYTE2 update(const std::string& variable, const std::string& typed, std::string& error)
+    UBYTE2 update(const std::string& variable, const std::string& typed, std::string& error, UBYTE2 representation = 2)
     {
         ExpressionRepresentation* rep = build(variable);
         if (rep == nullptr)
@@ -82,7 +82,8 @@ protected:
         if (dbg.evaluate(rep, program.context(), &result, &name) == 0 && dbg.rootNode(result, &node) == 0) {
             host->clearCalls();
             std::string text = typed;
-            status = dbg.update(program.context(), result, node, 2, reinterpret_cast<UBYTE1*>(text.data()));
+            status =
+                dbg.update(program.context(), result, node, representation, reinterpret_cast<UBYTE1*>(text.data()));
             if (status != 0 && dbg.nodeErrorText != nullptr) {
                 const UBYTE1* said = dbg.nodeErrorText(nullptr, node, reinterpret_cast<const UBYTE1*>("en_US"));
                 error = said != nullptr ? reinterpret_cast<const char*>(said) : "<null>";
@@ -166,6 +167,36 @@ TEST_P(FortranUpdateTextTable, UpdatesStoreWhatTheAssignmentStores)
 TEST_P(CobolUpdateTextTable, UpdatesStoreWhatTheMoveStores)
 {
     runTable("cobol");
+}
+
+// A LOGICAL of either kind takes true and false in the boolean
+// representation (17), as a C bool does, and stores gfortran's .true.
+// (1) and .false. (0); in the decimal representation the words are no
+// values of the program, and a number is no LOGICAL.
+TEST_P(FortranUpdateTextTable, LogicalsTakeTrueAndFalseInTheBooleanRepresentation)
+{
+    const struct {
+        const char* variable;
+        const char* text;
+        UBYTE2 representation;
+        UBYTE2 status;
+        const char* stored; // after true, then the text
+    } cases[] = {
+        {"l1", "true", 17, 0, "01"},          {"l1", "false", 17, 0, "00"},          {"l4", "true", 17, 0, "00000001"},
+        {"l4", "false", 17, 0, "00000000"},   {"l4", "TRUE", 17, 10000, "00000001"}, {"l4", "1", 17, 10000, "00000001"},
+        {"l4", "true", 2, 10000, "00000001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.variable) + " <- " + c.text + " in " + std::to_string(c.representation));
+        restore();
+        std::string error;
+        ASSERT_EQ(update(c.variable, "true", error, 17), 0) << error;
+        error.clear();
+        EXPECT_EQ(update(c.variable, c.text, error, c.representation), c.status) << error;
+        const ProgramFile::Variable* v = program.find(c.variable);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(hex(host->memory().bytes(v->address, static_cast<std::uint32_t>(v->size))), c.stored);
+    }
 }
 
 // A string typed for a pointer goes where the pointer points, and no

@@ -6,8 +6,9 @@ them to standard output with three more fields on every `real` row: the
 result's 4-, 8- and 16-byte hexadecimal floating-point images, computed with
 the exact-fraction model of tests/datatypes/gen/gen_float_formats.py (the
 4- and 8-byte forms from the value rounded to double, extra fraction bits
-dropped, out-of-range values saturated; "refused" where the 16-byte form
-cannot hold the value, "-" for a NaN or an error row).
+dropped; "overflow" for a magnitude beyond a form's largest, which is
+refused, and a positive zero below its smallest; "-" for a NaN or an error
+row).
 """
 import contextlib
 import io
@@ -45,16 +46,21 @@ def hex_images(text):
     out = []
     d = v if isinstance(v, str) else to_double(v)
     for fb, n in ((24, 4), (56, 8)):
-        word, _ = hex_encode(d, fb, negzero=negative)
-        out.append(hexbytes(word, n))
+        word, exact = hex_encode(d, fb, negzero=negative)
+        if not exact and isinstance(d, str) or not exact and d != 0 and abs(d) >= 1:
+            out.append('overflow')
+        elif not exact and d != 0 or d == 0 and v != 0:
+            out.append('00' * n)
+        else:
+            out.append(hexbytes(word, n))
     if isinstance(v, str):
-        out.append('refused')
+        out.append('overflow')
     elif v == 0:
         sign = '8' if negative else '0'
         out.append(sign + '0' * 15 + sign + '0' * 15)
     else:
         w = hex16_write(v)
-        out.append('refused' if w is None else hexbytes(w, 16))
+        out.append(hexbytes(w, 16) if w is not None else 'overflow' if abs(v) >= 1 else '00' * 16)
     return out
 
 

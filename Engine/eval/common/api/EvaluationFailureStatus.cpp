@@ -2,6 +2,7 @@
 // carries the failure to the host.
 
 #include <exception>
+#include <string>
 
 #include "HostStatusCodes.h"
 #include "api/StatusMappings.h"
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr int messageNotEvaluated = 21;
+// A value beyond hexadecimal floating point's range, not named.
+constexpr int messageHexFloatTooLarge = 99;
 // A refusal of data shared between the threads of a parallel program, or of
 // a pointer to it: the only refusals of code 1 that carry a text, the name
 // of the variable.
@@ -49,6 +52,14 @@ Message failureMessage(ExpressionRepresentation& rep, const EvaluationFailure& r
         const ByteString expression = rep.text();
         message.setInserts(reinterpret_cast<const char*>(expression.data()),
                            reinterpret_cast<const char*>(errorText.data()), nullptr);
+        break;
+    }
+    case EvaluationFailure::textPair: {
+        const std::string pair(reinterpret_cast<const char*>(errorText.data()), errorText.length());
+        const std::size_t tab = pair.find('\t');
+        if (tab == std::string::npos)
+            return Message(messageHexFloatTooLarge);
+        message.setInserts(pair.substr(0, tab).c_str(), pair.substr(tab + 1).c_str(), nullptr);
         break;
     }
     }

@@ -96,7 +96,7 @@ const EvaluationFailure evaluationFailures[] = {
     /* 45 RTRC_BadDataInNumeric           */ {statusFailure, 39, F::insertOrExpression, false, false},
     /* 46 RTRC_FIXME                      */ {statusFailure, 0, F::noInsert, false, false},
     /* 47 RTRC_SizeError                  */ {statusFailure, 96, F::noInsert, false, false},
-    /* 48 RTRC_HexFloatOverflow           */ {statusFailure, 99, F::noInsert, false, false},
+    /* 48 RTRC_HexFloatOverflow           */ {statusFailure, 230, F::textPair, false, false},
     /* 49 RTRC_NoPower                    */ {statusFailure, 97, F::noInsert, false, false},
     /* 50 RTRC_BadDependingOnCount        */ {statusFailure, 131, F::insertOrExpression, false, false},
     /* 51 RTRC_TextNotNumber              */ {statusFailure, 137, F::insertOrExpression, false, false},

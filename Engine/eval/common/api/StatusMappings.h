@@ -38,7 +38,10 @@ struct EvaluationFailure {
         insertOrExpression,
         errorText,
         // The expression's text, then the error's text.
-        expressionAndText
+        expressionAndText,
+        // The error's text split at its tab into two inserts (a value and
+        // a type); without a tab, the message of the row's fallback.
+        textPair
     };
     std::uint16_t status;
     int cobolMessage;

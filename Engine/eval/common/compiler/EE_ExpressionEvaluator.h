@@ -289,6 +289,9 @@ private:
     // A Fortran array subscripted by fewer subscripts than its rank, until a
     // further subscript takes it; met anywhere else it is refused.
     EE_Expression* partialSubscript_ = nullptr;
+    // The store whose value an update from text writes (analyzeStoredValue):
+    // no assignment of the program, so an enumeration takes a number there.
+    const EE_Expression* storedValue_ = nullptr;
     // The operand of the & or sizeof being analysed, parentheses looked
     // through.
     const EE_Expression* addressed_ = nullptr;

@@ -786,11 +786,12 @@ std::string typeNameOf(const TD& type)
 // C++ stores into an enumeration only a value of that enumeration (an
 // enumerator, a variable, a cast): a number, another enumeration or the
 // arithmetic of a compound assignment is converted only by a cast. C
-// converts them; a store from text (an update of a tree node) is no
-// assignment and is not checked here.
-void refuseImplicitEnumeration(EE_DebuggerServices& services, EE_BinaryExpression& node)
+// converts them; a store from text (an update of a tree node, which has no
+// cast to offer) is no assignment and is not checked here: the number is
+// converted by the enumeration's size.
+void refuseImplicitEnumeration(EE_DebuggerServices& services, EE_BinaryExpression& node, bool fromText)
 {
-    if (EE_currentLanguage() != EE_LanguageCPP)
+    if (EE_currentLanguage() != EE_LanguageCPP || fromText)
         return;
     const TD& to = *node.left->typeDescriptor;
     const TD& from = *node.right->typeDescriptor;
@@ -851,7 +852,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     // Refused here, not when the store fails: a constant (an enumerator), a
     // value computed from others, a string literal held by the evaluator.
     evaluator::refuseReceiverWithoutStorage(services, *node.left);
-    refuseImplicitEnumeration(services, node);
+    refuseImplicitEnumeration(services, node, &node == storedValue_);
     if (!services.isCobol() && !services.isFortran() && node.kind == BE::Assign &&
         evaluator::isStringLiteral(*node.right))
         throw new ParseError(ParseError::t_notStorable, node.right->typedText().data(), node.left->typedText().data());

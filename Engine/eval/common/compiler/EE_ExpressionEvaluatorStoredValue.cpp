@@ -17,6 +17,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeStoredValue(EE_Expression& receive
     if (services.isCobol())
         firstPass(*store, 1, 0);
     partialSubscript_ = nullptr;
+    storedValue_ = store;
     EE_Expression& result = analyze(*store, LoadRootValue);
     if (partialSubscript_ != nullptr)
         throw EE_Exception(EE_Exception::WrongNumberOfSubscripts, partialSubscript_);

@@ -1,6 +1,7 @@
 #include "datatypes/HexFloatFromDecimal.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cstddef>
 #include <vector>
 
@@ -96,14 +97,28 @@ HexFloatFromDecimal::Outcome HexFloatFromDecimal::encode(const unsigned char* di
     const unsigned int fractionBits = size == 4 ? 24 : 56;
     const std::uint64_t signBit = negative ? std::uint64_t{1} << (fractionBits + 7) : 0;
 
+    // Leading zeros add nothing; a value that is zero is a zero of its sign.
+    while (count > 0 && digits[0] == 0) {
+        ++digits;
+        --count;
+    }
+    if (count == 0) {
+        word = signBit;
+        return Stored;
+    }
+    // The value lies in [10^(magnitude - 1), 10^magnitude): far outside the
+    // format's range (about 5.4E-79 to 7.2E+75) it is decided without the
+    // powers of ten.
+    const long magnitude = static_cast<long>(count) - decimals;
+    if (magnitude > 80)
+        return Overflow;
+    if (magnitude < -80)
+        return Underflow;
+
     // The value is numerator / denominator, both integers.
     Limbs numerator;
     for (int i = 0; i < count; ++i)
         multiplyAdd(numerator, 10, digits[i]);
-    if (numerator.empty()) {
-        word = signBit;
-        return Stored;
-    }
     Limbs denominator = powerOfTen(std::max(decimals, 0));
     if (decimals < 0)
         for (int i = 0; i < -decimals; ++i)
@@ -147,4 +162,56 @@ HexFloatFromDecimal::Outcome HexFloatFromDecimal::encode(const unsigned char* di
         return Underflow;
     word = signBit | (static_cast<std::uint64_t>(characteristic) << fractionBits) | fraction;
     return Stored;
+}
+
+bool HexFloatFromDecimal::read(const char* text, std::size_t length, Numeral& numeral)
+{
+    numeral = Numeral{};
+    std::size_t k = 0;
+    if (k < length && (text[k] == '+' || text[k] == '-'))
+        numeral.negative = text[k++] == '-';
+    bool point = false;
+    bool anyDigit = false;
+    long places = 0;
+    for (; k < length; ++k) {
+        const char c = text[k];
+        if (c >= '0' && c <= '9') {
+            anyDigit = true;
+            // Leading zeros are dropped, their places counted.
+            if (!numeral.digits.empty() || c != '0')
+                numeral.digits.push_back(static_cast<unsigned char>(c - '0'));
+            if (point)
+                ++places;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!anyDigit)
+        return false;
+    long exponent = 0;
+    if (k < length) {
+        if (std::strchr("eEdDqQ", text[k]) == nullptr || text[k] == '\0')
+            return false;
+        ++k;
+        bool negativeExponent = false;
+        if (k < length && (text[k] == '+' || text[k] == '-'))
+            negativeExponent = text[k++] == '-';
+        const std::size_t first = k;
+        for (; k < length && text[k] >= '0' && text[k] <= '9'; ++k)
+            // Far beyond any range the value stays beyond it.
+            exponent = std::min(exponent * 10 + (text[k] - '0'), 100000000L);
+        if (k == first || k != length)
+            return false;
+        if (negativeExponent)
+            exponent = -exponent;
+    }
+    // Zeros ending the digits move into the count of places.
+    while (!numeral.digits.empty() && numeral.digits.back() == 0) {
+        numeral.digits.pop_back();
+        --places;
+    }
+    numeral.decimals = static_cast<int>(places - exponent);
+    return true;
 }

@@ -1,7 +1,9 @@
 #ifndef NORVEXA_DATATYPES_HEXFLOATFROMDECIMAL_H
 #define NORVEXA_DATATYPES_HEXFLOATFROMDECIMAL_H
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // A decimal number (digits and a count of decimal places) converted
 // straight to a 4- or 8-byte hexadecimal float, with no binary floating
@@ -24,6 +26,27 @@ public:
     // word is left as it was.
     static Outcome encode(const unsigned char* digits, int count, int decimals, bool negative, unsigned int size,
                           std::uint64_t& word);
+
+    // A decimal numeral as written: its digits (values 0-9, most
+    // significant first), the count of decimal places (negative for a
+    // positive exponent) and its sign.
+    struct Numeral {
+        std::vector<unsigned char> digits;
+        int decimals = 0;
+        bool negative = false;
+        Outcome encode(unsigned int size, std::uint64_t& word) const
+        {
+            return HexFloatFromDecimal::encode(digits.data(), static_cast<int>(digits.size()), decimals, negative, size,
+                                               word);
+        }
+    };
+
+    // Reads a decimal numeral, the whole text: an optional sign, digits
+    // with at most one point (a digit on either side of it), and an
+    // optional exponent of an exponent letter (E, D or Q in either case)
+    // and signed digits. False for any other text (a hexadecimal numeral,
+    // a blank, a suffix).
+    static bool read(const char* text, std::size_t length, Numeral& numeral);
 };
 
 #endif

@@ -12,11 +12,7 @@
 #include "services/InvalidOp.h"
 #include "types/TypeItem.h"
 
-namespace {
-
-// The value as few digits show it that read back as the same number of the
-// source's precision (4 bytes: float, 8: double, else long double).
-std::string shortest(long double value, unsigned size)
+std::string floatintointeger::shown(long double value, unsigned size)
 {
     if (std::isnan(value))
         return "NaN";
@@ -43,6 +39,8 @@ std::string shortest(long double value, unsigned size)
     }
     return text;
 }
+
+namespace {
 
 std::string bound(long double value)
 {
@@ -107,7 +105,7 @@ void check(const StackItem& source, const TypeItem& target, unsigned bits, bool 
             name = "the integer type";
     }
     const std::string text =
-        shortest(value, precision) + " into " + name + " (" + bound(low) + " to " + bound(high - 1.0L) + ")";
+        shown(value, precision) + " into " + name + " (" + bound(low) + " to " + bound(high - 1.0L) + ")";
     throw InvalidOp(InvalidOp::RTRC_FloatOutOfRange, __PRETTY_FUNCTION__, __LINE__, text.c_str());
 }
 

@@ -1,6 +1,8 @@
 #ifndef NORVEXA_MACHINE_FLOATINTOINTEGER_H
 #define NORVEXA_MACHINE_FLOATINTOINTEGER_H
 
+#include <string>
+
 class StackItem;
 class TypeItem;
 
@@ -21,6 +23,11 @@ bool isFloating(const StackItem& item);
 // outside the range of an integer of so many bits (1 to 64) and that
 // signedness; target names the type. Anything else passes.
 void check(const StackItem& source, const TypeItem& target, unsigned bits, bool isSigned);
+
+// A floating value as few digits show it that read back as the same number
+// of a precision of size bytes (4 float, 8 double, else long double): 1000,
+// 1.5, 8E+75 ("NaN", "Infinity" and "-Infinity" as words).
+std::string shown(long double value, unsigned size);
 
 } // namespace floatintointeger
 

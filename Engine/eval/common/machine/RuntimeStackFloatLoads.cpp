@@ -10,6 +10,7 @@
 #include "datatypes/DataItemSupport.h"
 #include "datatypes/DecimalFloat.h"
 #include "datatypes/FloatNumber.h"
+#include "datatypes/HexFloatFromDecimal.h"
 #include "machine/StackItemComplexFloat.h"
 #include "machine/StackItemDecimalFloat.h"
 #include "machine/StackItemFloat.h"
@@ -238,6 +239,16 @@ void RuntimeStack::genLoadRealValue(const char* text)
             value = rounded;
     }
     genLoadRealConstant(value, longDoubleCode);
+    // A decimal literal keeps the digits it was written with: a
+    // hexadecimal floating-point receiver rounds them to its nearest value,
+    // which the binary value read may miss.
+    HexFloatFromDecimal::Numeral numeral;
+    const char* end = text + std::strlen(text) - (suffix != '\0' ? 1 : 0);
+    if (!hexadecimal && end >= p && HexFloatFromDecimal::read(p, static_cast<std::size_t>(end - p), numeral)) {
+        numeral.negative = first == '-';
+        if (auto* literal = dynamic_cast<StackItemFloat<debuggeeLongDouble_t>*>(top_))
+            literal->keepNumeral(numeral);
+    }
 }
 
 void RuntimeStack::genLoadDecimalRealValue(const char* text)

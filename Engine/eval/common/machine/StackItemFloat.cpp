@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "HostRecordAccess.h"
@@ -22,6 +24,7 @@
 #include "datatypes/PackedDecimal.h"
 #include "datatypes/PackedDecimalRoutines.h"
 #include "datatypes/ZonedDecimal.h"
+#include "machine/FloatIntoInteger.h"
 #include "machine/StackItemDecimalNumber.h"
 #include "machine/StackItemFixedPointBinary.h"
 #include "services/EvaluationEnvironment.h"
@@ -74,12 +77,30 @@ int hexRangeOf(const FloatNumber& number, unsigned size)
     return std::isfinite(v) && fabsl(v) < 1 ? -1 : 1;
 }
 
-// A decimal number (a COBOL literal, a packed, zoned, national or binary
-// item, a decimal result) converted straight from its digits to a size-byte
-// hexadecimal float, correctly rounded: no double between them drops the
-// low digit of an 8-byte fraction. Empty for any other source.
+// The decimal numeral a floating literal was read from; null for any other
+// value.
+const HexFloatFromDecimal::Numeral* numeralOf(const StackItem& source)
+{
+    // The float items are these classes alone: compared by type, not cast.
+    const std::type_info& kind = typeid(source);
+    if (kind == typeid(StackItemLD))
+        return static_cast<const StackItemLD&>(source).numeral();
+    if (kind == typeid(StackItemD))
+        return static_cast<const StackItemD&>(source).numeral();
+    if (kind == typeid(StackItemF))
+        return static_cast<const StackItemF&>(source).numeral();
+    return nullptr;
+}
+
+// A decimal number (a COBOL literal, a floating literal written in decimal,
+// a packed, zoned, national or binary item, a decimal result) converted
+// straight from its digits to a size-byte hexadecimal float, correctly
+// rounded: no double between them drops the low digit of an 8-byte
+// fraction. Empty for any other source.
 std::optional<HexFloatFromDecimal::Outcome> hexFromDecimal(const StackItem& source, unsigned size, std::uint64_t& word)
 {
+    if (const HexFloatFromDecimal::Numeral* numeral = numeralOf(source))
+        return numeral->encode(size, word);
     if (dynamic_cast<const StackItemDecimalNumber<PackedDecimal>*>(&source) == nullptr &&
         dynamic_cast<const StackItemDecimalNumber<ZonedDecimal>*>(&source) == nullptr &&
         dynamic_cast<const StackItemDecimalNumber<NationalDecimal>*>(&source) == nullptr &&
@@ -182,6 +203,38 @@ StackItemFloat<T>::StackItemFloat(const StackItemFloat& other)
       storedImage_(other.storedImage_)
 {
     std::memcpy(storedBits_, other.storedBits_, sizeof storedBits_);
+    if (other.numeral_ != nullptr)
+        numeral_ = std::make_unique<const HexFloatFromDecimal::Numeral>(*other.numeral_);
+}
+
+template <class T>
+void StackItemFloat<T>::keepNumeral(const HexFloatFromDecimal::Numeral& numeral)
+{
+    numeral_ = std::make_unique<const HexFloatFromDecimal::Numeral>(numeral);
+}
+
+template <class T>
+void StackItemFloat<T>::refuseHexOverflow(long double value, const char* function, unsigned line) const
+{
+    // COBOL names its usage; the other languages the type's own name.
+    std::string name;
+    if (environment_.language() == EvaluationEnvironment::languageCOBOL) {
+        name = sizeof(T) == 4 ? "COMP-1" : sizeof(T) == 8 ? "COMP-2" : "extended precision";
+    } else {
+        try {
+            const char* own = type().demangledTypeName();
+            name = own != nullptr ? own : "";
+        } catch (...) {
+            name.clear();
+        }
+        name.erase(name.find_last_not_of(' ') + 1);
+    }
+    if (name.empty() || name.find("??") != std::string::npos)
+        name = sizeof(T) == 4 ? "float" : sizeof(T) == 8 ? "double" : "long double";
+    // A 16-byte value is shown with a double's digits, as a literal is read.
+    const unsigned precision = sizeof(T) <= 8 ? sizeof(T) : 8;
+    const std::string text = floatintointeger::shown(value, precision) + "\t" + name;
+    throw InvalidOp(InvalidOp::RTRC_HexFloatOverflow, function, line, text.c_str());
 }
 
 template <class T>
@@ -223,12 +276,16 @@ void StackItemFloat<T>::roundToFormat()
 template <class T>
 void StackItemFloat<T>::holdInHexRange()
 {
-    if (!hexFormat_ || extended12_ || value_.getFormat() == FloatNumber::Invalid ||
-        environment_.language() != EvaluationEnvironment::languageCOBOL)
+    if (!hexFormat_ || extended12_ || value_.getFormat() == FloatNumber::Invalid)
         return;
     const int range = hexRangeOf(value_, sizeof(T));
+    // Outside COBOL a NaN (a power of a negative base) stays a value to
+    // compute with; no store takes it.
+    if (range > 0 && std::isnan(static_cast<long double>(value_)) &&
+        environment_.language() != EvaluationEnvironment::languageCOBOL)
+        return;
     if (range > 0)
-        throw InvalidOp(InvalidOp::RTRC_HexFloatOverflow, __PRETTY_FUNCTION__, __LINE__);
+        refuseHexOverflow(static_cast<long double>(value_), __PRETTY_FUNCTION__, __LINE__);
     if (range < 0) {
         const bool hex = value_.getFormat() == FloatNumber::Hexadecimal;
         value_ = FloatNumber(0.0L);
@@ -299,6 +356,7 @@ void StackItemFloat<T>::load(const DebuggeeLocation& where)
     const unsigned int n = static_cast<unsigned int>(size());
     ReadDebuggeeData(raw_.bytes, n, where);
     storedImage_ = false;
+    numeral_.reset();
     try {
         if (extended12_)
             value_ = FloatNumber(Extended12::decode(raw_.bytes));
@@ -359,9 +417,12 @@ void* StackItemFloat<T>::resultBuffer() const
     // is encoded in the item's format.
     if (holdsStoredImage())
         return raw_.bytes;
-    if (hexFormat_ && !extended12_ && value_.getFormat() != FloatNumber::Invalid &&
-        environment_.language() == EvaluationEnvironment::languageCOBOL && hexRangeOf(value_, sizeof(T)) > 0)
-        throw InvalidOp(InvalidOp::RTRC_HexFloatOverflow, __PRETTY_FUNCTION__, __LINE__);
+    if (hexFormat_ && !extended12_ && value_.getFormat() != FloatNumber::Invalid && hexRangeOf(value_, sizeof(T)) > 0) {
+        // Hexadecimal floating point has no NaN: it has no bytes.
+        if (std::isnan(static_cast<long double>(value_)))
+            throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__);
+        refuseHexOverflow(static_cast<long double>(value_), __PRETTY_FUNCTION__, __LINE__);
+    }
     if (extended12_)
         Extended12::encode(raw_.bytes, static_cast<long double>(value_));
     else
@@ -377,6 +438,7 @@ void StackItemFloat<T>::genAdd(const StackItem& right)
     const FloatNumber left = value_;
     value_ += other;
     inFormat(left, other, [](auto a, auto b) { return a + b; });
+    numeral_.reset();
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -390,6 +452,7 @@ void StackItemFloat<T>::genSubtract(const StackItem& right)
     const FloatNumber left = value_;
     value_ -= other;
     inFormat(left, other, [](auto a, auto b) { return a - b; });
+    numeral_.reset();
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -403,6 +466,7 @@ void StackItemFloat<T>::genMult(const StackItem& right)
     const FloatNumber left = value_;
     value_ *= other;
     inFormat(left, other, [](auto a, auto b) { return a * b; });
+    numeral_.reset();
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -418,6 +482,7 @@ void StackItemFloat<T>::genDivide(const StackItem& right)
     const FloatNumber left = value_;
     value_ /= other;
     inFormat(left, other, [](auto a, auto b) { return a / b; });
+    numeral_.reset();
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -438,6 +503,7 @@ void StackItemFloat<T>::genPow(const StackItem& right, unsigned int)
         base >= 0 ? powl(base, exponent)
                   : static_cast<long double>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
     value_ = FloatNumber(result);
+    numeral_.reset();
     roundToFormat();
     holdInHexRange();
     positiveCobolZero();
@@ -449,6 +515,11 @@ template <class T>
 void StackItemFloat<T>::genNegate()
 {
     value_ = -value_;
+    if (numeral_ != nullptr) {
+        HexFloatFromDecimal::Numeral negated = *numeral_;
+        negated.negative = !negated.negative;
+        keepNumeral(negated);
+    }
     positiveCobolZero();
     storedImage_ = false;
     clearLocation();
@@ -469,6 +540,13 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
     } catch (...) {
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     }
+    // A literal converted to another floating type is still the numeral
+    // it was written as.
+    const HexFloatFromDecimal::Numeral* numeral = numeralOf(source);
+    if (numeral != nullptr)
+        keepNumeral(*numeral);
+    else
+        numeral_.reset();
     if (exactFromDecimal(source)) {
         clearLocation();
         return;
@@ -492,10 +570,9 @@ bool StackItemFloat<T>::exactFromDecimal(const StackItem& source)
     const auto outcome = hexFromDecimal(source, sizeof(T), word);
     if (!outcome.has_value())
         return false;
-    const bool cobol = environment_.language() == EvaluationEnvironment::languageCOBOL;
-    if (*outcome == HexFloatFromDecimal::Overflow && cobol)
-        throw InvalidOp(InvalidOp::RTRC_HexFloatOverflow, __PRETTY_FUNCTION__, __LINE__);
-    if (*outcome == HexFloatFromDecimal::Underflow && cobol) {
+    if (*outcome == HexFloatFromDecimal::Overflow)
+        refuseHexOverflow(static_cast<long double>(value_), __PRETTY_FUNCTION__, __LINE__);
+    if (*outcome == HexFloatFromDecimal::Underflow) {
         // Below the smallest magnitude: a positive zero, as holdInHexRange
         // makes it.
         const bool hex = value_.getFormat() == FloatNumber::Hexadecimal;
@@ -505,8 +582,6 @@ bool StackItemFloat<T>::exactFromDecimal(const StackItem& source)
         storedImage_ = false;
         return true;
     }
-    if (*outcome != HexFloatFromDecimal::Stored)
-        return false; // the format's saturation outside COBOL
     // The rounded value, and its bytes as the image the item stores.
     floatbytes::storeBigEndian(raw_.bytes, sizeof(T), word);
     const bool hex = value_.getFormat() == FloatNumber::Hexadecimal;
@@ -523,9 +598,26 @@ void StackItemFloat<T>::genTruncateFP(unsigned int n)
 {
     if (!hexFormat_ || (n != 4 && n != 8 && n != 16))
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
+    // A value rounded into this format already holds its precision.
+    if (n == sizeof(T) && holdsStoredImage())
+        return;
+    // A literal's digits are rounded to the nearest value of that size.
+    std::uint64_t word = 0;
+    if (numeral_ != nullptr && n <= 8 && numeral_->encode(n, word) == HexFloatFromDecimal::Stored) {
+        unsigned char rounded[8];
+        floatbytes::storeBigEndian(rounded, n, word);
+        const bool hex = value_.getFormat() == FloatNumber::Hexadecimal;
+        value_ =
+            FloatNumber(static_cast<long double>(FloatNumber(rounded, static_cast<int>(n), FloatNumber::Hexadecimal)));
+        if (hex)
+            value_.markQUVhex();
+        storedImage_ = false;
+        return;
+    }
     unsigned char scratch[16] = {};
     value_.format(FloatNumber::Hexadecimal, scratch, n, false);
     value_ = FloatNumber(scratch, static_cast<int>(n), FloatNumber::Hexadecimal);
+    numeral_.reset();
     storedImage_ = false;
 }
 

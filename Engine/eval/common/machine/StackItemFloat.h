@@ -2,8 +2,10 @@
 #define NORVEXA_MACHINE_STACKITEMFLOAT_H
 
 #include <cstdint>
+#include <memory>
 
 #include "datatypes/FloatNumber.h"
+#include "datatypes/HexFloatFromDecimal.h"
 #include "machine/StackItem.h"
 
 // Plain holders of a debuggee binary or hexadecimal float's stored bytes.
@@ -51,6 +53,13 @@ public:
 
     StackItemFloat* nonconst() const { return const_cast<StackItemFloat*>(this); }
     const FloatNumber& value() const { return value_; }
+
+    // The decimal numeral a literal's value was read from (null for any
+    // other value): a hexadecimal item takes the value rounded from its
+    // digits, not from the binary value read. Conversions between floating
+    // items and negation keep it; every other operation drops it.
+    void keepNumeral(const HexFloatFromDecimal::Numeral& numeral);
+    const HexFloatFromDecimal::Numeral* numeral() const { return numeral_.get(); }
 
     StackItem* clone() const override;
     std::uint64_t size() const override;
@@ -109,20 +118,23 @@ private:
     // conversions and arithmetic round to it.
     bool computesInFormat() const;
     void roundToFormat();
-    // A COBOL hexadecimal value the format cannot hold: a magnitude beyond
-    // its largest is refused with RTRC_HexFloatOverflow (an evaluation that
+    // A hexadecimal value the format cannot hold: a magnitude beyond its
+    // largest is refused with RTRC_HexFloatOverflow (an evaluation that
     // makes one fails there, and no store writes it), one below its smallest
     // becomes zero, as the hardware's masked underflow gives.
     void holdInHexRange();
+    // Refuses a value beyond the range of this hexadecimal item, its text
+    // naming the value and the item's type.
+    [[noreturn]] void refuseHexOverflow(long double value, const char* function, unsigned line) const;
     // A COBOL zero computed by arithmetic, or converted from a value that
     // is no floating-point one, is a positive zero (-5 * 0, a packed -0), as
     // a COBOL program stores it; a floating-point value moved keeps its sign.
     void positiveCobolZero();
     // A decimal source moved into a 4- or 8-byte hexadecimal item: its
     // digits rounded straight to the format (a magnitude beyond it is
-    // RTRC_HexFloatOverflow in COBOL), the bytes kept as the item's image.
-    // False when the source is no decimal number or its value is zero or
-    // too small, for the conversion through the value to take.
+    // RTRC_HexFloatOverflow, one below it zero), the bytes kept as the
+    // item's image. False when the source is no decimal number or its value
+    // is zero, for the conversion through the value to take.
     bool exactFromDecimal(const StackItem& source);
     // The result of left operation right, computed at long double precision
     // into value_, rounded once to the item's format.
@@ -149,6 +161,7 @@ private:
     bool extended12_ = false;
     // raw_ was read, not encoded, and value_ was decoded from it.
     bool storedImage_ = false;
+    std::unique_ptr<const HexFloatFromDecimal::Numeral> numeral_;
 };
 
 extern template class StackItemFloat<debuggeeFloat_t>;

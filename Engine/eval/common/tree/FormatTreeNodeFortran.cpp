@@ -36,15 +36,16 @@ int FormatTreeNode::FortranArrayElementName(UBYTE1* arrayName, BYTE4 index, char
     const std::size_t colon = name.rfind(':');
     if (colon != std::string::npos) {
         // A name of a section of the array: the subscript takes the place of
-        // the last ':'.
-        full = name.substr(0, colon) + subscript + " " + name.substr(colon + 1);
+        // the last ':'. The name is written as a Fortran program writes it,
+        // with no blank before the comma or parenthesis that follows.
+        full = name.substr(0, colon) + subscript + name.substr(colon + 1);
     } else {
         full = name + "(";
         const unsigned rank = e->f90descarray.rank;
         const unsigned walked = e->f90descarray.dimension;
         for (unsigned d = walked; d < rank; ++d)
             full += ":, ";
-        full += subscript + " )";
+        full += subscript + ")";
     }
     if (output == nullptr || outputSize <= 0)
         return 0;

@@ -13,6 +13,9 @@ enum UpdateFailureMessage : int {
     messageValueHasSideEffect = 85,     // %1 the value
     messageTypeNotChangeable = 86,      // %1 the node
     messageNotChanged = 87,             // %1 the node
+    // A floating value out of an integer's range: %1 the text, %2 the value,
+    // the type and its range.
+    messageFloatOutOfRange = 148,
     // %1 the node, %2 its type as a type query names it.
     messageNotSqlHostVariable = 216,     // in the SQL language
     messageNamedTypeNotChangeable = 217, // the type cannot be written from text

@@ -20,50 +20,6 @@
 
 namespace {
 
-// A value typed for a Fortran DOUBLE PRECISION or REAL(16) variable is read
-// at the variable's precision, as a READ of it would be: a plain real
-// literal (1.5, 0.1, -2e3), which Fortran reads as a default REAL, takes the
-// exponent letter of the variable's kind (d for 8 bytes, q for 16). Any
-// other text stays as it is.
-ByteString atFortranPrecision(const ByteString& text, std::uint64_t size)
-{
-    const char letter = size == 8 ? 'd' : size == 16 ? 'q' : '\0';
-    if (letter == '\0')
-        return text;
-    std::string t(reinterpret_cast<const char*>(text.data()), text.length());
-    std::size_t k = 0;
-    if (k < t.size() && (t[k] == '+' || t[k] == '-'))
-        ++k;
-    std::size_t digits = 0;
-    for (; k < t.size() && std::isdigit(static_cast<unsigned char>(t[k])) != 0; ++k)
-        ++digits;
-    bool real = false;
-    if (k < t.size() && t[k] == '.') {
-        real = true;
-        for (++k; k < t.size() && std::isdigit(static_cast<unsigned char>(t[k])) != 0; ++k)
-            ++digits;
-    }
-    if (digits == 0)
-        return text;
-    if (k < t.size() && (t[k] == 'e' || t[k] == 'E')) {
-        std::size_t e = k + 1;
-        if (e < t.size() && (t[e] == '+' || t[e] == '-'))
-            ++e;
-        const std::size_t first = e;
-        while (e < t.size() && std::isdigit(static_cast<unsigned char>(t[e])) != 0)
-            ++e;
-        if (e == first || e != t.size())
-            return text;
-        t[k] = letter;
-    } else if (real && k == t.size()) {
-        t += letter;
-        t += '0';
-    } else {
-        return text;
-    }
-    return ByteString(reinterpret_cast<const unsigned char*>(t.data()), static_cast<unsigned>(t.size()));
-}
-
 // Sets the environment's update flag for the life of an update and puts
 // the earlier value back.
 class UpdateFlagScope {
@@ -275,18 +231,23 @@ std::uint16_t UpdateTreeNode::updateValue(const LCC_Eval_Context_Info* context, 
     if (home.language() == EvaluationEnvironment::languageFortran) {
         if (isFortranCharacter())
             return updateFortranCharacterString(context, cleaned, alternate, subject);
-        if (type.hasFlag(TypeFlags::floating) && !type.hasFlag(TypeFlags::complex))
-            cleaned = atFortranPrecision(cleaned, type.typeSize());
     }
     if (type.hasFlag(TypeFlags::floating) && rep == 1)
         return updateFloatingPointHex(context, cleaned.data(), item);
     if (home.language() != EvaluationEnvironment::languageCOBOL && rep == 17) {
         static const ByteString trueWord(reinterpret_cast<const unsigned char*>("true"), 4);
         static const ByteString falseWord(reinterpret_cast<const unsigned char*>("false"), 5);
+        // A Fortran LOGICAL takes no number: a relation gives it its truth.
+        const bool logical =
+            home.language() == EvaluationEnvironment::languageFortran && type.hasFlag(TypeFlags::boolean);
+        const char* const truth = logical ? "1 == 1" : "1";
+        const char* const falsehood = logical ? "1 == 0" : "0";
         if (cleaned == trueWord)
-            cleaned = ByteString(reinterpret_cast<const unsigned char*>("1"), 1);
+            cleaned =
+                ByteString(reinterpret_cast<const unsigned char*>(truth), static_cast<unsigned>(std::strlen(truth)));
         else if (cleaned == falseWord)
-            cleaned = ByteString(reinterpret_cast<const unsigned char*>("0"), 1);
+            cleaned = ByteString(reinterpret_cast<const unsigned char*>(falsehood),
+                                 static_cast<unsigned>(std::strlen(falsehood)));
     }
     if (conditionName) {
         if (cleaned.length() != 4 || strncasecmp(reinterpret_cast<const char*>(cleaned.data()), "TRUE", 4) != 0) {
@@ -391,6 +352,14 @@ std::uint16_t UpdateTreeNode::evaluateAndWrite(const LCC_Eval_Context_Info* cont
         return writeValue(*value, &representation);
     } catch (const InvalidOp& e) {
         nested.passErrorHome();
+        // Refused while written (a bit field's range): the reason names the
+        // text and the value.
+        if (e.code() == InvalidOp::RTRC_FloatOutOfRange && home.message().id() == 0) {
+            const std::string typed(reinterpret_cast<const char*>(text.data()), text.length());
+            const ByteString reason = e.text().asUTF8();
+            home.message() =
+                Message(messageFloatOutOfRange, typed.c_str(), reinterpret_cast<const char*>(reason.data()), nullptr);
+        }
         if (e.code() == InvalidOp::RTRC_BadContext) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Attempt to update static %s with auto variable", what);
             return statusUpdateNeedsAutomatic;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "HostStatusCodes.h"
+#include "datatypes/HexFloatFromDecimal.h"
 #include "datatypes/ZfloatingPoint.h"
 #include "services/ByteOrder.h"
 #include "services/DebuggeeAddress.h"
@@ -156,6 +157,56 @@ Outcome graphicBytes(Bytes& bytes, const char* codePage)
     }
     bytes.swap(kept);
     return Outcome::written;
+}
+
+// The decimal numeral of SQL floating-point text: blanks around it, a sign
+// and a number with an optional exponent (E, D or Q). False for
+// hexadecimal text and for words (INF, NAN).
+bool decimalNumeral(const std::string& text, HexFloatFromDecimal::Numeral& numeral)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return false;
+    const std::size_t last = text.find_last_not_of(' ');
+    return HexFloatFromDecimal::read(text.data() + first, last + 1 - first, numeral);
+}
+
+// Cuts converted text to at most cap bytes. In a code page that shifts
+// between single-byte and double-byte characters the cut falls between
+// characters, and a text cut inside a shifted run ends with the shift-in
+// code (0x0F) that closes it, within the cap; a shift-out with no
+// character after it is left out.
+void cutText(Bytes& bytes, std::size_t cap, const char* codePage)
+{
+    if (bytes.size() <= cap)
+        return;
+    if (std::find(bytes.begin(), bytes.end(), 0x0E) == bytes.end() || !pageShifts(codePage)) {
+        bytes.resize(cap);
+        return;
+    }
+    std::size_t keep = 0;    // bytes of the longest cut that fits
+    bool closeShift = false; // whether that cut needs a shift-in
+    bool shifted = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const unsigned char b = bytes[i];
+        if (b == 0x0E || b == 0x0F) {
+            shifted = b == 0x0E;
+            ++i;
+            if (shifted)
+                continue; // no place to cut: nothing of the run yet
+        } else {
+            i += shifted ? 2 : 1;
+        }
+        if (i > bytes.size())
+            break;
+        if (i + (shifted ? 1 : 0) > cap)
+            break;
+        keep = i;
+        closeShift = shifted;
+    }
+    bytes.resize(keep);
+    if (closeShift)
+        bytes.push_back(0x0F);
 }
 
 Bytes bigEndian(std::uint64_t value, unsigned size)
@@ -336,8 +387,7 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
         if (!toEbcdic(text, codePage, bytes))
             return Outcome::notInCodePage;
         const std::uint64_t cap = std::min<std::uint64_t>(length, 0xFFFF);
-        if (bytes.size() > cap)
-            bytes.resize(cap);
+        cutText(bytes, cap, codePage);
         if (bytes.empty())
             return cap == 0 ? Outcome::typeNotWritable : Outcome::invalid;
         image.add(0, bigEndian(bytes.size(), 2));
@@ -355,8 +405,9 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
         if (bytes.size() > length) {
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Truncating. Input size = %d, SQL type size = %d",
                         static_cast<int>(bytes.size()), static_cast<int>(length));
-            bytes.resize(length);
-        } else if (bytes.size() < length) {
+            cutText(bytes, length, codePage);
+        }
+        if (bytes.size() < length) {
             const Bytes blank = convertedBlank(codePage);
             bytes.resize(length, blank.size() == 4 ? blank[1] : blank[0]);
         }
@@ -413,19 +464,34 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
                         static_cast<int>(length), static_cast<int>(code));
             return Outcome::typeNotWritable;
         }
-        if (belowRange) {
-            SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Error: Floating point conversion failed");
-            return Outcome::tooSmall;
+        // Decimal text is rounded from its digits to the nearest value,
+        // hexadecimal text (a binary value) is cut; a magnitude beyond the
+        // largest is refused, one below the smallest is zero.
+        Bytes bytes(length, 0);
+        HexFloatFromDecimal::Numeral numeral;
+        if (decimalNumeral(text, numeral)) {
+            std::uint64_t word = 0;
+            const HexFloatFromDecimal::Outcome rounded = numeral.encode(static_cast<unsigned>(length), word);
+            if (rounded == HexFloatFromDecimal::Overflow) {
+                SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Error: Floating point conversion failed");
+                return Outcome::tooLarge;
+            }
+            if (rounded == HexFloatFromDecimal::Stored)
+                byteorder::toBigEndian(bytes.data(), word, static_cast<unsigned>(length));
+            image.add(0, std::move(bytes));
+            return Outcome::written;
         }
-        Bytes bytes(length);
-        if (!ZfloatingPoint::ldToZfp(bytes.data(), static_cast<unsigned>(length), true, value)) {
-            SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Error: Floating point conversion failed");
+        if (!belowRange && !ZfloatingPoint::ldToZfp(bytes.data(), static_cast<unsigned>(length), true, value)) {
             // Hexadecimal floating point has no NaN; a value it cannot hold
             // is beyond its range or, not zero, below it.
-            if (std::isnan(value))
-                return Outcome::invalid;
-            return std::fabs(value) < 1 ? Outcome::tooSmall : Outcome::tooLarge;
+            if (std::isnan(value) || std::fabs(value) >= 1) {
+                SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Error: Floating point conversion failed");
+                return std::isnan(value) ? Outcome::invalid : Outcome::tooLarge;
+            }
+            std::fill(bytes.begin(), bytes.end(), 0);
         }
+        if (belowRange)
+            std::fill(bytes.begin(), bytes.end(), 0);
         image.add(0, std::move(bytes));
         return Outcome::written;
     }

@@ -7,6 +7,7 @@
 #include "datatypes/DecimalFloat.h"
 #include "datatypes/FloatNumber.h"
 #include "machine/DigitConvert.h"
+#include "machine/FloatIntoInteger.h"
 #include "machine/RuntimeStack.h"
 #include "machine/StackItem.h"
 #include "services/ByteOrder.h"
@@ -19,6 +20,7 @@
 #include "tree/UpdateFailureMessages.h"
 #include "tree/UpdateTreeNode.h"
 #include "types/Extended12.h"
+#include "types/IntegerRecordSign.h"
 #include "types/PrimitiveType.h"
 #include "services/ExpressionRepresentation.h"
 
@@ -357,6 +359,10 @@ std::uint16_t UpdateTreeNode::updateBitstring(StackItem& value)
     const unsigned shift = 8 * unitBytes - offset - count;
     const std::uint64_t mask = (~std::uint64_t{0} >> (64 - count)) << shift;
     std::uint64_t word = byteorder::fromBigEndian(unit, unitBytes);
+    // A floating value is held to the field's own range, as an assignment
+    // to the field holds it; an integer keeps its low bits.
+    if (!TypeItem::bitFieldIsBool(entry->integer.flags) && floatintointeger::isFloating(value))
+        floatintointeger::check(value, dataType(), count, integerRecordIsSigned(entry->integer));
     // A bool field receives 0 or 1, as a plain bool does.
     const std::uint64_t v =
         TypeItem::bitFieldIsBool(entry->integer.flags) ? (value.isZero() != 0 ? 0 : 1) : value.asUnsigned();

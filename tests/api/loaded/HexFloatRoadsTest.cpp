@@ -1,0 +1,188 @@
+// Decimal numbers and binary floating values stored into hexadecimal floating
+// point on every road, in programs of 32- and 64-bit addresses: COBOL COMP-1
+// and COMP-2 items by MOVE, COMPUTE and an update from text, C float, double
+// and long double of a program with hexadecimal floating point by assignment
+// and an update from text, SQL FLOAT host variables by an update from text.
+// The frozen table (data/hex_float_roads.txt, made by
+// gen/gen_hex_float_roads.py with its two programs) holds each decimal
+// number rounded from its digits to the nearest value of the format (a tie
+// to the even fraction), a binary value cut, and a refusal for a magnitude
+// beyond the largest: `MOVE 2.5E10 TO F1` stores 495D21DC, where the binary
+// double between them would give 495D21DB. A refusal writes nothing and says
+// the value is too large; no row changes a byte outside its variable.
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "LoadedSession.h"
+#include "StatementTable.h"
+
+namespace {
+
+using loadedsession::textOf;
+using statementtable::dataFile;
+using statementtable::hex;
+
+struct Row {
+    std::string program, road, variable, text, bytes;
+    int line = 0;
+};
+
+struct Table {
+    std::map<std::string, std::string> programs;
+    std::vector<Row> rows;
+};
+
+const Table& table()
+{
+    static const Table t = [] {
+        Table read;
+        std::ifstream in(dataFile("hex_float_roads.txt"));
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::vector<std::string> fields;
+            std::stringstream split(line);
+            for (std::string field; std::getline(split, field, '\t');)
+                fields.push_back(field);
+            if (fields.size() == 3 && fields[0] == "program") {
+                read.programs[fields[1]] += fields[2] + "\n";
+                continue;
+            }
+            if (fields.size() != 5)
+                continue;
+            read.rows.push_back(Row{fields[0], fields[1], fields[2], fields[3], fields[4], number});
+        }
+        return read;
+    }();
+    return t;
+}
+
+class HexFloatRoads : public loadedsession::LoadedSession, public ::testing::WithParamInterface<unsigned> {
+protected:
+    void loadFor(const std::string& language)
+    {
+        ProgramFile::Options options;
+        options.bits = GetParam();
+        loadProgram(table().programs.at(language), options);
+    }
+
+    std::string bytesOf(const std::string& variable) const
+    {
+        if (const ProgramFile::Variable* v = program.find(variable.c_str()))
+            return hex(host->memory().bytes(v->address, static_cast<std::uint32_t>(v->size)));
+        if (const ProgramFile::SqlVariable* v = program.findSql(variable.c_str()))
+            return hex(host->memory().bytes(v->storage, static_cast<std::uint32_t>(v->bytes.size())));
+        return "<no " + variable + ">";
+    }
+    // Every variable of the program, named, with its bytes.
+    std::string everything(const std::vector<std::string>& names) const
+    {
+        std::string all;
+        for (const std::string& n : names)
+            all += n + "=" + bytesOf(n) + " ";
+        return all;
+    }
+
+    // Builds, validates and evaluates text (as SQL when sql is set): the
+    // first failing status, 0 when it evaluated; error its error text.
+    UBYTE2 evaluate(const std::string& text, bool sql, std::string& error)
+    {
+        freeExpression();
+        std::string buffer = text;
+        const UBYTE4 language = sql ? ProgramFile::sqlLanguageCode : static_cast<UBYTE4>(program.languageCode());
+        if (dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), program.context(), language, 0, &rep) != 0)
+            return 0xFFFF;
+        UBYTE2 status = dbg.validate(rep, program.context(), &typeResult);
+        if (status < 10000)
+            status = dbg.evaluate(rep, program.context(), &result, &name);
+        if (status != 0 && dbg.errorText != nullptr)
+            error = textOf(dbg.errorText(rep, reinterpret_cast<const UBYTE1*>("en_US")));
+        return status;
+    }
+
+    // Changes the variable's node from text: the status; error the node's
+    // error text after a refusal.
+    UBYTE2 update(const std::string& variable, const std::string& typed, bool sql, std::string& error)
+    {
+        if (evaluate(variable, sql, error) != 0)
+            return 0xFFFF;
+        UpdateTreeNode* node = root();
+        if (node == nullptr)
+            return 0xFFFF;
+        host->clearCalls();
+        std::string text = typed;
+        const UBYTE2 status = dbg.update(program.context(), result, node, 2, reinterpret_cast<UBYTE1*>(text.data()));
+        if (status != 0 && dbg.nodeErrorText != nullptr)
+            error = textOf(dbg.nodeErrorText(nullptr, node, reinterpret_cast<const UBYTE1*>("en_US")));
+        return status;
+    }
+
+    void runRows(const std::string& language, const std::vector<std::string>& names)
+    {
+        loadFor(language);
+        const std::string initial = everything(names);
+        unsigned count = 0;
+        for (const Row& r : table().rows) {
+            if (r.program != language)
+                continue;
+            ++count;
+            SCOPED_TRACE("line " + std::to_string(r.line) + ": " + r.road + " " + r.variable + " " + r.text);
+            loadFor(language);
+            const std::string before = bytesOf(r.variable);
+            std::string error;
+            UBYTE2 status = 0;
+            if (r.road == "stmt") {
+                host->clearCalls();
+                status = evaluate(r.text, false, error);
+            } else {
+                status = update(r.variable, r.text, r.road == "sql", error);
+            }
+            if (r.bytes == "R") {
+                EXPECT_GE(status, 10000);
+                EXPECT_NE(status, 0xFFFF);
+                EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
+                EXPECT_EQ(everything(names), initial);
+                if (dbg.errorText != nullptr) {
+                    EXPECT_NE(error.find("is too large for"), std::string::npos) << error;
+                }
+            } else {
+                EXPECT_EQ(status, 0) << error;
+                EXPECT_EQ(bytesOf(r.variable), r.bytes) << "was " << before;
+                // Nothing else changed.
+                std::string expected = initial;
+                const std::string was = r.variable + "=" + before + " ";
+                const std::size_t at = expected.find(was);
+                if (at != std::string::npos) {
+                    expected.replace(at, was.size(), r.variable + "=" + r.bytes + " ");
+                    EXPECT_EQ(everything(names), expected);
+                }
+            }
+        }
+        EXPECT_GT(count, 100u);
+    }
+};
+
+TEST_P(HexFloatRoads, CobolMovesComputesAndUpdates)
+{
+    runRows("cobol", {"F1", "F2", "GA", "GB", "GC", "GD", "SR", "SD"});
+}
+
+TEST_P(HexFloatRoads, CAssignmentsAndUpdates)
+{
+    runRows("c", {"f", "d", "q", "ga", "gb", "gc", "gd"});
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, HexFloatRoads, ::testing::Values(32u, 64u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "bits" + std::to_string(info.param);
+                         });
+
+} // namespace

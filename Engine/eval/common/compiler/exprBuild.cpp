@@ -15,6 +15,7 @@
 #include "frontend/EE_NameExpression.h"
 #include "frontend/EE_ParenthesesExpression.h"
 #include "frontend/EE_Parser.h"
+#include "services/InvalidOp.h"
 #include "services/SVC.h"
 
 namespace {
@@ -165,6 +166,12 @@ TypeItem* exprBuild(const char* text, const ScopeItem* scope, expression_info* i
         buildTrace("after exprInfo->instructions->genEnd()");
     } catch (ParseError*) {
         throw;
+    } catch (const InvalidOp& error) {
+        // A service the host left out is the host's failure, not the
+        // expression's: it reaches the entry point as it is, to be named.
+        if (error.isMissingService())
+            throw;
+        failure = ParseError::ofCurrentException();
     } catch (...) {
         failure = ParseError::ofCurrentException();
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -58,7 +59,7 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
             std::string keyword, language, rest;
             words >> keyword >> language >> rest;
             if (keyword != "language" || language.empty() || !rest.empty())
-                throw ProgramFileError(number, "the first line is \"language c|c++|cobol|fortran\"");
+                throw ProgramFileError(number, "the first line is \"language c|c++|cobol|fortran|upc\"");
             std::transform(language.begin(), language.end(), language.begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
             static const std::pair<const char*, int> languages[] = {
@@ -79,7 +80,7 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
         lines.emplace_back(number, line);
     }
     if (program.language_.empty())
-        throw ProgramFileError(number, "an empty program file: the first line is \"language c|c++|cobol|fortran\"");
+        throw ProgramFileError(number, "an empty program file: the first line is \"language c|c++|cobol|fortran|upc\"");
 
     const bool caseless = program.language_ == "cobol" || program.language_ == "fortran";
     const UBYTE2 locationType = options.bits == 64 ? 4 : 0;
@@ -116,6 +117,11 @@ void ProgramFile::setPlainRecordsByDefault(bool plain)
 
 ProgramFile ProgramFile::readFile(const std::string& path, TestHost& host, const Options& options)
 {
+    // A folder opens as a stream that reads nothing: it is named as such,
+    // not taken for an empty program file.
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        throw ProgramFileError(0, "cannot read " + path + ": it is a folder, not a program file");
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw ProgramFileError(0, "cannot read " + path);

@@ -16,6 +16,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "EvalOptions.h"
@@ -56,14 +57,33 @@ std::string libraryPath()
     return exists(beside) ? canonical(beside) : NORVEXA_LIBRARY_FILE;
 }
 
+// The example program file of a name: the one beside the program
+// (bin/../examples), else the source tree's.
+std::string examplePath(const std::string& name)
+{
+    const std::string beside = directoryOfProgram() + "/../examples/" + name + ".prog";
+    return exists(beside) ? canonical(beside) : std::string(NORVEXA_EXAMPLES_DIR) + "/" + name + ".prog";
+}
+
 // A program file, or the sample of that name.
 std::string programPath(const std::string& program)
 {
-    if (program == "c" || program == "cobol") {
-        const std::string beside = directoryOfProgram() + "/../examples/" + program + ".prog";
-        return exists(beside) ? canonical(beside) : std::string(NORVEXA_EXAMPLES_DIR) + "/" + program + ".prog";
-    }
+    if (program == "c" || program == "cobol")
+        return examplePath(program);
     return program;
+}
+
+// For a program named as a language whose example is a program file, not a
+// sample (--program cpp): where that file is.
+std::string exampleHint(const std::string& program)
+{
+    static const std::pair<const char*, const char*> examples[] = {
+        {"cpp", "cpp"}, {"c++", "cpp"}, {"fortran", "fortran"}, {"upc", "upc"}};
+    for (const auto& [name, file] : examples)
+        if (program == name && !exists(program))
+            return "\nnorvexa-eval: the samples are c and cobol; the example of " + program +
+                   " is a program file: --program " + examplePath(file);
+    return "";
 }
 
 // A page the host converts with and that is EBCDIC (its blank is 0x40):
@@ -114,7 +134,7 @@ int main(int argc, char** argv)
         std::cerr << file;
         if (e.line() > 0)
             std::cerr << ":" << e.line();
-        std::cerr << ": " << e.what() << "\nnorvexa-eval: nothing evaluated\n";
+        std::cerr << ": " << e.what() << exampleHint(options.program) << "\nnorvexa-eval: nothing evaluated\n";
         return 2;
     }
 

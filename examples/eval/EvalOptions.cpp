@@ -31,10 +31,11 @@ const char* EvalOptions::usage()
            "              277, 278, 280, 284, 285, 297, 500, 871, 1047 and 1140 to 1149, and the pages with\n"
            "              DBCS characters 930, 939, 1390 and 1399 (another page that iconv knows as CPnnn\n"
            "              and whose blank is 0x40 is taken too)\n"
-           "  --rep       the representation of each value (1 hexadecimal, 2 decimal, 3 octal, 4 binary,\n"
-           "              8 floating point, 17 boolean, 22 character, ...; default 0: the value's default)\n"
-           "  --depth     the levels of members and elements shown below a structure or array (default 2;\n"
-           "              at most 100 elements of an array)\n"
+           "  --rep       the representation of each value, 0 to 23 (1 hexadecimal, 2 decimal, 3 octal,\n"
+           "              4 binary, 8 floating point, 17 boolean, 22 character, ...; default 0: the value's\n"
+           "              default)\n"
+           "  --depth     the levels of members and elements shown below a structure or array, 0 to 999\n"
+           "              (default 2; at most 100 elements of an array)\n"
            "  --plain-records  build the host records with the host format's fields alone, every\n"
            "              reserved field zero: no bool mark on a bool bit field, no OCCURS DEPENDING ON\n"
            "              record on a table, no largest length on the group that holds the count, no\n"
@@ -95,11 +96,14 @@ std::string EvalOptions::parse(const std::vector<std::string>& arguments)
                 return "--code-page is a code page number, not \"" + value + "\"";
             codePage = value;
         } else if (name == "--rep" || name == "--depth") {
+            // Each says its whole range, whatever was wrong with the value.
+            const bool isRep = name == "--rep";
+            const std::string range = isRep ? "--rep is a representation from 0 to 23" : "--depth is a number from 0 to 999";
             if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos)
-                return name + " is a number, not \"" + value + "\"";
-            (name == "--rep" ? representation : depth) = static_cast<unsigned>(std::stoul(value));
-            if (name == "--rep" && representation > 23)
-                return "--rep is a representation from 0 to 23, not \"" + value + "\"";
+                return range + ", not \"" + value + "\"";
+            (isRep ? representation : depth) = static_cast<unsigned>(std::stoul(value));
+            if (isRep && representation > 23)
+                return range + ", not \"" + value + "\"";
         } else {
             return "unknown option " + a;
         }

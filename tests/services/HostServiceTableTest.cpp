@@ -151,7 +151,6 @@ TEST_F(HostServiceTable, NullSlotFailsBeforeAnythingElse)
         {HS_ExprGetLinkName, [&] { SVC::ExprGetLinkName(function, addr, nullptr, nullptr, nullptr); }},
         {HS_Expr2GetTypeByName, [&] { SVC::Expr2GetTypeByName(function, "T", 0); }},
         {HS_ExprGetCompilationSettingValue, [&] { SVC::ExprGetCompilationSettingValue(function, 1, &setting); }},
-        {HS_ExprGetPlaybackMode, [&] { SVC::ExprGetPlaybackMode(); }},
         {HS_ExprGetPathPoint, [&] { SVC::ExprGetPathPoint(&word); }},
         {HS_Expr2GetSessionId, [&] { SVC::Expr2GetSessionId(function, &word); }},
         {HS_ExprEbcdicConvert, [&] { SVC::ExprEbcdicConvert("A", 1, buffer, 8, nullptr, Conv_ToCodePage); }},
@@ -164,6 +163,14 @@ TEST_F(HostServiceTable, NullSlotFailsBeforeAnythingElse)
         ASSERT_TRUE(fresh.install());
         std::memset(buffer, 0xAA, sizeof buffer);
         EXPECT_EQ(codeOf(c.call), InvalidOp::RTRC_IntfRoutineFailed);
+        // The error names the service and its slot.
+        try {
+            c.call();
+        } catch (const InvalidOp& e) {
+            EXPECT_TRUE(e.isMissingService());
+            EXPECT_EQ(textOf(e), SVC::serviceName(static_cast<unsigned>(c.slot)));
+            EXPECT_NE(textOf(e).find("(" + std::to_string(c.slot) + ")"), std::string::npos) << textOf(e);
+        }
         EXPECT_TRUE(fresh.calls().empty()) << fresh.calls().front().name;
         EXPECT_EQ(buffer[0], 0xAA);
     }
@@ -172,7 +179,8 @@ TEST_F(HostServiceTable, NullSlotFailsBeforeAnythingElse)
 
 TEST_F(HostServiceTable, SlotsThatAnswerWithoutTheHost)
 {
-    for (int slot : {HS_debuggerVersion, HS_Expr2GetTopStackEntry, HS_ExprGetCodepage, HS_ExprGetRawDbgData})
+    for (int slot :
+         {HS_debuggerVersion, HS_Expr2GetTopStackEntry, HS_ExprGetPlaybackMode, HS_ExprGetCodepage, HS_ExprGetRawDbgData})
         host.clearSlot(slot);
     ASSERT_TRUE(host.install());
     EXPECT_EQ(SVC::debuggerVersion()->version, 5);
@@ -183,6 +191,8 @@ TEST_F(HostServiceTable, SlotsThatAnswerWithoutTheHost)
     UBYTE4 size = 99;
     EXPECT_EQ(SVC::ExprGetRawDbgData(function, &size), nullptr);
     EXPECT_EQ(size, 0u);
+    // Not played back: a COBOL store is made.
+    EXPECT_FALSE(SVC::ExprGetPlaybackMode());
     EXPECT_TRUE(host.calls().empty());
 }
 

@@ -59,6 +59,29 @@ inline UBYTE4 typeEntryLeaf(const _TYPE_ENTRY& e)
     return e.leaf;
 }
 
+// A packed, zoned or national decimal record whose decimalPlaces is not the
+// negated scale (0 for a scale of 0 or above) can be read two ways; every
+// other record is read one way only.
+inline bool decimalRecordDisagrees(const _TYPE_ENTRY& e, int& scale, int& places)
+{
+    switch (e.leaf) {
+    case TE_PACKED_DECIMAL:
+        scale = e.packed.scale;
+        places = e.packed.decimalPlaces;
+        break;
+    case TE_ZONED_DECIMAL:
+        scale = e.zoned.scale;
+        places = e.zoned.decimalPlaces;
+        break;
+    case TE_NATIONAL_DECIMAL:
+        scale = e.nationalDecimal.scale;
+        places = e.nationalDecimal.decimalPlaces;
+        break;
+    default: return false;
+    }
+    return places != (scale < 0 ? -scale : 0);
+}
+
 inline bool isClassLeaf(UBYTE4 leaf)
 {
     return leaf == TE_CLASS || leaf == TE_GROUP;

@@ -129,8 +129,12 @@ TEST_F(CodePageCharacters, EveryByteOfEveryPageIsEscapedByItsOwnCharacter)
                 } else {
                     EXPECT_TRUE(single == "'" + c + "'" || single == "'" + escapeOf(byte) + "'") << single;
                 }
-                // The same byte in the string: only the backslash escaped.
+                // The same byte in the string: only the backslash escaped;
+                // after an escape a hexadecimal digit starts a literal of
+                // its own (" ").
                 std::string expected = c == "\\" ? "\\\\" : c;
+                if (at >= 4 && text.compare(at - 4, 2, "\\x") == 0 && text.compare(at, 3, "\" \"") == 0)
+                    at += 3;
                 if (text.compare(at, 4, escapeOf(byte)) == 0 && !printableAscii(c)) {
                     at += 4;
                 } else if (text.compare(at, expected.size(), expected) == 0) {

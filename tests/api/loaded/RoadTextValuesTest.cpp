@@ -115,11 +115,19 @@ bool controlCode(std::uint32_t codePoint)
 }
 
 // The bytes a C text stands for in page 1047: \\ a backslash, \xNN the
-// byte NN, any other character converted back to the page.
+// byte NN (a literal broken after it, " ", goes on), any other character
+// converted back to the page.
 Bytes unescaped(const std::string& text)
 {
     Bytes out;
+    bool escaped = false;
     for (std::size_t at = 0; at < text.size();) {
+        if (escaped && text.compare(at, 3, "\" \"") == 0) {
+            escaped = false;
+            at += 3;
+            continue;
+        }
+        escaped = text[at] == '\\' && at + 3 < text.size() && text[at + 1] == 'x';
         if (text[at] == '\\' && at + 1 < text.size() && text[at + 1] == '\\') {
             out.push_back(0xE0);
             at += 2;

@@ -192,7 +192,7 @@ protected:
         const ProgramFile::Variable* v = file.find(l.name);
         const std::uint64_t address = v->address + 4ull * localOf(l, i);
         char text[64];
-        std::snprintf(text, sizeof text, "thread %u, phase %u, 0x%0*" PRIx64, ownerOf(l, i), phaseOf(l, i),
+        std::snprintf(text, sizeof text, "thread %u, phase %u, 0x%0*" PRIX64, ownerOf(l, i), phaseOf(l, i),
                       GetParam() == 32 ? 8 : 16, address);
         return text;
     }

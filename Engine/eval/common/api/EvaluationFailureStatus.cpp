@@ -87,6 +87,8 @@ void setEvaluationFailureMessage(ExpressionRepresentation& rep, int code, const 
     rep.message() = row.cobolMessage != 0 ? failureMessage(rep, row, error) : Message(messageNotEvaluated);
     if (error.isUnresolvableType())
         rep.message() = unresolvableTypeMessage(rep, error);
+    if (error.isMissingService())
+        rep.message() = Message::ofMissingService(error);
     if (code == InvalidOp::RTRC_FortranPointerNotAssociated)
         rep.message() = Message(messageNotAssociated);
     if (code == InvalidOp::RTRC_FortranPointerNotAllocated)

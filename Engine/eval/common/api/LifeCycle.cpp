@@ -25,28 +25,23 @@ std::atomic<int> initializationCount{0};
 // the address size and kind of a context, and finding a name. A table that
 // lacks one is refused, so that the host's next call, with a good table,
 // starts the library instead of finding it started without them.
-struct RequiredService {
-    std::size_t offset;
-    const char* name;
-};
-constexpr RequiredService requiredServices[] = {
-    {offsetof(DBG2_SERVICE_FUNCTIONS, Expr2ReadMemory), "Expr2ReadMemory (10)"},
-    {offsetof(DBG2_SERVICE_FUNCTIONS, ExprGetContextLocationType), "ExprGetContextLocationType (12)"},
-    {offsetof(DBG2_SERVICE_FUNCTIONS, ExprSearchForSymbolEntry), "ExprSearchForSymbolEntry (18)"},
-    {offsetof(DBG2_SERVICE_FUNCTIONS, ExprGetContextType2), "ExprGetContextType2 (42)"},
+constexpr std::size_t requiredServices[] = {
+    offsetof(DBG2_SERVICE_FUNCTIONS, Expr2ReadMemory),
+    offsetof(DBG2_SERVICE_FUNCTIONS, ExprGetContextLocationType),
+    offsetof(DBG2_SERVICE_FUNCTIONS, ExprSearchForSymbolEntry),
+    offsetof(DBG2_SERVICE_FUNCTIONS, ExprGetContextType2),
 };
 
 // The first required service the table lacks (beyond its size, or null), or
 // null when it has them all.
 const char* missingService(const DBG2_SERVICE_FUNCTIONS& services)
 {
-    for (const RequiredService& required : requiredServices) {
-        if (services.size < required.offset + sizeof(void*))
-            return required.name;
+    for (const std::size_t offset : requiredServices) {
         void* slot = nullptr;
-        std::memcpy(&slot, reinterpret_cast<const unsigned char*>(&services) + required.offset, sizeof slot);
+        if (services.size >= offset + sizeof(void*))
+            std::memcpy(&slot, reinterpret_cast<const unsigned char*>(&services) + offset, sizeof slot);
         if (slot == nullptr)
-            return required.name;
+            return SVC::serviceName(static_cast<unsigned>(offset / sizeof(void*)));
     }
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // Formatting a node's value and changing it from the user's text.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,8 @@ struct Refusal {
     // and its insert.
     int dependingOn = 0;
     std::string dependingOnText;
+    // A service slot the host left null: the message naming it.
+    std::optional<Message> missingService;
 };
 
 // The error text of a value not shown: what was refused, and that the
@@ -113,6 +116,8 @@ struct Refusal {
 Message refusalMessage(const Refusal& refusal, DBG_REPS rep, const ByteString& expression, bool stored)
 {
     const char* name = reinterpret_cast<const char*>(expression.data());
+    if (refusal.missingService)
+        return *refusal.missingService;
     if (refusal.inexact)
         return Message(stored ? messageInexactValueStored : messageInexactValue, name, nullptr);
     if (refusal.dependingOn != 0 && !stored)
@@ -161,6 +166,10 @@ UBYTE2 formatWithItem(EntryFrame& frame, UpdateTreeNode& node, UBYTE2 rep, Stack
         out = reinterpret_cast<UBYTE1*>(const_cast<char*>(text));
         return status;
     } catch (const InvalidOp& error) {
+        if (error.isMissingService()) {
+            refusal.missingService = Message::ofMissingService(error);
+            return statusFailure;
+        }
         switch (error.statusCode()) {
         case InvalidOp::RTRC_IncompleteSymbol: return statusIncompleteSymbol;
         case InvalidOp::RTRC_InvalidReference: out = fixedMessage(messageInvalidReference); return statusSuccess;
@@ -234,8 +243,9 @@ UBYTE2 DbgUpdateTreeValue(const LCC_Eval_Context_Info* context, StackItem* item,
         if (context == nullptr || !LiveRepresentations::isLiveResult(item) || !LiveRepresentations::isLiveNode(node) ||
             text == nullptr)
             return statusFailure;
+        EvaluationEnvironment* environment = nullptr;
         try {
-            EvaluationEnvironment* environment = node->internalRep();
+            environment = node->internalRep();
             if (environment == nullptr)
                 return statusFailure;
             frame.makeCurrent(*environment);
@@ -254,6 +264,8 @@ UBYTE2 DbgUpdateTreeValue(const LCC_Eval_Context_Info* context, StackItem* item,
                 SVC::fTrace(signature, __LINE__, "Bad Context");
                 return statusUpdateNeedsAutomatic;
             }
+            if (error.isMissingService() && environment != nullptr)
+                environment->message() = Message::ofMissingService(error);
             SVC::fTrace(signature, __LINE__, "Invalid op code %d", static_cast<int>(error.code()));
             return statusFailure;
         } catch (...) {

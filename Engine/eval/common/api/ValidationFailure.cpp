@@ -32,6 +32,10 @@ UBYTE2 validationFailureStatus(ExpressionRepresentation& rep)
             message = unresolvableTypeMessage(rep, error);
             return statusUnknownName;
         }
+        if (error.isMissingService()) {
+            message = Message::ofMissingService(error);
+            return statusFailure;
+        }
         message = Message(21);
         return error.code() == InvalidOp::RTRC_NotSupported ? statusNotSupported : statusFailure;
     } catch (ParseError* error) {

@@ -32,7 +32,7 @@ std::uint32_t storageCode(const SymbolItem& symbol)
 }
 
 // A variable or type lookup in a scope (none without scope); an InvalidOp of
-// the model is the answer none.
+// the model is the answer none, but for a service the host left out.
 const SymbolItem* lookup(const char* signature, unsigned line, const char* name, const ScopeItem* scope,
                          SymbolItem* (ScopeItem::*find)(const char*, int) const, const char* what)
 {
@@ -41,7 +41,10 @@ const SymbolItem* lookup(const char* signature, unsigned line, const char* name,
     try {
         if (scope != nullptr)
             symbol = (scope->*find)(name, 1);
-    } catch (const InvalidOp&) {
+    } catch (const InvalidOp& error) {
+        // A service the host left out is no name the program lacks.
+        if (error.isMissingService())
+            throw;
         NORVEXA_HANDLER_TRACE(signature, "Cannot find %s %s in scope %s", what, name, scopeText(scope));
         return nullptr;
     }

@@ -17,6 +17,7 @@
 #include "frontend/EE_NameExpression.h"
 #include "frontend/EE_ParenthesesExpression.h"
 #include "frontend/EE_Parser.h"
+#include "services/InvalidOp.h"
 #include "services/SVC.h"
 
 namespace {
@@ -167,6 +168,12 @@ TypeItem* exprBuild(const char* text, const ScopeItem* scope, expression_info* i
         buildTrace("after exprInfo->instructions->genEnd()");
     } catch (ParseError*) {
         throw;
+    } catch (const InvalidOp& error) {
+        // A service the host left out is the host's failure, not the
+        // expression's: it reaches the entry point as it is, to be named.
+        if (error.isMissingService())
+            throw;
+        failure = ParseError::ofCurrentException();
     } catch (const std::exception&) {
         // Not the analysis's own: a host service that threw, memory
         // exhausted. The caller names it.

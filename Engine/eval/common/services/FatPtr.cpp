@@ -249,10 +249,11 @@ char* FatPtr::format(char* buffer) const
 {
     static thread_local char text[64];
     char* out = buffer != nullptr ? buffer : text;
-    // The address with two digits for each byte of the program's addresses.
+    // The address with two upper-case digits for each byte of the program's
+    // addresses, as every number text shows hexadecimal digits.
     const EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull();
     const int digits = env != nullptr && env->addressSize() == 4 ? 8 : 16;
-    std::snprintf(out, sizeof text, "thread %u, phase %u, 0x%0*" PRIx64, thread(), phase(), digits,
+    std::snprintf(out, sizeof text, "thread %u, phase %u, 0x%0*" PRIX64, thread(), phase(), digits,
                   static_cast<std::uint64_t>(addrfield()));
     return out;
 }

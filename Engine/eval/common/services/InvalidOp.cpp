@@ -89,6 +89,13 @@ InvalidOp InvalidOp::unresolvableType(const char* function, unsigned line, const
     return error;
 }
 
+InvalidOp InvalidOp::missingService(const char* function, unsigned line, unsigned slot)
+{
+    InvalidOp error(RTRC_IntfRoutineFailed, function, line, SVC::serviceName(slot));
+    error.missingService_ = true;
+    return error;
+}
+
 InvalidOp InvalidOp::inexactValue(const char* function, unsigned line)
 {
     InvalidOp error(RTRC_NotSupported, function, line);

@@ -118,6 +118,13 @@ public:
     // for a type that cannot be resolved, else the code.
     int statusCode() const { return unresolvableType_ ? RTRC_IncompleteSymbol : code_; }
 
+    // A call through a service slot the host left null. Its code is
+    // RTRC_IntfRoutineFailed, as any failure of a host service; its text is
+    // the service's name and slot number, and the entry points say in their
+    // error text which service the host must fill.
+    static InvalidOp missingService(const char* function, unsigned line, unsigned slot);
+    bool isMissingService() const { return missingService_; }
+
     // Stored floating-point bytes whose value the host's long double holds
     // only rounded (a 16-byte IEEE subnormal below the host's least
     // subnormal): refused rather than taken as another number. Its code is
@@ -141,6 +148,7 @@ private:
     InvalidOperation code_;
     bool unresolvableType_ = false;
     bool inexactValue_ = false;
+    bool missingService_ = false;
 };
 
 #endif

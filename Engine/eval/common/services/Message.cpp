@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <string>
 
+#include "services/InvalidOp.h"
 #include "services/MessageServerWorkStation.h"
 #include "services/SVC.h"
 
@@ -113,4 +114,12 @@ void Message::build() const
         text_ = joined;
     }
     textBuilt_ = true;
+}
+
+Message Message::ofMissingService(const InvalidOp& error)
+{
+    // The catalogue's text of a service the host's table leaves out.
+    constexpr int missingService = 242;
+    const ByteString service = error.text().asUTF8();
+    return Message(missingService, reinterpret_cast<const char*>(service.data()), nullptr);
 }

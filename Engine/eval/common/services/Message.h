@@ -11,6 +11,8 @@
 // text is read from the catalogue when first asked for: "$$$$" becomes the
 // message prefix "ZEMT" and "%1" to "%9" the inserts. A message with number
 // 0 has no catalogue text: its text is its inserts joined by blanks.
+class InvalidOp;
+
 class Message {
 public:
     static constexpr unsigned maxInserts = 9;
@@ -41,6 +43,10 @@ public:
     Message(const Message&) = default;
     Message& operator=(const Message&) = default;
     ~Message() = default;
+
+    // The message of a call through a service slot the host left null
+    // (InvalidOp::missingService): the service's name and slot.
+    static Message ofMissingService(const InvalidOp& error);
 
     // Sets the number; the text is built again when next asked for. The
     // inserts are kept.

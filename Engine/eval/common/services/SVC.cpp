@@ -5,6 +5,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "HostRecordAccess.h"
@@ -25,12 +26,24 @@ int returnCode(int word)
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(word & 0xFFFF));
 }
 
-// A slot, or InvalidOp RTRC_IntfRoutineFailed when the host left it null.
-template <class Slot>
-Slot requireSlot(Slot slot, const char* function, unsigned line)
+// The failure of a call through a slot the host left null: the error names
+// the service, so that a host's developer sees which slot to fill.
+[[noreturn, gnu::cold, gnu::noinline]] void missingSlot(const DBG2_SERVICE_FUNCTIONS& table, const void* slot,
+                                                      const char* function, unsigned line)
 {
-    if (slot == nullptr)
-        throw InvalidOp(InvalidOp::RTRC_IntfRoutineFailed, function, line);
+    const auto offset = static_cast<std::size_t>(static_cast<const char*>(slot) - reinterpret_cast<const char*>(&table));
+    throw InvalidOp::missingService(function, line, static_cast<unsigned>(offset / sizeof(void*)));
+}
+
+// A slot of the installed table, or InvalidOp RTRC_IntfRoutineFailed naming
+// the service when the host left it null.
+template <auto member>
+auto requireSlot(const char* function, unsigned line)
+{
+    const DBG2_SERVICE_FUNCTIONS& table = SVCState::table();
+    const auto slot = table.*member;
+    if (slot == nullptr) [[unlikely]]
+        missingSlot(table, &(table.*member), function, line);
     return slot;
 }
 
@@ -120,12 +133,22 @@ namespace {
 inline const _TYPE_ENTRY* hostTypeEntry(const LCC_Eval_Context_Info* ctx, TYPE_INDEX index, bool cobol,
                                         const char* function, bool trace)
 {
-    EXPR_GET_TYPE_ENTRY slot = requireSlot(SVCState::table().ExprGetTypeEntry, function, __LINE__);
+    EXPR_GET_TYPE_ENTRY slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetTypeEntry>(function, __LINE__);
     TYPE_ENTRY* entry = nullptr;
     int rc = returnCode(slot(ctx, index.module, index.index, &entry));
     if (trace)
         SVC::fTrace(function, __LINE__, "after ExprGetTypeEntry: %08" PRIxPTR, traced(entry));
     const _TYPE_ENTRY* result = (rc != 0 || entry == nullptr) ? SVC::placeholderTypeEntry() : entry;
+    // A decimal record whose scale and decimal places disagree would be read
+    // one way for its value and the other for its arithmetic: it is taken
+    // for no record at all, so every use of it is refused as a type that
+    // cannot be resolved, naming the item.
+    int scale = 0, places = 0;
+    if (decimalRecordDisagrees(*result, scale, places)) [[unlikely]] {
+        SVC::fTrace(function, __LINE__, "type %lx(%d): a decimal record of scale %d and %d decimal places",
+                    static_cast<unsigned long>(index.module), static_cast<int>(index.index), scale, places);
+        result = SVC::placeholderTypeEntry();
+    }
     if (!cobol)
         CurrentEnvironment::cacheTypeEntry(index, result);
     return result;
@@ -174,7 +197,7 @@ const _TYPE_ENTRY* SVC::ExprGetTypeEntry(const LCC_Eval_Context_Info* ctx, TYPE_
 
 UBYTEP SVC::ExprQueryRegisterId(const LCC_Eval_Context_Info* ctx, UBYTE1* name)
 {
-    EXPR_QUERY_REGISTER_ID slot = requireSlot(SVCState::table().ExprQueryRegisterId, __PRETTY_FUNCTION__, __LINE__);
+    EXPR_QUERY_REGISTER_ID slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprQueryRegisterId>(__PRETTY_FUNCTION__, __LINE__);
     UBYTEP id = 0;
     int rc = returnCode(slot(ctx, name, &id));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "Register = %s", textOrEmpty(name));
@@ -183,14 +206,14 @@ UBYTEP SVC::ExprQueryRegisterId(const LCC_Eval_Context_Info* ctx, UBYTE1* name)
 
 void SVC::ExprQueryRegisterInfo(const LCC_Eval_Context_Info* ctx, UBYTEP id, UBYTE2* type, UBYTE2* bits)
 {
-    EXPR_QUERY_REGISTER_INFO slot = requireSlot(SVCState::table().ExprQueryRegisterInfo, __PRETTY_FUNCTION__, __LINE__);
+    EXPR_QUERY_REGISTER_INFO slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprQueryRegisterInfo>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, id, type, bits));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "Register id = %d", static_cast<int>(id));
 }
 
 int SVC::ExprGetRegisterValue(const LCC_Eval_Context_Info* ctx, UBYTEP id, UBYTE1* buffer)
 {
-    EXPR_GET_REGISTER_VALUE slot = requireSlot(SVCState::table().ExprGetRegisterValue, __PRETTY_FUNCTION__, __LINE__);
+    EXPR_GET_REGISTER_VALUE slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetRegisterValue>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, id, buffer));
     if (rc == 0 || rc == 10 || rc == 12)
         return rc;
@@ -200,14 +223,14 @@ int SVC::ExprGetRegisterValue(const LCC_Eval_Context_Info* ctx, UBYTEP id, UBYTE
 
 void SVC::ExprSetRegisterValue(const LCC_Eval_Context_Info* ctx, UBYTEP id, const UBYTE1* buffer)
 {
-    EXPR_SET_REGISTER_VALUE slot = requireSlot(SVCState::table().ExprSetRegisterValue, __PRETTY_FUNCTION__, __LINE__);
+    EXPR_SET_REGISTER_VALUE slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprSetRegisterValue>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, id, buffer));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "Register id = %d", static_cast<int>(id));
 }
 
 EE_ADDR SVC::Expr2MapSection(const LCC_Eval_Context_Info* ctx, UBYTE4 section)
 {
-    EXPR2_MAP_SECTION slot = requireSlot(SVCState::table().Expr2MapSection, __PRETTY_FUNCTION__, __LINE__);
+    EXPR2_MAP_SECTION slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2MapSection>(__PRETTY_FUNCTION__, __LINE__);
     EE_ADDR address{};
     int rc = returnCode(slot(ctx, section, &address));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "Section ID = %d", static_cast<int>(section));
@@ -216,7 +239,7 @@ EE_ADDR SVC::Expr2MapSection(const LCC_Eval_Context_Info* ctx, UBYTE4 section)
 
 UBYTE4 SVC::Expr2ReadMemory(const LCC_Eval_Context_Info* ctx, const EE_ADDR& address, UBYTE4 count, void* buffer)
 {
-    EXPR2_READ_MEMORY slot = requireSlot(SVCState::table().Expr2ReadMemory, __PRETTY_FUNCTION__, __LINE__);
+    EXPR2_READ_MEMORY slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2ReadMemory>(__PRETTY_FUNCTION__, __LINE__);
     UBYTE4 bytesRead = 0;
     int rc = returnCode(slot(ctx, address, count, buffer, &bytesRead));
     // A host that claims more than was asked has read what was asked.
@@ -253,7 +276,7 @@ UBYTE4 SVC::Expr2ReadMemory(const LCC_Eval_Context_Info* ctx, const EE_ADDR& add
 
 UBYTE4 SVC::Expr2WriteMemory(const LCC_Eval_Context_Info* ctx, const EE_ADDR& address, UBYTE4 count, const void* buffer)
 {
-    EXPR2_WRITE_MEMORY slot = requireSlot(SVCState::table().Expr2WriteMemory, __PRETTY_FUNCTION__, __LINE__);
+    EXPR2_WRITE_MEMORY slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2WriteMemory>(__PRETTY_FUNCTION__, __LINE__);
     UBYTE4 written = 0;
     int rc = returnCode(slot(ctx, address, count, buffer, &written));
     if (SVCState::tracing())
@@ -273,7 +296,7 @@ UBYTE4 SVC::Expr2WriteMemory(const LCC_Eval_Context_Info* ctx, const EE_ADDR& ad
 UBYTE2 SVC::ExprGetContextLocationType(const LCC_Eval_Context_Info* ctx)
 {
     EXPR_GET_CONTEXT_LOCATION_TYPE slot =
-        requireSlot(SVCState::table().ExprGetContextLocationType, __PRETTY_FUNCTION__, __LINE__);
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetContextLocationType>(__PRETTY_FUNCTION__, __LINE__);
     // Preset: a host that fails without answering leaves a defined 0.
     UBYTE2 type = 0;
     slot(ctx, &type);
@@ -283,7 +306,7 @@ UBYTE2 SVC::ExprGetContextLocationType(const LCC_Eval_Context_Info* ctx)
 UBYTE4 SVC::ExprGetContainingContextInfo(const LCC_Eval_Context_Info* ctx, const LCC_Eval_Context_Info*& containing)
 {
     EXPR_GET_CONTAINING_CONTEXT_INFO slot =
-        requireSlot(SVCState::table().ExprGetContainingContextInfo, __PRETTY_FUNCTION__, __LINE__);
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetContainingContextInfo>(__PRETTY_FUNCTION__, __LINE__);
     containing = nullptr;
     UBYTE4 result = 0;
     int rc = returnCode(slot(ctx, &containing, &result));
@@ -294,7 +317,7 @@ UBYTE4 SVC::ExprGetContainingContextInfo(const LCC_Eval_Context_Info* ctx, const
 UBYTE2 SVC::ExprGetNumCallStackItems(const LCC_Eval_Context_Info* ctx)
 {
     EXPR_GET_NUM_CALL_STACK_ITEMS slot =
-        requireSlot(SVCState::table().ExprGetNumCallStackItems, __PRETTY_FUNCTION__, __LINE__);
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetNumCallStackItems>(__PRETTY_FUNCTION__, __LINE__);
     UBYTE2 count = 0;
     int rc = returnCode(slot(ctx, &count));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__);
@@ -314,7 +337,7 @@ bool SVC::ExprGetNumCallStackItems(const LCC_Eval_Context_Info* ctx, UBYTE2& cou
 void SVC::Expr2GetCallStackEntry(const LCC_Eval_Context_Info* ctx, UBYTE2 item, CALLSTACK_ITEM2* entry)
 {
     EXPR2_GET_CALL_STACK_ENTRY slot =
-        requireSlot(SVCState::table().Expr2GetCallStackEntry, __PRETTY_FUNCTION__, __LINE__);
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2GetCallStackEntry>(__PRETTY_FUNCTION__, __LINE__);
     CALLSTACK_ITEM2 scratch{};
     if (entry == nullptr)
         entry = &scratch;
@@ -326,7 +349,7 @@ SYMBOL_ENTRY* SVC::ExprSearchForSymbolEntry(const LCC_Eval_Context_Info* ctx, UB
                                             UBYTE4 symbolsToSearch)
 {
     EXPR_SEARCH_FOR_SYMBOL_ENTRY slot =
-        requireSlot(SVCState::table().ExprSearchForSymbolEntry, __PRETTY_FUNCTION__, __LINE__);
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprSearchForSymbolEntry>(__PRETTY_FUNCTION__, __LINE__);
     SYMBOL_ENTRY* entry = nullptr;
     int rc = returnCode(slot(ctx, name, kind, symbolsToSearch, &entry));
     fTrace(__PRETTY_FUNCTION__, __LINE__, "rc = %d", rc);
@@ -341,7 +364,7 @@ SYMBOL_LIST* SVC::Expr2SearchForSymbolEntries(const LCC_Eval_Context_Info* ctx, 
                                               UBYTE4 symbolsToSearch)
 {
     EXPR2_SEARCH_FOR_SYMBOL_ENTRIES slot =
-        requireSlot(SVCState::table().Expr2SearchForSymbolEntries, __PRETTY_FUNCTION__, __LINE__);
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2SearchForSymbolEntries>(__PRETTY_FUNCTION__, __LINE__);
     SYMBOL_LIST* list = nullptr;
     int rc = returnCode(slot(ctx, name, kind, symbolsToSearch, &list));
     fTrace(__PRETTY_FUNCTION__, __LINE__, "rc = %d", rc);
@@ -354,7 +377,7 @@ SYMBOL_LIST* SVC::Expr2SearchForSymbolEntries(const LCC_Eval_Context_Info* ctx, 
 
 SYMBOL_ENTRY* SVC::ExprGetBlockSymbol(const LCC_Eval_Context_Info* ctx)
 {
-    EXPR_GET_BLOCK_SYMBOL slot = requireSlot(SVCState::table().ExprGetBlockSymbol, __PRETTY_FUNCTION__, __LINE__);
+    EXPR_GET_BLOCK_SYMBOL slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetBlockSymbol>(__PRETTY_FUNCTION__, __LINE__);
     SYMBOL_ENTRY* entry = nullptr;
     int rc = returnCode(slot(ctx, &entry));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__);
@@ -364,7 +387,7 @@ SYMBOL_ENTRY* SVC::ExprGetBlockSymbol(const LCC_Eval_Context_Info* ctx)
 bool SVC::ExprSymbolEntryWithinContext(SYMBOL_ENTRY& entry, const LCC_Eval_Context_Info* ctx)
 {
     EXPR_SYMBOL_ENTRY_WITHIN_CONTEXT slot =
-        requireSlot(SVCState::table().ExprSymbolEntryWithinContext, __PRETTY_FUNCTION__, __LINE__);
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprSymbolEntryWithinContext>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(&entry, ctx));
     if (rc == 8)
         return false;
@@ -375,7 +398,7 @@ bool SVC::ExprSymbolEntryWithinContext(SYMBOL_ENTRY& entry, const LCC_Eval_Conte
 EE_ADDR SVC::Expr2ComputeThreadStaticBase(const LCC_Eval_Context_Info* ctx)
 {
     EXPR2_COMPUTE_THREAD_STATIC_BASE slot =
-        requireSlot(SVCState::table().Expr2ComputeThreadStaticBase, __PRETTY_FUNCTION__, __LINE__);
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2ComputeThreadStaticBase>(__PRETTY_FUNCTION__, __LINE__);
     EE_ADDR base{};
     int rc = returnCode(slot(ctx, &base));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__);
@@ -386,7 +409,7 @@ EE_ADDR SVC::Expr2ComputeDWARFaddress(const LCC_Eval_Context_Info* ctx, const UB
                                       const UBYTE8* base)
 {
     EXPR2_COMPUTE_DWARF_ADDRESS slot =
-        requireSlot(SVCState::table().Expr2ComputeDWARFaddress, __PRETTY_FUNCTION__, __LINE__);
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2ComputeDWARFaddress>(__PRETTY_FUNCTION__, __LINE__);
     DwarfBase baseRecord(base);
     EE_ADDR result{};
     int rc = returnCode(slot(ctx, &result, loc, length, CurrentEnvironment::frameIndex(), baseRecord.pointer));
@@ -398,7 +421,7 @@ EE_ADDR SVC::Expr2ComputeAbsDWARFaddress(const LCC_Eval_Context_Info* ctx, const
                                          UBYTE4 length, const UBYTE8* base)
 {
     EXPR2_COMPUTE_ABS_DWARF_ADDRESS slot =
-        requireSlot(SVCState::table().Expr2ComputeAbsDWARFaddress, __PRETTY_FUNCTION__, __LINE__);
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2ComputeAbsDWARFaddress>(__PRETTY_FUNCTION__, __LINE__);
     DwarfBase baseRecord(base);
     EE_ADDR result{};
     int rc = returnCode(slot(ctx, &result, loc, length, baseRecord.pointer));
@@ -437,7 +460,7 @@ std::int64_t SVC::GetDwarfValue(const LCC_Eval_Context_Info* ctx, const UBYTE1* 
     int rc;
     if (CurrentEnvironment::frameIndex() < 0) {
         EXPR2_COMPUTE_ABS_DWARF_ADDRESS absolute =
-            requireSlot(SVCState::table().Expr2ComputeAbsDWARFaddress, __PRETTY_FUNCTION__, __LINE__);
+            requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2ComputeAbsDWARFaddress>(__PRETTY_FUNCTION__, __LINE__);
         rc = returnCode(absolute(ctx, &result, loc, length, baseRecord.pointer));
         if (rc != 0 && !CurrentEnvironment::isCobol()) {
             // One retry against the top frame, without a call-stack record.
@@ -445,14 +468,14 @@ std::int64_t SVC::GetDwarfValue(const LCC_Eval_Context_Info* ctx, const UBYTE1* 
             Expr2GetCallStackEntry(ctx, 0, &top);
             CurrentEnvironment::setFrameIndex(-2);
             EXPR2_COMPUTE_DWARF_ADDRESS inFrame =
-                requireSlot(SVCState::table().Expr2ComputeDWARFaddress, __PRETTY_FUNCTION__, __LINE__);
+                requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2ComputeDWARFaddress>(__PRETTY_FUNCTION__, __LINE__);
             result = EE_ADDR{};
             rc = returnCode(
                 inFrame(top.context, &result, loc, length, CurrentEnvironment::frameIndex(), baseRecord.pointer));
         }
     } else {
         EXPR2_COMPUTE_DWARF_ADDRESS inFrame =
-            requireSlot(SVCState::table().Expr2ComputeDWARFaddress, __PRETTY_FUNCTION__, __LINE__);
+            requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2ComputeDWARFaddress>(__PRETTY_FUNCTION__, __LINE__);
         rc = returnCode(inFrame(ctx, &result, loc, length, CurrentEnvironment::frameIndex(), baseRecord.pointer));
     }
     throwError(rc, __PRETTY_FUNCTION__, __LINE__);
@@ -484,7 +507,7 @@ bool SVC::Expr2GetTopStackEntry(const LCC_Eval_Context_Info* ctx, CALLSTACK_ITEM
 UBYTE4 SVC::ExprGetSymbolEntries(const LCC_Eval_Context_Info* ctx, SYMBOL_ENTRY** buffer, UBYTE4 capacity,
                                  UBYTE4* total)
 {
-    EXPR_GET_SYMBOL_ENTRIES slot = requireSlot(SVCState::table().ExprGetSymbolEntries, __PRETTY_FUNCTION__, __LINE__);
+    EXPR_GET_SYMBOL_ENTRIES slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetSymbolEntries>(__PRETTY_FUNCTION__, __LINE__);
     UBYTE4 count = slot(ctx, buffer, capacity);
     if (total != nullptr)
         *total = count;
@@ -494,7 +517,7 @@ UBYTE4 SVC::ExprGetSymbolEntries(const LCC_Eval_Context_Info* ctx, SYMBOL_ENTRY*
 
 EE_ADDR SVC::Expr2GetLinkAddress(const LCC_Eval_Context_Info* ctx, UBYTE1* symbol, UBYTE4 section)
 {
-    EXPR2_GET_LINK_ADDRESS slot = requireSlot(SVCState::table().Expr2GetLinkAddress, __PRETTY_FUNCTION__, __LINE__);
+    EXPR2_GET_LINK_ADDRESS slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2GetLinkAddress>(__PRETTY_FUNCTION__, __LINE__);
     EE_ADDR address{};
     int rc = returnCode(slot(ctx, symbol, section, &address));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "%s, Symbol = \"%s\".  Section = 0x%x", "Failed", textOrEmpty(symbol),
@@ -505,7 +528,7 @@ EE_ADDR SVC::Expr2GetLinkAddress(const LCC_Eval_Context_Info* ctx, UBYTE1* symbo
 void SVC::ExprCallFunction(const LCC_Eval_Context_Info* ctx, const void* function, UBYTE4 first, UBYTE4 second,
                            void* result, const List<ExprCallFunctionParm>& parms)
 {
-    EXPR_CALL_FUNCTION slot = requireSlot(SVCState::table().ExprCallFunction, __PRETTY_FUNCTION__, __LINE__);
+    EXPR_CALL_FUNCTION slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprCallFunction>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(
         slot(ctx, function, first, second, result, parms.count(), parms.count() != 0 ? parms.items() : nullptr));
     if (rc == 0)
@@ -518,20 +541,20 @@ void SVC::ExprCallFunction(const LCC_Eval_Context_Info* ctx, const void* functio
 
 CONTEXT_SCOPE2 SVC::ExprGetContextType2(const LCC_Eval_Context_Info* ctx)
 {
-    EXPR_GET_CONTEXT_TYPE2 slot = requireSlot(SVCState::table().ExprGetContextType2, __PRETTY_FUNCTION__, __LINE__);
+    EXPR_GET_CONTEXT_TYPE2 slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetContextType2>(__PRETTY_FUNCTION__, __LINE__);
     return static_cast<CONTEXT_SCOPE2>(slot(ctx) & 0xFFFF);
 }
 
 void SVC::Expr2GetKeyAddress(const LCC_Eval_Context_Info* ctx, void* key, EE_ADDR* out)
 {
-    EXPR2_GET_KEY_ADDRESS slot = requireSlot(SVCState::table().Expr2GetKeyAddress, __PRETTY_FUNCTION__, __LINE__);
+    EXPR2_GET_KEY_ADDRESS slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2GetKeyAddress>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, key, out));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "Key = %p", key);
 }
 
 void SVC::Expr2NativeStackIndex(const LCC_Eval_Context_Info* ctx, UBYTE4 index, UBYTE4* native)
 {
-    EXPR2_NATIVE_STACK_INDEX slot = requireSlot(SVCState::table().Expr2NativeStackIndex, __PRETTY_FUNCTION__, __LINE__);
+    EXPR2_NATIVE_STACK_INDEX slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2NativeStackIndex>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, index, native));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "StackIndex = %d, native %d", static_cast<int>(index),
                native != nullptr ? static_cast<int>(*native) : 0);
@@ -540,7 +563,7 @@ void SVC::Expr2NativeStackIndex(const LCC_Eval_Context_Info* ctx, UBYTE4 index, 
 List<const LCC_Eval_Context_Info*> SVC::ExprGetContainedContexts(const LCC_Eval_Context_Info* ctx, UBYTE4 kind)
 {
     EXPR_GET_CONTAINED_CONTEXTS slot =
-        requireSlot(SVCState::table().ExprGetContainedContexts, __PRETTY_FUNCTION__, __LINE__);
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetContainedContexts>(__PRETTY_FUNCTION__, __LINE__);
     UBYTE4 capacity = 50;
     std::vector<const LCC_Eval_Context_Info*> contexts(capacity, nullptr);
     UBYTE4 total = slot(ctx, contexts.data(), kind, capacity);
@@ -568,7 +591,7 @@ List<const LCC_Eval_Context_Info*> SVC::ExprGetContainedContexts(const LCC_Eval_
 bool SVC::ExprGetLinkName(const LCC_Eval_Context_Info* ctx, const EE_ADDR& address, const UBYTE1** first,
                           const UBYTE1** second, const UBYTE1** third)
 {
-    EXPR_GET_LINK_NAME slot = requireSlot(SVCState::table().ExprGetLinkName, __PRETTY_FUNCTION__, __LINE__);
+    EXPR_GET_LINK_NAME slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetLinkName>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, &address, first, second, third));
     if (rc == 8)
         return false;
@@ -578,7 +601,7 @@ bool SVC::ExprGetLinkName(const LCC_Eval_Context_Info* ctx, const EE_ADDR& addre
 
 TYPE_ENTRY* SVC::Expr2GetTypeByName(const LCC_Eval_Context_Info* ctx, const char* name, UBYTE1 flag)
 {
-    EXPR2_GET_TYPE_BY_NAME slot = requireSlot(SVCState::table().Expr2GetTypeByName, __PRETTY_FUNCTION__, __LINE__);
+    EXPR2_GET_TYPE_BY_NAME slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2GetTypeByName>(__PRETTY_FUNCTION__, __LINE__);
     TYPE_ENTRY* entry = nullptr;
     int rc = returnCode(slot(ctx, name, flag, &entry));
     if (rc == 3)
@@ -587,29 +610,96 @@ TYPE_ENTRY* SVC::Expr2GetTypeByName(const LCC_Eval_Context_Info* ctx, const char
     return entry;
 }
 
+const char* SVC::serviceName(unsigned slot)
+{
+    static const char* const names[] = {
+        "",
+        "debuggerVersion (1)",
+        "ExprGetTypeEntry (2)",
+        "ExprQueryRegisterId (3)",
+        "ExprQueryRegisterInfo (4)",
+        "ExprGetRegisterValue (5)",
+        "ExprSetRegisterValue (6)",
+        "Expr2MapSection (7)",
+        "unused (8)",
+        "unused (9)",
+        "Expr2ReadMemory (10)",
+        "Expr2WriteMemory (11)",
+        "ExprGetContextLocationType (12)",
+        "unused (13)",
+        "ExprGetContainingContextInfo (14)",
+        "unused (15)",
+        "ExprGetNumCallStackItems (16)",
+        "Expr2GetCallStackEntry (17)",
+        "ExprSearchForSymbolEntry (18)",
+        "unused (19)",
+        "ExprGetBlockSymbol (20)",
+        "ExprSymbolEntryWithinContext (21)",
+        "unused (22)",
+        "unused (23)",
+        "unused (24)",
+        "unused (25)",
+        "unused (26)",
+        "unused (27)",
+        "unused (28)",
+        "Expr2SearchForSymbolEntries (29)",
+        "unused (30)",
+        "Expr2ComputeThreadStaticBase (31)",
+        "unused (32)",
+        "Expr2TraceEnabled (33)",
+        "Expr2Trace (34)",
+        "Expr2TraceWithID (35)",
+        "Expr2ComputeDWARFaddress (36)",
+        "Expr2ComputeAbsDWARFaddress (37)",
+        "Expr2GetTopStackEntry (38)",
+        "ExprGetSymbolEntries (39)",
+        "Expr2GetLinkAddress (40)",
+        "ExprCallFunction (41)",
+        "ExprGetContextType2 (42)",
+        "Expr2GetKeyAddress (43)",
+        "Expr2NativeStackIndex (44)",
+        "ExprGetContainedContexts (45)",
+        "ExprGetLinkName (46)",
+        "Expr2GetTypeByName (47)",
+        "ExprGetCompilationSettingValue (48)",
+        "ExprGetPlaybackMode (49)",
+        "ExprGetPathPoint (50)",
+        "Expr2GetSessionId (51)",
+        "ExprEbcdicConvert (52)",
+        "ExprGetCodepage (53)",
+        "ExprGetRawDbgData (54)",
+        "ExprGetFileInfo (55)",
+    };
+    static_assert(std::size(names) == sizeof(DBG2_SERVICE_FUNCTIONS) / sizeof(void*));
+    return slot < std::size(names) ? names[slot] : "";
+}
+
 bool SVC::ExprGetCompilationSettingValue(const LCC_Eval_Context_Info* ctx, COMPILATION_SETTING_TYPE setting,
                                          COMPILATION_SETTING_VALUE* value)
 {
     EXPR_GET_COMPILATION_SETTING_VALUE slot =
-        requireSlot(SVCState::table().ExprGetCompilationSettingValue, __PRETTY_FUNCTION__, __LINE__);
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetCompilationSettingValue>(__PRETTY_FUNCTION__, __LINE__);
     return slot(ctx, setting, value) != 0;
 }
 
 bool SVC::ExprGetPlaybackMode()
 {
-    EXPR_GET_PLAYBACK_MODE slot = requireSlot(SVCState::table().ExprGetPlaybackMode, __PRETTY_FUNCTION__, __LINE__);
+    // A host without the slot does not play back: a COBOL store is made.
+    EXPR_GET_PLAYBACK_MODE slot = SVCState::table().ExprGetPlaybackMode;
+    if (slot == nullptr)
+        return false;
     return (slot() & 0xFFFF) != 0;
 }
 
 UBYTE4 SVC::ExprGetPathPoint(UBYTE4* pathPoint)
 {
-    EXPR_GET_PATH_POINT slot = requireSlot(SVCState::table().ExprGetPathPoint, __PRETTY_FUNCTION__, __LINE__);
+    EXPR_GET_PATH_POINT slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetPathPoint>(__PRETTY_FUNCTION__, __LINE__);
     return slot(pathPoint);
 }
 
 void SVC::Expr2GetSessionId(const LCC_Eval_Context_Info* ctx, UBYTE4* sessionId)
 {
-    EXPR2_GET_SESSION_ID slot = requireSlot(SVCState::table().Expr2GetSessionId, __PRETTY_FUNCTION__, __LINE__);
+    EXPR2_GET_SESSION_ID slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2GetSessionId>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, sessionId));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__);
 }
@@ -617,7 +707,7 @@ void SVC::Expr2GetSessionId(const LCC_Eval_Context_Info* ctx, UBYTE4* sessionId)
 BYTE4 SVC::ExprEbcdicConvert(const void* source, UBYTE2 sourceLength, void* target, UBYTE2 targetLength,
                              const char* codePage, Conversion conversion)
 {
-    EXPR_EBCDIC_CONVERT slot = requireSlot(SVCState::table().ExprEbcdicConvert, __PRETTY_FUNCTION__, __LINE__);
+    EXPR_EBCDIC_CONVERT slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprEbcdicConvert>(__PRETTY_FUNCTION__, __LINE__);
     if (codePage == nullptr)
         codePage = CurrentEnvironment::ebcdicCodePageName();
     return slot(CurrentEnvironment::currentContext(), source, sourceLength, target, targetLength, codePage, conversion);
@@ -644,7 +734,7 @@ void* SVC::ExprGetRawDbgData(const LCC_Eval_Context_Info* ctx, UBYTE4* size)
 
 void SVC::ExprGetFileInfo(const LCC_Eval_Context_Info* ctx, const EE_ADDR& address, void* buffer, UBYTE4 size)
 {
-    EXPR_GET_FILE_INFO slot = requireSlot(SVCState::table().ExprGetFileInfo, __PRETTY_FUNCTION__, __LINE__);
+    EXPR_GET_FILE_INFO slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetFileInfo>(__PRETTY_FUNCTION__, __LINE__);
     BYTE4 result = slot(ctx, address, buffer, size);
     if (result >= 0)
         return;

@@ -269,12 +269,16 @@ public:
     // Slot 47: a type entry by name; rc 3 (none) gives null.
     static TYPE_ENTRY* Expr2GetTypeByName(const LCC_Eval_Context_Info* ctx, const char* name, UBYTE1 flag);
 
-    // Slots 48-51.
+    // Slots 48-51. Slot 49 null: not playing back.
     static bool ExprGetCompilationSettingValue(const LCC_Eval_Context_Info* ctx, COMPILATION_SETTING_TYPE setting,
                                                COMPILATION_SETTING_VALUE* value);
     static bool ExprGetPlaybackMode();
     static UBYTE4 ExprGetPathPoint(UBYTE4* pathPoint);
     static void Expr2GetSessionId(const LCC_Eval_Context_Info* ctx, UBYTE4* sessionId);
+
+    // The name of a service slot and its number, "ExprGetPlaybackMode (49)";
+    // "unused (8)" for a slot the evaluator never calls, "" beyond slot 55.
+    static const char* serviceName(unsigned slot);
 
     // Slot 52: converts text between a code page (null: the request's EBCDIC
     // code page) and the evaluator's character set, with the request's

@@ -41,6 +41,10 @@ public:
     static void appendCharacter(std::string& out, std::string_view converted, const unsigned char* stored,
                                 std::size_t count, Style style, bool quoted = false);
 
+    // Whether the text of a character is a hexadecimal escape (\xNN, one or
+    // more): C reads every hexadecimal digit after it as part of it.
+    static bool isHexEscape(std::string_view shown) { return shown.size() > 2 && shown[0] == '\\' && shown[1] == 'x'; }
+
     // UTF-8 text with every character that has no printable form (and every
     // byte that is not part of a whole UTF-8 character) replaced: the bytes
     // of its UTF-8 form as \xNN each, or one "." for it. Backslashes stay

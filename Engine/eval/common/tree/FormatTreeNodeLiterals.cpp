@@ -27,7 +27,8 @@ bool isLoneHexDigit(const std::wstring& s)
 // opening (the quote and its prefix), the characters while they have room
 // (room units; a break after a hexadecimal escape before a lone hexadecimal
 // digit costs 4), three full stops when the room runs out, else the closing
-// quote when asked for.
+// quote when asked for. A backslash or a double quote shown as itself is
+// escaped, so that the literal reads back as the same characters.
 template <class Show>
 std::wstring literal(const std::wstring& opening, const std::wstring& breakText, unsigned room, unsigned count,
                      bool close, Show show)
@@ -36,6 +37,8 @@ std::wstring literal(const std::wstring& opening, const std::wstring& breakText,
     bool afterEscape = false;
     for (unsigned i = 0; i < count; ++i) {
         std::wstring shown = show(i);
+        if (shown == L"\\" || shown == L"\"")
+            shown.insert(shown.begin(), L'\\');
         const bool needsBreak = afterEscape && isLoneHexDigit(shown);
         const unsigned cost = static_cast<unsigned>(shown.size()) + (needsBreak ? 4u : 0u);
         if (cost > room)

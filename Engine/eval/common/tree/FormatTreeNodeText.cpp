@@ -1,11 +1,13 @@
 #include "tree/FormatTreeNode.h"
 
+#include <cctype>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include <plomkit/EncodedString.h>
 
+#include "services/EvaluationEnvironment.h"
 #include "services/SVC.h"
 #include "services/TextEscape.h"
 #include "types/SqlTypeCodes.h"
@@ -155,6 +157,11 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
     std::uint64_t limit = std::min<std::uint64_t>(byteCount, std::uint64_t(count) * width);
     std::uint64_t pos = 0;
     std::uint64_t output = 0;
+    // A hexadecimal escape takes every hexadecimal digit after it: one
+    // followed by such a digit ends the literal, which goes on after a blank
+    // ("\x01" "AB"), so that the text reads back as the same bytes.
+    const bool breaksAfterEscape = style == TextEscape::Style::escapes && !isFortranLanguage();
+    bool afterEscape = false;
     while (pos < limit) {
         const unsigned char first = data[pos];
         if (doubleByte && !utf16 && (first == 0x0E || first == 0x0F)) {
@@ -225,6 +232,7 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
 
         const unsigned char* stored = data + start;
         const std::size_t storedCount = static_cast<std::size_t>(pos - start);
+        const std::size_t shownFrom = out.size();
         if (c.length == 0) {
             // No conversion: the stored bytes' escape (a dot in COBOL).
             TextEscape::appendUnprintable(out, stored, storedCount, style);
@@ -237,6 +245,11 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
         } else {
             TextEscape::appendCharacter(out, std::string_view(reinterpret_cast<const char*>(c.bytes), c.length), stored,
                                         storedCount, style, quoteText_);
+        }
+        if (breaksAfterEscape) {
+            if (afterEscape && out.size() > shownFrom && std::isxdigit(static_cast<unsigned char>(out[shownFrom])))
+                out.insert(shownFrom, "\" \"");
+            afterEscape = TextEscape::isHexEscape(std::string_view(out).substr(shownFrom));
         }
         ++output;
         if (stop || (graphic && restarted && output >= count))

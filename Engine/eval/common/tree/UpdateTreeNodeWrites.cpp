@@ -157,18 +157,26 @@ int UpdateTreeNode::writeMode() const
 
 std::uint16_t UpdateTreeNode::updateDebuggee(const void* data, std::uint64_t length, const DebuggeeLocation& location)
 {
+    // A write the host's service table cannot make names the service;
+    // any other failure is storage that cannot be written.
+    bool missingService = false;
+    Message why;
     try {
         if (length > UINT32_MAX)
             throw InvalidOp(InvalidOp::RTRC_WriteMemoryFailed, __PRETTY_FUNCTION__, __LINE__);
         location.write(data, static_cast<unsigned>(length), writeMode());
         return 0;
+    } catch (const InvalidOp& error) {
+        missingService = error.isMissingService();
+        if (missingService)
+            why = Message::ofMissingService(error);
     } catch (...) {
-        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Write of %llu bytes at %s failed",
-                    static_cast<unsigned long long>(length), location.format());
-        if (EvaluationEnvironment* home = EvaluationEnvironment::currentOrNull())
-            home->message() = Message(messageStorageNotAccessible, nameInTexts().c_str(), nullptr);
-        return statusFailure;
     }
+    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Write of %llu bytes at %s failed", static_cast<unsigned long long>(length),
+                location.format());
+    if (EvaluationEnvironment* home = EvaluationEnvironment::currentOrNull())
+        home->message() = missingService ? why : Message(messageStorageNotAccessible, nameInTexts().c_str(), nullptr);
+    return statusFailure;
 }
 
 std::uint16_t UpdateTreeNode::updateDebuggee(const void* data, std::uint64_t length)

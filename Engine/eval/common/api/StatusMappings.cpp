@@ -42,6 +42,7 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_notInCodePage ", false, 181, 181, statusBuildFailed},
     {"ParseError::t_literalOutOfRange ", false, 149, 149, statusBuildFailed},
     {"ParseError::t_notEnumerator ", false, 205, 205, statusBuildFailed},
+    {"ParseError::t_ambiguousBase ", false, 218, 218, statusUnknownName},
 };
 
 using F = EvaluationFailure;

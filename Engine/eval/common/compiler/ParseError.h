@@ -54,7 +54,10 @@ public:
         t_literalOutOfRange = 32,
         // C++: the text: a value and its type; the second text: the
         // enumeration that takes it without a cast in C, not in C++.
-        t_notEnumerator = 33
+        t_notEnumerator = 33,
+        // C++: the text: a class that qualifies a member; the second text:
+        // the object's class, which holds more than one part of that class.
+        t_ambiguousBase = 34
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

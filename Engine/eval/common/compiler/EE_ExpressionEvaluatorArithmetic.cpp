@@ -131,6 +131,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
         if (node.kind != BE::Add && node.kind != BE::Subtract)
             throw EE_Exception(EE_Exception::UnexpectedOperator, &node);
         if (node.kind == BE::Subtract && isPointer(*node.right)) {
+            refuseOtherSharedPointee(*node.left, *node.right);
             if (plainAndUnsignedChar(*node.left->typeDescriptor, *node.right->typeDescriptor)) {
                 // The program's plain char is described as unsigned char: a
                 // char * the user writes points to the same bytes.

@@ -57,7 +57,10 @@ public:
         t_notEnumerator = 33,
         // C++: the text: a class that qualifies a member; the second text:
         // the object's class, which holds more than one part of that class.
-        t_ambiguousBase = 34
+        t_ambiguousBase = 34,
+        // UPC: the text and the second text: the types of two pointers to
+        // shared data that point to different types or block factors.
+        t_differentSharedPointees = 35
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

@@ -177,7 +177,7 @@ void CDeclarationReader::staticMember(Type& type, TypeP t, const std::string& na
         innermost = innermost->target.get();
     if (innermost->kind == Type::Struct && !innermost->complete && innermost != &type)
         fail(line, "member " + name + " of an incomplete " + innermost->keyword);
-    type.staticMembers.push_back({name, t, line, false});
+    type.staticMembers.push_back({name, t, line, false, type.members.size()});
     if (accept("=")) {
         auto init = std::shared_ptr<Init>(initialiser());
         pendingStatics_.push_back({type.tag + "::" + name, t, init, line});
@@ -241,15 +241,25 @@ void CDeclarationReader::finishAggregate(Type& type)
     spec.name = type.tag;
     spec.byteSize = static_cast<UBYTE4>(type.size);
     spec.isStruct = type.keyword != "class";
-    for (const Type::Member& m : type.members) {
+    // The members in the order of their declarations, static ones among
+    // them, as a compiler's records give them.
+    auto statics = type.staticMembers.begin();
+    auto addStatics = [&](std::size_t before) {
+        for (; statics != type.staticMembers.end() && statics->position <= before; ++statics)
+            spec.members.push_back(HostRecordStore::Member{.name = statics->name,
+                                                           .type = statics->type->index,
+                                                           .isStatic = true,
+                                                           .storageName = type.tag + "::" + statics->name});
+    };
+    for (std::size_t k = 0; k < type.members.size(); ++k) {
+        addStatics(k);
+        const Type::Member& m = type.members[k];
         if (m.isBase)
             spec.bases.push_back(HostRecordStore::Base{m.type->index, static_cast<UBYTE4>(m.offset), 0});
         else
             spec.members.push_back(HostRecordStore::Member{m.name, m.type->index, static_cast<UBYTE4>(m.offset)});
     }
-    for (const Type::StaticMember& m : type.staticMembers)
-        spec.members.push_back(HostRecordStore::Member{
-            .name = m.name, .type = m.type->index, .isStatic = true, .storageName = type.tag + "::" + m.name});
+    addStatics(type.members.size());
     HostRecordStore& records = layout_.host().records();
     type.index = records.classType(spec);
     type.complete = true;

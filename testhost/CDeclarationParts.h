@@ -51,6 +51,8 @@ struct CDeclarationReader::Type {
         std::shared_ptr<Type> type;
         int line = 0;
         bool defined = false;
+        // The number of members and bases declared before it.
+        std::size_t position = 0;
     };
     std::vector<StaticMember> staticMembers{};
     std::string tag{};

@@ -231,6 +231,19 @@ void CDeclarationReader::read(const std::vector<std::pair<int, std::string>>& li
     tokenise(lines);
     while (cursor_.peek().kind != Token::End)
         declaration();
+    // A static member declared in its class and defined nowhere has no
+    // storage: the program would not link.
+    const Type::StaticMember* undefined = nullptr;
+    std::string undefinedClass;
+    for (const auto& [tag, type] : tags_)
+        for (const Type::StaticMember& m : type->staticMembers)
+            if (!m.defined && (undefined == nullptr || m.line < undefined->line)) {
+                undefined = &m;
+                undefinedClass = tag;
+            }
+    if (undefined != nullptr)
+        fail(undefined->line,
+             "the static member " + undefinedClass + "::" + undefined->name + " is declared but never defined");
     // A tag names its type in expressions (sizeof(struct S), casts), unless
     // a variable has the same name: the host's search would find the type
     // first and hide the variable.
@@ -632,6 +645,11 @@ void CDeclarationReader::defineImage(const std::string& name, const TypeP& type,
                                        ? const_cast<LCC_Eval_Context_Info&>(*context_.container)
                                        : context_;
     host.declare(scope, entry);
+    // Its linkage name gives its address too, as a linker's map does: a
+    // result tree finds a static member's storage by that name.
+    const std::uint64_t address = layout_.address(offset);
+    host.setLinkAddress(name, 0,
+                        EE_ADDR{layout_.bits(), static_cast<UBYTE4>(address), static_cast<UBYTE4>(address >> 32)});
     declared_[name] = std::make_shared<Declared>(Declared{type, layout_.address(offset)});
     ProgramFile::Variable v;
     v.name = name;

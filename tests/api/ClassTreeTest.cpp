@@ -7,6 +7,7 @@
 // apart. Both address sizes.
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -393,6 +394,89 @@ TEST_P(ClassTreeTest, AMemberChainReachesEachMemberAtItsOffset)
     };
     for (const auto& [expression, expected] : cases)
         EXPECT_EQ(line(root(expression), 0, nullptr), expected) << expression;
+}
+
+// Static data members alone, first, between and after the others, in a
+// base class and in a base two sides of a diamond hold; each shows its one
+// storage's value wherever the tree meets it.
+const char staticMembers[] = R"(language c++
+struct only { static int n; };
+int only::n = 4;
+only on;
+struct first { static short f; char c; int i; static const int k = 9; double d; static long z; } fi = {'a', 2, 0.5};
+short first::f = -3;
+long first::z = 70000;
+struct derived : first { int e; static char t; } de = {{'b', 5, 1.5}, 6};
+char derived::t = 'u';
+struct left : only { int l; };
+struct right : only { int r; };
+struct both : left, right { int b; } bo = {{{}, 1}, {{}, 2}, 3};
+)";
+
+TEST_P(ClassTreeTest, StaticMembersShowTheFirstTimeAnyQueryAsksForThem)
+{
+    loadText(staticMembers);
+    const std::map<std::string, std::vector<Line>> trees = {
+        {"on", {{0, "", aggregate, "{ 4 }"}, {1, "n", 0, "4"}}},
+        {"fi",
+         {
+             {0, "", aggregate, "{ -3, 'a', 2, 9, +.50000000000000000E+00, 70000 }"},
+             {1, "f", 0, "-3"},
+             {1, "c", 0, "'a'"},
+             {1, "i", 0, "2"},
+             {1, "k", 0, "9"},
+             {1, "d", 0, "+.50000000000000000E+00"},
+             {1, "z", 0, "70000"},
+         }},
+        {"de",
+         {
+             {0, "", aggregate, "{ { -3, 'b', 5, 9, +.15000000000000000E+01, 70000 }, 6, 'u' }"},
+             {1, "", aggregate, "{ -3, 'b', 5, 9, +.15000000000000000E+01, 70000 }"},
+             {2, "f", 0, "-3"},
+             {2, "c", 0, "'b'"},
+             {2, "i", 0, "5"},
+             {2, "k", 0, "9"},
+             {2, "d", 0, "+.15000000000000000E+01"},
+             {2, "z", 0, "70000"},
+             {1, "e", 0, "6"},
+             {1, "t", 0, "'u'"},
+         }},
+        {"bo",
+         {
+             {0, "", aggregate, "{ { { 4 }, 1 }, { { 4 }, 2 }, 3 }"},
+             {1, "", aggregate, "{ { 4 }, 1 }"},
+             {2, "", aggregate, "{ 4 }"},
+             {3, "n", 0, "4"},
+             {2, "l", 0, "1"},
+             {1, "", aggregate, "{ { 4 }, 2 }"},
+             {2, "", aggregate, "{ 4 }"},
+             {3, "n", 0, "4"},
+             {2, "r", 0, "2"},
+             {1, "b", 0, "3"},
+         }},
+    };
+    for (const auto& [name, lines] : trees) {
+        // The first query of each root formats it (both walks start so).
+        expectTree(name, lines);
+        // The class query first, then the format.
+        UpdateTreeNode* node = root(name);
+        UBYTE4 members = 0;
+        UBYTE4 bases = 0;
+        const LCC_Eval_Context_Info* context = nullptr;
+        TYPE_INDEX type{};
+        ASSERT_EQ(DbgQueryClassInfo(item_, node, &members, &bases, &context, &type), 0) << name;
+        UBYTE4 direct = 0;
+        for (const Line& l : lines)
+            direct += l.depth == 1 ? 1 : 0;
+        EXPECT_EQ(members + bases, direct) << name;
+        EXPECT_EQ(line(node, 0, nullptr), lines.front()) << name;
+        // The structure query first.
+        node = root(name);
+        UBYTE4 count = 0;
+        ASSERT_EQ(DbgQueryStructInfo(item_, node, &count), 0) << name;
+        EXPECT_EQ(count, direct) << name;
+        EXPECT_EQ(line(node, 0, nullptr), lines.front()) << name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, ClassTreeTest, ::testing::Values(64u, 32u),

@@ -373,8 +373,10 @@ protected:
         }
     }
 
+    // casts: further roots, walked after the variables (which they read).
     void expectEveryExpression(const char* file, const std::vector<std::string>& variables,
-                               const std::vector<std::pair<std::string, std::string>>& some)
+                               const std::vector<std::pair<std::string, std::string>>& some,
+                               const std::vector<std::string>& casts = {})
     {
         load(file);
         for (const std::string& variable : variables) {
@@ -386,6 +388,8 @@ protected:
         std::vector<Named> named;
         for (const std::string& variable : variables)
             name(root(variable), variable, named);
+        for (const std::string& cast : casts)
+            name(root(cast), cast, named);
         ASSERT_GT(named.size(), 20u);
         std::map<std::string, std::string> byPath;
         for (const Named& n : named) {
@@ -442,6 +446,21 @@ TEST_P(NodeExpressionTest, EveryCppNodeNamesItselfAsTheEvaluatorReadsIt)
                            {"dd/inner/:1/y", "dd.inner.b::y"},
                            {"ho/gs(2)/:1/a1", "ho.gs[1].A::a1"},
                            {"ho/inb/:0/:0/x", "ho.inb.left::x"}});
+}
+
+// Below a cast the cast is parenthesised: (B2&)gobj.b1 would cast gobj.b1.
+TEST_P(NodeExpressionTest, EveryCppNodeBelowACastNamesItselfAsTheEvaluatorReadsIt)
+{
+    expectEveryExpression("watch_cpp.prog", {"gobj", "dd", "bo", "ho"},
+                          {{"(B2&)gobj/b2", "((B2&)gobj).b2"},
+                           {"(A&)gobj/a1", "((A&)gobj).a1"},
+                           {"(c&)dd/:1/y", "((c&)dd).b::y"},
+                           {"(G*)&gobj/*((G*)&gobj)/g1", "(*((G*)&gobj)).g1"},
+                           {"(a)(right)bo/x", "((a)(right)bo).x"},
+                           {"static_cast<right&>(bo)/r", "(static_cast<right&>(bo)).r"},
+                           {"(holder&)ho/gs(2)/:1/a1", "((holder&)ho).gs[1].A::a1"}},
+                          {"(B2&)gobj", "(A&)gobj", "(c&)dd", "(right&)bo", "(a)(right)bo", "(G*)&gobj",
+                           "static_cast<right&>(bo)", "(holder&)ho", "(d*)&dd", "(holder*)ph"});
 }
 
 // An element of a table within a table takes one list of subscripts, the

@@ -129,7 +129,8 @@ TEST(CLexer, BaseMemberNamesCarryTheirChain)
         Services services;
         services.baseMembers = {"bm"};
         services.ambiguousBase = 1;
-        EXPECT_EQ(lexFailure(services, "N::B::bm"), "parse error 3 at 'bm'");
+        // The qualifier is a base the object holds more than once: named.
+        EXPECT_EQ(lexFailure(services, "N::B::bm"), "parse error 14 at 'B'");
     }
 }
 

@@ -195,6 +195,13 @@ TEST_F(TypeNamesTest, FortranNames)
     EXPECT_STREQ(TypeItem(outer).demangledTypeName(), "int(2:5,1:3)");
     o.allocation = constant(0);
     EXPECT_STREQ(TypeItem(outer).demangledTypeName(), "int(:,1:3)") << "an unallocated dimension";
+    // Records that run from the last dimension to the first (the outer one
+    // holding the array of the dimensions before it) still name the bounds
+    // in the declared order: integer :: m(1:3, 2:5) is int(1:3,2:5).
+    o.allocation = nullptr;
+    o.dimension = 2;
+    i.dimension = 1;
+    EXPECT_STREQ(TypeItem(outer).demangledTypeName(0, true), "int(1:3,2:5)");
 
     TYPE_INDEX p;
     records().newType(TE_F90_POINTER, &p).f90pointer.targetType = TYPE_INDEX{0, 136};

@@ -70,8 +70,11 @@ DECLARATIONS = [
     "typedef struct point ptpair[2];",
     "typedef struct outer *outerP;",
     "typedef unsigned short u16;",
+    "union bytes4 { unsigned int i; unsigned char b[4]; } un = {5};",
+    "struct holder { double d[3]; struct inner in; } hd = {{1.5, 2.5, 3.5}, {{31, 32}, 33}};",
     "struct point *pp = &pts[1];",
     "row4P rp = &m34[1];",
+    "struct outer *op = &o2;",
 ]
 LISTED = ["a", "b", "i", "pt", "pts", "o1", "o2", "w1", "w2", "m34", "arr"]
 
@@ -100,6 +103,20 @@ VALUES = [
     "(a ? o1.in : o2.arr[1]).h", "(0 ? o1.in : o2.arr[1]).v[0]", "(a ? w1 : w2).i", "(0 ? w1 : w2).pair[0]",
     "(a == 3 ? pts[1] : pt).x + (a != 3 ? pts[1] : pt).x", "pts[(a ? pt : pts[2]).x - 3].y",
     "sizeof(a ? pt : pts[2])", "sizeof((0 ? o1 : o2).arr)",
+] + [
+    # & of an array: a pointer to the whole array, wherever the array lies
+    # (a member, a member of a member or of an element, a union member,
+    # through a pointer; an element of an array of arrays and a whole array
+    # as controls): *, sizeof, + 1 and [] step over the whole array.
+    form.replace("X", where)
+    for where in ["o1.in.v", "o1.arr", "o2.arr[1].v", "w1.pair", "un.b", "hd.d", "hd.in.v", "((outerP)&o2)->in.v",
+                  "(*(outerP)&o1).arr", "o1.arr[0].v", "op->in.v", "op->arr", "(*op).arr[1].v", "m34[1]", "arr"]
+    for form in ["sizeof *&X", "sizeof(*&X)", "(char *)(&X + 1) - (char *)&X", "(char *)(1 + &X) - (char *)&X",
+                 "(char *)&(&X)[1] - (char *)&X", "(char *)&X - (char *)&X[0]", "sizeof (&X)[0]"]
+] + [
+    "(*&o1.in.v)[1]", "(&o1.in.v)[0][1]", "(*&o2.arr[1].v)[0]", "(*&o1.arr)[1].h", "(&o1.arr)[0][1].v[1]",
+    "(*&w1.pair)[0]", "(*&hd.d)[2] * 2", "(*&hd.in.v)[1]", "(*&((outerP)&o2)->in.v)[1]", "(*&(*(outerP)&o1).arr)[0].h", "(*&op->in.v)[0]", "(&op->arr)[0][1].h",
+    "(*&m34[1])[2]", "(*&arr)[5]", "*&o1.in.v[1]", "**&o1.in.v", "*(*&o1.in.v + 1)",
 ]
 # Conditions (their truth compared as they are).
 CONDITIONS = [
@@ -108,6 +125,9 @@ CONDITIONS = [
     "sizeof(pointPtrP) == sizeof(int *)", "sizeof((pointP)&pts[2]) == sizeof(int *)", "sizeof(intPP) == sizeof(pp)",
     "sizeof(row4 *) == sizeof(int *)", "(intP)&pts[1] == &pts[1].x", "((pointP)&pts[2])->x == 5",
     "(a ? pt : pts[2]).x == pt.x", "(0 ? o1 : o2).in.h == o2.in.h", "(a ? pt : pts[2]).y > (0 ? pt : pts[2]).y",
+    "sizeof(&o1.in.v) == sizeof(int *)", "sizeof(&un.b) == sizeof(int *)", "sizeof(&((outerP)&o2)->in.v) == sizeof(pp)",
+    "(void *)&o1.in.v == (void *)o1.in.v", "(void *)&hd.d == (void *)&hd", "&o1.in.v + 1 == &o1.in.v + 1",
+    "(void *)(&o1.arr + 1) == (void *)(&o1.arr[1] + 1)", "&o2.arr[1].v == &(&o2.arr[1])->v",
 ]
 # Statements: every listed variable's bytes compared after each.
 STATEMENTS = [
@@ -168,7 +188,7 @@ def program():
 }
 """
     return saving_program(DECLARATIONS, LISTED, printer, [f"    words(&{n}, sizeof {n});" for n in LISTED], body,
-                          ["    pp = &pts[1];", "    rp = &m34[1];"])
+                          ["    pp = &pts[1];", "    rp = &m34[1];", "    op = &o2;"])
 
 
 def items(line):

@@ -31,7 +31,15 @@ const char* const program =
     "struct A { static int arr[3]; short s; } a1 = {7};\n"
     "int A::arr[3] = {1, 2, 3};\n"
     "struct D : S { static long w; int z; } d1;\n"
-    "long D::w = -9;\n";
+    "long D::w = -9;\n"
+    // A static member of a base's base, and of the base both sides of a
+    // diamond hold.
+    "struct Q : S { int q; };\n"
+    "struct M : Q { int m; } m1 = {{{5}, 6}, 7};\n"
+    "M *pm = &m1;\n"
+    "struct L2 : S { int l; };\n"
+    "struct R2 : S { int r; };\n"
+    "struct W : L2, R2 { int w; } w1 = {{{1}, 2}, {{3}, 4}, 5};\n";
 
 class CppStaticMembers : public ::testing::TestWithParam<unsigned> {
 protected:
@@ -67,6 +75,9 @@ protected:
             shown = reinterpret_cast<const char*>(formatted);
         else
             shown = "status " + std::to_string(evaluated);
+        if (evaluated >= 10000 && dbg.errorText != nullptr)
+            if (const UBYTE1* error = dbg.errorText(rep, reinterpret_cast<const UBYTE1*>("en_US")))
+                shown += ": " + std::string(reinterpret_cast<const char*>(error));
         dbg.release(node != nullptr ? std::vector<UpdateTreeNode*>{node} : std::vector<UpdateTreeNode*>{}, result, type,
                     rep);
         return shown;
@@ -106,6 +117,20 @@ TEST_P(CppStaticMembers, LieOutsideTheObjectAndAreReachedByClassAndObject)
         {"d1.cnt", "12"},
         {"d1.w", "-9"},
         {"&s1.cnt == &S::cnt", "TRUE"},
+        // Named through a base class that is not the one declaring it, or
+        // through one side of a diamond: the one storage.
+        {"m1.Q::cnt", "12"},
+        {"m1.S::cnt", "12"},
+        {"m1.M::cnt", "12"},
+        {"pm->Q::cnt", "12"},
+        {"(*pm).Q::cnt", "12"},
+        {"&m1.Q::cnt == &S::cnt", "TRUE"},
+        {"w1.L2::cnt", "12"},
+        {"w1.R2::cnt", "12"},
+        {"w1.cnt", "12"},
+        {"w1.L2::v", "1"},
+        {"w1.R2::v", "3"},
+        {"m1.Q::v", "5"},
     };
     for (const auto& r : rows)
         EXPECT_EQ(value(r.text), r.value) << r.text;
@@ -116,6 +141,24 @@ TEST_P(CppStaticMembers, LieOutsideTheObjectAndAreReachedByClassAndObject)
     EXPECT_EQ(value("s1.cnt = 14", 1003), "14");
     EXPECT_EQ(value("S::cnt"), "14");
     EXPECT_EQ(value("s1.v"), "3");
+    EXPECT_EQ(value("m1.Q::cnt = 15", 1003), "15");
+    EXPECT_EQ(value("w1.R2::cnt"), "15");
+    EXPECT_EQ(value("m1.q"), "6");
+}
+
+TEST_P(CppStaticMembers, AMemberNamedThroughAnAmbiguousBaseIsRefusedSayingSo)
+{
+    // g++: 'S' is an ambiguous base of 'W'.
+    const std::string ambiguous =
+        "status 11002: ZEMT0218E The class S is an ambiguous base of W: the object holds more "
+        "than one part of that class. Name the member through a class between them.";
+    for (const char* text : {"w1.S::v", "w1.L2::S::v"}) {
+        std::string shown = value(text, 11002);
+        const std::string::size_type message = shown.find("ZEMT");
+        if (message != std::string::npos)
+            shown = shown.substr(0, shown.find(':') + 2) + shown.substr(message);
+        EXPECT_EQ(shown, ambiguous) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppStaticMembers, ::testing::Values(32u, 64u),

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,11 +147,14 @@ protected:
         return v == nullptr ? std::vector<std::uint8_t>{} : host->memory().bytes(v->address, v->size);
     }
 
+    // The program file run() reads.
+    std::string programText = program;
+
     // Runs the road for a row: build, validate, evaluate, format (rep 0).
     void run(const Row& r, UBYTE2 representation = 0)
     {
         SCOPED_TRACE(r.text);
-        fresh();
+        fresh(programText);
         if (beforeRun)
             beforeRun();
         std::string text = r.text;
@@ -632,6 +636,178 @@ TEST_P(UpcRoadTest, CompoundStoresStepPointersToSharedDataAsAnAdditionDoes)
     // pb = b: stepped twice from b[4], through its value kept.
     run({"(pb += 4) - 2 == &b[2]", 1003, 0, "1"});
     EXPECT_EQ(bytes("pb"), imageOf(bLayout, 4));
+}
+
+// A structure whose members sit at offsets 0, 2, 4, 8 and 16 (24 bytes), in
+// arrays of block factors 1, 3 and [], and one shared scalar, on each
+// stopped thread. Member m of element k holds 10 * k + m + 1. Each member
+// is read, addressed and stored in the thread and phase of its element.
+TEST_P(UpcRoadTest, MembersOfSharedStructuresAreReadAddressedAndStoredInTheirElementsThread)
+{
+    struct Member {
+        const char* name;
+        unsigned offset;
+    };
+    const Member members[] = {{"c", 0}, {"h", 2}, {"i", 4}, {"d", 8}, {"e", 16}};
+    const Layout layouts[] = {{"s1", 1, 7}, {"s3", 3, 7}, {"sz", 0, 7}, {"one", 0, 1}};
+    auto initialiser = [&](unsigned k) {
+        std::string text = "{";
+        for (unsigned m = 0; m < 5; ++m)
+            text += (m ? ", " : "") + std::to_string(10 * k + m + 1);
+        return text + "}";
+    };
+    for (unsigned thread : {0u, 1u}) {
+        std::string text = "language upc\nthreads 3;\nmythread " + std::to_string(thread) +
+                           ";\nstruct s { unsigned char c; short h; int i; long long d; char e; };\n";
+        for (const Layout& l : layouts) {
+            if (l.count == 1) {
+                text += "shared struct s one = " + initialiser(0) + ";\n";
+                continue;
+            }
+            text += std::string("shared ") +
+                    (l.factor == 3   ? "[3] "
+                     : l.factor == 0 ? "[] "
+                                     : "") +
+                    "struct s " + l.name + "[7] = {";
+            for (unsigned k = 0; k < l.count; ++k)
+                text += (k ? ", " : "") + initialiser(k);
+            text += "};\n";
+        }
+        programText = text;
+        fresh(programText);
+        std::map<std::string, std::vector<std::uint8_t>> initial;
+        for (const Layout& l : layouts)
+            initial[l.name] = bytes(l.name);
+        for (const Layout& l : layouts) {
+            for (unsigned k = 0; k < l.count; ++k) {
+                const std::string element = l.count == 1 ? l.name : std::string(l.name) + "[" + std::to_string(k) + "]";
+                // The local place of the element, in elements, in its thread's part.
+                const unsigned block = l.factor == 0 ? l.count : l.factor;
+                const unsigned owner = (k / block) % threads;
+                const unsigned local = (k / block / threads) * block + k % block;
+                const std::string refused = "ZEMT0052E The value could not be loaded: thread " + std::to_string(owner) +
+                                            " holds it, not the stopped thread " + std::to_string(thread) + ".";
+                for (unsigned m = 0; m < 5; ++m) {
+                    const std::string member = element + "." + members[m].name;
+                    const std::string value = std::to_string(10 * k + m + 1);
+                    // The member's address in the stopped thread's memory, as a number
+                    // (a char's address shows its characters).
+                    const std::string address =
+                        std::to_string(file.find(l.name)->address + 24ull * local + members[m].offset);
+                    const bool character = members[m].name[0] == 'c' || members[m].name[0] == 'e';
+                    const std::string read = member + " + 0", store = member + " = 99",
+                                      at = "(unsigned long)&" + member;
+                    if (owner == thread) {
+                        run({read.c_str(), 0, 0, value});
+                        run({at.c_str(), 0, 0, address});
+                        run({store.c_str(), 1003, 0, character ? "" : "99"});
+                        // Only the member's bytes changed, in the element's place.
+                        std::vector<std::uint8_t> expected = initial.at(l.name);
+                        const unsigned size = m == 0 || m == 4 ? 1 : m == 1 ? 2 : m == 2 ? 4 : 8;
+                        const unsigned at0 = 24 * local + members[m].offset;
+                        for (unsigned j = 0; j < size; ++j)
+                            expected[at0 + j] = j + 1 == size ? 99 : 0;
+                        EXPECT_EQ(bytes(l.name), expected) << store;
+                    } else {
+                        run({read.c_str(), 0, 10000, refused});
+                        run({store.c_str(), 1003, 10000, refused});
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A member changed through the tree of an array of shared structures: the
+// element's node, then the member's, is updated in the element's thread.
+TEST_P(UpcRoadTest, AMemberOfAnElementOfASharedArrayIsChangedThroughTheTree)
+{
+    programText = "language upc\nthreads 3;\nmythread 1;\nstruct p2 { int a; int b; char c; };\n"
+                  "shared [2] struct p2 ps[6] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, "
+                  "{16, 17, 18}};\n";
+    fresh(programText);
+    std::string buffer = "ps";
+    Tree tree;
+    auto& [rep, type, result, root] = tree;
+    ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), file.context(), upcLanguage, 0, &rep), 0);
+    ASSERT_EQ(dbg.validate(rep, file.context(), &type), 0);
+    UBYTE1* name = nullptr;
+    ASSERT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
+    ASSERT_EQ(dbg.rootNode(result, &root), 0);
+    UBYTE1* whole = nullptr;
+    EXPECT_EQ(dbg.format(root, 0, result, &whole, 256), 1012);
+    // ps[3] (element 4 of the tree) lives on thread 1 at phase 1: its part's
+    // second element.
+    UpdateTreeNode* element = nullptr;
+    ASSERT_EQ(dbg.arrayElement(result, root, 4, &element), 0);
+    EXPECT_EQ(dbg.format(element, 0, result, &whole, 256), 1012);
+    UBYTE4 count = 0;
+    ASSERT_EQ(dbg.structInfo(result, element, &count), 0);
+    ASSERT_EQ(count, 3u);
+    UpdateTreeNode* b = nullptr;
+    UBYTE1* memberName = nullptr;
+    ASSERT_EQ(dbg.structElement(result, element, 2, &b, &memberName), 0);
+    char value[] = "77";
+    EXPECT_EQ(dbg.update(file.context(), result, b, 2, reinterpret_cast<UBYTE1*>(value)), 0);
+    EXPECT_EQ(bytes("ps"),
+              (std::vector<std::uint8_t>{0, 0, 0, 7, 0, 0, 0, 8, 9, 0, 0, 0, 0, 0, 0, 10, 0, 0, 0, 77, 12, 0, 0, 0}));
+    UBYTE1* shown = nullptr;
+    EXPECT_EQ(dbg.format(b, 0, result, &shown, 256), 0);
+    EXPECT_STREQ(reinterpret_cast<const char*>(shown), "77");
+    release({b, element, root}, result, type, rep);
+}
+
+// Pointers to shared data are subtracted, compared and assigned only when
+// they point to the same type of the same block factor: any other pair is
+// refused, naming both types, and nothing is stored.
+TEST_P(UpcRoadTest, PointersToSharedDataOfOtherBlockFactorsOrTypesAreRefused)
+{
+    struct Pointer {
+        const char* name;
+        const char* type;
+    };
+    const Pointer pointers[] = {{"p1", "int shared *"},
+                                {"p2", "int shared [2] *"},
+                                {"p3", "int shared [3] *"},
+                                {"pz", "int shared [] *"},
+                                {"f1", "float shared *"}};
+    programText = "language upc\nthreads 3;\nmythread 1;\n"
+                  "shared int b[6];\nshared [2] int a2[6];\nshared [3] int a3[6];\nshared [] int az[6];\n"
+                  "shared float fb[6];\n"
+                  "shared int *p1 = &b[4];\nshared [2] int *p2 = &a2[3];\nshared [3] int *p3 = &a3[4];\n"
+                  "shared [] int *pz = &az[2];\nshared float *f1 = &fb[1];\n";
+    for (const Pointer& x : pointers) {
+        for (const Pointer& y : pointers) {
+            const bool same = &x == &y;
+            for (const char* op : {" - ", " == ", " < ", " = "}) {
+                const std::string text = std::string(x.name) + op + y.name;
+                const bool store = std::string(op) == " = ";
+                if (same) {
+                    const std::string value = std::string(op) == " - " || std::string(op) == " < " ? "0" : "1";
+                    run({text.c_str(), static_cast<UBYTE2>(store ? 1003 : 0), 0, store ? "" : value});
+                } else {
+                    run({text.c_str(), 11000, 0,
+                         std::string("ZEMT0219E The types ") + x.type + " and " + y.type +
+                             " differ: pointers to shared data of different types or block factors are not "
+                             "subtracted, compared or assigned."});
+                }
+            }
+        }
+    }
+    // The same layout reached another way is taken; another is not.
+    const std::string differ =
+        " differ: pointers to shared data of different types or block factors are not subtracted, compared or "
+        "assigned.";
+    const Row rows[] = {
+        {"&a2[5] - p2", 0, 0, "2"},
+        {"p3 == &a3[4]", 0, 0, "1"},
+        {"pz == &az[2]", 0, 0, "1"},
+        {"&b[1] - &fb[1]", 11000, 0, "The types int shared * and float shared *" + differ},
+        {"&a3[1] == &az[1]", 11000, 0, "The types int shared [3] * and int shared [] *" + differ},
+        {"p2 = &a3[0]", 11000, 0, "The types int shared [2] * and int shared [3] *" + differ},
+    };
+    for (const Row& r : rows)
+        run(r);
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, UpcRoadTest, ::testing::Values(64u, 32u),

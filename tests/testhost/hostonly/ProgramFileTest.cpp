@@ -946,6 +946,13 @@ TEST_F(ProgramFileTest, ABadLineIsReportedWithItsNumber)
          "the definition of S::n does not match its declaration (line 2)"},
         {"language c++\nstruct S { static int n; };\nint S::n = 1;\nint S::n = 2;\n", 4, "S::n defined twice"},
         {"language c++\nint T::n = 1;\n", 2, "T is no class"},
+        // A static member defined nowhere has no storage (the linker refuses
+        // the program): the first such member is named.
+        {"language c++\nstruct S { static int n; int v; } s;\n", 2,
+         "the static member S::n is declared but never defined"},
+        {"language c++\nstruct B { int v;\nstatic long z; };\nstruct A { static int y;\nstatic int w; };\n"
+         "int A::y = 1;\n",
+         3, "the static member B::z is declared but never defined"},
         {"language c++\nstruct S { static int n : 3; };\n", 2, "cannot be a bit field"},
         {"language c\nlong double x = 1.5q;\n", 2, "bad number 1.5q"},
         {"language c\nchar c = 'ab';\n", 2, "one character"},

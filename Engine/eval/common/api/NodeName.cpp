@@ -86,6 +86,14 @@ std::string baseQualifier(const UpdateTreeNode& member)
     return std::string(name) + "::";
 }
 
+// Whether an element's subscript may follow the parent's text as it
+// stands: a simple name, or a text ending in a subscript that is no cast's
+// operand ((T)a[1] is a cast of a[1]).
+bool subscripted(const std::string& p)
+{
+    return (p.back() == ']' && p.front() != '(') || isSimpleName(p.c_str());
+}
+
 std::string expression(const UpdateTreeNode& node)
 {
     const std::string member = text(node.memberName());
@@ -114,7 +122,7 @@ std::string expression(const UpdateTreeNode& node)
             // dimension first, with the array's declared bounds: the
             // element of index k (from 1) of arr(3) is arr[k].
             const std::string subscript = "[" + std::to_string(fortranSubscript(*parent, node)) + "]";
-            return p.back() == ']' || isSimpleName(p.c_str()) ? p + subscript : "(" + p + ")" + subscript;
+            return subscripted(p) ? p + subscript : "(" + p + ")" + subscript;
         }
         const bool cobol = isCobol(node);
         const std::string::size_type open = member.rfind(cobol ? '(' : '[');
@@ -124,7 +132,7 @@ std::string expression(const UpdateTreeNode& node)
         // K3 OF TB OF REC(1, 2), which the evaluator reads back.
         if (cobol && p.back() == ')' && subscript.size() > 1)
             return p.substr(0, p.size() - 1) + ", " + subscript.substr(1);
-        if (cobol || p.back() == ']' || isSimpleName(p.c_str()))
+        if (cobol || subscripted(p))
             return p + subscript;
         return "(" + p + ")" + subscript;
     }

@@ -23,19 +23,29 @@ bool isSimpleName(const unsigned char* text)
         return true;
     unsigned parentheses = 0;
     unsigned brackets = 0;
+    // A group in parentheses followed by a name, or the leading group
+    // followed by another, is a cast ((shape&)t, (T)(x)): a member or an
+    // element after it would be taken by its operand alone.
+    bool leading = false;
+    bool closed = false;
     for (const unsigned char* c = text; *c != '\0'; ++c) {
         if (parentheses > 0) {
             if (*c == '(')
                 ++parentheses;
             else if (*c == ')')
-                --parentheses;
+                closed = --parentheses == 0;
         } else if (brackets == 0) {
-            if (*c == '[')
-                brackets = 1;
-            else if (*c == '(')
-                parentheses = 1;
-            else if (!identifier[*c])
+            if (closed && ((identifier[*c] && *c != '.') || (leading && *c == '(')))
                 return false;
+            closed = false;
+            if (*c == '[') {
+                brackets = 1;
+            } else if (*c == '(') {
+                parentheses = 1;
+                leading = c == text;
+            } else if (!identifier[*c]) {
+                return false;
+            }
         } else if (*c == '[') {
             ++brackets;
         } else if (*c == ']') {

@@ -5,7 +5,9 @@
 // without parentheses: outside parenthesised and bracketed groups (calls,
 // subscripts, whatever they hold) only identifier characters (letters,
 // digits, '_', '@', '#', '$' and '.'). An empty or null text is simple; a
-// closing parenthesis or bracket outside a group is not.
+// closing parenthesis or bracket outside a group is not, nor is a cast (a
+// group followed by a name, or the leading group followed by another:
+// (shape&)t, (T)(x)).
 bool isSimpleName(const unsigned char* text);
 inline bool isSimpleName(const char* text)
 {

@@ -43,6 +43,8 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_literalOutOfRange ", false, 149, 149, statusBuildFailed},
     {"ParseError::t_notEnumerator ", false, 205, 205, statusBuildFailed},
     {"ParseError::t_literalAddress ", false, 280, 280, statusBuildFailed},
+    {"ParseError::t_ambiguousBase ", false, 218, 218, statusUnknownName},
+    {"ParseError::t_differentSharedPointees ", false, 219, 219, statusBuildFailed},
 };
 
 using F = EvaluationFailure;

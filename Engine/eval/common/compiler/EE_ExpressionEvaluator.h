@@ -91,6 +91,10 @@ public:
     EE_Expression& analyzeComparisonOperators(EE_BinaryExpression& node, LoadContext context);
     EE_Expression& analyzeLogicalOperators(EE_BinaryExpression& node, LoadContext context);
     EE_Expression& analyzeAssignOperators(EE_BinaryExpression& node, LoadContext context);
+    // Pointers to shared data of different pointed-to types (element type or
+    // block factor) are not subtracted, compared or assigned: refused,
+    // naming both types.
+    void refuseOtherSharedPointee(const EE_Expression& left, const EE_Expression& right) const;
     EE_Expression& compoundAssignment(EE_BinaryExpression& node, EE_TypeDescriptor& receiving);
     EE_Expression& analyzePointerAssignOperator(EE_BinaryExpression& node, LoadContext context);
     EE_Expression& analyzeConcatOperator(EE_BinaryExpression& node, LoadContext context);

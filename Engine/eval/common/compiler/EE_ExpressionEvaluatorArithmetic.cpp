@@ -138,6 +138,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
                 if (evaluator::isStringLiteral(evaluator::heldLiteral(*operand)))
                     throw new ParseError(ParseError::t_literalAddress,
                                          evaluator::heldLiteral(*operand).typedText().data());
+            refuseOtherSharedPointee(*node.left, *node.right);
             if (plainAndUnsignedChar(*node.left->typeDescriptor, *node.right->typeDescriptor)) {
                 // The program's plain char is described as unsigned char: a
                 // char * the user writes points to the same bytes.

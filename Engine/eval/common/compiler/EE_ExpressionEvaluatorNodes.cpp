@@ -688,7 +688,10 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         if (text != nullptr &&
             (text->next == nullptr || (text->next->kind != TD::Char && text->next->kind != TD::UnsignedChar)))
             text = nullptr;
-        if (member != nullptr && text == nullptr) {
+        // In C and C++ the address of a member array is a pointer to the
+        // array (&o.c + 1 steps past it, *&o.c is the array), as of a whole
+        // array variable; Fortran takes it as its first element's address.
+        if (member != nullptr && text == nullptr && services.isFortran()) {
             EE_Declaration* declaration = member->member != nullptr ? member->member->declaration : nullptr;
             EE_TypeDescriptor* declared = declaration != nullptr ? declaration->setTypeDescriptor() : nullptr;
             if (declared != nullptr && declared->kind == TD::Array && declared->next != nullptr) {
@@ -713,6 +716,11 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
                        services.isCobol() ? nullptr : evaluator::wholeArrayNamed(*node.operand)) {
             // The address of the whole array: a pointer to the array.
             type = array;
+        } else if (EE_TypeDescriptor* memberArray =
+                       services.isCobol() || services.isFortran()
+                           ? nullptr
+                           : evaluator::memberArray(evaluator::withoutParentheses(*node.operand))) {
+            type = memberArray;
         } else if (text != nullptr) {
             type = text;
         }

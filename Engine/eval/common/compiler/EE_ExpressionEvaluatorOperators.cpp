@@ -384,6 +384,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
         }
     }
     if (isPointer(*node.left) && isPointer(*node.right)) {
+        refuseOtherSharedPointee(*node.left, *node.right);
         // The left takes the right's type, and the right then agrees with it:
         // the two addresses are compared as pointers of one type.
         node.left = &analyze(pointerConversion(*node.left, *node.right->typeDescriptor), LoadValue);
@@ -813,6 +814,19 @@ void refuseImplicitEnumeration(EE_DebuggerServices& services, EE_BinaryExpressio
 
 } // namespace
 
+void EE_ExpressionEvaluator::refuseOtherSharedPointee(const EE_Expression& left, const EE_Expression& right) const
+{
+    const TD& l = *left.typeDescriptor;
+    const TD& r = *right.typeDescriptor;
+    if (!services.isPointerToShared(l) && !services.isPointerToShared(r))
+        return;
+    if (!isPointerKind(l.kind) || !isPointerKind(r.kind))
+        return;
+    if (services.isSameAs(l, r) && services.pointeeBlockFactor(l) == services.pointeeBlockFactor(r))
+        return;
+    throw new ParseError(ParseError::t_differentSharedPointees, typeNameOf(l).c_str(), typeNameOf(r).c_str());
+}
+
 EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpression& node, LoadContext context)
 {
     EE_Expression* left = &required(node.left);
@@ -977,6 +991,8 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         // a pointer to shared data: it knows no thread or phase.
         if (services.isPointerToShared(*receiving) && isPointerKind(sent.kind) && !services.isPointerToShared(sent))
             throw EE_Exception(EE_Exception::UnexpectedType, node.right);
+        if (services.isPointerToShared(*receiving) && isPointerKind(sent.kind))
+            refuseOtherSharedPointee(*node.left, *node.right);
     }
     const bool promote = !cobol || receiving->kind != TD::Class;
     if (promote && services.isArithmetic(*node.right->typeDescriptor))

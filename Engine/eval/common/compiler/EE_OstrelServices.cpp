@@ -12,6 +12,7 @@
 #include "compiler/ServicesRefusal.h"
 #include "frontend/EE_Name.h"
 #include "frontend/EE_ParamType.h"
+#include "services/FatPtr.h"
 #include "services/EvaluationEnvironment.h"
 #include "types/TypeDepthGuard.h"
 #include "types/TypeItem.h"
@@ -237,6 +238,15 @@ bool EE_OstrelServices::isPointerToShared(const EE_TypeDescriptor& type) const
 {
     const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(type);
     return item != nullptr && item->hasFlag(TypeFlags::pointerToShared);
+}
+
+long long EE_OstrelServices::pointeeBlockFactor(const EE_TypeDescriptor& type) const
+{
+    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(type);
+    if (item == nullptr || !item->hasFlag(TypeFlags::pointerToShared))
+        return -1;
+    const TypeItem* shared = FatPtr::sharedTypeOf(*item);
+    return shared != nullptr ? static_cast<long long>(shared->sharedBlockElements()) : -1;
 }
 
 // The descriptor is found only while the size is not yet cached: the usual

@@ -104,6 +104,7 @@ public:
     EE_TypeDescriptor* bitFieldPromotion(const EE_TypeDescriptor& type) override;
     EE_TypeDescriptor* enumerationPromotion(const EE_TypeDescriptor& type) override;
     bool isPointerToShared(const EE_TypeDescriptor& type) const override;
+    long long pointeeBlockFactor(const EE_TypeDescriptor& type) const override;
     unsigned sizeOfInt() override;
     unsigned sizeOfLongInt() override;
     bool sizeOf(const EE_TypeDescriptor& type, long long& size) const override;

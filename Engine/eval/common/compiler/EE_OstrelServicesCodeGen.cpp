@@ -306,7 +306,10 @@ void EE_OstrelServices::loadMember(const EE_Name& name, const EE_TypeDescriptor&
 {
     EE_InstructionStream& code = stream();
     const SymbolItem* member = symbolOf(name.declaration);
-    baseSteps(name);
+    // A static member has storage of its own: the object it is named
+    // through (cc.B::n, a base part of which holds it) is only dropped.
+    if (!present(name.declaration).isStaticMember())
+        baseSteps(name);
     code.genLoadMemberSym(member);
 }
 

@@ -56,7 +56,13 @@ public:
         // enumeration that takes it without a cast in C, not in C++.
         t_notEnumerator = 33,
         // the text: a string literal whose address an operation would need
-        t_literalAddress = 34
+        t_literalAddress = 34,
+        // C++: the text: a class that qualifies a member; the second text:
+        // the object's class, which holds more than one part of that class.
+        t_ambiguousBase = 35,
+        // UPC: the text and the second text: the types of two pointers to
+        // shared data that point to different types or block factors.
+        t_differentSharedPointees = 36
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

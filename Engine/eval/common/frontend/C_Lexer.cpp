@@ -184,11 +184,43 @@ EE_Name* C_Lexer::expectId(EE_DeclarationStore* store)
     EE_BaseMemberName* member = inner->asBaseMemberName();
     if (member != nullptr && (member->declaration == nullptr || !member->declaration->isStaticMember())) {
         int ambiguous = 0;
-        if (!dbgServices->prependBaseLookupChain(*member, *innerStore, ambiguous) || ambiguous)
+        const bool reached = dbgServices->prependBaseLookupChain(*member, *innerStore, ambiguous) != 0;
+        if (ambiguous != 0)
+            throw EE_ParseException(EE_ParseException::AmbiguousBase, text, currentClassText());
+        if (!reached)
             throw EE_ParseException(EE_ParseException::NoSuchSymbol, innerText);
     }
     inner->prependChainOnChain(*name);
     return inner;
+}
+
+// The name of the class whose scope names are looked up in (an object's
+// class after "." or "->", a member function's class).
+const char* C_Lexer::currentClassText()
+{
+    EE_DeclarationStore* from = dbgServices->currentStore();
+    for (EE_DeclarationStore* s = from; s != nullptr && !s->isGlobal && s->name == nullptr;
+         s = s->enclosingDeclarationStore()) {
+        if (EE_DeclarationStore* owner = s->owningClass()) {
+            from = owner;
+            break;
+        }
+    }
+    EE_TypeDescriptor* type = from != nullptr && from->name != nullptr && from->name->declaration != nullptr
+                                  ? from->name->declaration->setTypeDescriptor()
+                                  : nullptr;
+    if (type == nullptr)
+        return "the object's class";
+    const EE_String signature = type->signature();
+    // The class's name, as the user writes it: "D" of "::struct D".
+    const char* text = signature.data();
+    for (const char* prefix : {"::", "struct ", "class ", "union "})
+        if (std::strncmp(text, prefix, std::strlen(prefix)) == 0)
+            text += std::strlen(prefix);
+    const std::size_t length = std::strlen(text);
+    char* copy = static_cast<char*>(dbgServices->storageArena().allocate(length + 1));
+    std::memcpy(copy, text, length + 1);
+    return copy;
 }
 
 // An enumerator qualified by its enumeration (colour::red): the program's

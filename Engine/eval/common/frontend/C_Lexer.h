@@ -41,6 +41,7 @@ public:
     EE_Name* expectId(EE_DeclarationStore* store);
     // Refuses an enumeration as the qualifier of a name (see the source).
     void refuseEnumeratorOf(EE_Name* qualifier, const char* qualifierText);
+    const char* currentClassText();
     // The instance of the template `name` for the argument list that follows.
     EE_Name* handleTemplateId(EE_Name* name, EE_DeclarationStore* store);
     // The trial parse of a template argument list; null when no list could be

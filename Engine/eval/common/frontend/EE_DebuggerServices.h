@@ -128,6 +128,9 @@ public:
     // Whether the type is a pointer to data shared between the threads of a
     // parallel program (false in a language without shared data).
     virtual bool isPointerToShared(const EE_TypeDescriptor&) const { return false; }
+    // The block factor of the shared data a pointer to shared data points to
+    // (0 for [], all on thread 0); -1 for any other type.
+    virtual long long pointeeBlockFactor(const EE_TypeDescriptor&) const { return -1; }
     virtual unsigned sizeOfInt() = 0;
     virtual unsigned sizeOfLongInt() = 0;
     // True and the size in bytes, or false when the size is not known.

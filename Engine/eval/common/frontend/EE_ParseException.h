@@ -20,7 +20,8 @@ public:
         BadHexLiteral = 10,        // an odd count of X'...' digits, NX'...' not four a character
         UnsupportedStatement = 11, // the position: the verb
         NotInQualifier = 12,       // the position: the name; second: the qualifiers
-        LiteralOutOfRange = 13     // the position: the literal; second: its kind
+        LiteralOutOfRange = 13,    // the position: the literal; second: its kind
+        AmbiguousBase = 14         // the position: the class; second: the class it is a base of more than once
     };
 
     EE_ParseException(unsigned c, const char* p, const char* s = nullptr) : code(c), position(p), second(s) {}

@@ -63,10 +63,7 @@ FatPtr FatPtr::firstElement(std::uint64_t address, const TypeItem& sharedType)
     return pointer;
 }
 
-// The element size and block factor that stepping uses: those of the shared
-// type, or of the shared type a pointer to shared data points to (its
-// record's target, as the environment keeps it).
-void FatPtr::describe(const TypeItem& type)
+const TypeItem* FatPtr::sharedTypeOf(const TypeItem& type)
 {
     const TypeItem* shared = &type;
     if (type.hasFlag(TypeFlags::pointerToShared) && !type.hasFlag(TypeFlags::upcShared)) {
@@ -75,7 +72,16 @@ void FatPtr::describe(const TypeItem& type)
                      ? CreatedTypeItem::findOrCreateType(TYPE_INDEX(e->pointer.target), nullptr)
                      : &type.pointee();
     }
-    if (shared == nullptr || !shared->hasFlag(TypeFlags::upcShared))
+    return shared != nullptr && shared->hasFlag(TypeFlags::upcShared) ? shared : nullptr;
+}
+
+// The element size and block factor that stepping uses: those of the shared
+// type, or of the shared type a pointer to shared data points to (its
+// record's target, as the environment keeps it).
+void FatPtr::describe(const TypeItem& type)
+{
+    const TypeItem* shared = sharedTypeOf(type);
+    if (shared == nullptr)
         badPointer(__PRETTY_FUNCTION__, __LINE__);
     elementSize_ = shared->sharedElementSize();
     blockFactor_ = shared->sharedBlockElements();
@@ -185,19 +191,27 @@ void FatPtr::load(unsigned long long address)
     static_cast<ByteString&>(image_) = ByteString(bytes, imageSize);
 }
 
-// Moves by a whole number of elements: the phase runs through the block, a
-// block's end passes to the next thread, and after the last thread the
-// address moves on by a block in every thread's part.
+// Moves by whole elements: the phase runs through the block, a block's end
+// passes to the next thread, and after the last thread the address moves on
+// by a block in every thread's part. What is left over, less than an
+// element, is a place inside the element (a member's offset): it is added
+// to the address in the same thread and phase, as the element's bytes lie
+// together in the part of the thread that holds it.
 FatPtr& FatPtr::increment(long long n)
 {
     requireImage(__PRETTY_FUNCTION__, __LINE__);
     if (n == 0)
         return *this;
-    if (elementSize_ == 0 || n % static_cast<long long>(elementSize_) != 0 || !isValid() || isNull())
+    if (elementSize_ == 0 || !isValid() || isNull())
         badPointer(__PRETTY_FUNCTION__, __LINE__);
     const std::int64_t size = static_cast<std::int64_t>(elementSize_);
-    const std::int64_t elements = n / size;
-    const std::uint64_t address = addrfield();
+    const std::int64_t elements = floorDivide(n, size);
+    const std::int64_t within = n - elements * size;
+    const std::uint64_t address = addrfield() + static_cast<std::uint64_t>(within);
+    if (elements == 0) {
+        setFields(address, thread(), phase());
+        return *this;
+    }
     if (blockFactor_ == 0) {
         setFields(address + static_cast<std::uint64_t>(elements * size), thread(), 0);
         return *this;

@@ -49,6 +49,11 @@ public:
     // thread 0 at phase 0.
     static FatPtr firstElement(std::uint64_t address, const TypeItem& sharedType);
 
+    // The shared type itself, or the shared type a pointer to shared data
+    // points to (its record's target, as the environment keeps it); null
+    // for any other type.
+    static const TypeItem* sharedTypeOf(const TypeItem& type);
+
     unsigned read(void* buffer, unsigned count) const;
     unsigned write(const void* buffer, unsigned count) const;
     // Writes this pointer's image at a location of the debuggee.

@@ -173,11 +173,19 @@ std::uint16_t FormatTreeNode::QueryClassInfo(unsigned int& members, unsigned int
         const _TYPE_ENTRY* fields = nodeTypeEntry(TypeItem(TYPE_INDEX(e->klass.fieldList)));
         if (fields == nullptr || fields->leaf != TE_LIST || fields->list.kind != TE_LIST_TYPES)
             return statusFailure;
-        for (const TNtypeListNode* n = fields->list.first.types; n != nullptr; n = n->next) {
-            const TypeItem fieldType(n->type);
-            const _TYPE_ENTRY* field = nodeTypeEntry(fieldType);
-            if (field != nullptr)
-                addFieldChild(fieldType, *field);
+        // All the children or none: a member that fails (a static member
+        // whose storage the host cannot locate) leaves no part of a list
+        // that a later query would take as the whole.
+        try {
+            for (const TNtypeListNode* n = fields->list.first.types; n != nullptr; n = n->next) {
+                const TypeItem fieldType(n->type);
+                const _TYPE_ENTRY* field = nodeTypeEntry(fieldType);
+                if (field != nullptr)
+                    addFieldChild(fieldType, *field);
+            }
+        } catch (...) {
+            const_cast<FormatTreeNode*>(this)->removeChildren();
+            throw;
         }
     }
     members = 0;

@@ -1,11 +1,14 @@
 // Names and trace text of a type.
 #include "types/TypeItem.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "HostRecordAccess.h"
 #include "services/DebuggeeLocation.h"
@@ -289,18 +292,17 @@ std::string TypeItem::arrayDimensionsText(const _TYPE_ENTRY& e) const
         return d.countUnknown ? std::string(" OCCURS") : numberText(" OCCURS ", d.count);
     }
     case TE_F90_DESC_ARRAY: {
-        // One bound pair per dimension, ":" where the bounds are not known
-        // now (deferred or not allocated).
+        // One bound pair per dimension in the declared order (the records
+        // may run from the last dimension to the first), ":" where the
+        // bounds are not known now (deferred or not allocated).
         std::uint64_t objectValue = 0;
         const std::uint64_t* object = boundObjectAddress(objectValue) ? &objectValue : nullptr;
-        std::string text = "(";
+        std::vector<std::pair<unsigned, std::string>> bounds;
         const TypeItem* t = this;
         const _TYPE_ENTRY* te = &e;
         for (unsigned steps = 0; te != nullptr && te->leaf == TE_F90_DESC_ARRAY; ++steps) {
             if (steps >= TypeDepthGuard::limit)
                 throw InvalidOp::unresolvableType(__PRETTY_FUNCTION__, __LINE__);
-            if (steps != 0)
-                text += ",";
             Dimension d;
             bool known = false;
             try {
@@ -308,10 +310,15 @@ std::string TypeItem::arrayDimensionsText(const _TYPE_ENTRY& e) const
                 known = !d.countUnknown && d.allocated && d.associated;
             } catch (const InvalidOp&) {
             }
-            text += known ? numberText("", d.lower, ":") + numberText("", d.lower + d.count - 1) : ":";
+            bounds.emplace_back(te->f90descarray.dimension,
+                                known ? numberText("", d.lower, ":") + numberText("", d.lower + d.count - 1) : ":");
             t = &typeOf(te->f90descarray.elementType);
             te = t->typeEntry();
         }
+        std::stable_sort(bounds.begin(), bounds.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string text = "(";
+        for (const auto& [dimension, bound] : bounds)
+            text += (text.size() > 1 ? "," : "") + bound;
         return text + ")";
     }
     default: return "";

@@ -98,7 +98,8 @@ std::string EvalOptions::parse(const std::vector<std::string>& arguments)
         } else if (name == "--rep" || name == "--depth") {
             // Each says its whole range, whatever was wrong with the value.
             const bool isRep = name == "--rep";
-            const std::string range = isRep ? "--rep is a representation from 0 to 23" : "--depth is a number from 0 to 999";
+            const std::string range =
+                isRep ? "--rep is a representation from 0 to 23" : "--depth is a number from 0 to 999";
             if (value.empty() || value.size() > 3 || value.find_first_not_of("0123456789") != std::string::npos)
                 return range + ", not \"" + value + "\"";
             (isRep ? representation : depth) = static_cast<unsigned>(std::stoul(value));

@@ -80,8 +80,7 @@ protected:
     }
 
     // An int of section 1 declared in a context, holding value.
-    _SYMBOL_ENTRY& staticInt(LCC_Eval_Context_Info& context, const std::string& name, UBYTE8 offset,
-                             std::int64_t value)
+    _SYMBOL_ENTRY& staticInt(LCC_Eval_Context_Info& context, const std::string& name, UBYTE8 offset, std::int64_t value)
     {
         host.memory().storeBigEndian(sectionBase + offset, static_cast<std::uint64_t>(value), 4);
         return host.declare(context, records().staticVariable(name, intType, 1, offset));

@@ -179,8 +179,8 @@ TEST_F(HostServiceTable, NullSlotFailsBeforeAnythingElse)
 
 TEST_F(HostServiceTable, SlotsThatAnswerWithoutTheHost)
 {
-    for (int slot :
-         {HS_debuggerVersion, HS_Expr2GetTopStackEntry, HS_ExprGetPlaybackMode, HS_ExprGetCodepage, HS_ExprGetRawDbgData})
+    for (int slot : {HS_debuggerVersion, HS_Expr2GetTopStackEntry, HS_ExprGetPlaybackMode, HS_ExprGetCodepage,
+                     HS_ExprGetRawDbgData})
         host.clearSlot(slot);
     ASSERT_TRUE(host.install());
     EXPECT_EQ(SVC::debuggerVersion()->version, 5);

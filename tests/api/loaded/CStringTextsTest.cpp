@@ -36,7 +36,8 @@ std::vector<Row> readRows()
         std::getline(fields, first, '\t');
         std::getline(fields, second, '\t');
         std::getline(fields, text, '\t');
-        rows.push_back(Row{static_cast<unsigned>(std::stoul(rep)), static_cast<unsigned>(std::stoul(first, nullptr, 16)),
+        rows.push_back(Row{static_cast<unsigned>(std::stoul(rep)),
+                           static_cast<unsigned>(std::stoul(first, nullptr, 16)),
                            static_cast<unsigned>(std::stoul(second, nullptr, 16)), text});
     }
     return rows;

@@ -19,7 +19,7 @@ namespace {
 using L = RoadLanguage;
 constexpr int skip = RoadCase::noEvaluation;
 constexpr int unresolvable = 62; // "The type of %1 cannot be resolved: ..."
-constexpr int notUsable = 13;     // "The class or category of the data item %1 cannot be used here."
+constexpr int notUsable = 13;    // "The class or category of the data item %1 cannot be used here."
 
 // The record the fixture builds: a signed item of 7 digits holding the
 // digits -0012345, its record's scale and decimal places as given.
@@ -133,8 +133,7 @@ TEST_P(RoadSuite, ADecimalRecordIsReadByOneFieldOrRefusedNamingTheItem)
                 if (agrees(shape)) {
                     const RoadCase cases[] = {
                         {"its value", L::cobol, decimalItem, read.c_str(), 0, -1, nullptr, skip, nullptr, readsTrue},
-                        {"arithmetic", L::cobol, decimalItem, added.c_str(), 0, -1, nullptr, skip, nullptr,
-                         readsTrue},
+                        {"arithmetic", L::cobol, decimalItem, added.c_str(), 0, -1, nullptr, skip, nullptr, readsTrue},
                         {"a store", L::cobol, decimalItem, "MOVE -700 TO P", 1003, -1, nullptr, 0, nullptr,
                          storesSevenHundred},
                     };

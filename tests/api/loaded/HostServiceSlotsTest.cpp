@@ -145,22 +145,21 @@ TEST_P(RoadSuite, ACallThroughAnEmptySlotNamesTheService)
     // A value changed from text at a node: the update says which service it
     // lacked.
     prepareHost = [](TestHost& h) { h.clearSlot(HS_Expr2WriteMemory); };
-    run(RoadCase{"an update", L::c, cProgram, "a", 0, -1, nullptr, 0, "a", [](RoadRun& r) {
-                     UpdateTreeNode* root = r.root();
-                     ASSERT_NE(root, nullptr);
-                     std::string nine = "9";
-                     EXPECT_NE(r.dbg.update(r.program.context, r.result, root, 0,
-                                            reinterpret_cast<UBYTE1*>(nine.data())),
-                               0);
-                     EXPECT_EQ(r.program.peek(0x20, 4), (std::vector<UBYTE1>{0, 0, 0, 3}));
-                     if (r.reaches(r.dbg.nodeErrorText, "DbgExtendedErrorInfo2")) {
-                         const UBYTE1* text = r.dbg.nodeErrorText(nullptr, root, reinterpret_cast<const UBYTE1*>("en_US"));
-                         ASSERT_NE(text, nullptr);
-                         EXPECT_NE(std::string(reinterpret_cast<const char*>(text))
-                                       .find(catalogueText(missingService, "Expr2WriteMemory (11)")),
-                                   std::string::npos)
-                             << text;
-                     }
-                 }});
+    run(RoadCase{
+        "an update", L::c, cProgram, "a", 0, -1, nullptr, 0, "a", [](RoadRun& r) {
+            UpdateTreeNode* root = r.root();
+            ASSERT_NE(root, nullptr);
+            std::string nine = "9";
+            EXPECT_NE(r.dbg.update(r.program.context, r.result, root, 0, reinterpret_cast<UBYTE1*>(nine.data())), 0);
+            EXPECT_EQ(r.program.peek(0x20, 4), (std::vector<UBYTE1>{0, 0, 0, 3}));
+            if (r.reaches(r.dbg.nodeErrorText, "DbgExtendedErrorInfo2")) {
+                const UBYTE1* text = r.dbg.nodeErrorText(nullptr, root, reinterpret_cast<const UBYTE1*>("en_US"));
+                ASSERT_NE(text, nullptr);
+                EXPECT_NE(std::string(reinterpret_cast<const char*>(text))
+                              .find(catalogueText(missingService, "Expr2WriteMemory (11)")),
+                          std::string::npos)
+                    << text;
+            }
+        }});
     prepareHost = nullptr;
 }

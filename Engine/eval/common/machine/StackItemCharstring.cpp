@@ -81,7 +81,7 @@ ByteString moved(const ByteString& converted, std::uint64_t n, bool justified, B
 template <class StringRecord>
 void ownLength(StringRecord& record, std::int64_t length)
 {
-    record.flags &= ~static_cast<UBYTE4>(TN_StringDynamicLength | TN_StringJustified);
+    record.flags &= ~(static_cast<UBYTE4>(TN_StringDynamicLength) | static_cast<UBYTE4>(TN_StringJustified));
     record.expressionLength = 0;
     record.size.length = static_cast<UBYTE4>(std::min<std::int64_t>(length, 0xFFFFFFFF));
 }

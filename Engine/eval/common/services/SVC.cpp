@@ -29,9 +29,10 @@ int returnCode(int word)
 // The failure of a call through a slot the host left null: the error names
 // the service, so that a host's developer sees which slot to fill.
 [[noreturn, gnu::cold, gnu::noinline]] void missingSlot(const DBG2_SERVICE_FUNCTIONS& table, const void* slot,
-                                                      const char* function, unsigned line)
+                                                        const char* function, unsigned line)
 {
-    const auto offset = static_cast<std::size_t>(static_cast<const char*>(slot) - reinterpret_cast<const char*>(&table));
+    const auto offset =
+        static_cast<std::size_t>(static_cast<const char*>(slot) - reinterpret_cast<const char*>(&table));
     throw InvalidOp::missingService(function, line, static_cast<unsigned>(offset / sizeof(void*)));
 }
 
@@ -197,7 +198,8 @@ const _TYPE_ENTRY* SVC::ExprGetTypeEntry(const LCC_Eval_Context_Info* ctx, TYPE_
 
 UBYTEP SVC::ExprQueryRegisterId(const LCC_Eval_Context_Info* ctx, UBYTE1* name)
 {
-    EXPR_QUERY_REGISTER_ID slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprQueryRegisterId>(__PRETTY_FUNCTION__, __LINE__);
+    EXPR_QUERY_REGISTER_ID slot =
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprQueryRegisterId>(__PRETTY_FUNCTION__, __LINE__);
     UBYTEP id = 0;
     int rc = returnCode(slot(ctx, name, &id));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "Register = %s", textOrEmpty(name));
@@ -206,14 +208,16 @@ UBYTEP SVC::ExprQueryRegisterId(const LCC_Eval_Context_Info* ctx, UBYTE1* name)
 
 void SVC::ExprQueryRegisterInfo(const LCC_Eval_Context_Info* ctx, UBYTEP id, UBYTE2* type, UBYTE2* bits)
 {
-    EXPR_QUERY_REGISTER_INFO slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprQueryRegisterInfo>(__PRETTY_FUNCTION__, __LINE__);
+    EXPR_QUERY_REGISTER_INFO slot =
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprQueryRegisterInfo>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, id, type, bits));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "Register id = %d", static_cast<int>(id));
 }
 
 int SVC::ExprGetRegisterValue(const LCC_Eval_Context_Info* ctx, UBYTEP id, UBYTE1* buffer)
 {
-    EXPR_GET_REGISTER_VALUE slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetRegisterValue>(__PRETTY_FUNCTION__, __LINE__);
+    EXPR_GET_REGISTER_VALUE slot =
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetRegisterValue>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, id, buffer));
     if (rc == 0 || rc == 10 || rc == 12)
         return rc;
@@ -223,7 +227,8 @@ int SVC::ExprGetRegisterValue(const LCC_Eval_Context_Info* ctx, UBYTEP id, UBYTE
 
 void SVC::ExprSetRegisterValue(const LCC_Eval_Context_Info* ctx, UBYTEP id, const UBYTE1* buffer)
 {
-    EXPR_SET_REGISTER_VALUE slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprSetRegisterValue>(__PRETTY_FUNCTION__, __LINE__);
+    EXPR_SET_REGISTER_VALUE slot =
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprSetRegisterValue>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, id, buffer));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "Register id = %d", static_cast<int>(id));
 }
@@ -377,7 +382,8 @@ SYMBOL_LIST* SVC::Expr2SearchForSymbolEntries(const LCC_Eval_Context_Info* ctx, 
 
 SYMBOL_ENTRY* SVC::ExprGetBlockSymbol(const LCC_Eval_Context_Info* ctx)
 {
-    EXPR_GET_BLOCK_SYMBOL slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetBlockSymbol>(__PRETTY_FUNCTION__, __LINE__);
+    EXPR_GET_BLOCK_SYMBOL slot =
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetBlockSymbol>(__PRETTY_FUNCTION__, __LINE__);
     SYMBOL_ENTRY* entry = nullptr;
     int rc = returnCode(slot(ctx, &entry));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__);
@@ -507,7 +513,8 @@ bool SVC::Expr2GetTopStackEntry(const LCC_Eval_Context_Info* ctx, CALLSTACK_ITEM
 UBYTE4 SVC::ExprGetSymbolEntries(const LCC_Eval_Context_Info* ctx, SYMBOL_ENTRY** buffer, UBYTE4 capacity,
                                  UBYTE4* total)
 {
-    EXPR_GET_SYMBOL_ENTRIES slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetSymbolEntries>(__PRETTY_FUNCTION__, __LINE__);
+    EXPR_GET_SYMBOL_ENTRIES slot =
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetSymbolEntries>(__PRETTY_FUNCTION__, __LINE__);
     UBYTE4 count = slot(ctx, buffer, capacity);
     if (total != nullptr)
         *total = count;
@@ -517,7 +524,8 @@ UBYTE4 SVC::ExprGetSymbolEntries(const LCC_Eval_Context_Info* ctx, SYMBOL_ENTRY*
 
 EE_ADDR SVC::Expr2GetLinkAddress(const LCC_Eval_Context_Info* ctx, UBYTE1* symbol, UBYTE4 section)
 {
-    EXPR2_GET_LINK_ADDRESS slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2GetLinkAddress>(__PRETTY_FUNCTION__, __LINE__);
+    EXPR2_GET_LINK_ADDRESS slot =
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2GetLinkAddress>(__PRETTY_FUNCTION__, __LINE__);
     EE_ADDR address{};
     int rc = returnCode(slot(ctx, symbol, section, &address));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "%s, Symbol = \"%s\".  Section = 0x%x", "Failed", textOrEmpty(symbol),
@@ -541,20 +549,23 @@ void SVC::ExprCallFunction(const LCC_Eval_Context_Info* ctx, const void* functio
 
 CONTEXT_SCOPE2 SVC::ExprGetContextType2(const LCC_Eval_Context_Info* ctx)
 {
-    EXPR_GET_CONTEXT_TYPE2 slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetContextType2>(__PRETTY_FUNCTION__, __LINE__);
+    EXPR_GET_CONTEXT_TYPE2 slot =
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprGetContextType2>(__PRETTY_FUNCTION__, __LINE__);
     return static_cast<CONTEXT_SCOPE2>(slot(ctx) & 0xFFFF);
 }
 
 void SVC::Expr2GetKeyAddress(const LCC_Eval_Context_Info* ctx, void* key, EE_ADDR* out)
 {
-    EXPR2_GET_KEY_ADDRESS slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2GetKeyAddress>(__PRETTY_FUNCTION__, __LINE__);
+    EXPR2_GET_KEY_ADDRESS slot =
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2GetKeyAddress>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, key, out));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "Key = %p", key);
 }
 
 void SVC::Expr2NativeStackIndex(const LCC_Eval_Context_Info* ctx, UBYTE4 index, UBYTE4* native)
 {
-    EXPR2_NATIVE_STACK_INDEX slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2NativeStackIndex>(__PRETTY_FUNCTION__, __LINE__);
+    EXPR2_NATIVE_STACK_INDEX slot =
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2NativeStackIndex>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, index, native));
     throwError(rc, __PRETTY_FUNCTION__, __LINE__, "StackIndex = %d, native %d", static_cast<int>(index),
                native != nullptr ? static_cast<int>(*native) : 0);
@@ -601,7 +612,8 @@ bool SVC::ExprGetLinkName(const LCC_Eval_Context_Info* ctx, const EE_ADDR& addre
 
 TYPE_ENTRY* SVC::Expr2GetTypeByName(const LCC_Eval_Context_Info* ctx, const char* name, UBYTE1 flag)
 {
-    EXPR2_GET_TYPE_BY_NAME slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2GetTypeByName>(__PRETTY_FUNCTION__, __LINE__);
+    EXPR2_GET_TYPE_BY_NAME slot =
+        requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2GetTypeByName>(__PRETTY_FUNCTION__, __LINE__);
     TYPE_ENTRY* entry = nullptr;
     int rc = returnCode(slot(ctx, name, flag, &entry));
     if (rc == 3)

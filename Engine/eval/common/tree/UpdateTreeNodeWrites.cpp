@@ -172,8 +172,8 @@ std::uint16_t UpdateTreeNode::updateDebuggee(const void* data, std::uint64_t len
             why = Message::ofMissingService(error);
     } catch (...) {
     }
-    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Write of %llu bytes at %s failed", static_cast<unsigned long long>(length),
-                location.format());
+    SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Write of %llu bytes at %s failed",
+                static_cast<unsigned long long>(length), location.format());
     if (EvaluationEnvironment* home = EvaluationEnvironment::currentOrNull())
         home->message() = missingService ? why : Message(messageStorageNotAccessible, nameInTexts().c_str(), nullptr);
     return statusFailure;

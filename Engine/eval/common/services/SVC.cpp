@@ -301,6 +301,16 @@ UBYTE2 SVC::ExprGetNumCallStackItems(const LCC_Eval_Context_Info* ctx)
     return count;
 }
 
+bool SVC::ExprGetNumCallStackItems(const LCC_Eval_Context_Info* ctx, UBYTE2& count)
+{
+    EXPR_GET_NUM_CALL_STACK_ITEMS slot = SVCState::table().ExprGetNumCallStackItems;
+    UBYTE2 answer = 0;
+    if (slot == nullptr || returnCode(slot(ctx, &answer)) != 0)
+        return false;
+    count = answer;
+    return true;
+}
+
 void SVC::Expr2GetCallStackEntry(const LCC_Eval_Context_Info* ctx, UBYTE2 item, CALLSTACK_ITEM2* entry)
 {
     EXPR2_GET_CALL_STACK_ENTRY slot =

@@ -186,6 +186,10 @@ public:
 
     // Slots 16, 17: the call stack.
     static UBYTE2 ExprGetNumCallStackItems(const LCC_Eval_Context_Info* ctx);
+    // Slot 16 where the host offers it: true with the depth in count; false
+    // (count untouched) when the slot is null or the host fails. Never
+    // throws for either.
+    static bool ExprGetNumCallStackItems(const LCC_Eval_Context_Info* ctx, UBYTE2& count);
     static void Expr2GetCallStackEntry(const LCC_Eval_Context_Info* ctx, UBYTE2 item, CALLSTACK_ITEM2* entry);
 
     // Slots 18, 29: symbol search; rc 8 (not found) gives null.

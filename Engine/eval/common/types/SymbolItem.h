@@ -201,8 +201,14 @@ public:
     DebuggeeAddress computeDWExprAddress(const LCC_Eval_Context_Info* context, SYMBOL_ENTRY& entry, int frame) const;
     DebuggeeAddress computeCommonBlockAddress(const LCC_Eval_Context_Info* context, SYMBOL_ENTRY& entry) const;
     const DebuggeeLocation& computeRegisterAddress(const LCC_Eval_Context_Info* context, SYMBOL_ENTRY& entry) const;
-    // The context of the frame selected for this symbol, or null.
+    // The context of the frame selected for this symbol, or null. With no
+    // frame given or chosen, the innermost frame of the call stack that
+    // holds the symbol; a symbol whose storage lies in no frame selects none.
     const LCC_Eval_Context_Info* setFrame(int frame) const;
+    // Whether the symbol's storage may lie in a frame: false for static,
+    // section, common and thread-static storage, for functions and
+    // constants, and for a location evaluated as an absolute address.
+    bool frameRelative() const;
     // Moves context to its containing context and answers that context's
     // kind; InvalidOp RTRC_Other when the host fails or answers no kind.
     static CONTEXT_SCOPE2 containingContext(const LCC_Eval_Context_Info*& context);

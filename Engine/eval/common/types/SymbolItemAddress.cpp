@@ -339,8 +339,14 @@ const LCC_Eval_Context_Info* SymbolItem::setFrame(int frame) const
         env->setEvaluationStackFrame(frame, &item);
         return context;
     }
-    // No frame chosen yet: the innermost frame that holds the symbol.
-    for (int n = 0; n <= 0xFFFF; ++n) {
+    // No frame chosen yet: the innermost frame that holds the symbol. No
+    // frame's context holds storage outside the frames, and a search never
+    // asks for an entry past the stack's depth where the host tells it.
+    if (!frameRelative())
+        return nullptr;
+    UBYTE2 depth = 0;
+    const int last = SVC::ExprGetNumCallStackItems(env->context(), depth) ? depth - 1 : 0xFFFF;
+    for (int n = 0; n <= last; ++n) {
         CALLSTACK_ITEM2 item{};
         try {
             SVC::Expr2GetCallStackEntry(env->context(), static_cast<UBYTE2>(n), &item);
@@ -356,6 +362,25 @@ const LCC_Eval_Context_Info* SymbolItem::setFrame(int frame) const
         }
     }
     return nullptr;
+}
+
+bool SymbolItem::frameRelative() const
+{
+    if (entry_ == nullptr)
+        return false;
+    switch (entry_->kind) {
+    case SE_STATIC:
+    case SE_SECTION_DATA:
+    case SE_SECTION_DATA36:
+    case SE_COMMON_MEMBER:
+    case SE_THREAD_STATIC:
+    case SE_FUNCTION:
+    case SE_ENTRY_FUNCTION:
+    case SE_MEMBER_FUNCTION:
+    case SE_CONSTANT: return false;
+    case SE_DWARF_LOCATION: return addressState_ != addressCached;
+    default: return true;
+    }
 }
 
 std::int64_t SymbolItem::getMemberOffset() const

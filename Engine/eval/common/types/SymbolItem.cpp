@@ -176,14 +176,9 @@ SymbolItem* SymbolItem::makeVarSymbol(SYMBOL_ENTRY* entry, ScopeItem& scope)
         symbol->ownerSymbol_ = makeVarSymbol(const_cast<SYMBOL_ENTRY*>(owner), scope);
 
     const SymbolEntryAttributes attributes = symbolEntryAttributes(*entry);
-    // The frame a frame-relative address is computed in: the environment's,
-    // or the symbol's own once it is set where the environment has none.
-    const auto boundFrame = [&] {
-        int frame = env->frameIndex();
-        if (frame < 0 && symbol->setFrame(frame) != nullptr)
-            frame = env->frameIndex();
-        return frame;
-    };
+    // A frame-relative address is computed in the frame the symbol chooses
+    // itself (the first one whose function declares it).
+    const auto boundFrame = [] { return -1; };
     // An unbound symbol's address: its location expression evaluated as an
     // absolute address, cached.
     const auto cacheAbsoluteAddress = [&] {

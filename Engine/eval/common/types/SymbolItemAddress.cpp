@@ -3,6 +3,7 @@
 
 #include "types/SymbolItem.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "HostRecordAccess.h"
@@ -44,6 +45,27 @@ bool entryWithinChain(SYMBOL_ENTRY& entry, const LCC_Eval_Context_Info* context)
                 return false;
             if (SVC::ExprSymbolEntryWithinContext(entry, context))
                 return true;
+            SymbolItem::containingContext(context);
+        }
+    } catch (const InvalidOp&) {
+    }
+    return false;
+}
+
+// Whether the entry is declared in a frame's context: the context, its
+// blocks out to its own function, and that function. A host procedure's
+// variable lies in the host's frame, not in the contained procedure's.
+bool entryWithinFrame(SYMBOL_ENTRY& entry, const LCC_Eval_Context_Info* context)
+{
+    try {
+        for (unsigned depth = 0; context != nullptr && depth < kContextWalkLimit; ++depth) {
+            const CONTEXT_SCOPE2 kind = SVC::ExprGetContextType2(context);
+            if (kind == CS2_FILE)
+                return false;
+            if (SVC::ExprSymbolEntryWithinContext(entry, context))
+                return true;
+            if (kind == CS2_FUNCTION || kind == CS2_MEMBER_FUNCTION)
+                return false;
             SymbolItem::containingContext(context);
         }
     } catch (const InvalidOp&) {
@@ -203,8 +225,6 @@ DebuggeeAddress SymbolItem::computeAutoAddress(const LCC_Eval_Context_Info* cont
     if (isCobolLanguage())
         return DebuggeeAddress(static_cast<std::uint64_t>(offset));
     EvaluationEnvironment* env = EvaluationEnvironment::currentRep();
-    if (env->frameIndex() >= 0 && frame < 0)
-        frame = env->frameIndex();
     if (setFrame(frame) == nullptr)
         throw InvalidOp(InvalidOp::RTRC_NotAllocated, __PRETTY_FUNCTION__, __LINE__);
     if (isEmptyIndex(dataType_))
@@ -328,8 +348,6 @@ const LCC_Eval_Context_Info* SymbolItem::setFrame(int frame) const
     EvaluationEnvironment* env = EvaluationEnvironment::currentRep();
     if (entry_ == nullptr)
         return nullptr;
-    if (frame < 0 && env->frameIndex() >= 0)
-        frame = env->frameIndex();
     if (frame >= 0) {
         CALLSTACK_ITEM2 item{};
         SVC::Expr2GetCallStackEntry(env->context(), static_cast<UBYTE2>(frame), &item);
@@ -339,14 +357,18 @@ const LCC_Eval_Context_Info* SymbolItem::setFrame(int frame) const
         env->setEvaluationStackFrame(frame, &item);
         return context;
     }
-    // No frame chosen yet: the innermost frame that holds the symbol. No
+    // No frame given: the first frame, from the innermost (a locals view:
+    // from its own) outward, whose own function declares the symbol; each
+    // symbol chooses its own (a host procedure's variable lies in the
+    // host's frame, not in the contained procedure's). No
     // frame's context holds storage outside the frames, and a search never
     // asks for an entry past the stack's depth where the host tells it.
     if (!frameRelative())
         return nullptr;
     UBYTE2 depth = 0;
     const int last = SVC::ExprGetNumCallStackItems(env->context(), depth) ? depth - 1 : 0xFFFF;
-    for (int n = 0; n <= last; ++n) {
+    const int first = env->asLocalsRepresentation() != nullptr ? std::max(env->frameIndex(), 0) : 0;
+    for (int n = first; n <= last; ++n) {
         CALLSTACK_ITEM2 item{};
         try {
             SVC::Expr2GetCallStackEntry(env->context(), static_cast<UBYTE2>(n), &item);
@@ -356,7 +378,7 @@ const LCC_Eval_Context_Info* SymbolItem::setFrame(int frame) const
         const LCC_Eval_Context_Info* context = callStackContext(item);
         if (context == nullptr)
             return nullptr;
-        if (entryWithinChain(*entry_, context)) {
+        if (entryWithinFrame(*entry_, context)) {
             env->setEvaluationStackFrame(n, nullptr);
             return context;
         }

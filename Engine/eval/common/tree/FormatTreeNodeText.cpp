@@ -38,6 +38,45 @@ Converted convert(const unsigned char* source, unsigned short length, const char
     return out;
 }
 
+// Single-byte text converted in one call, cut back into its characters:
+// pieces[i] is where character i's display text starts in text. Empty
+// (no pieces) unless the answer holds exactly one UTF-8 character for each
+// byte, so that every piece is what that byte converts to alone; a byte the
+// host cannot convert, a NUL it drops or anything that shifts leaves it
+// empty, and the caller converts byte by byte.
+struct ConvertedRun {
+    unsigned char text[4096];
+    unsigned short pieces[1025];
+    unsigned count = 0;
+};
+
+bool convertRun(const unsigned char* source, unsigned short length, const char* codePage, ConvertedRun& run)
+{
+    run.count = 0;
+    if (length == 0 || length >= sizeof run.pieces / sizeof run.pieces[0])
+        return false;
+    const BYTE4 answer = SVC::ExprEbcdicConvert(source, length, run.text, sizeof run.text, codePage, Conv_ToUtf8);
+    if (answer <= 0 || answer > static_cast<BYTE4>(sizeof run.text))
+        return false;
+    unsigned count = 0;
+    for (BYTE4 i = 0; i < answer; ++i) {
+        if ((run.text[i] & 0xC0) == 0x80)
+            continue;
+        if (count == length)
+            return false;
+        run.pieces[count++] = static_cast<unsigned short>(i);
+    }
+    if (count != length || (run.text[0] & 0xC0) == 0x80)
+        return false;
+    run.pieces[count] = static_cast<unsigned short>(answer);
+    // A character's display text is at most what one conversion keeps.
+    for (unsigned i = 0; i < count; ++i)
+        if (unsigned(run.pieces[i + 1] - run.pieces[i]) > sizeof Converted{}.bytes)
+            return false;
+    run.count = count;
+    return true;
+}
+
 // One UTF-16 code point as display text.
 Converted fromCodePoint(std::uint32_t codePoint)
 {
@@ -162,6 +201,10 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
     // ("\x01" "AB"), so that the text reads back as the same bytes.
     const bool breaksAfterEscape = style == TextEscape::Style::escapes && !isFortranLanguage();
     bool afterEscape = false;
+    // The single-byte run converted at once: bytes [runAt, runEnd).
+    ConvertedRun run;
+    std::uint64_t runAt = 0;
+    std::uint64_t runEnd = 0;
     while (pos < limit) {
         const unsigned char first = data[pos];
         if (doubleByte && !utf16 && (first == 0x0E || first == 0x0F)) {
@@ -175,6 +218,7 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
             nulls.clear();
             pos = 0;
             output = 0;
+            runAt = runEnd = 0;
             continue;
         }
         if (!doubleByte && shiftCodes && first == 0x0E) {
@@ -221,9 +265,30 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
             if (graphic && endsShifted && pos >= count)
                 stop = true;
             pos += 2;
+        } else if (!shifted && !doubleByte) {
+            // Single-byte text: the run up to the next shift code (or the
+            // end, or a run's room) converted in one call.
+            if (runAt >= runEnd) {
+                runAt = pos;
+                runEnd = pos;
+                while (runEnd < limit && runEnd - pos < 1024 &&
+                       !(shiftCodes && (data[runEnd] == 0x0E || data[runEnd] == 0x0F)))
+                    ++runEnd;
+                if (runEnd - runAt < 2 ||
+                    !convertRun(data + runAt, static_cast<unsigned short>(runEnd - runAt), codePage, run))
+                    run.count = 0;
+            }
+            if (run.count != 0) {
+                const unsigned k = static_cast<unsigned>(pos - runAt);
+                c.length = run.pieces[k + 1] - run.pieces[k];
+                for (unsigned i = 0; i < c.length; ++i)
+                    c.bytes[i] = run.text[run.pieces[k] + i];
+            } else {
+                c = convert(data + pos, 1, codePage);
+            }
+            ++pos;
         } else {
-            // A single-byte character, or the one byte left of a
-            // double-byte character.
+            // The one byte left of a double-byte character.
             c = convert(data + pos, 1, codePage);
             if (graphic && shifted)
                 stop = true;

@@ -238,6 +238,7 @@ void RuntimeStack::genLoadRealValue(const char* text)
             value = rounded;
     }
     genLoadRealConstant(value, longDoubleCode);
+    markLiteral(text);
 }
 
 void RuntimeStack::genLoadDecimalRealValue(const char* text)

@@ -16,6 +16,7 @@
 #include "compiler/OpcodeHandlers.h"
 #include "machine/RuntimeStack.h"
 #include "machine/StackItem.h"
+#include "types/PrimitiveType.h"
 #include "types/ScopeItem.h"
 #include "types/SymbolItem.h"
 #include "types/TypeItem.h"
@@ -377,6 +378,85 @@ TEST_F(Replay, RealConstantTraceShowsTheLongDoubleValue)
 {
     raisedInvalidOp([] { genLoadRealConstant(2.5L, 16); });
     EXPECT_TRUE(tracedUnder("genLoadRealConstant", "value = 2.500000, size = 16"));
+}
+
+// A literal converted to a type is converted once per built byte code:
+// every replay gives back the bytes a fresh conversion gives, a literal
+// changed before its conversion is converted anew, and a conversion that
+// fails is kept nowhere and fails on every replay.
+TEST_F(Replay, LiteralIsConvertedOnceAndEveryReplayGivesTheSameBytes)
+{
+    struct Case {
+        bool real;
+        const char* text;
+        bool negated;
+        unsigned target;
+    };
+    const Case cases[] = {
+        {false, "2", false, PrimitiveType::double8},    {false, "300", false, PrimitiveType::signedChar},
+        {true, "0.1", false, PrimitiveType::float4},    {true, "2.75", false, PrimitiveType::longLong},
+        {false, "4294967301", false, PrimitiveType::unsignedInt}, {false, "7", true, PrimitiveType::double8},
+    };
+    RuntimeStack& stack = env.runtimeStack();
+    auto topBytes = [&] {
+        const StackItem& top = *stack.top();
+        return std::string(static_cast<const char*>(top.resultBuffer()), static_cast<std::size_t>(top.size()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        stack.popAll();
+        stack.forgetConvertedConstants();
+        const TypeItem target(c.target);
+        EE_InstructionStream stream;
+        if (c.real)
+            stream.genLoadRealValue(c.text);
+        else
+            stream.genLoadIntegralValue(c.text);
+        if (c.negated)
+            stream.genNegate();
+        stream.genConvert(&target);
+        stream.genEnd();
+        const std::uint64_t replaysBefore = stack.constantReplays();
+        std::string first;
+        for (int run = 0; run < 4; ++run) {
+            stack.popAll();
+            ASSERT_FALSE(raisedInvalidOp([&] { stream.execute(); }).has_value());
+            ASSERT_EQ(stack.count(), 1u);
+            EXPECT_TRUE(stack.top()->type().typeIndex() == target.typeIndex());
+            if (run == 0)
+                first = topBytes();
+            else
+                EXPECT_EQ(topBytes(), first) << "run " << run;
+        }
+        EXPECT_EQ(stack.convertedConstants(), 1u);
+        EXPECT_EQ(stack.constantReplays() - replaysBefore, 3u);
+        stack.forgetConvertedConstants();
+        stack.popAll();
+        stream.execute();
+        EXPECT_EQ(topBytes(), first) << "a fresh conversion";
+    }
+
+    // An integer has no item of an ellipsis: refused on every run.
+    stack.popAll();
+    stack.forgetConvertedConstants();
+    EE_InstructionStream refused;
+    refused.genLoadIntegralValue("2");
+    const TypeItem ellipsis(PrimitiveType::ellipsis);
+    refused.genConvert(&ellipsis);
+    refused.genEnd();
+    std::optional<RaisedInvalidOp> firstRaised;
+    for (int run = 0; run < 3; ++run) {
+        stack.popAll();
+        const std::optional<RaisedInvalidOp> raised = raisedInvalidOp([&] { refused.execute(); });
+        ASSERT_TRUE(raised.has_value()) << "run " << run;
+        if (run == 0)
+            firstRaised = raised;
+        else
+            EXPECT_EQ(raised->code, firstRaised->code);
+    }
+    EXPECT_EQ(stack.convertedConstants(), 0u);
+    stack.popAll();
+    stack.forgetConvertedConstants();
 }
 
 TEST_F(Replay, HandlersNeedAnExpressionRepresentation)

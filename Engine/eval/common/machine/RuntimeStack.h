@@ -5,9 +5,12 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 #include "HostRecords.h"
+#include "services/EvaluatorTypeIndex.h"
 
+class ScopeItem;
 class StackItem;
 class SymbolItem;
 class TypeItem;
@@ -70,6 +73,14 @@ public:
     bool ValueOnStackIsZero();
     unsigned count() const { return count_; }
     StackItem* top() const { return top_; }
+    // A literal of the byte code converted to a type is converted once: the
+    // conversions kept are forgotten here (the byte code they came from is
+    // released), and counted by the next two.
+    void forgetConvertedConstants();
+    // The conversions of literals kept, and how many conversions were given
+    // back from them rather than made anew.
+    unsigned convertedConstants() const { return static_cast<unsigned>(constants_.size()); }
+    std::uint64_t constantReplays() const { return constantReplays_; }
 
     // ---- control ----
     SkipState skipState() const { return skipState_; }
@@ -275,6 +286,15 @@ private:
     // genConvert; topChecked: the top item's value has just been checked,
     // and is not checked again while that item is converted.
     void convertTop(const TypeItem& target, bool topChecked);
+    // convertTop made anew, whatever the item on top.
+    void convertTopAnew(const TypeItem& target, bool topChecked);
+    // The item just pushed is the literal of that text in the byte code: a
+    // conversion of it is kept, and given back while the literal is the same.
+    void markLiteral(const char* text)
+    {
+        literalTop_ = top_;
+        literalText_ = text;
+    }
     // genConvert of a decimal item to a type whose new item is of the item's
     // own class, made in place: the item becomes what that new item, given
     // the item's value, would be. False (nothing done) for any other item or
@@ -326,6 +346,26 @@ private:
     const char* lastMemberName_ = nullptr;
     SkipState skipState_ = running;
     unsigned count_ = 0;
+
+    // A literal converted to a type: the literal's text in the byte code,
+    // its item's type, marks and value bytes as they were converted, and the
+    // item the conversion made (owned).
+    struct ConvertedConstant {
+        const char* text;
+        const TypeItem* target;
+        EvaluatorTypeIndex sourceIndex;
+        const void* sourceEntry;
+        std::uint8_t sourceFlags1;
+        std::uint8_t sourceFlags2;
+        const ScopeItem* sourceScope;
+        std::string sourceBytes;
+        StackItem* converted;
+    };
+    // The item on top pushed by a literal's load, and that literal's text.
+    const StackItem* literalTop_ = nullptr;
+    const char* literalText_ = nullptr;
+    std::vector<ConvertedConstant> constants_;
+    std::uint64_t constantReplays_ = 0;
 };
 
 #endif

@@ -110,4 +110,7 @@ void RuntimeStack::genLoadValue(const char* text, const TypeItem& type)
         item->setName(heldName(shown + "'"));
     }
     push(item.release());
+    if (!type.hasFlag(TypeFlags::characterString) && !type.hasFlag(TypeFlags::nationalString) &&
+        !type.hasFlag(TypeFlags::dbcsString))
+        markLiteral(text);
 }

@@ -80,7 +80,76 @@ void RuntimeStack::genConvert(const TypeItem& target)
     convertTop(target, false);
 }
 
+namespace {
+
+// The value bytes of an item as a text to compare; false for an item that
+// hands out none.
+bool valueBytes(const StackItem& item, std::string& bytes)
+{
+    const void* buffer = item.resultBuffer();
+    const std::uint64_t size = item.size();
+    if (buffer == nullptr || size == 0 || size > 64)
+        return false;
+    bytes.assign(static_cast<const char*>(buffer), static_cast<std::size_t>(size));
+    return true;
+}
+
+// The most conversions of literals a stack keeps.
+constexpr std::size_t keptConstants = 32;
+
+} // namespace
+
+// A literal's conversion is given back as a copy of the item it made while
+// the item on top is still that literal's, unchanged: its type, marks, scope
+// and value bytes as they were. A conversion that failed is not kept, so it
+// fails again.
 void RuntimeStack::convertTop(const TypeItem& target, bool topChecked)
+{
+    if (!isRunning())
+        return;
+    if (top_ == nullptr || top_ != literalTop_) {
+        convertTopAnew(target, topChecked);
+        return;
+    }
+    std::string bytes;
+    if (!valueBytes(*top_, bytes)) {
+        convertTopAnew(target, topChecked);
+        return;
+    }
+    const StackItem& source = *top_;
+    for (const ConvertedConstant& kept : constants_) {
+        if (kept.text == literalText_ && kept.target == &target && kept.sourceIndex == source.type_.typeIndex() &&
+            kept.sourceEntry == source.type_.typeEntry() &&
+            kept.sourceFlags1 == source.flags1_ && kept.sourceFlags2 == source.flags2_ &&
+            kept.sourceScope == source.scope_ && kept.sourceBytes == bytes) {
+            std::unique_ptr<StackItem> copy(kept.converted->clone());
+            literalTop_ = nullptr;
+            ++constantReplays_;
+            replaceTop(std::move(copy), false, false);
+            return;
+        }
+    }
+    const ConvertedConstant made{literalText_,    &target,        source.type_.typeIndex(),
+                                 source.type_.typeEntry(), source.flags1_, source.flags2_,
+                                 source.scope_,   bytes,          nullptr};
+    literalTop_ = nullptr;
+    convertTopAnew(target, topChecked);
+    if (top_ == nullptr || constants_.size() >= keptConstants)
+        return;
+    constants_.push_back(made);
+    constants_.back().converted = top_->clone();
+}
+
+void RuntimeStack::forgetConvertedConstants()
+{
+    for (const ConvertedConstant& kept : constants_)
+        delete kept.converted;
+    constants_.clear();
+    literalTop_ = nullptr;
+    literalText_ = nullptr;
+}
+
+void RuntimeStack::convertTopAnew(const TypeItem& target, bool topChecked)
 {
     if (!isRunning())
         return;

@@ -249,6 +249,7 @@ void RuntimeStack::genLoadRealValue(const char* text)
         if (auto* literal = dynamic_cast<StackItemFloat<debuggeeLongDouble_t>*>(top_))
             literal->keepNumeral(numeral);
     }
+    markLiteral(text);
 }
 
 void RuntimeStack::genLoadDecimalRealValue(const char* text)

@@ -68,6 +68,7 @@ void ExpressionRepresentation::reset()
     EvaluationEnvironment::reset();
     validationResult_ = nullptr;
     stack_.popAll();
+    stack_.forgetConvertedConstants();
     if (exprInfo_ != nullptr) {
         expression_info* info = exprInfo_;
         exprInfo_ = nullptr;

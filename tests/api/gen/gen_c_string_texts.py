@@ -86,6 +86,10 @@ def main():
         for first in range(256):
             for second in SECOND[rep]:
                 shown, stands = text(rep, first, second)
+                # The text view (23) shows a double quote as itself, as the
+                # user typed it; such a text is no C literal to read back.
+                if rep == 23 and '\\"' in shown:
+                    continue
                 rows.append((rep, first, second, shown, stands))
     with tempfile.TemporaryDirectory() as tmp:
         source = os.path.join(tmp, "texts.c")

@@ -66,7 +66,9 @@ const RoadOracle shownAsTheTable = [](RoadRun& r) {
 TEST_P(RoadSuite, CStringTextsReadBackAsTheirBytes)
 {
     const std::vector<Row> rows = readRows();
-    ASSERT_EQ(rows.size(), 2u * 256u * 3u) << NORVEXA_API_DATA "/c_string_texts.tsv";
+    // Every first byte with three second bytes in two representations, less
+    // the text view's rows that hold a double quote (shown as itself).
+    ASSERT_EQ(rows.size(), 2u * 256u * 3u - 3u) << NORVEXA_API_DATA "/c_string_texts.tsv";
     for (const Row& r : rows) {
         row = &r;
         run(RoadCase{"a character array", RoadLanguage::c, characters, "s", 0, -1, nullptr, 0, "s", shownAsTheTable});

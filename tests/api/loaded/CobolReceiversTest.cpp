@@ -124,9 +124,9 @@ TEST_P(CobolReceivers, HexadecimalFloatingPointOutOfRange)
     const Stored held[] = {
         {"COMPUTE R2 = 7.0E75", "R2", "7FF79DC0E8C518F3"},
         {"COMPUTE R2 = - 7.0E75", "R2", "FFF79DC0E8C518F3"},
-        // The literal rounded to its nearest 8-byte value, the product
-        // stored through a double.
-        {"COMPUTE R2 = F2 * 2.0E75", "R2", "7FB0DE65388CC8B0"},
+        // An operand of a floating COMPUTE goes to the long hexadecimal
+        // type as it is; the product is stored through a double.
+        {"COMPUTE R2 = F2 * 2.0E75", "R2", "7FB0DE65388CC8A8"},
         {"COMPUTE R2 = 1.0E-80", "R2", "0000000000000000"},
         {"COMPUTE R2 = 1.0E-40 * 1.0E-40", "R2", "0000000000000000"},
         {"COMPUTE R1 = 1.0E-79", "R1", "00000000"},

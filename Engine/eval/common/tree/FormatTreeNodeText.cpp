@@ -309,7 +309,7 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
             out += '.';
         } else {
             TextEscape::appendCharacter(out, std::string_view(reinterpret_cast<const char*>(c.bytes), c.length), stored,
-                                        storedCount, style, quoteText_ || breaksAfterEscape);
+                                        storedCount, style, quoteText_);
         }
         if (breaksAfterEscape) {
             if (afterEscape && out.size() > shownFrom && std::isxdigit(static_cast<unsigned char>(out[shownFrom])))

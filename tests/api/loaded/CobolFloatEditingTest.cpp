@@ -26,17 +26,9 @@ protected:
 
 TEST_P(CobolFloatEditing, AFloatingItemIsCutToThePicture)
 {
-    std::ifstream in(dataFile("cobol_float_editing.txt"));
-    std::string line;
     unsigned rows = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string> f;
-        std::stringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            f.push_back(field);
-        ASSERT_EQ(f.size(), 4u) << line;
+    for (const std::vector<std::string>& f : statementtable::tabRows("cobol_float_editing.txt")) {
+        ASSERT_EQ(f.size(), 4u) << f.at(0);
         const std::string text = "MOVE " + f[0] + " TO " + f[2];
         SCOPED_TRACE(text + " (" + f[0] + " holding " + f[1] + ")");
         restore();

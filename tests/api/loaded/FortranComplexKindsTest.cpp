@@ -49,17 +49,9 @@ unsigned __int128 distance(const std::string& got, const std::string& want)
 
 TEST_P(FortranComplexKinds, EachResultIsAValueOfItsKind)
 {
-    std::ifstream in(dataFile("fortran_complex_kinds.txt"));
-    std::string line;
     unsigned rows = 0;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string> f;
-        std::stringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            f.push_back(field);
-        ASSERT_EQ(f.size(), 3u) << line;
+    for (const std::vector<std::string>& f : statementtable::tabRows("fortran_complex_kinds.txt")) {
+        ASSERT_EQ(f.size(), 3u) << f.at(0);
         SCOPED_TRACE(f[0]);
         restore();
         EXPECT_EQ(run(f[0]), std::make_pair(storesAValue, UBYTE2(0)));

@@ -67,6 +67,23 @@ struct Row {
     std::vector<std::string> more; // the fields after an R row's text
 };
 
+// The tab-separated fields of each line of a data file, less blank lines
+// and comments (#).
+inline std::vector<std::vector<std::string>> tabRows(const std::string& file)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::ifstream in(dataFile(file));
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string>& fields = rows.emplace_back();
+        std::stringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');)
+            fields.push_back(field);
+    }
+    return rows;
+}
+
 // The rows of a table: I the initial items, S a statement and the items
 // after it (and, where plain records must leave others, those), C a
 // condition and its truth, R a text refused at validation (and what the

@@ -393,9 +393,12 @@ TEST_F(Replay, LiteralIsConvertedOnceAndEveryReplayGivesTheSameBytes)
         unsigned target;
     };
     const Case cases[] = {
-        {false, "2", false, PrimitiveType::double8},    {false, "300", false, PrimitiveType::signedChar},
-        {true, "0.1", false, PrimitiveType::float4},    {true, "2.75", false, PrimitiveType::longLong},
-        {false, "4294967301", false, PrimitiveType::unsignedInt}, {false, "7", true, PrimitiveType::double8},
+        {false, "2", false, PrimitiveType::double8},
+        {false, "300", false, PrimitiveType::signedChar},
+        {true, "0.1", false, PrimitiveType::float4},
+        {true, "2.75", false, PrimitiveType::longLong},
+        {false, "4294967301", false, PrimitiveType::unsignedInt},
+        {false, "7", true, PrimitiveType::double8},
     };
     RuntimeStack& stack = env.runtimeStack();
     auto topBytes = [&] {

@@ -119,9 +119,8 @@ void RuntimeStack::convertTop(const TypeItem& target, bool topChecked)
     const StackItem& source = *top_;
     for (const ConvertedConstant& kept : constants_) {
         if (kept.text == literalText_ && kept.target == &target && kept.sourceIndex == source.type_.typeIndex() &&
-            kept.sourceEntry == source.type_.typeEntry() &&
-            kept.sourceFlags1 == source.flags1_ && kept.sourceFlags2 == source.flags2_ &&
-            kept.sourceScope == source.scope_ && kept.sourceBytes == bytes) {
+            kept.sourceEntry == source.type_.typeEntry() && kept.sourceFlags1 == source.flags1_ &&
+            kept.sourceFlags2 == source.flags2_ && kept.sourceScope == source.scope_ && kept.sourceBytes == bytes) {
             std::unique_ptr<StackItem> copy(kept.converted->clone());
             literalTop_ = nullptr;
             ++constantReplays_;
@@ -129,9 +128,15 @@ void RuntimeStack::convertTop(const TypeItem& target, bool topChecked)
             return;
         }
     }
-    const ConvertedConstant made{literalText_,    &target,        source.type_.typeIndex(),
-                                 source.type_.typeEntry(), source.flags1_, source.flags2_,
-                                 source.scope_,   bytes,          nullptr};
+    const ConvertedConstant made{literalText_,
+                                 &target,
+                                 source.type_.typeIndex(),
+                                 source.type_.typeEntry(),
+                                 source.flags1_,
+                                 source.flags2_,
+                                 source.scope_,
+                                 bytes,
+                                 nullptr};
     literalTop_ = nullptr;
     convertTopAnew(target, topChecked);
     if (top_ == nullptr || constants_.size() >= keptConstants)

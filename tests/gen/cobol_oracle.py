@@ -69,7 +69,9 @@ def hfp(x, size, rounded=False):
     """x (an int, float, Decimal or Fraction) in hexadecimal floating point
     of size bytes: sign bit, excess-64 exponent of 16, fraction. None when
     x is not exact in that many bytes, unless rounded: then the nearest
-    value of the format (ties to an even fraction)."""
+    value of the format (ties to an even fraction). A magnitude beyond the
+    largest value is None; one below the smallest is None too, or zero when
+    rounded."""
     f = Fraction(x)
     if f == 0:
         return bytes(size)
@@ -94,6 +96,10 @@ def hfp(x, size, rounded=False):
         if n == 2 ** bits:
             n //= 16
             e += 1
+    if e + 64 > 127:
+        return None
+    if e + 64 < 0:
+        return bytes(size) if rounded else None
     return bytes([sign | (e + 64)]) + n.to_bytes(size - 1, "big")
 
 

@@ -26,40 +26,19 @@ Run: python3 gen_hex_float_roads.py
 """
 import os
 import random
+import sys
 from decimal import Decimal
 from fractions import Fraction
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
+from cobol_oracle import hfp  # noqa: E402
 
 
 def nearest(value, size):
     """The bytes of the value rounded to the nearest value of the format (a
     tie to the even fraction), or None when that lies beyond the largest:
     a refusal. Below the smallest once rounded it is a positive zero."""
-    f = Fraction(value)
-    if f == 0:
-        return bytes(size)
-    sign = 0x80 if f < 0 else 0
-    f = abs(f)
-    e = 0
-    while f >= 1:
-        f /= 16
-        e += 1
-    while f < Fraction(1, 16):
-        f *= 16
-        e -= 1
-    bits = size * 8 - 8
-    scaled = f * 2**bits
-    n = int(scaled)
-    rest = scaled - n
-    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and n % 2 == 1):
-        n += 1
-    if n == 2**bits:
-        n //= 16
-        e += 1
-    if e + 64 > 127:
-        return None
-    if e + 64 < 0:
-        return bytes(size)
-    return bytes([sign | (e + 64)]) + n.to_bytes(size - 1, "big")
+    return hfp(value, size, rounded=True)
 
 
 def hexs(b):

@@ -8,8 +8,6 @@
 // unsigned long of its size as unsigned long long; at 4-byte addresses the
 // long long holds every unsigned long and stays signed.
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -41,22 +39,13 @@ Answer answerOf(const std::string& field)
 std::vector<Row> readRows()
 {
     std::vector<Row> rows;
-    std::ifstream in(dataFile("c_usual_conversions.txt"));
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string> fields;
-        std::stringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
+    for (const statementtable::TabLine& t : statementtable::tabRows("c_usual_conversions.txt")) {
+        const std::vector<std::string>& fields = t.fields;
         if (fields.size() != 3) {
-            ADD_FAILURE() << "line " << number << " has " << fields.size() << " fields";
+            ADD_FAILURE() << "line " << t.line << " has " << fields.size() << " fields";
             continue;
         }
-        rows.push_back({fields[0], answerOf(fields[1]), answerOf(fields[2]), number});
+        rows.push_back({fields[0], answerOf(fields[1]), answerOf(fields[2]), t.line});
     }
     return rows;
 }

@@ -27,7 +27,8 @@ protected:
 TEST_P(CobolFloatEditing, AFloatingItemIsCutToThePicture)
 {
     unsigned rows = 0;
-    for (const std::vector<std::string>& f : statementtable::tabRows("cobol_float_editing.txt")) {
+    for (const statementtable::TabLine& t : statementtable::tabRows("cobol_float_editing.txt")) {
+        const std::vector<std::string>& f = t.fields;
         ASSERT_EQ(f.size(), 4u) << f.at(0);
         const std::string text = "MOVE " + f[0] + " TO " + f[2];
         SCOPED_TRACE(text + " (" + f[0] + " holding " + f[1] + ")");

@@ -50,7 +50,8 @@ unsigned __int128 distance(const std::string& got, const std::string& want)
 TEST_P(FortranComplexKinds, EachResultIsAValueOfItsKind)
 {
     unsigned rows = 0;
-    for (const std::vector<std::string>& f : statementtable::tabRows("fortran_complex_kinds.txt")) {
+    for (const statementtable::TabLine& t : statementtable::tabRows("fortran_complex_kinds.txt")) {
+        const std::vector<std::string>& f = t.fields;
         ASSERT_EQ(f.size(), 3u) << f.at(0);
         SCOPED_TRACE(f[0]);
         restore();

@@ -11,9 +11,7 @@
 // double between them would give 495D21DB. A refusal writes nothing and says
 // the value is too large; no row changes a byte outside its variable.
 
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,7 +23,6 @@
 namespace {
 
 using loadedsession::textOf;
-using statementtable::dataFile;
 using statementtable::hex;
 
 struct Row {
@@ -42,23 +39,15 @@ const Table& table()
 {
     static const Table t = [] {
         Table read;
-        std::ifstream in(dataFile("hex_float_roads.txt"));
-        int number = 0;
-        for (std::string line; std::getline(in, line);) {
-            ++number;
-            if (line.empty() || line[0] == '#')
-                continue;
-            std::vector<std::string> fields;
-            std::stringstream split(line);
-            for (std::string field; std::getline(split, field, '\t');)
-                fields.push_back(field);
+        for (const statementtable::TabLine& t : statementtable::tabRows("hex_float_roads.txt")) {
+            const std::vector<std::string>& fields = t.fields;
             if (fields.size() == 3 && fields[0] == "program") {
                 read.programs[fields[1]] += fields[2] + "\n";
                 continue;
             }
             if (fields.size() != 5)
                 continue;
-            read.rows.push_back(Row{fields[0], fields[1], fields[2], fields[3], fields[4], number});
+            read.rows.push_back(Row{fields[0], fields[1], fields[2], fields[3], fields[4], t.line});
         }
         return read;
     }();

@@ -67,19 +67,27 @@ struct Row {
     std::vector<std::string> more; // the fields after an R row's text
 };
 
-// The tab-separated fields of each line of a data file, less blank lines
-// and comments (#).
-inline std::vector<std::vector<std::string>> tabRows(const std::string& file)
+// A line of a data file: its number and its tab-separated fields.
+struct TabLine {
+    int line = 0;
+    std::vector<std::string> fields;
+};
+
+// The lines of a data file, less blank lines and comments (#).
+inline std::vector<TabLine> tabRows(const std::string& file)
 {
-    std::vector<std::vector<std::string>> rows;
+    std::vector<TabLine> rows;
     std::ifstream in(dataFile(file));
+    int number = 0;
     for (std::string line; std::getline(in, line);) {
+        ++number;
         if (line.empty() || line[0] == '#')
             continue;
-        std::vector<std::string>& fields = rows.emplace_back();
+        TabLine& row = rows.emplace_back();
+        row.line = number;
         std::stringstream split(line);
         for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
+            row.fields.push_back(field);
     }
     return rows;
 }
@@ -92,20 +100,11 @@ inline std::vector<std::vector<std::string>> tabRows(const std::string& file)
 inline std::vector<Row> readTable(const std::string& file)
 {
     std::vector<Row> rows;
-    std::ifstream in(dataFile(file));
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string> fields;
-        std::stringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
+    for (const TabLine& t : tabRows(file)) {
+        const std::vector<std::string>& fields = t.fields;
         Row r;
         r.kind = fields.at(0).at(0);
-        r.line = number;
+        r.line = t.line;
         const std::string* items = nullptr;
         if (r.kind == 'I') {
             items = &fields.at(1);

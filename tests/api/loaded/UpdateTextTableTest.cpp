@@ -11,8 +11,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,16 +32,8 @@ struct UpdateRow {
 std::vector<UpdateRow> readRows(const std::string& language)
 {
     std::vector<UpdateRow> rows;
-    std::ifstream in(dataFile("update_texts.txt"));
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string> fields;
-        std::stringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
+    for (const statementtable::TabLine& t : statementtable::tabRows("update_texts.txt")) {
+        const std::vector<std::string>& fields = t.fields;
         if (fields.size() < 4 || fields[1] != language)
             continue;
         UpdateRow r;
@@ -52,7 +42,7 @@ std::vector<UpdateRow> readRows(const std::string& language)
         r.variable = fields[2];
         r.text = fields[3];
         r.stored = fields.size() > 4 ? fields[4] : "";
-        r.line = number;
+        r.line = t.line;
         rows.push_back(r);
     }
     return rows;

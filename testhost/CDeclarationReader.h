@@ -186,6 +186,9 @@ private:
     // A variable declared inside a procedure: static storage, or an
     // automatic of its procedure's frame.
     void defineLocal(const std::string& name, const TypeP& type, const Init* init, int line, bool isStatic);
+    // Checks a value for a variable of the type, its names seen from the
+    // scope (the image is made in each frame later).
+    void checkValue(const Type& type, const Init& init, Scope& scope, int line);
     // The variable a name denotes where the reader stands: the innermost
     // declaration, null when none.
     const Declared* lookUp(const std::string& name) const;

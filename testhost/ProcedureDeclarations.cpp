@@ -78,12 +78,12 @@ bool CDeclarationReader::procedureStatement()
     }
     if (isFortran())
         return fortranProcedureStatement();
-    if (scope_ == nullptr)
-        return false;
     if (t.kind == Token::Punct && t.text == "}") {
         closeScope(cursor_.next().line);
         return true;
     }
+    if (scope_ == nullptr)
+        return false;
     if (t.kind == Token::Punct && t.text == "{") {
         openBlock("", cursor_.next().line);
         return true;
@@ -99,6 +99,17 @@ bool CDeclarationReader::procedureStatement()
     }
     if (t.kind == Token::Word && (t.text == "typedef" || t.text == "floating"))
         fail(t.line, "a " + t.text + " line inside a function is not read: write it outside");
+    // A body holds declarations, blocks and (in C) functions: no statements.
+    static const char* const typeStarts[] = {"signed", "unsigned", "char",  "short",    "int",   "long",
+                                             "bool",   "_Bool",    "float", "double",   "void",  "struct",
+                                             "union",  "enum",     "const", "volatile", "static"};
+    bool typeStart = t.kind == Token::Word && (typedefs_.count(t.text) != 0 || (isCpp() && tags_.count(t.text) != 0) ||
+                                               (isCpp() && t.text == "class"));
+    for (const char* word : typeStarts)
+        typeStart = typeStart || (t.kind == Token::Word && t.text == word);
+    if (!typeStart)
+        fail(t.line, "only declarations, blocks and nested functions are read in " + scopeName(*scope_) +
+                         ", not a statement: \"" + t.text + "\"");
     for (std::size_t ahead = 0; cursor_.peek(ahead).kind == Token::Word; ++ahead) {
         const std::string& word = cursor_.peek(ahead).text;
         if (word == "static")
@@ -477,17 +488,11 @@ void CDeclarationReader::defineLocal(const std::string& name, const TypeP& type,
         v.symbol = &entry;
         program_.addVariable(v);
     } else {
-        // Its initial value is checked now, made in each frame.
-        trialImage_ = true;
-        try {
-            image(*type, init, line);
-        } catch (...) {
-            trialImage_ = false;
-            throw;
-        }
-        trialImage_ = false;
         if (type->size > programSizeLimit - procedure.frameSize)
             fail(line, tooLarge("the frame of " + procedure.name));
+        // Its initial value is checked now, made in each frame.
+        if (init != nullptr)
+            checkValue(*type, *init, scope, line);
         procedure.frameSize = roundUp(procedure.frameSize + type->size, type->align);
         const std::int64_t offset = -static_cast<std::int64_t>(procedure.frameSize);
         host.declare(*scope.context, host.records().automaticVariable(name, type->index, offset));
@@ -502,6 +507,27 @@ void CDeclarationReader::defineLocal(const std::string& name, const TypeP& type,
     undeclared.erase(
         std::remove_if(undeclared.begin(), undeclared.end(), [&](const std::string& n) { return nameKey(n) == key; }),
         undeclared.end());
+}
+
+void CDeclarationReader::checkValue(const Type& type, const Init& init, Scope& scope, int line)
+{
+    // Names in the value are seen from the scope; an automatic's address
+    // is no frame's yet.
+    struct Trial {
+        CDeclarationReader& reader;
+        Scope* reading;
+        Trial(CDeclarationReader& r, Scope& s) : reader(r), reading(r.scope_)
+        {
+            reader.scope_ = &s;
+            reader.trialImage_ = true;
+        }
+        ~Trial()
+        {
+            reader.scope_ = reading;
+            reader.trialImage_ = false;
+        }
+    } trial(*this, scope);
+    image(type, &init, line);
 }
 
 const CDeclarationReader::Declared* CDeclarationReader::lookUp(const std::string& name) const
@@ -590,18 +616,7 @@ void CDeclarationReader::frameLine()
                 if (given == target)
                     fail(line, variable + " given twice");
             std::unique_ptr<Init> value = isFortran() ? fortranInitialiser(target->type, line) : initialiser();
-            Scope* const reading = scope_;
-            scope_ = frame->stop;
-            trialImage_ = true;
-            try {
-                image(*target->type, value.get(), line);
-            } catch (...) {
-                trialImage_ = false;
-                scope_ = reading;
-                throw;
-            }
-            trialImage_ = false;
-            scope_ = reading;
+            checkValue(*target->type, *value, *frame->stop, line);
             frame->values.emplace_back(target, std::shared_ptr<Init>(std::move(value)));
         } while (accept(","));
     }

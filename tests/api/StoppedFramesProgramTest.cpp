@@ -21,7 +21,8 @@
 // Programs stopped inside functions, read from program files (functions,
 // member functions, blocks, statics, frame lines): every name visible in
 // every frame, by expression (its value, size and address) and through the
-// frame's locals view, as gcc and g++ give them (gen/gen_stopped_frames.py);
+// frame's locals view, as gcc and g++ give them (gen/gen_stopped_frames.py),
+// a C nested function in recursion reading its host's variables among them;
 // and a Fortran internal procedure in recursion reading and changing its
 // host's variables.
 
@@ -33,7 +34,7 @@ struct Row {
     std::string name;
     std::int64_t value = 0;
     std::uint64_t size = 0;
-    std::string declared; // global, static SCOPE, auto SCOPE, member OBJECT OFFSET
+    std::string declared; // global, static SCOPE, auto FRAME SCOPE, member OBJECT OFFSET
     bool expressions = false;
 };
 
@@ -161,8 +162,20 @@ protected:
             v = program.find(scope.substr(0, gap));
             return v != nullptr ? v->address + std::stoull(scope.substr(gap + 1)) : 0;
         }
-        v = program.find(row.name, scope, kind == "auto" ? row.frame : -1);
+        if (kind == "auto") {
+            const std::size_t gap = scope.find(' ');
+            v = program.find(row.name, scope.substr(gap + 1), std::stoi(scope.substr(0, gap)));
+        } else {
+            v = program.find(row.name, scope, -1);
+        }
         return v != nullptr ? v->address : 0;
+    }
+
+    // An automatic of another frame (a nested function's host's).
+    static bool ofAnotherFrame(const Row& row)
+    {
+        return row.declared.rfind("auto ", 0) == 0 &&
+               row.declared.substr(5, row.declared.find(' ', 5) - 5) != std::to_string(row.frame);
     }
 
     ProgramFile program;
@@ -178,7 +191,6 @@ TEST_P(GeneratedStoppedPrograms, EveryVisibleNameInEveryFrame)
     ASSERT_NE(found, table.end()) << GetParam();
     const std::vector<Row>& rows = found->second;
     load(std::string(NORVEXA_API_DATA "/stopped_frames/") + GetParam() + ".prog", true);
-    const bool cpp = program.languageCode() == 2;
 
     for (const Row& row : rows) {
         if (!row.expressions)
@@ -197,7 +209,9 @@ TEST_P(GeneratedStoppedPrograms, EveryVisibleNameInEveryFrame)
     }
 
     // Every frame's view: its function's statics and automatics (the hidden
-    // ones left out), with the file's variables, with the object's members.
+    // ones left out), with the file's variables, with the object's members;
+    // a nested function's view lists its host's statics, not its host's
+    // automatics.
     int frames = 0;
     for (const Row& row : rows)
         frames = std::max(frames, row.frame + 1);
@@ -210,25 +224,34 @@ TEST_P(GeneratedStoppedPrograms, EveryVisibleNameInEveryFrame)
             for (const Row& row : rows) {
                 const bool global = row.declared == "global";
                 const bool member = row.declared.rfind("member", 0) == 0;
-                if (row.frame != frame || (global && !(flags & LocalsRepresentation::includeFileScope)) ||
+                if (row.frame != frame || ofAnotherFrame(row) ||
+                    (global && !(flags & LocalsRepresentation::includeFileScope)) ||
                     (member && !(flags & LocalsRepresentation::addObjectMembers)))
                     continue;
                 expected.emplace_back(row.name, truncated(static_cast<std::uint64_t>(row.value), row.size));
             }
+            // A member function's view lists its this: the object's address.
+            for (const Row& row : rows)
+                if (row.frame == frame && row.declared.rfind("member ", 0) == 0) {
+                    const std::string object = row.declared.substr(7, row.declared.find(' ', 7) - 7);
+                    expected.emplace_back("this", program.find(object)->address);
+                    break;
+                }
             std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
             std::vector<std::pair<std::string, std::uint64_t>> shown = view(frame, flags);
-            // The view of a member function lists its this too, and the file
-            // scope its class objects, which the table gives no number for.
+            // The file scope lists the class objects too, which the table
+            // gives no number for.
             std::erase_if(shown, [&](const auto& local) {
                 const ProgramFile::Variable* global = program.find(local.first, "", -1);
-                return (cpp && local.first == "this") || (global != nullptr && global->size > 8);
+                return global != nullptr && global->size > 8;
             });
             EXPECT_EQ(shown, expected);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, GeneratedStoppedPrograms, ::testing::Values("c_recursion", "c_calls", "cpp_member"));
+INSTANTIATE_TEST_SUITE_P(Programs, GeneratedStoppedPrograms,
+                         ::testing::Values("c_recursion", "c_calls", "c_nested", "cpp_member"));
 
 // outer's frame holds n and k; inner, contained in outer, calls itself:
 // frame 0 stopped in inner's block (whose k hides outer's), frame 1 in

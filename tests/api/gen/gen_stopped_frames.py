@@ -20,7 +20,8 @@ calling the next frame's function. The innermost prints and returns.
 Lines (tab-separated):
   <program> <frame> <name> <value> <size> <declared> <expressions>
 <declared> is where the name's storage is: "global", "static SCOPE",
-"auto SCOPE" (in that frame's storage), or "member OBJECT OFFSET" (in
+"auto FRAME SCOPE" (in that frame's storage: this frame's, or for a name of
+a nested function's host the host's frame), or "member OBJECT OFFSET" (in
 the object this points to, named by the frame line); SCOPE is "function"
 or "function at label".
 <expressions> is 1 where the test evaluates expressions in the frame's own
@@ -49,8 +50,23 @@ class Function:
     def __init__(self, name, params, body, result="int"):
         self.name = name
         self.params = params  # (type, name)
-        self.body = body
+        self.body = body  # declarations, blocks and (C) nested functions
         self.result = result
+        self.host = None
+        for d in body:
+            if isinstance(d, Function):
+                d.host = self
+
+
+def all_functions(program):
+    out = []
+
+    def walk(functions):
+        for f in functions:
+            out.append(f)
+            walk([d for d in f.body if isinstance(d, Function)])
+    walk(program["functions"])
+    return out
 
 
 # A program: its language, globals (type, name, value), classes (text as
@@ -96,6 +112,23 @@ PROGRAMS = [
          ],
          frames=[("leaf", "b", {"total": -5, "k": 4}), ("middle", "m", {"k": 22}), ("middle", None, {"depth": 2}),
                  ("main", None, {})]),
+    dict(name="c_nested", language="c",
+         globals=[("int", "k", 1), ("int", "j", 2), ("int", "q", 3)],
+         classes=[],
+         functions=[
+             Function("outer", [("int", "n")], [
+                 ("auto", "int", "k", 5),
+                 ("static", "int", "s", 55),
+                 ("auto", "short", "q", 30),
+                 Function("inner", [("int", "j")], [
+                     ("auto", "int", "m", 10),
+                     Block("blk", [("auto", "int", "k", 3)]),
+                 ]),
+             ]),
+             Function("main", [], [("auto", "int", "n", 40)]),
+         ],
+         frames=[("inner", "blk", {"j": 1, "k": 4}), ("inner", None, {"j": 2, "m": 20}), ("outer", None, {"n": 6}),
+                 ("main", None, {})]),
     dict(name="cpp_member", language="c++",
          globals=[("int", "m", 88), ("int", "z", 77), ("int", "g", 99), ("int", "d", 66)],
          classes=["struct Base { int m; int z; };",
@@ -118,7 +151,7 @@ CLASS_BASES = {"D": "Base", "Base": None}
 
 
 def declarations(scope_body):
-    return [d for d in scope_body if not isinstance(d, Block)]
+    return [d for d in scope_body if isinstance(d, tuple)]
 
 
 def scope_name(function, label):
@@ -141,23 +174,34 @@ def block_path(function, label):
 
 def visible(program, function, label):
     """Every name visible where the frame stopped, innermost declaration
-    first: name -> (declared, type)."""
+    first: name -> (declared, type, the function that declares it). A
+    nested function sees its host's names (declared at the top of the
+    host's body, before it)."""
     names = {}
-    scopes = [(function.body, None)] + [(b.body, b.label) for b in block_path(function, label)]
-    for body, lab in reversed(scopes):
-        for kind, typ, name, _ in declarations(body):
-            names.setdefault(name, (f"{'static' if kind == 'static' else 'auto'} {scope_name(function, lab)}", typ))
-    for typ, name in function.params:
-        names.setdefault(name, (f"auto {function.name}", typ))
+    while function is not None:
+        scopes = [(function.body, None)] + [(b.body, b.label) for b in block_path(function, label)]
+        for body, lab in reversed(scopes):
+            for kind, typ, name, _ in declarations(body):
+                names.setdefault(name, (f"{'static' if kind == 'static' else 'auto'} {scope_name(function, lab)}", typ,
+                                        function))
+        for typ, name in function.params:
+            names.setdefault(name, (f"auto {function.name}", typ, function))
+        function, label = function.host, None
+    function = None
+    return names
+
+
+def visible_in_frame(program, function, label):
+    names = visible(program, function, label)
     if "::" in function.name:
-        names.setdefault("this", (f"auto {function.name}", "pointer"))
+        names.setdefault("this", (f"auto {function.name}", "pointer", function))
         klass = function.name.split("::")[0]
         while klass:
             for member in CLASS_MEMBERS[klass]:
-                names.setdefault(member, ("member", "int"))
+                names.setdefault(member, ("member", "int", None))
             klass = CLASS_BASES[klass]
     for typ, name, _ in program["globals"]:
-        names.setdefault(name, ("global", typ))
+        names.setdefault(name, ("global", typ, None))
     return names
 
 
@@ -168,6 +212,10 @@ def program_file(program):
         lines.append(f"{typ} {name} = {value};")
     lines += program["classes"]
 
+    def function(f, indent):
+        params = ", ".join(f"{t} {n}" for t, n in f.params) or "void"
+        return [f"{indent}{f.result} {f.name}({params}) {{"] + body(f.body, indent + "    ") + [f"{indent}}}"]
+
     def body(items, indent):
         out = []
         for d in items:
@@ -175,16 +223,15 @@ def program_file(program):
                 out.append(f"{indent}{d.label}: {{")
                 out += body(d.body, indent + "    ")
                 out.append(f"{indent}}}")
+            elif isinstance(d, Function):
+                out += function(d, indent)
             else:
                 kind, typ, name, value = d
                 out.append(f"{indent}{'static ' if kind == 'static' else ''}{typ} {name} = {value};")
         return out
 
     for f in program["functions"]:
-        params = ", ".join(f"{t} {n}" for t, n in f.params) or "void"
-        lines.append(f"{f.result} {f.name}({params}) {{")
-        lines += body(f.body, "    ")
-        lines.append("}")
+        lines += function(f, "")
     for function, label, values in program["frames"]:
         line = f"frame {function}" + (f" at {label}" if label else "")
         if values:
@@ -197,7 +244,7 @@ def c_source(program):
     """The program as C or C++: main calls down the frames; each frame
     prints what it sees where it stops, then calls the next one in."""
     frames = program["frames"]
-    functions = {f.name: f for f in program["functions"]}
+    functions = {f.name: f for f in all_functions(program)}
     out = ["#include <stdio.h>", "#include <stddef.h>"]
     for typ, name, value in program["globals"]:
         out.append(f"{typ} {name} = {value};")
@@ -220,7 +267,7 @@ def c_source(program):
 
     def stop(function, label, indent):
         code = []
-        names = visible(program, function, label)
+        names = visible_in_frame(program, function, label)
         for k, (fname, flabel, values) in enumerate(frames):
             if fname != function.name or flabel != label:
                 continue
@@ -229,7 +276,7 @@ def c_source(program):
                 if n == "this":
                     continue
                 code.append(f"{indent}    {n} = {v};")
-            for n, (declared, typ) in sorted(names.items()):
+            for n, (declared, typ, _) in sorted(names.items()):
                 if n == "this":
                     continue
                 offset = f"(long long)((char *)&{n} - (char *)this)" if declared == "member" else "0LL"
@@ -254,18 +301,21 @@ def c_source(program):
                 code.append(f"{indent}{d.label}: {{")
                 code += body(function, d.body, d.label, indent + "    ")
                 code.append(f"{indent}}}")
+            elif isinstance(d, Function):
+                code += definition(d, indent)
             else:
                 kind, typ, name, value = d
                 code.append(f"{indent}{'static ' if kind == 'static' else ''}{typ} {name} = {value};")
         code += stop(function, label, indent)
         return code
 
-    for f in program["functions"]:
+    def definition(f, indent):
         params = ", ".join(f"{t} {n}" for t, n in f.params) or ("" if cpp else "void")
-        out.append(f"{f.result} {f.name}({params}) {{")
-        out += body(f, f.body, None, "    ")
-        out.append("    return 0;")
-        out.append("}")
+        return ([f"{indent}{f.result} {f.name}({params}) {{"] + body(f, f.body, None, indent + "    ") +
+                [f"{indent}    return 0;", f"{indent}}}"])
+
+    for f in program["functions"]:
+        out += definition(f, "")
     return "\n".join(out) + "\n"
 
 
@@ -283,14 +333,18 @@ def run(program):
 
 def rows(program):
     frames = program["frames"]
-    functions = {f.name: f for f in program["functions"]}
+    functions = {f.name: f for f in all_functions(program)}
     out = []
     for k, name, value, size, offset in run(program):
         k = int(k)
         fname, label, _ = frames[k]
-        declared, _ = visible(program, functions[fname], label)[name]
+        declared, _, owner = visible_in_frame(program, functions[fname], label)[name]
         if declared == "member":
             declared = f"member {frames[k][2]['this'].lstrip('&')} {offset}"
+        elif declared.startswith("auto "):
+            # The first frame, from this one outward, of the declaring function.
+            frame = next(j for j in range(k, len(frames)) if frames[j][0] == owner.name)
+            declared = f"auto {frame} {declared[5:]}"
         inner = {f for f, _, _ in frames[:k]}
         expressions = "1" if fname not in inner else "0"
         out.append("\t".join([program["name"], str(k), name, value, size, declared, expressions]))

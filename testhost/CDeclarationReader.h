@@ -83,6 +83,16 @@ struct LCC_Eval_Context_Info;
 //       integer :: x
 //       real :: y(2)
 //     end type
+//
+// C, C++ and Fortran programs may define functions and say where the
+// program stopped (ProcedureDeclarations.cpp): C functions whose bodies hold
+// declarations, labelled blocks and (C only) nested functions; C++ member
+// functions (int D::f(int k) { ... }, with this an automatic); Fortran
+// programs, subroutines and functions with internal procedures after
+// contains and BLOCK constructs. A static (Fortran: initialised or SAVE)
+// local has one storage; the others are automatics of each frame of their
+// function. Frame lines, innermost first, give the call stack:
+//     frame fact at deeper: n = 1, x = 9;
 class CDeclarationReader {
 public:
     CDeclarationReader(DebuggeeLayout& layout, ProgramFile& program, LCC_Eval_Context_Info& context);

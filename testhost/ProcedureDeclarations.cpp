@@ -566,6 +566,9 @@ void CDeclarationReader::frameLine()
     const int line = cursor_.next().line;
     if (scope_ != nullptr)
         fail(line, "a frame line inside " + scopeName(*scope_) + ": frame lines follow the procedures");
+    // The host counts its frames in 16 bits.
+    if (frames_.size() >= 0xFFFF)
+        fail(line, "more than 65535 frames");
     std::string name = identifier("a procedure's name");
     if (isCpp() && cursor_.peek().kind == Token::Punct && cursor_.peek().text == ":" &&
         cursor_.peek(1).kind == Token::Punct && cursor_.peek(1).text == ":") {
@@ -626,6 +629,17 @@ void CDeclarationReader::frameLine()
 
 void CDeclarationReader::buildFrames()
 {
+    // Without frame lines a program that defines main stopped in main, its
+    // automatics holding their initial values.
+    if (frames_.empty())
+        for (const auto& p : procedures_)
+            if (p->scope->context == mainContext_) {
+                auto frame = std::make_unique<Frame>();
+                frame->procedure = p.get();
+                frame->stop = p->scope;
+                frame->line = p->scope->line;
+                frames_.push_back(std::move(frame));
+            }
     if (frames_.empty())
         return;
     // A contained procedure runs while its host does: the host's frame lies

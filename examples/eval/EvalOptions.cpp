@@ -51,8 +51,8 @@ const char* EvalOptions::usage()
            "              evaluate statuses, test answer, result name, changed bytes VAR=BEFORE>AFTER,\n"
            "              the value, the error text (or the step that failed: root node, format)\n"
            "  --locals    show the locals view of the frame where the program stopped (--locals=N: of\n"
-           "              frame N, 0 the innermost) before the expressions: each variable the\n"
-           "              library lists, with its value (in --tsv: frame, name, value, error)\n"
+           "              frame N, 0 the innermost) before the expressions: each variable of the\n"
+           "              view with its value (in --tsv: frame, name, value, error)\n"
            "  --          the arguments after it are expressions, even one that begins with -\n";
 }
 

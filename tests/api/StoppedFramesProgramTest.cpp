@@ -1,14 +1,13 @@
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "HostStatusCodes.h"
+#include "TabSeparatedRows.h"
 #include "api/ErrorTextEntryPoints.h"
 #include "api/ExpressionEntryPoints.h"
 #include "api/LocalsEntryPoints.h"
@@ -41,17 +40,9 @@ struct Row {
 std::map<std::string, std::vector<Row>> readTable()
 {
     std::map<std::string, std::vector<Row>> rows;
-    std::ifstream in(NORVEXA_API_DATA "/stopped_frames.txt");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string> fields;
-        std::istringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
+    for (const std::vector<std::string>& fields : tabSeparatedRows(NORVEXA_API_DATA "/stopped_frames.txt")) {
         if (fields.size() != 7) {
-            ADD_FAILURE() << "bad row: " << line;
+            ADD_FAILURE() << "bad row of " << fields.size() << " fields: " << fields.at(0);
             continue;
         }
         rows[fields[0]].push_back({std::stoi(fields[1]), fields[2], std::stoll(fields[3]), std::stoull(fields[4]),

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "RoadSuite.h"
+#include "TabSeparatedRows.h"
 #include "testhost/LoadedEvaluator.h"
 #include "testhost/ProgramFile.h"
 #include "testhost/RoadEntries.h"
@@ -71,17 +72,7 @@ struct Row {
 // and comments (#).
 inline std::vector<std::vector<std::string>> tabRows(const std::string& file)
 {
-    std::vector<std::vector<std::string>> rows;
-    std::ifstream in(dataFile(file));
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        std::vector<std::string>& fields = rows.emplace_back();
-        std::stringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            fields.push_back(field);
-    }
-    return rows;
+    return tabSeparatedRows(dataFile(file));
 }
 
 // The rows of a table: I the initial items, S a statement and the items

@@ -70,12 +70,24 @@ TEST(ProcedureProgramFile, FramesLieBelowOneAnotherWithTheirOwnValues)
 
 TEST(ProcedureProgramFile, WithoutFrameLinesTheProgramStopsInMain)
 {
-    TestHost host(false);
-    const ProgramFile program = ProgramFile::read("language c\nint g = 2;\nint f(void) { int a = 1; }\n", host, {});
-    const std::vector<CALLSTACK_ITEM2>& stack = host.callStack(program.context());
-    ASSERT_EQ(stack.size(), 1u);
-    EXPECT_EQ(stack[0].context, program.context());
-    EXPECT_EQ(program.context()->name, "main");
+    for (const char* text : {"language c\nint g = 2;\nint f(void) { int a = 1; }\n",
+                             "language c\nint g = 2;\nint main(void) { int a = 1; { int b = 2; } }\n"}) {
+        SCOPED_TRACE(text);
+        TestHost host(false);
+        const ProgramFile program = ProgramFile::read(text, host, {});
+        const std::vector<CALLSTACK_ITEM2>& stack = host.callStack(program.context());
+        ASSERT_EQ(stack.size(), 1u);
+        EXPECT_EQ(stack[0].context, program.context());
+        EXPECT_EQ(program.context()->name, "main");
+        // A main defined has its automatics in its frame, with their
+        // initial values.
+        if (std::string(text).find("main") != std::string::npos) {
+            const ProgramFile::Variable* a = program.find("a", "main", 0);
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(host.memoryBytes(a->address, 4), (std::vector<UBYTE1>{0, 0, 0, 1}));
+            EXPECT_NE(program.find("b", "main (a block)", 0), nullptr);
+        }
+    }
 }
 
 TEST(ProcedureProgramFile, BadLinesAreReportedWithTheirNumbers)

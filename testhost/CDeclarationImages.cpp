@@ -325,11 +325,11 @@ std::vector<std::uint8_t> CDeclarationReader::pointerImage(const Type& type, con
             fail(line, "the pointer's type does not match that of " + init.text);
         return decimalimage::binary(static_cast<std::int64_t>(local), static_cast<unsigned>(type.size));
     }
-    auto found = declared_.find(init.text);
-    if (found == declared_.end())
+    const Declared* found = lookUp(init.text);
+    if (found == nullptr)
         fail(line, "unknown variable " + init.text);
-    const Declared& target = *found->second;
-    std::uint64_t address = target.address;
+    const Declared& target = *found;
+    std::uint64_t address = addressOf(target, init.text, line);
     const Type* pointee = target.type.get();
     if (init.indexed) {
         if (pointee->kind != Type::Array)

@@ -4,6 +4,7 @@
 // The pieces CDeclarationReader works with, shared by its source files.
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -108,9 +109,59 @@ struct CDeclarationReader::Init {
     int line = 0;
 };
 
+// A variable declared: where it lies, or, for an automatic, its offset in
+// its procedure's frame.
 struct CDeclarationReader::Declared {
+    Declared(TypeP t, std::uint64_t a) : type(std::move(t)), address(a) {}
     TypeP type;
     std::uint64_t address;
+    const Procedure* procedure = nullptr; // an automatic's procedure (null: static storage)
+    std::int64_t frameOffset = 0;
+};
+
+// A function, a member function, a Fortran procedure or a block: its
+// context, the variables declared directly in it, and the procedure whose
+// frame holds its automatics.
+struct CDeclarationReader::Scope {
+    Scope* parent = nullptr;
+    LCC_Eval_Context_Info* context = nullptr;
+    Procedure* procedure = nullptr;
+    std::string label{}; // a block's label ("": none, or a procedure's own scope)
+    bool isBlock = false;
+    int line = 0;
+    std::map<std::string, std::shared_ptr<Declared>> names{};
+};
+
+struct CDeclarationReader::Procedure {
+    std::string name{};        // as frame lines name it (D::f for a member function)
+    std::string kind{};        // "function", or Fortran's "program", "subroutine"
+    Scope* scope = nullptr;    // its own scope
+    Procedure* host = nullptr; // the procedure it is contained in
+    std::uint64_t frameSize = 0;
+    // An automatic: its offset below the frame's base, its initial value.
+    struct Automatic {
+        std::string name;
+        TypeP type;
+        std::shared_ptr<Init> init;
+        std::int64_t offset;
+        Scope* scope;
+        int line;
+    };
+    std::vector<Automatic> automatics{};
+    // Fortran: the dummy arguments (and the function's result) not yet
+    // declared; whether "contains" was read.
+    std::vector<std::string> undeclared{};
+    bool containsRead = false;
+};
+
+// A frame line: the procedure, the scope it stopped in, the values it
+// gives its automatics, and where the frame lies.
+struct CDeclarationReader::Frame {
+    Procedure* procedure = nullptr;
+    Scope* stop = nullptr;
+    int line = 0;
+    std::vector<std::pair<const Declared*, std::shared_ptr<Init>>> values{};
+    std::uint64_t base = 0;
 };
 
 namespace cdeclaration {

@@ -231,6 +231,12 @@ void CDeclarationReader::read(const std::vector<std::pair<int, std::string>>& li
     tokenise(lines);
     while (cursor_.peek().kind != Token::End)
         declaration();
+    if (scope_ != nullptr) {
+        const Scope& open = *scope_;
+        fail(open.line, isFortran() ? "end expected for " + scopeName(open) + " before the end of the file"
+                                    : "\"}\" expected for " + scopeName(open) + " before the end of the file");
+    }
+    buildFrames();
     // A static member declared in its class and defined nowhere has no
     // storage: the program would not link.
     const Type::StaticMember* undefined = nullptr;
@@ -279,6 +285,8 @@ std::string CDeclarationReader::identifier(const char* what)
 
 void CDeclarationReader::declaration()
 {
+    if (procedureStatement())
+        return;
     if (isFortran() && startsFortranDeclaration()) {
         fortranDeclaration();
         return;
@@ -321,7 +329,12 @@ void CDeclarationReader::declaration()
     const Token& first = cursor_.peek();
     const bool tagged = first.kind == Token::Word && (first.text == "struct" || first.text == "union" ||
                                                       first.text == "enum" || (first.text == "class" && isCpp()));
+    const int line = cursor_.peek().line;
     const TypeP base = typeSpecifier();
+    if (!isFortran() && startsFunctionDefinition()) {
+        functionDefinition(base, line);
+        return;
+    }
     if (accept(";")) {
         if (!tagged)
             fail("a declaration without a name");
@@ -619,6 +632,11 @@ CDeclarationReader::TypeP CDeclarationReader::staticMemberDefinition(const std::
 
 void CDeclarationReader::define(const std::string& name, const TypeP& type, const Init* init, int line)
 {
+    if (scope_ != nullptr) {
+        // Fortran keeps an initialised local between calls (SAVE).
+        defineLocal(name, type, init, line, staticLocal_ || (isFortran() && init != nullptr));
+        return;
+    }
     if (type->kind == Type::Void)
         fail(line, name + " is void: only a pointer points to void");
     if (declared_.count(name) || typedefs_.count(name) || enumerators_.count(name))

@@ -83,6 +83,16 @@ struct LCC_Eval_Context_Info;
 //       integer :: x
 //       real :: y(2)
 //     end type
+//
+// C, C++ and Fortran programs may define functions and say where the
+// program stopped (ProcedureDeclarations.cpp): C functions whose bodies hold
+// declarations, labelled blocks and (C only) nested functions; C++ member
+// functions (int D::f(int k) { ... }, with this an automatic); Fortran
+// programs, subroutines and functions with internal procedures after
+// contains and BLOCK constructs. A static (Fortran: initialised or SAVE)
+// local has one storage; the others are automatics of each frame of their
+// function. Frame lines, innermost first, give the call stack:
+//     frame fact at deeper: n = 1, x = 9;
 class CDeclarationReader {
 public:
     CDeclarationReader(DebuggeeLayout& layout, ProgramFile& program, LCC_Eval_Context_Info& context);
@@ -92,9 +102,21 @@ public:
     // Throws ProgramFileError.
     void read(const std::vector<std::pair<int, std::string>>& lines);
 
+    // The context main's definition fills (the one the program file made),
+    // when the program defines main.
+    void setMainContext(LCC_Eval_Context_Info* main) { mainContext_ = main; }
+
+    // The context the stopped program is in (frame 0's), or null when the
+    // program declares no frames.
+    const LCC_Eval_Context_Info* stoppedContext() const;
+
     struct Type;
     struct Token;
     struct Init;
+    struct Scope;
+    struct Procedure;
+    struct Frame;
+    struct Declared;
 
 private:
     using TypeP = std::shared_ptr<Type>;
@@ -127,6 +149,9 @@ private:
     // Fortran declarations (FortranDeclarations.cpp).
     bool startsFortranDeclaration() const;
     void fortranDeclaration();
+    // A value for a variable of the type: a structure constructor, a
+    // complex (real, imaginary), or what initialiser() reads.
+    std::unique_ptr<Init> fortranInitialiser(const TypeP& type, int line);
     TypeP fortranType();
     TypeP fortranArray(const TypeP& element, const std::vector<std::pair<std::int64_t, std::uint64_t>>& bounds,
                        int line);
@@ -153,6 +178,43 @@ private:
     // the stopped thread's part and its type; null when the name is not
     // shared.
     const Type* upcLocalAddress(const Init& init, std::uint64_t& address) const;
+
+    // Functions, blocks and the stopped call stack
+    // (ProcedureDeclarations.cpp). A function definition, a block, the end
+    // of one, a Fortran procedure statement or a frame line read (true), or
+    // none there.
+    bool procedureStatement();
+    bool startsFunctionDefinition() const;
+    void functionDefinition(const TypeP& result, int line);
+    Procedure& openProcedure(const std::string& name, CONTEXT_SCOPE2 kind, int line, TYPE_INDEX resultType);
+    void openBlock(const std::string& label, int line);
+    void closeScope(int line);
+    bool fortranProcedureStatement();
+    void fortranProcedureHeader();
+    void fortranEnd();
+    void frameLine();
+    // A variable declared inside a procedure: static storage, or an
+    // automatic of its procedure's frame.
+    void defineLocal(const std::string& name, const TypeP& type, const Init* init, int line, bool isStatic);
+    // Checks a value for a variable of the type, its names seen from the
+    // scope (the image is made in each frame later).
+    void checkValue(const Type& type, const Init& init, Scope& scope, int line);
+    // The variable a name denotes where the reader stands: the innermost
+    // declaration, null when none.
+    const Declared* lookUp(const std::string& name) const;
+    // The address of a variable: an automatic's in the frame being built.
+    std::uint64_t addressOf(const Declared& declared, const std::string& name, int line) const;
+    // Lays out the frames the frame lines named and puts them on the host's
+    // call stack, innermost first.
+    void buildFrames();
+    // A name as the program's scopes compare it (Fortran's regardless of
+    // case).
+    std::string nameKey(const std::string& name) const;
+    // A scope as errors name it: "main", "main at inner", "f (a block)".
+    std::string scopeName(const Scope& scope) const;
+    // The end of a statement of a procedure's body: ";" in C, the line's end
+    // (";" optional) in Fortran.
+    void endOfStatement(int line);
 
     // Images (CDeclarationImages.cpp).
     std::vector<std::uint8_t> image(const Type& type, const Init* init, int line);
@@ -181,7 +243,6 @@ private:
     std::map<std::string, TypeP> tags_;
     std::map<std::string, TypeP> typedefs_;
     std::map<std::string, std::int64_t> enumerators_;
-    struct Declared;
     std::map<std::string, std::shared_ptr<Declared>> declared_;
     unsigned initialiserDepth_ = 0;
     // Static members initialised in their class, defined once it is complete.
@@ -196,6 +257,16 @@ private:
     bool hexFloating_ = false;
     struct UpcState;
     std::shared_ptr<UpcState> upc_;
+    // Functions and their blocks, innermost last while they are read; the
+    // frame lines in their order (innermost first).
+    LCC_Eval_Context_Info* mainContext_ = nullptr;
+    std::vector<std::unique_ptr<Scope>> scopes_;
+    std::vector<std::unique_ptr<Procedure>> procedures_;
+    std::vector<std::unique_ptr<Frame>> frames_;
+    Scope* scope_ = nullptr;          // the scope being read (null: the file)
+    const Frame* building_ = nullptr; // the frame whose automatics' images are made
+    bool staticLocal_ = false;        // the declaration being read is static (SAVE)
+    bool trialImage_ = false;         // images made to check values: automatics' addresses are 0
 };
 
 #endif

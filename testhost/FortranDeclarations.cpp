@@ -183,15 +183,27 @@ void CDeclarationReader::fortranDeclaration()
     bool allocatable = false;
     while (accept(",")) {
         const std::string attribute = lowered(identifier("an attribute"));
-        if (attribute == "pointer")
+        if (attribute == "pointer") {
             pointer = true;
-        else if (attribute == "allocatable")
+        } else if (attribute == "allocatable") {
             allocatable = true;
-        else
+        } else if (attribute == "save" && scope_ != nullptr) {
+            staticLocal_ = true;
+        } else if (attribute == "intent" && scope_ != nullptr) {
+            // intent(in), intent(out), intent(inout): no change to the storage.
+            expect("(");
+            const std::string intent = lowered(identifier("in, out or inout"));
+            if (intent != "in" && intent != "out" && intent != "inout")
+                fail(line, "intent(" + intent + ") is no intent");
+            expect(")");
+        } else {
             fail(line, "the attribute " + attribute + " is not read");
+        }
     }
     if (pointer && allocatable)
         fail(line, "a variable both POINTER and ALLOCATABLE");
+    if ((pointer || allocatable) && scope_ != nullptr)
+        fail(line, "a POINTER or ALLOCATABLE inside a procedure is not read: declare it outside");
     if (accept(":"))
         expect(":");
     for (;;) {
@@ -265,34 +277,8 @@ void CDeclarationReader::fortranDeclaration()
             expect(")");
         }
         std::unique_ptr<Init> init;
-        if (accept("=")) {
-            if (base->kind == Type::Struct && lowered(cursor_.peek().text) == base->tag.substr(5) &&
-                cursor_.peek(1).kind == Token::Punct && cursor_.peek(1).text == "(") {
-                // name(value, ...): the structure constructor, members in order.
-                cursor_.next();
-                expect("(");
-                init = std::make_unique<Init>();
-                init->kind = Init::List;
-                init->line = nameLine;
-                if (!accept(")")) {
-                    do
-                        init->items.push_back(initialiser());
-                    while (accept(","));
-                    expect(")");
-                }
-            } else if (base->index.module == 0 && base->index.index >= 140 && base->index.index <= 142 && accept("(")) {
-                // (real, imaginary)
-                init = std::make_unique<Init>();
-                init->kind = Init::List;
-                init->line = nameLine;
-                init->items.push_back(initialiser());
-                expect(",");
-                init->items.push_back(initialiser());
-                expect(")");
-            } else {
-                init = initialiser();
-            }
-        }
+        if (accept("="))
+            init = fortranInitialiser(base, nameLine);
         if (allocatable) {
             if (init == nullptr)
                 fail(nameLine, "an allocated ALLOCATABLE takes its values: " + name);
@@ -307,6 +293,38 @@ void CDeclarationReader::fortranDeclaration()
             fail(line, "the end of the declaration expected before \"" + cursor_.peek().text + "\"");
         return;
     }
+}
+
+std::unique_ptr<CDeclarationReader::Init> CDeclarationReader::fortranInitialiser(const TypeP& base, int nameLine)
+{
+    std::unique_ptr<Init> init;
+    if (base->kind == Type::Struct && lowered(cursor_.peek().text) == base->tag.substr(5) &&
+        cursor_.peek(1).kind == Token::Punct && cursor_.peek(1).text == "(") {
+        // name(value, ...): the structure constructor, members in order.
+        cursor_.next();
+        expect("(");
+        init = std::make_unique<Init>();
+        init->kind = Init::List;
+        init->line = nameLine;
+        if (!accept(")")) {
+            do
+                init->items.push_back(initialiser());
+            while (accept(","));
+            expect(")");
+        }
+    } else if (base->index.module == 0 && base->index.index >= 140 && base->index.index <= 142 && accept("(")) {
+        // (real, imaginary)
+        init = std::make_unique<Init>();
+        init->kind = Init::List;
+        init->line = nameLine;
+        init->items.push_back(initialiser());
+        expect(",");
+        init->items.push_back(initialiser());
+        expect(")");
+    } else {
+        init = initialiser();
+    }
+    return init;
 }
 
 CDeclarationReader::TypeP

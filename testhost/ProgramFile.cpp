@@ -91,15 +91,25 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
         c->codePage = options.codePage;
         c->caseInsensitive = caseless;
     }
-    host.addFrame(&main, 0x7FF00000, options.bits);
     program.context_ = &main;
+    bool framed = false;
 
     const HostRecordStore::Mark mark = host.records().mark();
     DebuggeeLayout layout(host, options.bits, options.codePage, options.section);
-    if (program.language_ == "cobol")
+    if (program.language_ == "cobol") {
         CobolEntryReader(layout, program, main).read(lines);
-    else
-        CDeclarationReader(layout, program, unit).read(lines);
+    } else {
+        CDeclarationReader reader(layout, program, unit);
+        reader.setMainContext(&main);
+        reader.read(lines);
+        if (const LCC_Eval_Context_Info* stopped = reader.stoppedContext()) {
+            program.context_ = stopped;
+            framed = true;
+        }
+    }
+    // Without frame lines the program stopped in main.
+    if (!framed)
+        host.addFrame(&main, 0x7FF00000, options.bits);
     if (options.plainRecords)
         host.records().plainRecords(mark);
     return program;
@@ -134,6 +144,14 @@ const ProgramFile::Variable* ProgramFile::find(const std::string& name) const
 {
     for (const Variable& v : variables_)
         if (v.name == name)
+            return &v;
+    return nullptr;
+}
+
+const ProgramFile::Variable* ProgramFile::find(const std::string& name, const std::string& scope, int frame) const
+{
+    for (const Variable& v : variables_)
+        if (v.name == name && v.scope == scope && v.frame == frame)
             return &v;
     return nullptr;
 }

@@ -43,6 +43,13 @@ private:
 // context "program" (a file); both have the address size asked for and the
 // code page asked for (none: the host's page 1047). COBOL and Fortran
 // contexts find names regardless of case.
+//
+// C, C++ and Fortran programs may define functions (C++ member functions,
+// Fortran procedures with internal procedures), with blocks, static and
+// automatic variables, and give the stopped call stack by frame lines
+// (ProcedureDeclarations.cpp): expressions are then evaluated where the
+// innermost frame stopped. Without frame lines the program is stopped in
+// main, with one frame.
 class ProgramFile {
 public:
     struct Options {
@@ -71,6 +78,11 @@ public:
         TYPE_INDEX type{};
         const _SYMBOL_ENTRY* symbol = nullptr;
         bool topLevel = true; // a variable of its own, not part of another
+        // A variable of a function or block: its scope ("main", "main at
+        // inner", "D::f"; "" for the file's), and for an automatic the
+        // frame it lies in (its storage in that frame; -1: static storage).
+        std::string scope{};
+        int frame = -1;
     };
 
     // An SQL host variable: its record's values, its symbol entry and its
@@ -113,6 +125,9 @@ public:
     const std::vector<SqlVariable>& sqlVariables() const { return sqlVariables_; }
     // The variable (or member) of that name, or null.
     const Variable* find(const std::string& name) const;
+    // The variable of that name declared in the scope (see Variable::scope)
+    // and, for an automatic, in that frame; null when none.
+    const Variable* find(const std::string& name, const std::string& scope, int frame = -1) const;
     const SqlVariable* findSql(const std::string& name) const;
 
     // ---- for the readers ----

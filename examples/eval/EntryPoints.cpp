@@ -37,6 +37,10 @@ EntryPoints EntryPoints::of(const LoadedEvaluator& library)
     lookUp(library, e.freeEvalResult, "DbgFreeEvalResultInfo");
     lookUp(library, e.freeTypeResult, "DbgFreeTypeResultInfo");
     lookUp(library, e.freeRepresentation, "DbgFreeExprIntRep");
+    lookUp(library, e.buildLocals, "DbgBuildLocalVariables");
+    lookUp(library, e.localVariable, "DbgGetLocalVariable");
+    lookUp(library, e.refreshLocals, "DbgRefreshLocalVariableFrame");
+    lookUp(library, e.freeLocals, "DbgFreeLocalVariables");
     return e;
 }
 

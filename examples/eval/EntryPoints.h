@@ -14,6 +14,7 @@ using Representation = ::ExpressionRepresentation; // an expression's representa
 using ResultItem = ::StackItem;                    // a validation or evaluation result
 using TreeNode = ::UpdateTreeNode;                 // a node of a result's tree
 using DbgFreeResultFn = DbgFreeEvalResultInfoFn;
+using LocalsView = ::LocalsRepresentation; // a locals view of a frame
 
 // The entry points the example calls, looked up by name; null when the
 // library does not export one.
@@ -38,6 +39,10 @@ struct EntryPoints {
     DbgFreeResultFn freeEvalResult = nullptr;
     DbgFreeResultFn freeTypeResult = nullptr;
     DbgFreeExprIntRepFn freeRepresentation = nullptr;
+    DbgBuildLocalVariablesFn buildLocals = nullptr;
+    DbgGetLocalVariableFn localVariable = nullptr;
+    DbgRefreshLocalVariableFrameFn refreshLocals = nullptr;
+    DbgFreeLocalVariablesFn freeLocals = nullptr;
 
     // The entry points the loaded library exports.
     static EntryPoints of(const LoadedEvaluator& library);

@@ -138,24 +138,37 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // The debuggee's storage is its variables: a store anywhere else (through
-    // a null or stray pointer) fails as it fails in a real debuggee, rather
+    // The debuggee's storage is its variables (its static storage, and the
+    // frames of its stopped call stack): a store anywhere else (through a
+    // null or stray pointer) fails as it fails in a real debuggee, rather
     // than making bytes no variable shows.
-    std::uint64_t first = ~std::uint64_t{0}, end = 0;
-    for (const ProgramFile::Variable& v : program.variables()) {
-        first = std::min(first, v.address);
-        end = std::max(end, v.address + v.size);
+    struct Range {
+        std::uint64_t first = ~std::uint64_t{0}, end = 0;
+        void add(std::uint64_t at, std::uint64_t size)
+        {
+            first = std::min(first, at);
+            end = std::max(end, at + size);
+        }
+    } statics, frames;
+    for (const ProgramFile::Variable& v : program.variables())
+        (v.frame >= 0 ? frames : statics).add(v.address, v.size);
+    for (const ProgramFile::SqlVariable& v : program.sqlVariables())
+        statics.add(v.storage, v.bytes.size());
+    std::vector<Range> storage;
+    for (const Range& r : {statics, frames})
+        if (r.first < r.end)
+            storage.push_back(r);
+    std::sort(storage.begin(), storage.end(), [](const Range& a, const Range& b) { return a.first < b.first; });
+    std::uint64_t writable = 0; // the first byte not yet marked
+    for (const Range& r : storage) {
+        if (r.first > writable)
+            host.memory().markUnwritable(writable, r.first - writable);
+        writable = std::max(writable, r.end);
     }
-    for (const ProgramFile::SqlVariable& v : program.sqlVariables()) {
-        first = std::min(first, v.storage);
-        end = std::max<std::uint64_t>(end, v.storage + v.bytes.size());
-    }
-    if (first < end) {
-        host.memory().markUnwritable(0, first);
-        host.memory().markUnwritable(end, ~end + 1);
-    } else {
+    if (writable == 0)
         host.memory().markUnwritable(0, ~std::uint64_t{0});
-    }
+    else
+        host.memory().markUnwritable(writable, ~writable + 1);
 
     const std::string libraryFile = libraryPath();
     std::unique_ptr<LoadedEvaluator> library;
@@ -185,6 +198,11 @@ int main(int argc, char** argv)
 
     ExpressionRun run(entries, program, host, options.representation, options.depth);
     OutcomePrinter printer(std::cout, options.tsv);
+    if (options.localsFrame >= 0) {
+        printer.print(run.locals(static_cast<unsigned>(options.localsFrame)));
+        if (!options.tsv && !options.expressions.empty())
+            std::cout << "\n";
+    }
     for (size_t i = 0; i < options.expressions.size(); ++i) {
         if (i != 0 && !options.tsv)
             std::cout << "\n";

@@ -7,7 +7,7 @@ namespace evalhost {
 const char* EvalOptions::usage()
 {
     return "usage: norvexa-eval [--program FILE|c|cobol] [--bits 32|64] [--code-page N] [--rep N] [--depth N]\n"
-           "                    [--plain-records] [--tsv] [--] EXPRESSION...\n"
+           "                    [--plain-records] [--tsv] [--locals[=N]] [--] [EXPRESSION...]\n"
            "  --program   the debuggee: a program file, or the sample c (default) or cobol\n"
            "              (a program file's first line names its language: language c, c++,\n"
            "              cobol or fortran, or upc; see examples/c.prog, cpp.prog, fortran.prog,\n"
@@ -25,7 +25,12 @@ const char* EvalOptions::usage()
            "              pointers to the stopped thread's elements; COBOL writes data description\n"
            "              entries (PIC, USAGE, VALUE, OCCURS [DEPENDING ON], SIGN, JUSTIFIED, REDEFINES,\n"
            "              level 88; DBCS items PIC G or DISPLAY-1 with G'..' values in a page such as\n"
-           "              939, DBCS-edited PIC GBG, national-edited PIC NBN) and SQL host-variable lines\n"
+           "              939, DBCS-edited PIC GBG, national-edited PIC NBN) and SQL host-variable lines;\n"
+           "              C, C++ and Fortran define functions (C++ member functions, Fortran procedures\n"
+           "              and their internal procedures) with blocks, statics and automatics, and give\n"
+           "              the stopped call stack innermost first, one frame line each:\n"
+           "              frame NAME [at BLOCK-LABEL] [: variable = value, ...]; expressions are\n"
+           "              evaluated where the innermost frame stopped (see examples/frames.prog)\n"
            "  --bits      the program's address size (default 64)\n"
            "  --code-page the program's EBCDIC code page (default 1047); those the tests load: 037, 273,\n"
            "              277, 278, 280, 284, 285, 297, 500, 871, 1047 and 1140 to 1149, and the pages with\n"
@@ -45,6 +50,9 @@ const char* EvalOptions::usage()
            "  --tsv       one tab-separated line per expression: expression, build, validate and\n"
            "              evaluate statuses, test answer, result name, changed bytes VAR=BEFORE>AFTER,\n"
            "              the value, the error text (or the step that failed: root node, format)\n"
+           "  --locals    show the locals view of the frame where the program stopped (--locals=N: of\n"
+           "              frame N, 0 the innermost) before the expressions: each variable of the\n"
+           "              view with its value (in --tsv: frame, name, value, error)\n"
            "  --          the arguments after it are expressions, even one that begins with -\n";
 }
 
@@ -67,6 +75,10 @@ std::string EvalOptions::parse(const std::vector<std::string>& arguments)
         }
         if (a == "--plain-records") {
             plainRecords = true;
+            continue;
+        }
+        if (a == "--locals") {
+            localsFrame = 0;
             continue;
         }
         if (a == "--help" || a == "-h") {
@@ -95,6 +107,11 @@ std::string EvalOptions::parse(const std::vector<std::string>& arguments)
             if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos)
                 return "--code-page is a code page number, not \"" + value + "\"";
             codePage = value;
+        } else if (name == "--locals") {
+            if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoul(value) > 65534)
+                return "--locals=N takes a frame number from 0 to 65534, not \"" + value + "\"";
+            localsFrame = static_cast<int>(std::stoul(value));
         } else if (name == "--rep" || name == "--depth") {
             // Each says its whole range, whatever was wrong with the value.
             const bool isRep = name == "--rep";
@@ -109,7 +126,7 @@ std::string EvalOptions::parse(const std::vector<std::string>& arguments)
             return "unknown option " + a;
         }
     }
-    if (expressions.empty() && !help)
+    if (expressions.empty() && !help && localsFrame < 0)
         return "no expression given";
     return "";
 }

@@ -8,7 +8,7 @@ namespace evalhost {
 
 // The command line of norvexa-eval:
 //     norvexa-eval [--program FILE|c|cobol] [--bits 32|64] [--code-page N] [--rep N] [--depth N]
-//                  [--plain-records] [--tsv]
+//                  [--plain-records] [--tsv] [--locals[=N]]
 //                  EXPRESSION...
 struct EvalOptions {
     std::string program = "c"; // a file, or the name of a shipped sample
@@ -19,6 +19,7 @@ struct EvalOptions {
     bool plainRecords = false;   // records with the host format's fields alone
     bool tsv = false;
     bool help = false;
+    int localsFrame = -1; // the frame whose locals view is shown (-1: none)
     std::vector<std::string> expressions{};
 
     // Reads the arguments after the program name; a text saying what is

@@ -56,6 +56,15 @@ std::string shownText(const char* text)
     return s;
 }
 
+// A changed variable's name; a function's variable says where it lies:
+// "r (frame 1)", "calls (fact)".
+std::string changedName(const ProgramFile::Variable& v)
+{
+    if (v.frame >= 0)
+        return v.name + " (frame " + std::to_string(v.frame) + ")";
+    return v.scope.empty() ? v.name : v.name + " (" + v.scope + ")";
+}
+
 } // namespace
 
 ExpressionRun::ExpressionRun(const EntryPoints& entries, const ProgramFile& program, TestHost& host, unsigned rep,
@@ -73,7 +82,8 @@ std::string ExpressionRun::valueOf(ResultItem* result, TreeNode* node, bool& agg
     return "(status " + std::to_string(status) + ")";
 }
 
-void ExpressionRun::addMembers(ResultItem* result, TreeNode* node, unsigned level, ExpressionOutcome& out) const
+void ExpressionRun::addMembers(ResultItem* result, TreeNode* node, unsigned level,
+                               std::vector<ExpressionOutcome::Member>& out) const
 {
     const EntryPoints& e = entries_;
     if (level > depth_ || e.format == nullptr || e.freeNode == nullptr)
@@ -109,15 +119,14 @@ void ExpressionRun::addMembers(ResultItem* result, TreeNode* node, unsigned leve
             // Fortran from the dimension's lower bound.
             const long long subscript = (fortran ? lower : cobol ? 1 : 0) + static_cast<long long>(i) - 1;
             bool aggregate = false;
-            out.members.push_back(
-                {level, cobol ? "(" + std::to_string(subscript) + ")" : "[" + std::to_string(subscript) + "]",
-                 valueOf(result, element, aggregate)});
+            out.push_back({level, cobol ? "(" + std::to_string(subscript) + ")" : "[" + std::to_string(subscript) + "]",
+                           valueOf(result, element, aggregate)});
             if (aggregate)
                 addMembers(result, element, level + 1, out);
             e.freeNode(element);
         }
         if (count > shown)
-            out.members.push_back({level, "", "... " + std::to_string(count - shown) + " more"});
+            out.push_back({level, "", "... " + std::to_string(count - shown) + " more"});
         return;
     }
     if (e.structInfo == nullptr || e.structElement == nullptr || e.structInfo(result, node, &count) != 0)
@@ -128,7 +137,7 @@ void ExpressionRun::addMembers(ResultItem* result, TreeNode* node, unsigned leve
         if (e.structElement(result, node, i, &member, &name) != 0 || member == nullptr)
             break;
         bool aggregate = false;
-        out.members.push_back(
+        out.push_back(
             {level, name != nullptr ? reinterpret_cast<const char*>(name) : "", valueOf(result, member, aggregate)});
         if (aggregate)
             addMembers(result, member, level + 1, out);
@@ -206,7 +215,7 @@ ExpressionOutcome ExpressionRun::run(const std::string& expression)
     for (const ProgramFile::Variable& v : program_.variables())
         if (v.topLevel) {
             if (before[i] != after[i])
-                out.changes.push_back({v.name, before[i], after[i]});
+                out.changes.push_back({changedName(v), before[i], after[i]});
             ++i;
         }
     for (const ProgramFile::SqlVariable& v : program_.sqlVariables()) {
@@ -235,7 +244,7 @@ ExpressionOutcome ExpressionRun::run(const std::string& expression)
             if ((*out.format == 0 || *out.format == 1012) && formatted != nullptr)
                 out.formatted = shownText(reinterpret_cast<const char*>(formatted));
             if (*out.format == 1012 && out.evaluate && (*out.evaluate == 0 || *out.evaluate == 1020))
-                addMembers(result, node, 1, out);
+                addMembers(result, node, 1, out.members);
             // A value that cannot be shown says why, as the node tells it.
             if (*out.format >= 10000 && !out.errorText && e.nodeErrorText != nullptr) {
                 const UBYTE1* t = e.nodeErrorText(rep, node, errorLocale);
@@ -253,6 +262,61 @@ ExpressionOutcome ExpressionRun::run(const std::string& expression)
         e.freeTypeResult(typeItem);
     if (e.freeRepresentation != nullptr)
         e.freeRepresentation(rep);
+    return out;
+}
+
+LocalsOutcome ExpressionRun::locals(unsigned frame)
+{
+    LocalsOutcome out;
+    out.frame = frame;
+    const EntryPoints& e = entries_;
+    if (e.buildLocals == nullptr || e.localVariable == nullptr || e.refreshLocals == nullptr ||
+        e.freeLocals == nullptr) {
+        out.error = "the locals entry points are not available in this build";
+        return out;
+    }
+    const std::vector<CALLSTACK_ITEM2>& stack = host_.callStack(program_.context());
+    if (frame >= stack.size()) {
+        out.error = "the stopped program has " + std::to_string(stack.size()) + " frame" +
+                    (stack.size() == 1 ? "" : "s") + ": 0 to " + std::to_string(stack.size() - 1);
+        return out;
+    }
+    const LCC_Eval_Context_Info* context = stack[frame].context;
+    out.where = context != nullptr ? context->name : "";
+    LocalsView* view = nullptr;
+    const UBYTE4 count = e.buildLocals(context, program_.languageCode(), &view, 0);
+    if (view == nullptr) {
+        out.error = "no view was made of this frame";
+        return out;
+    }
+    e.refreshLocals(view, context, static_cast<UBYTE2>(frame));
+    for (UBYTE4 i = 0; i < count; ++i) {
+        const UBYTE1* name = nullptr;
+        ResultItem* value = nullptr;
+        if (e.localVariable(view, i, &name, &value) == 0)
+            break;
+        LocalsOutcome::Local local;
+        local.name = name != nullptr ? reinterpret_cast<const char*>(name) : "";
+        TreeNode* node = nullptr;
+        if (value == nullptr || e.rootNode == nullptr || e.format == nullptr) {
+            local.value = "(no value)";
+        } else if (const UBYTE2 rooted = e.rootNode(value, &node); rooted != 0 || node == nullptr) {
+            local.value = "(status " + std::to_string(rooted != 0 ? rooted : 10000) + ")";
+        } else {
+            UBYTE1* text = nullptr;
+            const UBYTE2 formatted = e.format(node, static_cast<UBYTE2>(rep_), value, &text, 65535);
+            if ((formatted == 0 || formatted == 1012) && text != nullptr)
+                local.value = shownText(reinterpret_cast<const char*>(text));
+            else
+                local.value = "(status " + std::to_string(formatted) + ")";
+            if (formatted == 1012)
+                addMembers(value, node, 1, local.members);
+        }
+        if (node != nullptr && e.freeNode != nullptr)
+            e.freeNode(node);
+        out.locals.push_back(std::move(local));
+    }
+    e.freeLocals(view);
     return out;
 }
 

@@ -39,6 +39,20 @@ struct ExpressionOutcome {
     std::vector<Change> changes;
 };
 
+// The locals view of a frame as the library lists it: each variable's name
+// and formatted value (with the members or elements of an aggregate), or
+// what stopped the view.
+struct LocalsOutcome {
+    unsigned frame = 0;
+    std::string where{}; // the frame's context: its function or block
+    std::string error{}; // the view could not be made: why
+    struct Local {
+        std::string name, value;
+        std::vector<ExpressionOutcome::Member> members;
+    };
+    std::vector<Local> locals;
+};
+
 // Runs expressions through the loaded library against the program's
 // debuggee: build, validate, test the condition when validation gave 0 (not for an SQL host variable),
 // evaluate, fetch the error text after a failure, format where the road
@@ -51,11 +65,15 @@ public:
                   unsigned depth = 2);
 
     ExpressionOutcome run(const std::string& expression);
+    // The locals view of frame N of the stopped call stack (0 the
+    // innermost), through the library's locals entry points.
+    LocalsOutcome locals(unsigned frame);
 
 private:
     std::vector<std::vector<std::uint8_t>> snapshot() const;
     // Adds the members or elements of an aggregate node, down to the depth.
-    void addMembers(ResultItem* result, TreeNode* node, unsigned level, ExpressionOutcome& out) const;
+    void addMembers(ResultItem* result, TreeNode* node, unsigned level,
+                    std::vector<ExpressionOutcome::Member>& out) const;
     // A member's text in its default representation (the status's meaning
     // when it has none).
     std::string valueOf(ResultItem* result, TreeNode* node, bool& aggregate) const;

@@ -121,6 +121,32 @@ void OutcomePrinter::print(const ExpressionOutcome& outcome)
         printText(outcome);
 }
 
+void OutcomePrinter::print(const LocalsOutcome& l)
+{
+    const std::string frame = std::to_string(l.frame);
+    if (tsv_) {
+        if (!l.error.empty())
+            out_ << frame << "\t-\t-\t" << field(l.error) << "\n";
+        for (const LocalsOutcome::Local& local : l.locals)
+            out_ << frame << '\t' << field(local.name) << '\t' << field(local.value) << "\t-\n";
+        return;
+    }
+    out_ << "locals of frame " << frame;
+    if (!l.where.empty())
+        out_ << " (" << l.where << ")";
+    out_ << "\n";
+    if (!l.error.empty())
+        out_ << "  error      " << l.error << "\n";
+    else if (l.locals.empty())
+        out_ << "  (none)\n";
+    for (const LocalsOutcome::Local& local : l.locals) {
+        out_ << "  " << local.name << " = " << local.value << "\n";
+        for (const ExpressionOutcome::Member& m : local.members)
+            out_ << "    " << std::string(2 * (m.level - 1), ' ') << (m.name.empty() ? "" : m.name + " = ") << m.value
+                 << "\n";
+    }
+}
+
 void OutcomePrinter::printText(const ExpressionOutcome& o)
 {
     out_ << o.expression << "\n";

@@ -17,6 +17,10 @@ public:
     OutcomePrinter(std::ostream& out, bool tsv) : out_(out), tsv_(tsv) {}
 
     void print(const ExpressionOutcome& outcome);
+    // A frame's locals view: a heading and a line per variable, or in the
+    // tab-separated form a line per variable (frame, name, value, "-") or
+    // one that says what failed (frame, "-", "-", the failure).
+    void print(const LocalsOutcome& locals);
 
 private:
     void printText(const ExpressionOutcome& outcome);

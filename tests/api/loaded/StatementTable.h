@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include "RoadSuite.h"
+#include "TabSeparatedRows.h"
 #include "testhost/LoadedEvaluator.h"
 #include "testhost/ProgramFile.h"
 #include "testhost/RoadEntries.h"
@@ -67,29 +68,12 @@ struct Row {
     std::vector<std::string> more; // the fields after an R row's text
 };
 
-// A line of a data file: its number and its tab-separated fields.
-struct TabLine {
-    int line = 0;
-    std::vector<std::string> fields;
-};
+using TabLine = ::TabLine;
 
-// The lines of a data file, less blank lines and comments (#).
+// The lines of a data file of the tests, less blank lines and comments (#).
 inline std::vector<TabLine> tabRows(const std::string& file)
 {
-    std::vector<TabLine> rows;
-    std::ifstream in(dataFile(file));
-    int number = 0;
-    for (std::string line; std::getline(in, line);) {
-        ++number;
-        if (line.empty() || line[0] == '#')
-            continue;
-        TabLine& row = rows.emplace_back();
-        row.line = number;
-        std::stringstream split(line);
-        for (std::string field; std::getline(split, field, '\t');)
-            row.fields.push_back(field);
-    }
-    return rows;
+    return tabSeparatedRows(dataFile(file));
 }
 
 // The rows of a table: I the initial items, S a statement and the items

@@ -82,6 +82,8 @@ public:
         // One scope's entries from the host, filtered and made variables.
         void addScopeVariables(ScopeItem& scope, std::vector<const char*>& seen, unsigned& environmentCount,
                                bool& outer);
+        // Marks an entry's name seen without listing the entry.
+        static void hideName(_SYMBOL_ENTRY& entry, std::vector<const char*>& seen);
         void addClassMembersAt(ClassThisValue& thisValue, ClassScopeItem& scope, std::vector<const char*> names,
                                unsigned depth);
         void sort();

@@ -215,6 +215,21 @@ void LocalsRepresentation::VariablesList::buildList()
     sort();
 }
 
+// An entry beyond the outer mark is not listed, but its name still hides
+// the names of the scopes outside it: a global of the same name is not the
+// variable that name denotes there.
+void LocalsRepresentation::VariablesList::hideName(_SYMBOL_ENTRY& entry, std::vector<const char*>& seen)
+{
+    try {
+        const char* name = symbolEntryDisplayName(entry);
+        const int kind = nameType(name);
+        if ((kind == plainName || kind == escapedName) && !contains(seen, name))
+            seen.push_back(name);
+    } catch (const InvalidOp&) {
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Symbol entry %p hides no name", static_cast<void*>(&entry));
+    }
+}
+
 void LocalsRepresentation::VariablesList::addScopeVariables(ScopeItem& scope, std::vector<const char*>& seen,
                                                             unsigned& environmentCount, bool& outer)
 {
@@ -234,8 +249,10 @@ void LocalsRepresentation::VariablesList::addScopeVariables(ScopeItem& scope, st
         case SE_AUTOMATIC:
         case SE_REGISTER:
         case SE_TYPED41:
-            if (outer)
+            if (outer) {
+                hideName(*entry, seen);
                 continue;
+            }
             break;
         case SE_DWARF_LOCATION:
             if (outer) {
@@ -243,6 +260,7 @@ void LocalsRepresentation::VariablesList::addScopeVariables(ScopeItem& scope, st
                 try {
                     SVC::Expr2ComputeAbsDWARFaddress(scope.context(), symbolEntryLocation(*entry));
                 } catch (const InvalidOp&) {
+                    hideName(*entry, seen);
                     continue;
                 }
             }

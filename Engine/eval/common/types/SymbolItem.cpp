@@ -177,8 +177,8 @@ SymbolItem* SymbolItem::makeVarSymbol(SYMBOL_ENTRY* entry, ScopeItem& scope)
 
     const SymbolEntryAttributes attributes = symbolEntryAttributes(*entry);
     // A frame-relative address is computed in the frame the symbol chooses
-    // itself (the first one whose function declares it).
-    const auto boundFrame = [] { return -1; };
+    // itself (the first one whose function declares it): no frame is given.
+    constexpr int ownFrame = -1;
     // An unbound symbol's address: its location expression evaluated as an
     // absolute address, cached.
     const auto cacheAbsoluteAddress = [&] {
@@ -201,8 +201,7 @@ SymbolItem* SymbolItem::makeVarSymbol(SYMBOL_ENTRY* entry, ScopeItem& scope)
             symbol->attributeD_ = attributes.d;
             if (bound) {
                 env->setStaticExpression(false);
-                const int frame = boundFrame();
-                DebuggeeLocation where(symbol->computeAutoAddress(scope.context(), *entry, frame));
+                DebuggeeLocation where(symbol->computeAutoAddress(scope.context(), *entry, ownFrame));
                 symbol->dataType_.setSymbolLocation(where);
             } else {
                 cacheAbsoluteAddress();
@@ -225,8 +224,7 @@ SymbolItem* SymbolItem::makeVarSymbol(SYMBOL_ENTRY* entry, ScopeItem& scope)
             break;
         case SE_DWARF_LOCATION:
             if (bound) {
-                const int frame = boundFrame();
-                DebuggeeLocation where(symbol->computeDWExprAddress(scope.context(), *entry, frame));
+                DebuggeeLocation where(symbol->computeDWExprAddress(scope.context(), *entry, ownFrame));
                 symbol->dataType_.setSymbolLocation(where);
                 if (symbol->addressState_ != addressCached)
                     env->setStaticExpression(false);

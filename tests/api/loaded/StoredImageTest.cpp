@@ -157,6 +157,10 @@ TEST_F(StoredImage, HexadecimalImagesAreTheStoredBytesOnBothRoads)
             UpdateTreeNode* alone = root();
             const std::string alone1 = format(alone, 1);
             const std::string alone8 = format(alone, 8);
+            // A representation the type does not offer names every one it
+            // does, 8 among them where this value shows in 1 only.
+            const std::string alone2 = format(alone, 2);
+            EXPECT_TRUE(says(alone2, "its type offers 8 (floating point), 1 (hexadecimal).")) << alone2;
             evaluate(variable);
             UpdateTreeNode* top = root();
             EXPECT_EQ(dbg.format(top, 0, result, &name, 4096), 1012);

@@ -9,7 +9,6 @@
 #include <cstring>
 
 #include "datatypes/DecNumberBinding.h"
-#include "datatypes/PowersOfTen.h"
 #include "datatypes/PackedDecimalDigits.h"
 #include "datatypes/PackedDecimalRoutines.h"
 
@@ -26,6 +25,9 @@ constexpr int exactDigits = 1000;
 constexpr int guardDigits = 40;
 // The exponent range the library's general power accepts.
 constexpr int mathExponent = 999999;
+// A power with decimals this close below a number of the result's decimals
+// (in units of its last decimal: 10^-30) is taken as that number.
+constexpr int exactSlack = 30;
 
 #if defined(__SIZEOF_INT128__)
 using Wide = __int128;
@@ -63,24 +65,6 @@ bool keep(const decNumber& t, int limit, int pr, bool negative, unsigned char* o
     if (t.digits + std::max(t.exponent, 0) > limit || !fromLibrary(&t, pr, 0, out))
         return false;
     packedSetSign(out, pr, negative ? -1 : 1);
-    return true;
-}
-
-// An exponent with decimals: through long double, the sign of a zero kept.
-bool powerThroughLongDouble(const unsigned char* a, int pa, int sa, int fa, const unsigned char* b, int pb, int sb,
-                            int fb, int pr, int sr, int limit, unsigned char* out)
-{
-    long double base = 0;
-    long double exponent = 0;
-    if (!toLongDouble(a, pa, sa, fa != 0, &base) || !toLongDouble(b, pb, sb, fb != 0, &exponent))
-        return false;
-    const long double value = powl(base, exponent);
-    if (!std::isfinite(value) || fabsl(value) >= powerOfTen(limit - sr))
-        return false;
-    if (!fromLongDouble(value, pr, sr, out))
-        return false;
-    if (std::signbit(value))
-        packedSetSign(out, pr, -1);
     return true;
 }
 
@@ -128,22 +112,23 @@ bool exactPower(const decNumber& w, int e, Wide n, bool negativeExponent, int sr
     return !failed(c, quotient) && keep(t.number, limit, pr, negative, out);
 }
 
-// T from V^n computed to limit + 40 significant digits: for powers whose
-// exact value is too long to compute. A power beyond the library's exponent
-// range is too long for any result, or truncates to zero.
-bool approximatePower(const decNumber& v, const decNumber& n, bool negativeExponent, int sr, int limit, int pr,
-                      bool negative, unsigned char* out)
+// T from V^y computed to limit + 40 significant digits: for powers whose
+// exact value is too long to compute, and for exponents with decimals. A
+// power beyond the library's exponent range is too long for any result, or
+// truncates to zero. The library's exp and ln, which a power with decimals
+// goes through, may miss by a unit of those 40 digits: such a power whose
+// value is a number of sr decimals (4 ** 0.5 is 2) may come out just below
+// it, so with exact set a value within 10^-30 below a number of sr decimals
+// is taken as that number before it is truncated.
+bool approximatePower(const decNumber& v, const decNumber& y, int sr, int limit, int pr, bool negative, bool exact,
+                      unsigned char* out)
 {
     constexpr int digits = PackedDecimalMaxDigits + guardDigits;
     decContext c = context(limit + guardDigits);
     c.emax = mathExponent;
     c.emin = -mathExponent;
-    WideNumber<operandDigits> exponent;
-    decNumberCopy(&exponent.number, &n);
-    if (negativeExponent)
-        exponent.number.bits |= DECNEG;
     WideNumber<digits> r;
-    decNumber* result = decNumberPower(&r.number, &v, &exponent.number, &c);
+    decNumber* result = decNumberPower(&r.number, &v, &y, &c);
     if ((c.status & DEC_Overflow) != 0)
         return false;
     if ((c.status & DEC_Underflow) != 0 || (result != nullptr && isZero(*result) && (c.status & DEC_Errors) == 0)) {
@@ -162,9 +147,60 @@ bool approximatePower(const decNumber& v, const decNumber& n, bool negativeExpon
     r.number.exponent += sr;
     decContext d = context(digits);
     d.round = DEC_ROUND_DOWN;
+    if (exact) {
+        decNumber nearlyOne;
+        decNumberZero(&nearlyOne);
+        nearlyOne.lsu[0] = 1;
+        nearlyOne.exponent = -exactSlack;
+        if (failed(d, decNumberAdd(&r.number, &r.number, &nearlyOne, &d)))
+            return false;
+    }
     if (failed(d, decNumberToIntegralValue(&r.number, &r.number, &d)))
         return false;
     return keep(r.number, limit, pr, negative, out);
+}
+
+// An exponent with decimals: V^Y through the decimal library, from the
+// operands' exact values, so that every platform gives the same digits. A
+// negative base has a value only where Y is a whole number; zero to a
+// negative power has none; anything to the power zero is 1.
+bool fractionalPower(const unsigned char* a, int pa, int sa, int fa, const unsigned char* b, int pb, int sb, int fb,
+                     int pr, int sr, int limit, unsigned char* out)
+{
+    WideNumber<PackedDecimalMaxDigits> v;
+    WideNumber<PackedDecimalMaxDigits> y;
+    const int32_t baseScale = sa;
+    const int32_t exponentScale = sb;
+    if (decPackedToNumber(a, byteLength(pa), &baseScale, &v.number) == nullptr ||
+        decPackedToNumber(b, byteLength(pb), &exponentScale, &y.number) == nullptr)
+        return false;
+    v.number.bits = negativeOperand(a, pa, fa) ? DECNEG : 0;
+    y.number.bits = negativeOperand(b, pb, fb) ? DECNEG : 0;
+    if (isZero(y.number)) {
+        decNumber one;
+        decNumberZero(&one);
+        one.lsu[0] = 1;
+        one.exponent = sr;
+        return keep(one, limit, pr, false, out);
+    }
+    if (isZero(v.number)) {
+        if ((y.number.bits & DECNEG) != 0)
+            return false;
+        writeZero(pr, false, out);
+        return true;
+    }
+    // Only a whole exponent has a power of a negative base: its sign is
+    // the parity's, its magnitude that of the base's magnitude.
+    WideNumber<PackedDecimalMaxDigits> trimmed;
+    decNumberCopy(&trimmed.number, &y.number);
+    decNumberTrim(&trimmed.number);
+    const bool whole = trimmed.number.exponent >= 0;
+    const bool negativeBase = (v.number.bits & DECNEG) != 0;
+    if (negativeBase && !whole)
+        return false;
+    const bool odd = trimmed.number.exponent == 0 && (trimmed.number.lsu[0] & 1) != 0;
+    v.number.bits = 0;
+    return approximatePower(v.number, y.number, sr, limit, pr, negativeBase && odd, !whole, out);
 }
 
 } // namespace
@@ -178,7 +214,7 @@ bool power(const unsigned char* a, int pa, int sa, int fa, const unsigned char* 
         return false;
     const int limit = std::max(pr, operandDigits);
     if (sb != 0)
-        return powerThroughLongDouble(a, pa, sa, fa, b, pb, sb, fb, pr, sr, limit, out);
+        return fractionalPower(a, pa, sa, fa, b, pb, sb, fb, pr, sr, limit, out);
     if (sa > operandDigits)
         return false;
 
@@ -239,7 +275,9 @@ bool power(const unsigned char* a, int pa, int sa, int fa, const unsigned char* 
         }
         return exactPower(w.number, e, n, negativeExponent, sr, limit, pr, negative, out);
     }
-    return approximatePower(v.number, exponent.number, negativeExponent, sr, limit, pr, negative, out);
+    if (negativeExponent)
+        exponent.number.bits |= DECNEG;
+    return approximatePower(v.number, exponent.number, sr, limit, pr, negative, false, out);
 }
 
 } // namespace packed

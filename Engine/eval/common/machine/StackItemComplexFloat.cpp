@@ -209,6 +209,17 @@ void StackItemComplexFloat<T>::genDivide(const StackItem& right)
         const int by = scale > INT_MAX / 2 ? INT_MAX / 2 : scale < INT_MIN / 2 ? INT_MIN / 2 : static_cast<int>(scale);
         real = std::scalbn((as * cs + bs * ds) / denominator, by);
         imaginary = std::scalbn((bs * cs - as * ds) / denominator, by);
+    } else if (std::isfinite(a) && std::isfinite(b) && std::isinf(cl) != std::isinf(dl) && !std::isnan(cl) &&
+               !std::isnan(dl)) {
+        // A finite dividend over a divisor with one infinite part and one
+        // finite is a zero, as the compilers' scaled division gives it (the
+        // plain formula gives NaN), its signs those of the formula with the
+        // infinite part taken as 1 and the finite one as 0. Both parts
+        // infinite stay NaN, as there.
+        const long double cz = std::copysign(std::isinf(cl) ? 1.0L : 0.0L, cl);
+        const long double dz = std::copysign(std::isinf(dl) ? 1.0L : 0.0L, dl);
+        real = 0.0L * (a * cz + b * dz);
+        imaginary = 0.0L * (b * cz - a * dz);
     } else {
         const long double denominator = cl * cl + dl * dl;
         real = (a * cl + b * dl) / denominator;

@@ -17,6 +17,7 @@
 #include "datatypes/FixedPointBinary.h"
 #include "datatypes/FloatBytes.h"
 #include "datatypes/HexFloatFromDecimal.h"
+#include "datatypes/LongDoublePower.h"
 #include "datatypes/NationalDecimal.h"
 #include "datatypes/NationalExternalFloat.h"
 #include "datatypes/NationalNumericEdited.h"
@@ -499,9 +500,11 @@ void StackItemFloat<T>::genPow(const StackItem& right, unsigned int)
     if (environment_.language() == EvaluationEnvironment::languageCOBOL && base < 0 && std::isfinite(exponent) &&
         std::trunc(exponent) != exponent)
         throw InvalidOp(InvalidOp::RTRC_NoPower, __PRETTY_FUNCTION__, __LINE__);
+    // A negative base's power is a double's, of the operands as doubles.
     const long double result =
-        base >= 0 ? powl(base, exponent)
-                  : static_cast<long double>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+        base >= 0 ? longDoublePower(base, exponent)
+                  : static_cast<long double>(
+                        static_cast<double>(longDoublePower(static_cast<double>(base), static_cast<double>(exponent))));
     value_ = FloatNumber(result);
     numeral_.reset();
     roundToFormat();

@@ -151,10 +151,16 @@ bool FormatTreeNode::refusedRepresentation(DBG_REPS rep, unsigned int maxLength,
             offered.push_back(r);
             other = other || r != rep;
         }
+        // A representation the type does not offer is answered with every
+        // one it does, whether or not this value shows in each (a 16-byte
+        // float too small for the host shows in 1 only, but its type offers
+        // 8 and 1).
         const bool listed = DebugType::offers(*row, rep);
-        if (offered.empty())
+        if (offered.empty() || !listed) {
+            offered.clear();
             for (unsigned i = 0; i < row->count(); ++i)
                 offered.push_back(row->representation(i));
+        }
         return other || !listed;
     } catch (...) {
         offered.clear();

@@ -27,7 +27,8 @@ TEST_P(CobolPowers, FractionalExponentsGiveTheExactPowerCutToTheReceiver)
 {
     const auto rows = tabRows("cobol_powers.txt");
     ASSERT_GT(rows.size(), 500u) << "no table at " << dataFile("cobol_powers.txt");
-    for (const auto& row : rows) {
+    for (const auto& line : rows) {
+        const std::vector<std::string>& row = line.fields;
         SCOPED_TRACE(row.at(0));
         restore();
         const ProgramFile::Variable* receiver = program.find(row.at(1).c_str());

@@ -112,7 +112,7 @@ ROW = ("#define ROW(E) {{ (unsigned)(unsigned long long)(E), (unsigned)((unsigne
        "sizeof(E), ((__typeof__(E))-1) < 0 }}")
 
 
-def source(texts, with_main):
+def source(texts, with_main, decls=None):
     newline = "\n"
     body = ",\n".join(f"    ROW({t})" for t in texts)
     main = ""
@@ -125,23 +125,25 @@ def source(texts, with_main):
         init = f"struct R table[] = {{\n{body}\n}};\n"
     return f"""#include <stdio.h>
 #include <string.h>
-{newline.join(declarations())}
+{newline.join(decls or declarations())}
 struct R {{ unsigned lo, hi, size, sign; }};
 #define COUNT {len(texts)}
 {ROW.format()}
 {init}{main}"""
 
 
-def compiled_rows(texts, flag):
+def compiled_rows(texts, flag, decls=None):
     """(size, signed, value) of each text as gcc computes it at an address
-    size, from the data of an object whose table the texts initialise."""
+    size (flag: gcc's options for it, -m32 among them), from the data of an
+    object whose table the texts initialise (over the declarations decls,
+    this table's by default)."""
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, "rows.c")
         obj = os.path.join(tmp, "rows.o")
         raw = os.path.join(tmp, "rows.bin")
         with open(src, "w") as f:
-            f.write(source(texts, False))
-        subprocess.run(["gcc", flag, "-std=gnu11", "-funsigned-char", "-O0", "-w", "-c", src, "-o", obj], check=True)
+            f.write(source(texts, False, decls))
+        subprocess.run(["gcc", *flag.split(), "-std=gnu11", "-funsigned-char", "-O0", "-w", "-c", src, "-o", obj], check=True)
         subprocess.run(["objcopy", "-O", "binary", "--only-section=.data", obj, raw], check=True)
         with open(raw, "rb") as f:
             data = f.read()
@@ -160,14 +162,14 @@ def decoded(words):
     return out
 
 
-def run_rows(texts):
+def run_rows(texts, decls=None):
     """The same rows computed at 8-byte addresses by a program that reads
     the variables themselves."""
     with tempfile.TemporaryDirectory() as tmp:
         src = os.path.join(tmp, "rows.c")
         exe = os.path.join(tmp, "rows")
         with open(src, "w") as f:
-            f.write(source(texts, True))
+            f.write(source(texts, True, decls))
         subprocess.run(["gcc", "-m64", "-std=gnu11", "-funsigned-char", "-O0", "-w", src, "-o", exe], check=True)
         out = subprocess.run([exe], check=True, capture_output=True, text=True).stdout
     return decoded(tuple(int(w) for w in line.split()) for line in out.splitlines())

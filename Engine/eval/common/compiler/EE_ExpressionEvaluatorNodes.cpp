@@ -671,8 +671,12 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         if (node.kind == UE::UnaryPlus && fortranNarrowInteger(own, own) != nullptr)
             return convertedTo(own, done(node, node.operand->typeDescriptor));
         // C++ has no built-in increment of an enumeration (C steps it as an
-        // int).
-        if (node.kind != UE::UnaryPlus && own->kind == TD::Enumeration && EE_currentLanguage() == EE_LanguageCPP)
+        // int), nor a decrement of a bool or a bool bit field (C's _Bool
+        // takes b - 1 as a truth: 0 becomes 1).
+        const bool decrement = node.kind == UE::PreDecrement || node.kind == UE::PostDecrement;
+        if (EE_currentLanguage() == EE_LanguageCPP &&
+            ((node.kind != UE::UnaryPlus && own->kind == TD::Enumeration) ||
+             (decrement && (own->kind == TD::Bool || services.boolBitField(*own)))))
             throw EE_Exception(EE_Exception::UnexpectedType, &operand);
         return done(node, own);
     }

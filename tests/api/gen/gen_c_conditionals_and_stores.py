@@ -21,8 +21,9 @@ constants, enumerators) with the _Bool and the char and _Bool bit fields.
           enumeration variables, bit fields) with every operand form in each
           of += -= *= /= %= <<= >>= &= |= ^=, and with floating operands
           (float and double variables, literals of each suffix) in += -= *=
-          /=; ++ and -- before and after every receiver and every variable at
-          an end of its range.
+          /=; every variable and bit field at an end of its range with some
+          of those operands in each; ++ and -- before and after every
+          receiver and every variable and bit field at an end of its range.
 Rows whose value C leaves undefined (signed overflow in the type the
 operands meet in, a shift by a count outside the promoted left operand's
 width, a negative value shifted left, division by zero, a floating value
@@ -83,6 +84,10 @@ LIMIT_FIELDS = [("u3", "unsigned", 3), ("s5", "int", 5), ("u32", "unsigned", 32)
 # Conditions taken by turns: each text, its truth.
 CONDITIONS = {"i": True, "u3z": False, "ul": True, "col": True, "red": True, "b": True, "bits.s5": True,
               "sm.b1": True, "0x0": False, "lo.b1": False, "d": True, "0.0": False, "b_lo": False}
+# The operands of the compound assignments into the variables at the ends
+# of their ranges (and the floating ones).
+LIMIT_OPERANDS = ["5", "5u", "(long long)-1", "(unsigned long)5", "0xFFFFFFFF", "18446744073709551615u", "i", "u",
+                  "ll", "ull", "bits.s5", "sm.uc4", "b", "'\\5'", "red"]
 COMPOUND = ["+=", "-=", "*=", "/=", "%=", "<<=", ">>=", "&=", "|=", "^="]
 STEPS = ["++{}", "{}++", "--{}", "{}--"]
 
@@ -232,6 +237,19 @@ def main():
     floating = {}
     for r in receivers():
         for right, rconst in fs:
+            for op in COMPOUND:
+                operation = f"{r.constant()} {op[:-1]} {rconst}"
+                srows.append((f"{r.text} {op} {right}", r, r.stored(operation), r.stored(operation),
+                              (r.constant(), op[:-1], rconst)))
+        for right, rconst in FLOATING:
+            for op in COMPOUND[:4]:
+                operation = f"{r.constant()} {op[:-1]} {rconst}"
+                floating[len(srows)] = r.holds(operation)
+                srows.append((f"{r.text} {op} {right}", r, r.stored(operation, True), r.stored(operation, True),
+                              None))
+    at_ends = [f for f in fs if f[0] in LIMIT_OPERANDS]
+    for r in limit_receivers():
+        for right, rconst in at_ends:
             for op in COMPOUND:
                 operation = f"{r.constant()} {op[:-1]} {rconst}"
                 srows.append((f"{r.text} {op} {right}", r, r.stored(operation), r.stored(operation),

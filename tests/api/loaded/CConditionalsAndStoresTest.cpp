@@ -1,12 +1,13 @@
 // C's conditional operator, compound assignments, increments and decrements
-// against gcc, through the entry points a host calls, in programs of 32- and
-// 64-bit addresses: every pair of integer operand forms in a conditional
-// (its value, its size, a condition of every kind), every integer receiver
+// against gcc, and C++'s conditional against g++, through the entry points a
+// host calls, in programs of 32- and 64-bit addresses: every pair of integer
+// operand forms in a conditional (its value, its size, a condition of every
+// kind), every integer receiver
 // (char, _Bool, enumeration variables, bit fields) with every operand form
 // in each compound assignment, and ++ and -- on every receiver and at each
-// end of every type's range. data/c_conditionals_and_stores.txt and its
-// program file, made by gen/gen_c_conditionals_and_stores.py (new rows go
-// there).
+// end of every type's range. data/c_conditionals_and_stores.txt,
+// data/cpp_conditionals.txt and their program files, made by
+// gen/gen_c_conditionals_and_stores.py (new rows go there).
 
 #include <algorithm>
 #include <map>
@@ -48,10 +49,10 @@ Answer answerOf(const std::string& field)
     return a;
 }
 
-std::vector<Row> readRows()
+std::vector<Row> readRows(const std::string& file)
 {
     std::vector<Row> rows;
-    for (const statementtable::TabLine& t : statementtable::tabRows("c_conditionals_and_stores.txt")) {
+    for (const statementtable::TabLine& t : statementtable::tabRows(file)) {
         const std::vector<std::string>& f = t.fields;
         const bool store = !f.empty() && f[0] == "S";
         if (f.size() != (store ? 5u : 4u)) {
@@ -84,9 +85,13 @@ std::string image(const std::string& decimal, const std::string& size)
     return "0x" + out;
 }
 
-class CConditionalsAndStores : public statementtable::StatementTable {
+class ConditionalsAndStores : public statementtable::StatementTable {
 protected:
-    CConditionalsAndStores() : StatementTable("c_conditionals_and_stores.prog", 1, "gcc") {}
+    ConditionalsAndStores(const char* stem, int language, const char* compiler)
+        : StatementTable((std::string(stem) + ".prog").c_str(), language, compiler),
+          table_(std::string(stem) + ".txt"),
+          compiler_(compiler)
+    {}
 
     const Answer& wanted(const Row& r) const { return GetParam() == 64 ? r.at64 : r.at32; }
 
@@ -111,9 +116,9 @@ protected:
             const UBYTE2 formatted = dbg.format(node, representation, result, &value, 256);
             out = formatted == 0 && value != nullptr ? reinterpret_cast<const char*>(value)
                                                      : "format " + std::to_string(formatted);
-            // An enumeration's value names its enumerator after the image.
+            // An enumeration's value names its enumerator after the number.
             const std::size_t comment = out.find(" /* ");
-            if (representation == 1 && comment != std::string::npos)
+            if (comment != std::string::npos)
                 out.erase(comment);
         } else {
             out = "validated " + std::to_string(valid) + ", evaluated " + std::to_string(evaluated);
@@ -128,8 +133,8 @@ protected:
     template <class Check>
     void eachRow(char kind, bool steps, Check check)
     {
-        const std::vector<Row> rows = readRows();
-        ASSERT_GT(rows.size(), 15000u) << "no table at " << dataFile("c_conditionals_and_stores.txt");
+        const std::vector<Row> rows = readRows(table_);
+        ASSERT_GT(rows.size(), 4000u) << "no table at " << dataFile(table_);
         unsigned wrong = 0;
         unsigned checked = 0;
         for (const Row& r : rows) {
@@ -170,7 +175,7 @@ protected:
     const std::vector<Row>& readRowsOnce()
     {
         if (rows_.empty())
-            rows_ = readRows();
+            rows_ = readRows(table_);
         return rows_;
     }
 
@@ -210,22 +215,50 @@ protected:
         return said;
     }
 
+    // Each V row: the conditional shows the compiler's value in the bytes
+    // of its type, and in decimal where its type is no char or bool (which
+    // show a character or a truth).
+    void checkConditionals()
+    {
+        eachRow('V', false, [&](const Row& r) {
+            const Answer& want = wanted(r);
+            const std::string bytes = shown(r.text, 1);
+            const std::string decimal = want.size == "1" ? want.value : shown(r.text, 0);
+            if (decimal == want.value && bytes == image(want.value, want.size))
+                return std::string();
+            return " shows " + decimal + " (" + bytes + "), " + compiler_ + " " + want.value + " (" +
+                   image(want.value, want.size) + ")";
+        });
+        EXPECT_EQ(differences(storage(), initial), "");
+    }
+
 private:
+    std::string table_;
+    std::string compiler_;
     std::vector<Row> rows_;
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> neighbourCache_;
 };
 
+class CConditionalsAndStores : public ConditionalsAndStores {
+protected:
+    CConditionalsAndStores() : ConditionalsAndStores("c_conditionals_and_stores", 1, "gcc") {}
+};
+
+class CppConditionals : public ConditionalsAndStores {
+protected:
+    CppConditionals() : ConditionalsAndStores("cpp_conditionals", 2, "g++") {}
+};
+
 TEST_P(CConditionalsAndStores, ConditionalsTakeTheTypeGccGivesTheirOperands)
 {
-    eachRow('V', false, [&](const Row& r) {
-        const Answer& want = wanted(r);
-        const std::string decimal = shown(r.text, 0);
-        const std::string bytes = shown(r.text, 1);
-        if (decimal == want.value && bytes == image(want.value, want.size))
-            return std::string();
-        return " shows " + decimal + " (" + bytes + "), gcc " + want.value + " (" + image(want.value, want.size) + ")";
-    });
-    EXPECT_EQ(differences(storage(), initial), "");
+    checkConditionals();
+}
+
+// C++ keeps the one type of two branches (a short, a bool) where C promotes
+// them.
+TEST_P(CppConditionals, ConditionalsTakeTheTypeGxxGivesTheirOperands)
+{
+    checkConditionals();
 }
 
 TEST_P(CConditionalsAndStores, CompoundAssignmentsStoreWhatGccStores)
@@ -240,5 +273,6 @@ TEST_P(CConditionalsAndStores, IncrementsAndDecrementsWrapAsGccDoes)
 
 auto bitsName = [](const ::testing::TestParamInfo<unsigned>& info) { return "bits" + std::to_string(info.param); };
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CConditionalsAndStores, ::testing::Values(32u, 64u), bitsName);
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CppConditionals, ::testing::Values(32u, 64u), bitsName);
 
 } // namespace

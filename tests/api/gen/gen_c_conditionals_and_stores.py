@@ -70,6 +70,10 @@ FLOATING = [("f", "((float)(-2.5f))"), ("d", "((double)(1.5))"), ("0.5", "0.5"),
             ("-2.75", "-2.75"), ("1e3", "1e3"), ("0.25L", "0.25L"), ("3e9", "3e9")]
 FLOATING_VARIABLES = [("f", "float", "-2.5f"), ("d", "double", "1.5")]
 # Bit fields of char and _Bool type: name, declared type, width, value.
+# Left out: bit fields of long long wider than int. gcc's C computes with
+# such a field in its own width (with unsigned long long u40 : 40 at its
+# largest, u40 + 1 is 0 and u40 /= -1 stores 1); the evaluator, as g++,
+# computes in unsigned long long (1099511627776, and 0 stored).
 SMALL = [("b1", "_Bool", 1, "1"), ("uc4", "unsigned char", 4, "9"), ("sc3", "signed char", 3, "-2")]
 # A variable of each type at each end of its range (the same at both
 # address sizes: long's ends are those of 4-byte addresses).

@@ -242,31 +242,24 @@ def main():
     # that a floating row's value converts into its receiver.
     srows = []
     floating = {}
+
+    def compound(r, operands):
+        for right, rconst in operands:
+            for op in COMPOUND:
+                operation = f"{r.constant()} {op[:-1]} {rconst}"
+                srows.append((f"{r.text} {op} {right}", r, r.stored(operation), r.stored(operation),
+                              (r.constant(), op[:-1], rconst)))
+        for right, rconst in FLOATING:
+            for op in COMPOUND[:4]:
+                operation = f"{r.constant()} {op[:-1]} {rconst}"
+                floating[len(srows)] = r.holds(operation)
+                srows.append((f"{r.text} {op} {right}", r, r.stored(operation, True), r.stored(operation, True),
+                              None))
+
     for r in receivers():
-        for right, rconst in fs:
-            for op in COMPOUND:
-                operation = f"{r.constant()} {op[:-1]} {rconst}"
-                srows.append((f"{r.text} {op} {right}", r, r.stored(operation), r.stored(operation),
-                              (r.constant(), op[:-1], rconst)))
-        for right, rconst in FLOATING:
-            for op in COMPOUND[:4]:
-                operation = f"{r.constant()} {op[:-1]} {rconst}"
-                floating[len(srows)] = r.holds(operation)
-                srows.append((f"{r.text} {op} {right}", r, r.stored(operation, True), r.stored(operation, True),
-                              None))
-    at_ends = [f for f in fs if f[0] in LIMIT_OPERANDS]
+        compound(r, fs)
     for r in limit_receivers():
-        for right, rconst in at_ends:
-            for op in COMPOUND:
-                operation = f"{r.constant()} {op[:-1]} {rconst}"
-                srows.append((f"{r.text} {op} {right}", r, r.stored(operation), r.stored(operation),
-                              (r.constant(), op[:-1], rconst)))
-        for right, rconst in FLOATING:
-            for op in COMPOUND[:4]:
-                operation = f"{r.constant()} {op[:-1]} {rconst}"
-                floating[len(srows)] = r.holds(operation)
-                srows.append((f"{r.text} {op} {right}", r, r.stored(operation, True), r.stored(operation, True),
-                              None))
+        compound(r, [f for f in fs if f[0] in LIMIT_OPERANDS])
     for r in receivers() + limit_receivers():
         for step in STEPS:
             sign = "+" if "++" in step else "-"

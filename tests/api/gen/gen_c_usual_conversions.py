@@ -112,7 +112,7 @@ ROW = ("#define ROW(E) {{ (unsigned)(unsigned long long)(E), (unsigned)((unsigne
        "sizeof(E), ((__typeof__(E))-1) < 0 }}")
 
 
-def source(texts, with_main):
+def source(texts, with_main, decls=None):
     newline = "\n"
     body = ",\n".join(f"    ROW({t})" for t in texts)
     main = ""
@@ -125,23 +125,31 @@ def source(texts, with_main):
         init = f"struct R table[] = {{\n{body}\n}};\n"
     return f"""#include <stdio.h>
 #include <string.h>
-{newline.join(declarations())}
+{newline.join(decls or declarations())}
 struct R {{ unsigned lo, hi, size, sign; }};
 #define COUNT {len(texts)}
 {ROW.format()}
 {init}{main}"""
 
 
-def compiled_rows(texts, flag):
+# The compiler of C, and of C++ (the same rows over C++'s types).
+C = ("gcc", "-std=gnu11", ".c")
+CXX = ("g++", "-std=gnu++17", ".cpp")
+
+
+def compiled_rows(texts, flag, decls=None, compiler=C):
     """(size, signed, value) of each text as gcc computes it at an address
-    size, from the data of an object whose table the texts initialise."""
+    size (flag: gcc's options for it, -m32 among them), from the data of an
+    object whose table the texts initialise (over the declarations decls,
+    this table's by default, compiled as C or as C++)."""
     with tempfile.TemporaryDirectory() as tmp:
-        src = os.path.join(tmp, "rows.c")
+        src = os.path.join(tmp, "rows" + compiler[2])
         obj = os.path.join(tmp, "rows.o")
         raw = os.path.join(tmp, "rows.bin")
         with open(src, "w") as f:
-            f.write(source(texts, False))
-        subprocess.run(["gcc", flag, "-std=gnu11", "-funsigned-char", "-O0", "-w", "-c", src, "-o", obj], check=True)
+            f.write(source(texts, False, decls))
+        subprocess.run([compiler[0], *flag.split(), compiler[1], "-funsigned-char", "-O0", "-w", "-c", src, "-o", obj],
+                       check=True)
         subprocess.run(["objcopy", "-O", "binary", "--only-section=.data", obj, raw], check=True)
         with open(raw, "rb") as f:
             data = f.read()
@@ -160,15 +168,15 @@ def decoded(words):
     return out
 
 
-def run_rows(texts):
+def run_rows(texts, decls=None, compiler=C):
     """The same rows computed at 8-byte addresses by a program that reads
     the variables themselves."""
     with tempfile.TemporaryDirectory() as tmp:
-        src = os.path.join(tmp, "rows.c")
+        src = os.path.join(tmp, "rows" + compiler[2])
         exe = os.path.join(tmp, "rows")
         with open(src, "w") as f:
-            f.write(source(texts, True))
-        subprocess.run(["gcc", "-m64", "-std=gnu11", "-funsigned-char", "-O0", "-w", src, "-o", exe], check=True)
+            f.write(source(texts, True, decls))
+        subprocess.run([compiler[0], "-m64", compiler[1], "-funsigned-char", "-O0", "-w", src, "-o", exe], check=True)
         out = subprocess.run([exe], check=True, capture_output=True, text=True).stdout
     return decoded(tuple(int(w) for w in line.split()) for line in out.splitlines())
 

@@ -438,6 +438,23 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_SizeofTypeExpression& node, Lo
 
 namespace {
 
+// Whether two C++ branches of a conditional have one type that the result
+// keeps: an enumeration, or an arithmetic type. A bit field's value is
+// promoted; so is a plain or unsigned char, which the host describes alike
+// (the program's plain char is unsigned), though C++ gives c ? c : uc an
+// int.
+bool sameCppOperandType(EE_DebuggerServices& services, const EE_Expression& a, const EE_Expression& b)
+{
+    const TD& first = *a.typeDescriptor;
+    const TD& second = *b.typeDescriptor;
+    if (first.kind != second.kind || !(&first == &second || services.isSameAs(first, second)))
+        return false;
+    if (first.kind == TD::Enumeration)
+        return true;
+    return services.isArithmetic(first) && first.kind != TD::Char && first.kind != TD::UnsignedChar &&
+           services.bitFieldPromotion(first) == nullptr && services.bitFieldPromotion(second) == nullptr;
+}
+
 // Two C, C++ or UPC structures, unions or classes of one type.
 bool sameAggregate(EE_DebuggerServices& services, const TD& a, const TD& b)
 {
@@ -491,9 +508,11 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, L
     } else if (sameAggregate(services, *node.whenTrue->typeDescriptor, *node.whenFalse->typeDescriptor)) {
         // Two structures, unions or classes of one type: the result is the
         // one chosen, as it is, with nothing to convert.
-    } else if (EE_currentLanguage() == EE_LanguageCPP && node.whenTrue->typeDescriptor->kind == TD::Enumeration &&
-               services.isSameAs(*node.whenTrue->typeDescriptor, *node.whenFalse->typeDescriptor)) {
-        // C++: two values of one enumeration give a value of it.
+    } else if (EE_currentLanguage() == EE_LanguageCPP &&
+               sameCppOperandType(services, *node.whenTrue, *node.whenFalse)) {
+        // C++: two values of one enumeration give a value of it, and two of
+        // one arithmetic type (char, short, bool) one of that type, not
+        // promoted as in C.
     } else {
         // Two arithmetic branches meet at their common type as the operands of a
         // binary operator do, promoted first: the conversions know no type
@@ -671,8 +690,12 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         if (node.kind == UE::UnaryPlus && fortranNarrowInteger(own, own) != nullptr)
             return convertedTo(own, done(node, node.operand->typeDescriptor));
         // C++ has no built-in increment of an enumeration (C steps it as an
-        // int).
-        if (node.kind != UE::UnaryPlus && own->kind == TD::Enumeration && EE_currentLanguage() == EE_LanguageCPP)
+        // int), nor a decrement of a bool or a bool bit field (C's _Bool
+        // takes b - 1 as a truth: 0 becomes 1).
+        const bool decrement = node.kind == UE::PreDecrement || node.kind == UE::PostDecrement;
+        if (EE_currentLanguage() == EE_LanguageCPP &&
+            ((node.kind != UE::UnaryPlus && own->kind == TD::Enumeration) ||
+             (decrement && (own->kind == TD::Bool || services.boolBitField(*own)))))
             throw EE_Exception(EE_Exception::UnexpectedType, &operand);
         return done(node, own);
     }

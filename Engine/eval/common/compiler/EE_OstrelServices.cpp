@@ -157,6 +157,13 @@ EE_TypeDescriptor* EE_OstrelServices::bitFieldPromotion(const EE_TypeDescriptor&
     return isUnsigned ? unsignedLongLongIntTypeDescriptor() : signedLongLongIntTypeDescriptor();
 }
 
+bool EE_OstrelServices::boolBitField(const EE_TypeDescriptor& type)
+{
+    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(type);
+    const _TYPE_ENTRY* entry = item != nullptr ? item->typeEntry() : nullptr;
+    return entry != nullptr && bitFieldPromotion(type) != nullptr && TypeItem::bitFieldIsBool(entry->integer.flags);
+}
+
 EE_TypeDescriptor* EE_OstrelServices::enumerationPromotion(const EE_TypeDescriptor& type)
 {
     if (type.kind != EE_TypeDescriptor::Enumeration || language() != EvaluationEnvironment::languageCPP)

@@ -102,6 +102,7 @@ public:
     // --- Type queries ---------------------------------------------------
     EE_TypeDescriptor* underlyingTypeDescriptor(const EE_TypeDescriptor& type) override;
     EE_TypeDescriptor* bitFieldPromotion(const EE_TypeDescriptor& type) override;
+    bool boolBitField(const EE_TypeDescriptor& type) override;
     EE_TypeDescriptor* enumerationPromotion(const EE_TypeDescriptor& type) override;
     bool isPointerToShared(const EE_TypeDescriptor& type) const override;
     long long pointeeBlockFactor(const EE_TypeDescriptor& type) const override;

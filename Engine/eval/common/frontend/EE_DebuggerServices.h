@@ -120,6 +120,8 @@ public:
     // than int's, unsigned int for an unsigned field as wide as int, else its
     // declared width's integer); null when the type is no bit field.
     virtual EE_TypeDescriptor* bitFieldPromotion(const EE_TypeDescriptor&) { return nullptr; }
+    // Whether the type is a bit field the host marks as a bool.
+    virtual bool boolBitField(const EE_TypeDescriptor&) { return false; }
     // The type a C++ enumeration promotes to: the first of int, unsigned
     // int, long, unsigned long, long long and unsigned long long that holds
     // every value of its enumerators; null when the language is not C++ or

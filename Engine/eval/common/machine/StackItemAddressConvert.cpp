@@ -161,6 +161,26 @@ void StackItemAddress::genConvert(const StackItem& source)
 
 void StackItemAddress::retype(const StackItem& source)
 {
+    // A pointer to shared data retyped to another pointer to shared data
+    // (to a member of shared data) points to the same place of the same
+    // thread: no thread's memory is read. Shared data of indefinite block
+    // size has no phase but 0.
+    const DebuggeeLocation where = source.asLocation();
+    const FatPtr* pointer = where.fatPtrTarget();
+    if (pointer != nullptr && type_.hasFlag(TypeFlags::pointerToShared)) {
+        const FatPtrImage& from = pointer->image();
+        const TypeItem* shared = FatPtr::sharedTypeOf(type_);
+        if (from.length() != FatPtr::imageSize || shared == nullptr)
+            throw InvalidOp(InvalidOp::RTRC_BadUPCPointer, __PRETTY_FUNCTION__, __LINE__);
+        char image[FatPtr::imageSize];
+        std::memcpy(image, from.data(), FatPtr::imageSize);
+        if (shared->sharedBlockElements() == 0)
+            std::memset(image + 12, 0, 4);
+        target_ = FatPtr(image, type_);
+        setHoldsAddress(true);
+        clearLocation();
+        return;
+    }
     set(addressIn(source, __PRETTY_FUNCTION__, __LINE__));
 }
 

@@ -34,6 +34,7 @@ EntryPoints EntryPoints::of(const LoadedEvaluator& library)
     lookUp(library, e.arrayInfo, "DbgQueryArrayInfo");
     lookUp(library, e.structElement, "Dbg2QueryStructElementInfo");
     lookUp(library, e.arrayElement, "Dbg2QueryArrayElementInfo");
+    lookUp(library, e.nodeAddress, "Dbg2CalcStackItemAddress");
     lookUp(library, e.freeEvalResult, "DbgFreeEvalResultInfo");
     lookUp(library, e.freeTypeResult, "DbgFreeTypeResultInfo");
     lookUp(library, e.freeRepresentation, "DbgFreeExprIntRep");

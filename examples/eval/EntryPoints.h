@@ -36,6 +36,7 @@ struct EntryPoints {
     DbgQueryArrayInfoFn arrayInfo = nullptr;
     Dbg2QueryStructElementInfoFn structElement = nullptr;
     Dbg2QueryArrayElementInfoFn arrayElement = nullptr;
+    Dbg2CalcStackItemAddressFn nodeAddress = nullptr;
     DbgFreeResultFn freeEvalResult = nullptr;
     DbgFreeResultFn freeTypeResult = nullptr;
     DbgFreeExprIntRepFn freeRepresentation = nullptr;

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "HostRecordAccess.h"
+#include "testhost/DwarfExpression.h"
 #include "testhost/ProgramFile.h"
 #include "testhost/TestHost.h"
 
@@ -82,6 +84,46 @@ std::string ExpressionRun::valueOf(ResultItem* result, TreeNode* node, bool& agg
     return "(status " + std::to_string(status) + ")";
 }
 
+long long ExpressionRun::fortranLowerBound(ResultItem* result, TreeNode* node) const
+{
+    const EntryPoints& e = entries_;
+    // The host's own record of the array's type: the node's type is the
+    // record of the dimension it walks (an array's last dimension, the one
+    // before it for an element of that), whose lower bound is a DWARF
+    // expression over the array's descriptor.
+    EE_ADDR address{};
+    TYPE_INDEX type{};
+    if (e.nodeAddress != nullptr && e.nodeAddress(program_.context(), result, node, &address, &type) == 0) {
+        const _TYPE_ENTRY* entry = host_.records().type(type);
+        if (entry != nullptr && entry->leaf == TE_F90_DESC_ARRAY && entry->f90descarray.lowerBound != nullptr) {
+            const DwarfLocation block = dwarfBlockLocation(entry->f90descarray.lowerBound);
+            dwarf::Inputs in;
+            in.memory = &host_.memory();
+            in.addressSize = address.width == 32 ? 4 : 8;
+            in.objectAddress = static_cast<std::uint64_t>(address.addrHigh) << 32 | address.addrLow;
+            const dwarf::Result bound = dwarf::evaluate(block.bytes, block.length, in);
+            if (bound.ok)
+                return static_cast<long long>(bound.value);
+        }
+    }
+    // A library without the address query: the lower bound its type name
+    // shows for that dimension, the last one written ("int(0:1,5:7)").
+    long long lower = 1;
+    UBYTE2 repCount = 0, defaultRep = 0;
+    UBYTE2* reps = nullptr;
+    UBYTE2* kinds = nullptr;
+    UBYTE1* typeName = nullptr;
+    if (e.resultType != nullptr && e.resultType(result, node, &repCount, &reps, &kinds, &defaultRep, &typeName) == 0 &&
+        typeName != nullptr) {
+        const std::string name = reinterpret_cast<const char*>(typeName);
+        const size_t colon = name.rfind(':');
+        const size_t open = colon == std::string::npos ? std::string::npos : name.find_last_of("(,", colon);
+        if (open != std::string::npos)
+            lower = std::strtoll(name.c_str() + open + 1, nullptr, 10);
+    }
+    return lower;
+}
+
 void ExpressionRun::addMembers(ResultItem* result, TreeNode* node, unsigned level,
                                std::vector<ExpressionOutcome::Member>& out) const
 {
@@ -95,21 +137,7 @@ void ExpressionRun::addMembers(ResultItem* result, TreeNode* node, unsigned leve
     if (e.arrayInfo != nullptr && e.arrayElement != nullptr && e.arrayInfo(result, node, &count, &first) == 0) {
         const bool cobol = program_.languageCode() == 6;
         const bool fortran = program_.languageCode() == 11;
-        // A Fortran array walks its last dimension, whose lower bound its
-        // type name shows last: "int(0:4)", "int(1:2,1:3)".
-        long long lower = 1;
-        UBYTE2 repCount = 0, defaultRep = 0;
-        UBYTE2* reps = nullptr;
-        UBYTE2* kinds = nullptr;
-        UBYTE1* typeName = nullptr;
-        if (fortran && e.resultType != nullptr &&
-            e.resultType(result, node, &repCount, &reps, &kinds, &defaultRep, &typeName) == 0 && typeName != nullptr) {
-            const std::string name = reinterpret_cast<const char*>(typeName);
-            const size_t colon = name.rfind(':');
-            const size_t open = colon == std::string::npos ? std::string::npos : name.find_last_of("(,", colon);
-            if (open != std::string::npos)
-                lower = std::strtoll(name.c_str() + open + 1, nullptr, 10);
-        }
+        const long long lower = fortran ? fortranLowerBound(result, node) : 1;
         const UBYTE4 shown = count < shownElements ? count : shownElements;
         for (UBYTE4 i = 1; i <= shown; ++i) {
             TreeNode* element = nullptr;

@@ -77,6 +77,8 @@ private:
     // A member's text in its default representation (the status's meaning
     // when it has none).
     std::string valueOf(ResultItem* result, TreeNode* node, bool& aggregate) const;
+    // The lower bound of the dimension a Fortran array's node walks.
+    long long fortranLowerBound(ResultItem* result, TreeNode* node) const;
 
     const EntryPoints& entries_;
     const ProgramFile& program_;

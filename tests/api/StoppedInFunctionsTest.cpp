@@ -60,15 +60,17 @@ TEST_F(MemberFunctionNames, TheClassMembersComeBeforeTheGlobals)
         std::int64_t inBlock;
     };
     const Case cases[] = {
-        {"m", 3, 3},           // D::m, not the global m
-        {"d", 4, 5},           // D::d; the block's own d hides it
-        {"z", 9, 9},           // the function's static hides Base::z and the global
-        {"g", 99, 99},         // no member of that name: the global
-        {"k", 21, 21},         // an automatic of the function
-        {"::m", 88, 88},       // the global, asked for
-        {"::d", 66, 66},       //
-        {"this->m", 3, 3},     //
-        {"Base::m", 1, 1},     // the base's member, named through its class
+        {"m", 3, 3},       // D::m, not the global m
+        {"d", 4, 5},       // D::d; the block's own d hides it
+        {"z", 9, 9},       // the function's static hides Base::z and the global
+        {"g", 99, 99},     // no member of that name: the global
+        {"k", 21, 21},     // an automatic of the function
+        {"::m", 88, 88},   // the global, asked for
+        {"::d", 66, 66},   //
+        {"this->m", 3, 3}, //
+        {"Base::m", 1, 1}, // the base's member, named through its class
+        {"this->Base::m", 1, 1},
+        {"this->D::m", 3, 3},
         {"m * 10 + d", 34, 35} // each name found where it is declared
     };
     for (const Case& c : cases) {

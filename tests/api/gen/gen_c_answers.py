@@ -231,9 +231,12 @@ def saving_program(declarations, names, printer, dumps, body, reset_extra=()):
     dump(k) prints "S k", the dumps' lines and a line end. main prints the
     start as row -1, then runs the lines of body."""
     newline = "\n"
-    saves = newline.join(f"static unsigned char saved_{n}[sizeof {n}];" for n in names)
-    save = newline.join(f"    memcpy(saved_{n}, &{n}, sizeof {n});" for n in names)
-    restore = newline.join([f"    memcpy((void *)&{n}, saved_{n}, sizeof {n});" for n in names] + list(reset_extra))
+    # A qualified name (a C++ static member, S::n) keeps its copy under a
+    # plain identifier.
+    kept = {n: "saved_" + n.replace("::", "_") for n in names}
+    saves = newline.join(f"static unsigned char {kept[n]}[sizeof {n}];" for n in names)
+    save = newline.join(f"    memcpy({kept[n]}, &{n}, sizeof {n});" for n in names)
+    restore = newline.join([f"    memcpy((void *)&{n}, {kept[n]}, sizeof {n});" for n in names] + list(reset_extra))
     return f"""#include <stdio.h>
 #include <string.h>
 {newline.join(declarations)}

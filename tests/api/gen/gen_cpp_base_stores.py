@@ -115,15 +115,9 @@ CONDITIONS = [
 ]
 
 
-def program():
-    images = []
-    for n, members in LISTED:
-        spans = ", ".join(f"{{(size_t)((const char *)&{n}{m} - (const char *)&{n}), sizeof {n}{m}}}" for m in members)
-        images.append(f"    {{ const size_t spans[][2] = {{{spans}}};\n"
-                      f"      image(&{n}, sizeof {n}, spans, {len(members)}); }}")
-    body = [f"    reset(); {text}; dump({k});" for k, text in enumerate(STATEMENTS)]
-    body += [f"    reset(); printf(\"C %d %d\\n\", {k}, ({text}) ? 1 : 0);" for k, text in enumerate(CONDITIONS)]
-    printer = """// The object's bytes with each scalar member's bytes reversed: big-endian.
+# Prints an object's bytes with each scalar member's bytes reversed: the
+# big-endian image the debuggee keeps.
+IMAGE_PRINTER = """// The object's bytes with each scalar member's bytes reversed: big-endian.
 static void image(const void *p, size_t n, const size_t spans[][2], int count)
 {
     unsigned char b[64];
@@ -139,7 +133,23 @@ static void image(const void *p, size_t n, const size_t spans[][2], int count)
         printf("%02X", b[i]);
 }
 """
-    return saving_program(DECLARATIONS, [n for n, _ in LISTED], printer, images, body)
+
+
+def member_images(listed):
+    """The dump lines that print each listed object's image (name, the
+    scalar members after it)."""
+    images = []
+    for n, members in listed:
+        spans = ", ".join(f"{{(size_t)((const char *)&{n}{m} - (const char *)&{n}), sizeof {n}{m}}}" for m in members)
+        images.append(f"    {{ const size_t spans[][2] = {{{spans}}};\n"
+                      f"      image(&{n}, sizeof {n}, spans, {len(members)}); }}")
+    return images
+
+
+def program():
+    body = [f"    reset(); {text}; dump({k});" for k, text in enumerate(STATEMENTS)]
+    body += [f"    reset(); printf(\"C %d %d\\n\", {k}, ({text}) ? 1 : 0);" for k, text in enumerate(CONDITIONS)]
+    return saving_program(DECLARATIONS, [n for n, _ in LISTED], IMAGE_PRINTER, member_images(LISTED), body)
 
 
 def items(line):

@@ -7,9 +7,15 @@
 // - data/cpp_base_stores.txt (gen/gen_cpp_base_stores.py): every form of a
 //   store into a base-class part, over hierarchies whose derived classes
 //   keep members in a base's tail padding, every byte of every object
-//   checked; and names qualified by :: alone, looked up in the file's scope.
+//   checked; and names qualified by :: alone, looked up in the file's scope;
+// - data/cpp_static_members.txt (gen/gen_cpp_static_members.py): static data
+//   members read and stored through their class, a derived class, an object,
+//   an object's base part and a pointer (one storage, no object's byte
+//   changed), and refused through a base the object holds twice or not at
+//   all, with g++'s reason.
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +58,11 @@ protected:
     CppBaseStores() : CppTable("cpp_base_stores.txt", "cpp_base_stores.prog") {}
 };
 
+class CppStaticMembersTable : public CppTable {
+protected:
+    CppStaticMembersTable() : CppTable("cpp_static_members.txt", "cpp_static_members.prog") {}
+};
+
 TEST_P(CppEnumerators, EnumeratorsPromoteAsTheirEnumerationAsGxx)
 {
     runTable(400, 300);
@@ -62,8 +73,25 @@ TEST_P(CppBaseStores, BasePartStoresKeepTheDerivedMembersAsGxx)
     runTable(65, 10);
 }
 
+TEST_P(CppStaticMembersTable, StaticMembersAreOneStorageByEveryNameAsGxx)
+{
+    const std::vector<statementtable::Row> rows = statementtable::readTable(table_);
+    ASSERT_GT(rows.size(), 100u) << "no table at " << statementtable::dataFile(table_);
+    // A name g++ refuses is not known where the evaluator looks it up: the
+    // status of an unknown name, with g++'s reason.
+    const std::array<unsigned, 3> checked = runRows(rows, [this](const statementtable::Row& r) {
+        if (const std::optional<std::string> error = refusedAtValidation(r.text, 11002)) {
+            EXPECT_EQ(*error, "  >> " + r.text + "\n\n" + statementtable::messageText(r.more));
+        }
+    });
+    EXPECT_GE(checked[0], 30u);
+    EXPECT_GE(checked[1], 110u);
+    EXPECT_GE(checked[2], 10u);
+}
+
 auto bitsName = [](const ::testing::TestParamInfo<unsigned>& info) { return "bits" + std::to_string(info.param); };
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppEnumerators, ::testing::Values(32u, 64u), bitsName);
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppBaseStores, ::testing::Values(32u, 64u), bitsName);
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CppStaticMembersTable, ::testing::Values(32u, 64u), bitsName);
 
 } // namespace

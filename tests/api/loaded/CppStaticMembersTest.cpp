@@ -146,19 +146,37 @@ TEST_P(CppStaticMembers, LieOutsideTheObjectAndAreReachedByClassAndObject)
     EXPECT_EQ(value("m1.q"), "6");
 }
 
-TEST_P(CppStaticMembers, AMemberNamedThroughAnAmbiguousBaseIsRefusedSayingSo)
+TEST_P(CppStaticMembers, AMemberNamedThroughAnAmbiguousBaseOrNoBaseIsRefusedSayingSo)
 {
-    // g++: 'S' is an ambiguous base of 'W'.
-    const std::string ambiguous =
-        "status 11002: ZEMT0218E The class S is an ambiguous base of W: the object holds more "
-        "than one part of that class. Name the member through a class between them.";
-    for (const char* text : {"w1.S::v", "w1.L2::S::v"}) {
-        std::string shown = value(text, 11002);
+    // g++: 'S' is an ambiguous base of 'W'; 'S' is not a base of 'E'. A
+    // static member too: after "." or "->" the class that names it must be
+    // one part of the object, though its storage is the class's.
+    const std::string ambiguousS = "ZEMT0218E The class S is an ambiguous base of W: the object holds more "
+                                   "than one part of that class. Name the member through a class between them.";
+    const auto notABase = [](const std::string& base, const std::string& object) {
+        return "ZEMT0220E The class " + base + " is not a base of " + object +
+               ": the object has no part of that class.";
+    };
+    const struct {
+        const char* text;
+        std::string message;
+    } rows[] = {
+        {"w1.S::v", ambiguousS},           {"w1.L2::S::v", ambiguousS},     {"w1.S::cnt", ambiguousS},
+        {"w1.L2::S::cnt", ambiguousS},     {"(&w1)->S::cnt", ambiguousS},   {"w1.R2::S::cnt", ambiguousS},
+        {"e1.S::cnt", notABase("S", "E")}, {"e1.S::v", notABase("S", "E")}, {"m1.E::n", notABase("E", "M")},
+        {"s1.D::w", notABase("D", "S")},
+    };
+    for (const auto& r : rows) {
+        std::string shown = value(r.text, 11002);
         const std::string::size_type message = shown.find("ZEMT");
         if (message != std::string::npos)
             shown = shown.substr(0, shown.find(':') + 2) + shown.substr(message);
-        EXPECT_EQ(shown, ambiguous) << text;
+        EXPECT_EQ(shown, "status 11002: " + r.message) << r.text;
     }
+    // Named through the class alone, or through one path to it, the static
+    // member is the one storage.
+    for (const char* text : {"W::S::cnt", "W::cnt", "w1.W::cnt", "m1.Q::S::cnt", "S::cnt"})
+        EXPECT_EQ(value(text), "12") << text;
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppStaticMembers, ::testing::Values(32u, 64u),

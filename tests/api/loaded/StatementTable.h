@@ -223,17 +223,18 @@ protected:
     // statement and a condition as checkStatement and checkCondition do, a
     // refusal through refused. The counts of statements, conditions and
     // refusals run.
-    // A text refused at validation (11000) and never evaluated: the host is
-    // asked for no write and the storage is as it was. Answers the error
-    // text, or nothing where the entry table gives none (the Windows DLL's).
-    std::optional<std::string> refusedAtValidation(const std::string& text)
+    // A text refused at validation (11000, or the status given) and never
+    // evaluated: the host is asked for no write and the storage is as it
+    // was. Answers the error text, or nothing where the entry table gives
+    // none (the Windows DLL's).
+    std::optional<std::string> refusedAtValidation(const std::string& text, UBYTE2 status = 11000)
     {
         std::optional<std::string> error;
         ExpressionRepresentation* rep = build(text);
         if (rep == nullptr)
             return error;
         StackItem* typeResult = nullptr;
-        EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), 11000);
+        EXPECT_EQ(dbg.validate(rep, program.context(), &typeResult), status);
         if (dbg.errorText != nullptr) {
             const UBYTE1* said = dbg.errorText(rep, reinterpret_cast<const UBYTE1*>("en_US"));
             EXPECT_NE(said, nullptr);

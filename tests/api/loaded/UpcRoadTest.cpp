@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -696,9 +697,18 @@ TEST_P(UpcRoadTest, MembersOfSharedStructuresAreReadAddressedAndStoredInTheirEle
                         std::to_string(file.find(l.name)->address + 24ull * local + members[m].offset);
                     const bool character = members[m].name[0] == 'c' || members[m].name[0] == 'e';
                     const std::string read = member + " + 0", store = member + " = 99",
-                                      at = "(unsigned long)&" + member;
+                                      at = "(unsigned long)&" + member, through = "*&" + member + " + 0";
+                    // & of a member of shared data is a pointer to shared
+                    // data (of indefinite block size: phase 0) in the
+                    // thread that holds the element, whichever thread that is.
+                    char shared[64];
+                    std::snprintf(shared, sizeof shared,
+                                  GetParam() == 64 ? "thread %u, phase 0, 0x%016llX" : "thread %u, phase 0, 0x%08llX",
+                                  owner, std::stoull(address));
+                    run({("&" + member).c_str(), 0, 0, shared});
                     if (owner == thread) {
                         run({read.c_str(), 0, 0, value});
+                        run({through.c_str(), 0, 0, value});
                         run({at.c_str(), 0, 0, address});
                         run({store.c_str(), 1003, 0, character ? "" : "99"});
                         // Only the member's bytes changed, in the element's place.
@@ -710,11 +720,67 @@ TEST_P(UpcRoadTest, MembersOfSharedStructuresAreReadAddressedAndStoredInTheirEle
                         EXPECT_EQ(bytes(l.name), expected) << store;
                     } else {
                         run({read.c_str(), 0, 10000, refused});
+                        run({through.c_str(), 0, 10000, refused});
                         run({store.c_str(), 1003, 10000, refused});
                     }
                 }
             }
         }
+    }
+}
+
+// A member of a member of shared data is shared data too: its address is a
+// pointer to shared data in the element's thread, phase 0, and an array in
+// it is shown where the stopped thread holds it.
+TEST_P(UpcRoadTest, MembersOfMembersOfSharedStructuresArePointedToInTheirElementsThread)
+{
+    programText = "language upc\nthreads 2;\nmythread 1;\nstruct in2 { short s; int v[2]; };\n"
+                  "struct p3 { int a; struct in2 n; char c; };\n"
+                  "shared [3] struct p3 q[6] = {{1, {2, {3, 4}}, 5}, {6, {7, {8, 9}}, 10}, {11, {12, {13, 14}}, 15}, "
+                  "{16, {17, {18, 19}}, 20}, {21, {22, {23, 24}}, 25}, {26, {27, {28, 29}}, 30}};\n";
+    fresh(programText);
+    // Each thread's part starts at q's address; an element is 20 bytes, n at
+    // 4 in it and s at 0 in n. q[5] is thread 1's third element, q[1]
+    // thread 0's second.
+    const unsigned long long q = file.find("q")->address;
+    auto shared = [&](unsigned thread, unsigned long long at) {
+        char text[64];
+        std::snprintf(text, sizeof text,
+                      GetParam() == 64 ? "thread %u, phase 0, 0x%016llX" : "thread %u, phase 0, 0x%08llX", thread, at);
+        return std::string(text);
+    };
+    const std::string refused = "ZEMT0052E The value could not be loaded: thread 0 holds it, not the stopped thread 1.";
+    const Row rows[] = {
+        {"&q[5].n", 0, 0, shared(1, q + 40 + 4)},
+        {"&q[5].n.s", 0, 0, shared(1, q + 40 + 4)},
+        {"&q[1].n.s", 0, 0, shared(0, q + 20 + 4)},
+        {"*&q[5].n.s + 0", 0, 0, "27"},
+        {"(*&q[5].n).s + 0", 0, 0, "27"},
+        {"*&q[1].n.s + 0", 0, 10000, refused},
+        {"q[5].n.v[1] + 0", 0, 0, "29"},
+        {"(*&q[5].n).v[0] + 0", 0, 0, "28"},
+        {"&q[1].n.s == &(&q[1])->n.s", 0, 0, "1"},
+        {"&q[5].c - &q[5].c", 0, 0, "0"},
+    };
+    for (const Row& r : rows)
+        run(r);
+    // An array inside an element the stopped thread holds shows its
+    // elements.
+    const std::pair<const char*, const char*> aggregates[] = {{"q[5].n.v", "{ 28, 29 }"}, {"q[4].n.v", "{ 23, 24 }"}};
+    for (const auto& [text, shown] : aggregates) {
+        SCOPED_TRACE(text);
+        std::string buffer = text;
+        Tree tree;
+        auto& [rep, type, result, root] = tree;
+        ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), file.context(), upcLanguage, 0, &rep), 0);
+        ASSERT_EQ(dbg.validate(rep, file.context(), &type), 0);
+        UBYTE1* name = nullptr;
+        ASSERT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
+        ASSERT_EQ(dbg.rootNode(result, &root), 0);
+        UBYTE1* whole = nullptr;
+        EXPECT_EQ(dbg.format(root, 0, result, &whole, 256), 1012);
+        EXPECT_STREQ(reinterpret_cast<const char*>(whole), shown);
+        release({root}, result, type, rep);
     }
 }
 

@@ -45,6 +45,7 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_literalAddress ", false, 280, 280, statusBuildFailed},
     {"ParseError::t_ambiguousBase ", false, 218, 218, statusUnknownName},
     {"ParseError::t_differentSharedPointees ", false, 219, 219, statusBuildFailed},
+    {"ParseError::t_notABase ", false, 220, 220, statusUnknownName},
 };
 
 using F = EvaluationFailure;

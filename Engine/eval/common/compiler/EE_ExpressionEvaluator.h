@@ -171,8 +171,9 @@ private:
     // A C or C++ operand of array type (a row of an array of arrays) as the
     // pointer to its first element; any other operand as it is.
     EE_Expression& decayedArray(EE_Expression& operand);
-    // The type a name or member declares, with the decays of the context.
-    EE_TypeDescriptor* typeOfName(EE_Name& name, LoadContext context);
+    // The type a name or member declares, with the decays of the context;
+    // for a member, as a member of an object of type `object`.
+    EE_TypeDescriptor* typeOfName(EE_Name& name, LoadContext context, const EE_TypeDescriptor* object = nullptr);
     // A function type stands for its return type.
     static const EE_TypeDescriptor& valueType(const EE_TypeDescriptor& type);
     // Decimal digits of a digit-storing type (binaries counted 5/10/19/20).

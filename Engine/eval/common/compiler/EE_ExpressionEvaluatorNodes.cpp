@@ -188,12 +188,14 @@ private:
 
 } // namespace
 
-EE_TypeDescriptor* EE_ExpressionEvaluator::typeOfName(EE_Name& name, LoadContext context)
+EE_TypeDescriptor* EE_ExpressionEvaluator::typeOfName(EE_Name& name, LoadContext context, const TD* object)
 {
     EE_Declaration* declaration = name.declaration;
     if (declaration == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure);
     EE_TypeDescriptor* type = declaration->setTypeDescriptor();
+    if (object != nullptr && type != nullptr)
+        type = services.memberTypeIn(*object, *type);
     if (name.asBaseMemberName() != nullptr && !declaration->isStaticMember()) {
         // The class the member was found in, through the bases walked to it.
         EE_BaseNameLookupChain* link = name.baseLookupChain();
@@ -306,7 +308,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_MemberExpression& node, LoadCo
             return *analyze(required(subscript));
         }
     }
-    return done(node, typeOfName(*node.member, context));
+    return done(node, typeOfName(*node.member, context, node.object->typeDescriptor));
 }
 
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_ThisExpression& node, LoadContext context)

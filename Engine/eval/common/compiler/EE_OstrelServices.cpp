@@ -10,10 +10,12 @@
 #include "compiler/CxxevalInterface.h"
 #include "compiler/EE_OstrelDeclarationStore.h"
 #include "compiler/ServicesRefusal.h"
+#include "compiler/TypeDescriptorKinds.h"
 #include "frontend/EE_Name.h"
 #include "frontend/EE_ParamType.h"
 #include "services/FatPtr.h"
 #include "services/EvaluationEnvironment.h"
+#include "types/CreatedTypeItem.h"
 #include "types/TypeDepthGuard.h"
 #include "types/TypeItem.h"
 
@@ -254,6 +256,28 @@ long long EE_OstrelServices::pointeeBlockFactor(const EE_TypeDescriptor& type) c
         return -1;
     const TypeItem* shared = FatPtr::sharedTypeOf(*item);
     return shared != nullptr ? static_cast<long long>(shared->sharedBlockElements()) : -1;
+}
+
+EE_TypeDescriptor* EE_OstrelServices::memberTypeIn(const EE_TypeDescriptor& object, EE_TypeDescriptor& declared)
+{
+    const TypeItem* shared = sharedMemberType(object, declared);
+    return shared != nullptr ? findOrCreateTypeDescriptor(shared) : &declared;
+}
+
+// A member of shared data (of a shared structure, or reached through a
+// pointer to shared data) is shared with indefinite block size: its address
+// is a pointer to shared data in the thread that holds the object. A bit
+// field has no address and keeps its type, and so does an array member (its
+// elements are shown and addressed as the stopped thread's private data);
+// null when the member is not shared data.
+const TypeItem* EE_OstrelServices::sharedMemberType(const EE_TypeDescriptor& object, const EE_TypeDescriptor& declared)
+{
+    const TypeItem* objectItem = EE_OstrelTypeDescriptor::typeOf(object);
+    const TypeItem* member = EE_OstrelTypeDescriptor::typeOf(declared);
+    if (objectItem == nullptr || member == nullptr || member->hasFlag(TypeFlags::upcShared) || bitField(*member) ||
+        member->hasFlag(TypeFlags::array) || FatPtr::sharedTypeOf(*objectItem) == nullptr)
+        return nullptr;
+    return CreatedTypeItem::findOrCreateSharedType(*member, 0);
 }
 
 // The descriptor is found only while the size is not yet cached: the usual

@@ -106,6 +106,7 @@ public:
     EE_TypeDescriptor* enumerationPromotion(const EE_TypeDescriptor& type) override;
     bool isPointerToShared(const EE_TypeDescriptor& type) const override;
     long long pointeeBlockFactor(const EE_TypeDescriptor& type) const override;
+    EE_TypeDescriptor* memberTypeIn(const EE_TypeDescriptor& object, EE_TypeDescriptor& declared) override;
     unsigned sizeOfInt() override;
     unsigned sizeOfLongInt() override;
     bool sizeOf(const EE_TypeDescriptor& type, long long& size) const override;
@@ -349,6 +350,7 @@ private:
     friend unsigned EE_setServicesEnvironmentFlags(EE_OstrelServices& services, unsigned flags);
 
     EE_OstrelDeclarationStore* createGlobalDeclarationStore(const ScopeItem* fileScope);
+    static const TypeItem* sharedMemberType(const EE_TypeDescriptor& object, const EE_TypeDescriptor& declared);
     EE_OstrelLiteralValue* newLiteral(EE_LiteralValue::Kind kind, EE_TypeDescriptor* type, const char* bytes,
                                       std::size_t length);
     EE_TypeDescriptor* sizedToValue(EE_TypeDescriptor& type, std::size_t length);

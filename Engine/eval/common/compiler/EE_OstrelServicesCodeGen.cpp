@@ -140,11 +140,14 @@ void EE_OstrelServices::retypeAddress(const EE_TypeDescriptor& type) const
 }
 
 // Shared data has an address a private pointer does not hold: such an array
-// stays the item it is.
+// (an array member of shared data too, which decays to a pointer to shared
+// data) stays the item it is.
 void EE_OstrelServices::decayArray(const EE_TypeDescriptor& array, const EE_TypeDescriptor& pointer) const
 {
     const TypeItem* arrayType = typeOf(array);
-    if (arrayType != nullptr && arrayType->hasFlag(TypeFlags::upcShared))
+    const TypeItem* pointerType = typeOf(pointer);
+    if ((arrayType != nullptr && arrayType->hasFlag(TypeFlags::upcShared)) ||
+        (pointerType != nullptr && pointerType->hasFlag(TypeFlags::pointerToShared)))
         return;
     stream().genConvert(typeOf(pointer));
 }
@@ -320,14 +323,16 @@ void EE_OstrelServices::loadMember(const EE_Name& name, const EE_TypeDescriptor&
 // target by the conversion, and COBOL keeps the conversion's checks. The
 // pointer type is the model's pointer to the member's type, the one its
 // descriptor would stand for; the code needs no descriptor of it.
-void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDescriptor&) const
+void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDescriptor& objectType) const
 {
     EE_InstructionStream& code = stream();
     EE_Declaration& declaration = present(name.declaration);
     const SymbolItem* symbol = symbolOf(&declaration);
     auto& self = const_cast<EE_OstrelServices&>(*this);
     const EE_TypeDescriptor& memberType = present(declaration.typeDescriptor);
-    const TypeItem* pointer = &present(createPointerTo(&present(typeOf(memberType))));
+    // A member of shared data: a pointer to shared data in its object's thread.
+    const TypeItem* shared = sharedMemberType(objectType, memberType);
+    const TypeItem* pointer = &present(createPointerTo(shared != nullptr ? shared : &present(typeOf(memberType))));
     const bool converted = self.isCobol() || TypeItemSupport::isFortranPointer(present(typeOf(memberType)));
     if (declaration.isStaticMember()) {
         code.genPop();

@@ -62,7 +62,10 @@ public:
         t_ambiguousBase = 35,
         // UPC: the text and the second text: the types of two pointers to
         // shared data that point to different types or block factors.
-        t_differentSharedPointees = 36
+        t_differentSharedPointees = 36,
+        // C++: the text: a class that qualifies a member after "." or "->";
+        // the second text: the object's class, which has no part of it.
+        t_notABase = 37
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

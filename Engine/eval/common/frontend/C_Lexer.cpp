@@ -181,17 +181,33 @@ EE_Name* C_Lexer::expectId(EE_DeclarationStore* store)
     nextInput();
     const char* innerText = spellingCopy(*cursor->input);
     EE_Name* inner = expectId(innerStore);
+    // A member named through a class (B::x) is reached through the one part
+    // of that class the object holds. A static member needs no part of its
+    // own, but after "." or "->" the class must still be one part of the
+    // object's (dd.A::n with A twice in dd is refused, as A::n alone is not).
     EE_BaseMemberName* member = inner->asBaseMemberName();
-    if (member != nullptr && (member->declaration == nullptr || !member->declaration->isStaticMember())) {
+    const bool object = objectNamed();
+    if (member != nullptr && (object || member->declaration == nullptr || !member->declaration->isStaticMember())) {
         int ambiguous = 0;
         const bool reached = dbgServices->prependBaseLookupChain(*member, *innerStore, ambiguous) != 0;
         if (ambiguous != 0)
             throw EE_ParseException(EE_ParseException::AmbiguousBase, text, currentClassText());
+        if (!reached && object)
+            throw EE_ParseException(EE_ParseException::NotABase, text, currentClassText());
         if (!reached)
             throw EE_ParseException(EE_ParseException::NoSuchSymbol, innerText);
     }
     inner->prependChainOnChain(*name);
     return inner;
+}
+
+// Whether the name is looked up in an object's class, after "." or "->":
+// only then is the current store a class's own (a member function's store
+// is the function's, with the class around it).
+bool C_Lexer::objectNamed()
+{
+    const EE_DeclarationStore* store = dbgServices->currentStore();
+    return store != nullptr && store->isGlobal == 0 && store->name != nullptr;
 }
 
 // The name of the class whose scope names are looked up in (an object's

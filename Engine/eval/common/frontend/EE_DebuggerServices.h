@@ -133,6 +133,11 @@ public:
     // The block factor of the shared data a pointer to shared data points to
     // (0 for [], all on thread 0); -1 for any other type.
     virtual long long pointeeBlockFactor(const EE_TypeDescriptor&) const { return -1; }
+    // The type of a member declared of type `declared`, of an object of type
+    // `object` (for "->" the pointer's type): a member of shared data is
+    // shared data too, of indefinite block size (all of it where its object
+    // is); any other member has its declared type.
+    virtual EE_TypeDescriptor* memberTypeIn(const EE_TypeDescriptor&, EE_TypeDescriptor& declared) { return &declared; }
     virtual unsigned sizeOfInt() = 0;
     virtual unsigned sizeOfLongInt() = 0;
     // True and the size in bytes, or false when the size is not known.

@@ -21,7 +21,8 @@ public:
         UnsupportedStatement = 11, // the position: the verb
         NotInQualifier = 12,       // the position: the name; second: the qualifiers
         LiteralOutOfRange = 13,    // the position: the literal; second: its kind
-        AmbiguousBase = 14         // the position: the class; second: the class it is a base of more than once
+        AmbiguousBase = 14,        // the position: the class; second: the class it is a base of more than once
+        NotABase = 15              // the position: the class; second: the object's class, of which it is no base
     };
 
     EE_ParseException(unsigned c, const char* p, const char* s = nullptr) : code(c), position(p), second(s) {}

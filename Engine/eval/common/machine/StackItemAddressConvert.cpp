@@ -83,12 +83,11 @@ bool sameName(const char* a, const char* b)
     return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
 }
 
-// The debuggee address source holds; a pointer to shared data gives its
+// The debuggee address a location holds; a pointer to shared data gives its
 // local address. RTRC_IncompatTypes, raised for the caller, for any other
 // location.
-std::uint64_t addressIn(const StackItem& source, const char* function, unsigned line)
+std::uint64_t addressIn(const DebuggeeLocation& where, const char* function, unsigned line)
 {
-    const DebuggeeLocation where = source.asLocation();
     if (where.kind() == DebuggeeLocation::debuggeeMemory)
         return where.address().addr();
     if (where.kind() != DebuggeeLocation::fatPointer)
@@ -141,7 +140,7 @@ void StackItemAddress::genConvert(const StackItem& source)
         set(static_cast<std::uint64_t>(source.asSigned()));
         return;
     }
-    const std::uint64_t value = addressIn(source, __PRETTY_FUNCTION__, __LINE__);
+    const std::uint64_t value = addressIn(source.asLocation(), __PRETTY_FUNCTION__, __LINE__);
     if (!cobol && value != 0 && type_ != from && type_.hasFlag(TypeFlags::pointer) &&
         from.hasFlag(TypeFlags::pointer)) {
         // The targets are the environment's types: each is looked up once.
@@ -161,7 +160,27 @@ void StackItemAddress::genConvert(const StackItem& source)
 
 void StackItemAddress::retype(const StackItem& source)
 {
-    set(addressIn(source, __PRETTY_FUNCTION__, __LINE__));
+    // A pointer to shared data retyped to another pointer to shared data
+    // (to a member of shared data) points to the same place of the same
+    // thread: no thread's memory is read. Shared data of indefinite block
+    // size has no phase but 0.
+    const DebuggeeLocation where = source.asLocation();
+    const FatPtr* pointer = where.fatPtrTarget();
+    if (pointer != nullptr && type_.hasFlag(TypeFlags::pointerToShared)) {
+        const FatPtrImage& from = pointer->image();
+        const TypeItem* shared = FatPtr::sharedTypeOf(type_);
+        if (from.length() != FatPtr::imageSize || shared == nullptr)
+            throw InvalidOp(InvalidOp::RTRC_BadUPCPointer, __PRETTY_FUNCTION__, __LINE__);
+        char image[FatPtr::imageSize];
+        std::memcpy(image, from.data(), FatPtr::imageSize);
+        if (shared->sharedBlockElements() == 0)
+            std::memset(image + 12, 0, 4);
+        target_ = FatPtr(image, type_);
+        setHoldsAddress(true);
+        clearLocation();
+        return;
+    }
+    set(addressIn(where, __PRETTY_FUNCTION__, __LINE__));
 }
 
 bool StackItemAddress::genConvertToBasePointer(std::uint64_t value, const TypeItem& derived,

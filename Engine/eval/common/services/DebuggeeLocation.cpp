@@ -161,6 +161,11 @@ const Register* DebuggeeLocation::registerTarget() const
     return kind_ == registerLocation ? static_cast<const Register*>(target_) : nullptr;
 }
 
+const FatPtr* DebuggeeLocation::fatPtrTarget() const
+{
+    return kind_ == fatPointer ? static_cast<const FatPtr*>(target_) : nullptr;
+}
+
 const FatPtr& DebuggeeLocation::fatPtr() const
 {
     if (target_ == nullptr)

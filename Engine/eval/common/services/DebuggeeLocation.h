@@ -71,6 +71,8 @@ public:
     void* buffer() const;
     // The register of a kind-1 location (null otherwise).
     const Register* registerTarget() const;
+    // The pointer to shared data of a kind-4 location (null otherwise).
+    const FatPtr* fatPtrTarget() const;
 
     bool isValid() const;
     bool isNull() const;

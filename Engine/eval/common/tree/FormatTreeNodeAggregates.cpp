@@ -1,5 +1,7 @@
 #include "tree/FormatTreeNode.h"
 
+#include "services/FatPtr.h"
+
 #include "services/SVC.h"
 #include "tree/FormatNesting.h"
 #include "tree/UpdateTreeNode.h"
@@ -56,7 +58,10 @@ ByteString FormatTreeNode::nestedTooDeeply()
 ByteString FormatTreeNode::formatAddressAsArray(DebuggeeLocation location, const TypeItem& elementType,
                                                 unsigned int maxLength) const
 {
-    if (location.kind() != DebuggeeLocation::debuggeeMemory)
+    // An array in shared data (a member of a shared structure) is shown
+    // where the stopped thread holds it.
+    const FatPtr* shared = location.fatPtrTarget();
+    if (location.kind() != DebuggeeLocation::debuggeeMemory && (shared == nullptr || !shared->addressIsLocal()))
         return ByteString(reinterpret_cast<const unsigned char*>("{...}"), 5);
     const FormatNesting nesting;
     if (nesting.tooDeep())

@@ -711,18 +711,20 @@ const TypeItem* CreatedTypeItem::findPointerType(const TypeItem& pointee)
     const _TYPE_ENTRY* pe = pointee.typeEntry();
     if (!shared || (pe != nullptr && pe->leaf == TE_UPC_SHARED))
         return new CreatedPointerTypeItem(pointee);
-    const unsigned blockElements = pointee.sharedBlockElements();
-    const TypeItem* sharedType = newestCreated([&](const CreatedTypeItem& c) {
+    return new CreatedPointerTypeItem(*findOrCreateSharedType(pointee, pointee.sharedBlockElements()));
+}
+
+const TypeItem* CreatedTypeItem::findOrCreateSharedType(const TypeItem& type, unsigned blockElements)
+{
+    const TypeItem* found = newestCreated([&](const CreatedTypeItem& c) {
         try {
             return c.hasFlag(TypeFlags::upcShared) && c.sharedBlockElements() == blockElements &&
-                   typeIndexEqual(c.unsimplifiedTypeIndex(), pointee.unsimplifiedTypeIndex());
+                   typeIndexEqual(c.unsimplifiedTypeIndex(), type.unsimplifiedTypeIndex());
         } catch (const InvalidOp&) {
             return false;
         }
     });
-    if (sharedType == nullptr)
-        sharedType = new CreatedSharedTypeItem(pointee, blockElements);
-    return new CreatedPointerTypeItem(*sharedType);
+    return found != nullptr ? found : new CreatedSharedTypeItem(type, blockElements);
 }
 
 namespace {

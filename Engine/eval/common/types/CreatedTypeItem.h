@@ -138,6 +138,9 @@ public:
     // qualifier makes it the shared element. InvalidOp RTRC_Other for a
     // type without entry or of another leaf.
     static const TypeItem* findArrayElement(const TypeItem& arrayType, const TypeItem* qualifier = nullptr);
+    // The UPC shared qualifier of a block factor over a type, made once: a
+    // second request finds the first, so that pointers to it are one type.
+    static const TypeItem* findOrCreateSharedType(const TypeItem& type, unsigned blockElements);
     // The array of count elements of a type; InvalidOp RTRC_Other for the
     // empty type and for a size the array record cannot hold.
     static const TypeItem* findArrayType(const TypeItem& element, std::uint64_t count);

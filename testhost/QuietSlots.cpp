@@ -8,12 +8,18 @@
 
 namespace {
 
+// The address an EE_ADDR of width 32 or 64 holds.
+UBYTE8 addressOf(const EE_ADDR& address)
+{
+    return address.width == 32 ? address.addrLow : (UBYTE8(address.addrHigh) << 32) | address.addrLow;
+}
+
 int quietRead(EXPR_CTX, EE_ADDR address, UBYTE4 count, void* buffer, UBYTE4* bytesRead)
 {
     TestHost* h = TestHost::current();
     if (h == nullptr || (address.width != 32 && address.width != 64))
         return 1;
-    const UBYTE8 at = address.width == 32 ? address.addrLow : (UBYTE8(address.addrHigh) << 32) | address.addrLow;
+    const UBYTE8 at = addressOf(address);
     *bytesRead = h->memory().read(at, count, buffer);
     return *bytesRead == count ? 0 : 6;
 }
@@ -23,7 +29,7 @@ int quietWrite(EXPR_CTX, EE_ADDR address, UBYTE4 count, const void* buffer, UBYT
     TestHost* h = TestHost::current();
     if (h == nullptr || (address.width != 32 && address.width != 64))
         return 1;
-    const UBYTE8 at = address.width == 32 ? address.addrLow : (UBYTE8(address.addrHigh) << 32) | address.addrLow;
+    const UBYTE8 at = addressOf(address);
     *written = h->memory().write(at, count, buffer);
     return (*written == 0 && count != 0) ? 6 : 0;
 }

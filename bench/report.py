@@ -144,8 +144,6 @@ GOALS = [
 STILL_MISSED = {
     "warm FORTRAN arr[2] at most 3x a + b",
     "warm FORTRAN m[2][1] = 5 at most 3x a + b",
-    "warm COBOL COMPUTE RATE = RATE * 2 at most 3x a + b",
-    "format COBOL NAME OF GRP at most 10x a",
     "format FORTRAN arr at most 10x a: not measured",
     "cold a at most 12500",
     "cold a + b at most 18000",

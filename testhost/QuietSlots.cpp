@@ -8,14 +8,46 @@
 
 namespace {
 
+// The address an EE_ADDR of width 32 or 64 holds.
+UBYTE8 addressOf(const EE_ADDR& address)
+{
+    return address.width == 32 ? address.addrLow : (UBYTE8(address.addrHigh) << 32) | address.addrLow;
+}
+
 int quietRead(EXPR_CTX, EE_ADDR address, UBYTE4 count, void* buffer, UBYTE4* bytesRead)
 {
     TestHost* h = TestHost::current();
     if (h == nullptr || (address.width != 32 && address.width != 64))
         return 1;
-    const UBYTE8 at = address.width == 32 ? address.addrLow : (UBYTE8(address.addrHigh) << 32) | address.addrLow;
+    const UBYTE8 at = addressOf(address);
     *bytesRead = h->memory().read(at, count, buffer);
     return *bytesRead == count ? 0 : 6;
+}
+
+int quietWrite(EXPR_CTX, EE_ADDR address, UBYTE4 count, const void* buffer, UBYTE4* written)
+{
+    TestHost* h = TestHost::current();
+    if (h == nullptr || (address.width != 32 && address.width != 64))
+        return 1;
+    const UBYTE8 at = addressOf(address);
+    *written = h->memory().write(at, count, buffer);
+    return (*written == 0 && count != 0) ? 6 : 0;
+}
+
+int quietCompilationSetting(EXPR_CTX, UBYTE4 setting, COMPILATION_SETTING_VALUE* value)
+{
+    TestHost* h = TestHost::current();
+    const UBYTE1* set = h != nullptr ? h->compilationSetting(setting) : nullptr;
+    if (set == nullptr || value == nullptr)
+        return 0;
+    value->value = *set;
+    return 1;
+}
+
+int quietPlaybackMode()
+{
+    TestHost* h = TestHost::current();
+    return h != nullptr && h->playbackMode() ? 1 : 0;
 }
 
 int quietContextType(EXPR_CTX ctx)
@@ -145,6 +177,9 @@ int quietBlockSymbol(EXPR_CTX ctx, SYMBOL_ENTRY** entry)
 void makeQuiet(TestHost& host)
 {
     host.table().Expr2ReadMemory = &quietRead;
+    host.table().Expr2WriteMemory = &quietWrite;
+    host.table().ExprGetCompilationSettingValue = &quietCompilationSetting;
+    host.table().ExprGetPlaybackMode = &quietPlaybackMode;
     host.table().ExprGetContextType2 = &quietContextType;
     host.table().ExprGetNumCallStackItems = &quietCallStackCount;
     host.table().Expr2GetCallStackEntry = &quietCallStackEntry;

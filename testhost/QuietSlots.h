@@ -5,7 +5,8 @@ class TestHost;
 
 // Puts into a host's table, before it is installed, slots that answer the
 // calls of a warm evaluation from the host's model as the usual slots do,
-// without logging the call or looking for a programmed answer: memory reads,
+// without logging the call or looking for a programmed answer: memory reads
+// and writes, compilation settings, the playback mode,
 // symbol searches (by name through the contexts' name index), context kinds,
 // call-stack entries, whether a symbol lies in a context, and the calls of a
 // new expression: type entries, section bases, location types, containing

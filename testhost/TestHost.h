@@ -255,7 +255,14 @@ public:
     void setNativeStackIndex(UBYTE4 index, UBYTE4 native);
     void setFileInformation(UBYTE8 address, const FILE_INFORMATION& info);
     void setCompilationSetting(COMPILATION_SETTING_TYPE setting, UBYTE1 value);
+    // The value of a setting, or null where none was set.
+    const UBYTE1* compilationSetting(COMPILATION_SETTING_TYPE setting) const
+    {
+        const auto it = settings_.find(setting);
+        return it != settings_.end() ? &it->second : nullptr;
+    }
     void setPlaybackMode(bool on) { playback_ = on; }
+    bool playbackMode() const { return playback_; }
     void setPathPoint(UBYTE4 value, UBYTE4 answer)
     {
         pathPoint_ = value;

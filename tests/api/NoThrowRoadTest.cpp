@@ -217,7 +217,7 @@ TEST_F(NoThrowRoad, C)
 
 TEST_F(NoThrowRoad, Cxx)
 {
-    expectNoThrows(cppProgram, {"c.id", "c.total + 1", "sq.side + sq.id", "psq->side", "sq"});
+    expectNoThrows(cppProgram, {"c", "c.id", "c.total + 1", "sq.side + sq.id", "psq->side", "sq"});
 }
 
 TEST_F(NoThrowRoad, Cobol)

@@ -508,6 +508,74 @@ TEST_F(FormatByTypeTest, PointersToCharacters)
     });
 }
 
+// The bytes the host was asked to read since the log was cleared.
+unsigned long bytesAsked(const TestHost& host)
+{
+    unsigned long total = 0;
+    for (const TestHost::Call& c : host.callsTo(HS_Expr2ReadMemory)) {
+        const std::size_t at = c.arguments.find("count=");
+        if (at != std::string::npos)
+            total += std::stoul(c.arguments.substr(at + 6));
+    }
+    return total;
+}
+
+TEST_F(FormatByTypeTest, PointedStringsAreReadAsFarAsTheyGo)
+{
+    const TypeItem charPointer(148u | 32u);
+    const TypeItem wcharPointer(149u | 32u);
+    // 700 characters: more than the first chunks of a read together.
+    const std::string longText(700, 'a');
+    std::vector<std::uint8_t> stored(longText.begin(), longText.end());
+    stored.push_back(0);
+    host.memory().store(0x3000, stored);
+    // 3000 characters and no NUL, then unmapped storage.
+    host.memory().store(0x5000, std::vector<std::uint8_t>(3000, 'b'));
+    // A wide string whose NUL lies in the second chunk.
+    std::vector<std::uint8_t> wide;
+    for (int i = 0; i < 200; ++i)
+        wide.insert(wide.end(), {0, 'w'});
+    wide.insert(wide.end(), {0, 0, 0, 'x'});
+    host.memory().store(0x7000, wide);
+    poke(0x2000, {'h', 'i', 0});
+
+    struct Case {
+        const char* label;
+        const TypeItem& type;
+        std::uint32_t address;
+        unsigned maxLength;
+        std::string text;
+        // The most bytes the showing may ask the host for.
+        unsigned long mostAsked;
+    } cases[] = {
+        {"short string, large budget", charPointer, 0x2000, 65535, "\"hi\"", 256},
+        {"longer than a chunk, read whole", charPointer, 0x3000, 65535, "\"" + longText + "\"", 256 + 512},
+        {"no NUL: stopped at the budget", charPointer, 0x5000, 1000, "\"" + std::string(996, 'b') + "...", 998},
+        {"no NUL: stopped where the storage ends", charPointer, 0x5000, 65535, "\"" + std::string(3000, 'b'), 65533},
+        {"wide, NUL in a later chunk", wcharPointer, 0x7000, 65535, "L\"" + std::string(200, 'w') + "\"", 256 + 512},
+    };
+    for (const Case& c : cases) {
+        host.clearCalls();
+        const std::vector<std::uint8_t> pointer = {std::uint8_t(c.address >> 24), std::uint8_t(c.address >> 16),
+                                                   std::uint8_t(c.address >> 8), std::uint8_t(c.address)};
+        std::string got;
+        EXPECT_EQ(codeOf([&] {
+                      got = text(node(c.type, pointer)->formatPrimitive(6, c.type.typeIndex().index(), c.maxLength));
+                  }),
+                  0)
+            << c.label;
+        EXPECT_EQ(got, c.text) << c.label;
+        EXPECT_LE(bytesAsked(host), c.mostAsked) << c.label;
+    }
+
+    // Each showing reads the storage anew: a text changed between two
+    // showings shows as it is now.
+    const auto hi = node(charPointer, {0, 0, 0x20, 0});
+    EXPECT_EQ(text(hi->formatPrimitive(6, charPointer.typeIndex().index(), 80)), "\"hi\"");
+    poke(0x2000, {'y', 'o', 'u', 0});
+    EXPECT_EQ(text(hi->formatPrimitive(6, charPointer.typeIndex().index(), 80)), "\"you\"");
+}
+
 TEST_F(FormatByTypeTest, AddressesInEightBytesAndInTheEvaluator)
 {
     useRepresentation(languageC, 8);

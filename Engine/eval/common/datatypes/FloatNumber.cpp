@@ -33,6 +33,18 @@ FloatNumber::FloatNumber(void const* bytes, int size, Format format) : value(0.0
         return;
     if (size < 0)
         size = 0; // refused below as a size that is not a storage size
+    // Bytes all zero are a positive zero in both formats (as every new
+    // item's are): nothing to decode.
+    if (bytes != nullptr && (size == 4 || size == 8 || size == 16)) {
+        const auto* b = static_cast<const unsigned char*>(bytes);
+        int k = 0;
+        while (k < size && b[k] == 0)
+            ++k;
+        if (k == size) {
+            fmt = format;
+            return;
+        }
+    }
     value = ZfloatingPoint::ldFromZfp(bytes, static_cast<unsigned int>(size), format == Hexadecimal);
     fmt = format;
 }

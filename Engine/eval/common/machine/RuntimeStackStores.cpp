@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "machine/FortranPointerTarget.h"
@@ -56,20 +57,28 @@ DebuggeeAddress targetAddress(const StackItem& address)
     return DebuggeeAddress(address.asUnsigned(), current().addressSize() == 4 ? 4 : 8);
 }
 
-// The size of the receiving item an address item designates, when its type
-// says it (0: unknown, as behind a pointer to void or to an array of
-// unknown extent). A COBOL group that holds its table's DEPENDING ON item
-// receives its largest length. With largest, only that largest length of
-// such a group (computedsize::maximumSize), 0 for any other receiver.
-std::uint64_t receiverSize(const StackItem& address, bool largest = false)
+// The sizes of the receiving item an address item designates.
+struct ReceiverSize {
+    // Its size, when its type says it (0: unknown, as behind a pointer to
+    // void or to an array of unknown extent). A COBOL group that holds its
+    // table's DEPENDING ON item receives its largest length.
+    std::uint64_t limit = 0;
+    // Only that largest length of such a group (computedsize::maximumSize),
+    // 0 for any other receiver.
+    std::uint64_t largest = 0;
+};
+
+ReceiverSize receiverSize(const StackItem& address)
 {
     const TypeItem& type = address.type();
     if (!type.hasFlag(TypeFlags::pointer) || type.hasFlag(TypeFlags::fortranDescriptor))
-        return 0;
+        return {};
     try {
-        return largest ? computedsize::maximumSize(type.pointee()) : computedsize::receivingSize(type.pointee());
+        const TypeItem& receiver = type.pointee();
+        const std::uint64_t largest = computedsize::maximumSize(receiver);
+        return {largest != 0 ? largest : receiver.typeSize(), largest};
     } catch (const InvalidOp&) {
-        return 0;
+        return {};
     }
 }
 
@@ -133,13 +142,14 @@ void RuntimeStack::store(bool receiverIsTarget)
         }
     }
     const DebuggeeAddress target = targetAddress(*top_);
-    const std::uint64_t limit = receiverSize(*top_);
-    const std::uint64_t largest = isCobolLanguage() && receiverIsTarget ? receiverSize(*top_, true) : 0;
+    const ReceiverSize receiver = receiverSize(*top_);
+    const std::uint64_t limit = receiver.limit;
+    const std::uint64_t largest = isCobolLanguage() && receiverIsTarget ? receiver.largest : 0;
     const std::uint64_t dataEnd = classDataEnd(*top_);
     delete pop();
 
     // An array section's size is an element count, not bytes.
-    if (dynamic_cast<const StackItemArraySection*>(value.get()) != nullptr)
+    if (typeid(*value) == typeid(StackItemArraySection))
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     const void* bytes = value->resultBuffer();
     if (bytes == nullptr)

@@ -171,7 +171,7 @@ void RuntimeStack::genLoadIndirectCommon(std::int64_t offset, const TypeItem& ty
     try {
         // A literal's characters are held by the evaluator: a load stays
         // inside the characters and the null from the literal's position on.
-        if (const auto* literal = dynamic_cast<const StackItemString*>(popped.get());
+        if (const auto* literal = popped->isString() ? dynamic_cast<const StackItemString*>(popped.get()) : nullptr;
             literal != nullptr && (offset < 0 || static_cast<std::uint64_t>(offset) > literal->readableSize() ||
                                    type.typeSize() > literal->readableSize() - static_cast<std::uint64_t>(offset)))
             throw InvalidOp(InvalidOp::RTRC_NotSupported, __PRETTY_FUNCTION__, __LINE__);

@@ -65,6 +65,11 @@ int hexRangeOf(const FloatNumber& number, unsigned size)
     const long double v = static_cast<long double>(number);
     if (v == 0)
         return 0;
+    // Well inside the range of every size (16**-65 up to nearly 16**63):
+    // held without trying.
+    const long double magnitude = fabsl(v);
+    if (magnitude >= 0x1p-256L && magnitude <= 0x1p248L)
+        return 0;
     unsigned char scratch[16] = {};
     bool held = false;
     try {
@@ -93,6 +98,13 @@ const HexFloatFromDecimal::Numeral* numeralOf(const StackItem& source)
     return nullptr;
 }
 
+// Whether an item is one of the float items (compared by type, not cast).
+bool isFloatItem(const StackItem& item)
+{
+    const std::type_info& kind = typeid(item);
+    return kind == typeid(StackItemD) || kind == typeid(StackItemLD) || kind == typeid(StackItemF);
+}
+
 // A decimal number (a COBOL literal, a floating literal written in decimal,
 // a packed, zoned, national or binary item, a decimal result) converted
 // straight from its digits to a size-byte hexadecimal float, correctly
@@ -102,6 +114,8 @@ std::optional<HexFloatFromDecimal::Outcome> hexFromDecimal(const StackItem& sour
 {
     if (const HexFloatFromDecimal::Numeral* numeral = numeralOf(source))
         return numeral->encode(size, word);
+    if (isFloatItem(source))
+        return std::nullopt;
     if (dynamic_cast<const StackItemDecimalNumber<PackedDecimal>*>(&source) == nullptr &&
         dynamic_cast<const StackItemDecimalNumber<ZonedDecimal>*>(&source) == nullptr &&
         dynamic_cast<const StackItemDecimalNumber<NationalDecimal>*>(&source) == nullptr &&
@@ -550,14 +564,14 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
         keepNumeral(*numeral);
     else
         numeral_.reset();
-    if (exactFromDecimal(source)) {
+    // A float item gives decimal digits only as the numeral it was read from.
+    const bool floatSource = isFloatItem(source);
+    if ((numeral != nullptr || !floatSource) && exactFromDecimal(source)) {
         clearLocation();
         return;
     }
     holdInHexRange();
-    if (dynamic_cast<const StackItemFloat<debuggeeFloat_t>*>(&source) == nullptr &&
-        dynamic_cast<const StackItemFloat<debuggeeDouble_t>*>(&source) == nullptr &&
-        dynamic_cast<const StackItemFloat<debuggeeLongDouble_t>*>(&source) == nullptr)
+    if (!floatSource)
         positiveCobolZero();
     storedImage_ = false;
     clearLocation();
@@ -834,6 +848,10 @@ StackItemF::StackItemF(EvaluationEnvironment& environment, const FloatNumber& nu
 {}
 StackItemF::StackItemF(const StackItemF& other) : StackItemFloat(other) {}
 StackItemF::~StackItemF() = default;
+StackItem* StackItemF::clone() const
+{
+    return new StackItemF(*this);
+}
 
 StackItemD::StackItemD(EvaluationEnvironment& environment, const debuggeeDouble_t& raw, FloatNumber::Format format)
     : StackItemFloat(environment, raw, format != FloatNumber::IEEE ? 197 : 137, format)
@@ -843,6 +861,10 @@ StackItemD::StackItemD(EvaluationEnvironment& environment, const FloatNumber& nu
 {}
 StackItemD::StackItemD(const StackItemD& other) : StackItemFloat(other) {}
 StackItemD::~StackItemD() = default;
+StackItem* StackItemD::clone() const
+{
+    return new StackItemD(*this);
+}
 
 StackItemLD::StackItemLD(EvaluationEnvironment& environment, const debuggeeLongDouble_t& raw,
                          FloatNumber::Format format)
@@ -862,3 +884,7 @@ StackItemLD::StackItemLD(EvaluationEnvironment& environment, const FloatNumber& 
 {}
 StackItemLD::StackItemLD(const StackItemLD& other) : StackItemFloat(other) {}
 StackItemLD::~StackItemLD() = default;
+StackItem* StackItemLD::clone() const
+{
+    return new StackItemLD(*this);
+}

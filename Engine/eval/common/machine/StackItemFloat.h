@@ -176,6 +176,8 @@ public:
     StackItemF(EvaluationEnvironment& environment, const FloatNumber& number);
     StackItemF(const StackItemF& other);
     ~StackItemF() override;
+    // A copy of the same class, so that a copy reads as the original does.
+    StackItem* clone() const override;
 };
 
 class StackItemD : public StackItemFloat<debuggeeDouble_t> {
@@ -184,6 +186,8 @@ public:
     StackItemD(EvaluationEnvironment& environment, const FloatNumber& number);
     StackItemD(const StackItemD& other);
     ~StackItemD() override;
+    // A copy of the same class, so that a copy reads as the original does.
+    StackItem* clone() const override;
 };
 
 class StackItemLD : public StackItemFloat<debuggeeLongDouble_t> {
@@ -195,6 +199,8 @@ public:
     StackItemLD(EvaluationEnvironment& environment, const FloatNumber& number);
     StackItemLD(const StackItemLD& other);
     ~StackItemLD() override;
+    // A copy of the same class, so that a copy reads as the original does.
+    StackItem* clone() const override;
 };
 
 #endif

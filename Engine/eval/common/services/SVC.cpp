@@ -287,6 +287,8 @@ UBYTE4 SVC::Expr2WriteMemory(const LCC_Eval_Context_Info* ctx, const EE_ADDR& ad
     if (SVCState::tracing())
         fTrace(__PRETTY_FUNCTION__, __LINE__, "Write %d bytes to location %s; rc = %d", static_cast<int>(count),
                AddressText(address).text, rc);
+    if (rc == 0)
+        return written;
     try {
         throwError(rc, __PRETTY_FUNCTION__, __LINE__, "Address = %s, Bytecount = %d.  Written = %d",
                    AddressText(address).text, static_cast<int>(count), static_cast<int>(written));

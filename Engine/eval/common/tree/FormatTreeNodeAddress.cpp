@@ -31,6 +31,58 @@ const UBYTE1* linkName(const DebuggeeAddress& address)
 // length beyond it is not a reason to ask the host for gigabytes.
 constexpr unsigned stringReadLimit = 1u << 20;
 
+// A string in the debuggee's memory is read in chunks: the first of these
+// bytes, each next one twice the last, up to the largest.
+constexpr unsigned firstStringChunk = 256;
+constexpr unsigned largestStringChunk = 1u << 16;
+
+// Reads a string of size-byte characters at a location, at most wanted
+// bytes (a multiple of size), until a chunk holds a NUL character or the
+// host gives fewer bytes than asked: what a short string needs, not its
+// budget. Answers the bytes read (bytes holds them). A failure of the first
+// chunk is the caller's; one of a later chunk ends the text before it.
+unsigned readString(const DebuggeeLocation& location, unsigned size, unsigned wanted, std::vector<unsigned char>& bytes)
+{
+    if (location.kind() != DebuggeeLocation::debuggeeMemory) {
+        bytes.assign(wanted, 0);
+        const unsigned got = location.read(bytes.data(), wanted);
+        bytes.resize(std::min(got, wanted));
+        return static_cast<unsigned>(bytes.size());
+    }
+    bytes.clear();
+    unsigned got = 0;
+    unsigned chunk = firstStringChunk;
+    while (got < wanted) {
+        const unsigned ask = std::min(chunk, wanted - got);
+        bytes.resize(std::size_t(got) + ask);
+        unsigned read = 0;
+        if (got == 0) {
+            read = location.read(bytes.data(), ask);
+        } else {
+            try {
+                DebuggeeLocation next(location);
+                next.increment(got);
+                read = next.read(bytes.data() + got, ask);
+            } catch (const InvalidOp&) {
+                read = 0;
+            }
+        }
+        read = std::min(read, ask);
+        const unsigned from = got;
+        got += read;
+        bytes.resize(got);
+        if (read < ask)
+            break;
+        bool ended = false;
+        for (unsigned i = from; i + size <= got && !ended; i += size)
+            ended = byteorder::fromBigEndian(bytes.data() + i, size) == 0;
+        if (ended)
+            break;
+        chunk = std::min(chunk * 2, largestStringChunk);
+    }
+    return got;
+}
+
 } // namespace
 
 ByteString FormatTreeNode::formatAddress(const DebuggeeLocation& location, DBG_REPS rep, const TypeItem& pointee,
@@ -144,10 +196,9 @@ ByteString FormatTreeNode::formatAddressAsString(const DebuggeeLocation& locatio
                         size == 1 ? "Valid char type.Length=%d" : "Valid wchar type.Length=%d",
                         static_cast<int>(limit));
         }
-        bytes.assign(std::size_t(limit) * size, 0);
         unsigned got = 0;
         try {
-            got = location.read(bytes.data(), limit * size);
+            got = readString(location, size, limit * size, bytes);
         } catch (const InvalidOp&) {
             got = 0;
         }

@@ -188,7 +188,15 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
     // A character without a printable form never reaches the host raw.
     const TextEscape::Style style = TextEscape::currentStyle();
     // In a single-byte page 0x0E and 0x0F are characters like any other.
-    const bool shiftCodes = doubleByte || shiftsIn(codePage);
+    // The page is asked only when the text holds one of them.
+    int pageShifts = doubleByte ? 1 : -1;
+    const auto shiftCode = [&](unsigned char byte) {
+        if (byte != 0x0E && byte != 0x0F)
+            return false;
+        if (pageShifts < 0)
+            pageShifts = shiftsIn(codePage) ? 1 : 0;
+        return pageShifts != 0;
+    };
     std::string out;
     std::vector<std::uint32_t> nulls;
     bool restarted = false;
@@ -221,12 +229,12 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
             runAt = runEnd = 0;
             continue;
         }
-        if (!doubleByte && shiftCodes && first == 0x0E) {
+        if (!doubleByte && first == 0x0E && shiftCode(first)) {
             shifted = true;
             ++pos;
             continue;
         }
-        if (!doubleByte && shiftCodes && first == 0x0F) {
+        if (!doubleByte && first == 0x0F && shiftCode(first)) {
             shifted = false;
             ++pos;
             continue;
@@ -271,8 +279,7 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
             if (runAt >= runEnd) {
                 runAt = pos;
                 runEnd = pos;
-                while (runEnd < limit && runEnd - pos < 1024 &&
-                       !(shiftCodes && (data[runEnd] == 0x0E || data[runEnd] == 0x0F)))
+                while (runEnd < limit && runEnd - pos < 1024 && !shiftCode(data[runEnd]))
                     ++runEnd;
                 if (runEnd - runAt < 2 ||
                     !convertRun(data + runAt, static_cast<unsigned short>(runEnd - runAt), codePage, run))

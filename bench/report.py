@@ -142,9 +142,8 @@ GOALS = [
 # the step until the work that meets them lands (then the row comes out of
 # this list, so a later miss fails).
 STILL_MISSED = {
-    "warm FORTRAN arr[2] at most 3x a + b",
     "warm FORTRAN m[2][1] = 5 at most 3x a + b",
-    "format FORTRAN arr at most 10x a: not measured",
+    "format FORTRAN arr at most 10x a",
     "cold a at most 12500",
     "cold a + b at most 18000",
     "cold s.arr[i] * 2 + p->x at most 54000",

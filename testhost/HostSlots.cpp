@@ -402,24 +402,6 @@ struct HostSlots {
         return 0;
     }
 
-    static int evaluateDwarf(TestHost* h, EXPR_CTX ctx, EE_ADDR* result, const UBYTE1* loc, UBYTE4 length,
-                             std::optional<UBYTE8> frameBase, const EE_ADDR* base)
-    {
-        dwarf::Inputs in;
-        in.memory = &h->memory_;
-        bool wide = ctx->locationType == 4;
-        in.addressSize = wide ? 8 : 4;
-        in.frameBase = frameBase;
-        if (base != nullptr && validAddress(*base))
-            in.objectAddress = addressValue(*base);
-        dwarf::Result r = dwarf::evaluate(loc, length, in);
-        if (!r.ok)
-            return 1;
-        UBYTE4 width = h->dwarfWidth_ != 0 ? h->dwarfWidth_ : (wide ? 64 : 32);
-        *result = EE_ADDR{width, static_cast<UBYTE4>(r.value), static_cast<UBYTE4>(r.value >> 32)};
-        return 0;
-    }
-
     static int computeDwarfAddress(EXPR_CTX ctx, EE_ADDR* result, const UBYTE1* loc, UBYTE4 length, int frameIndex,
                                    const EE_ADDR* base)
     {
@@ -430,15 +412,7 @@ struct HostSlots {
                               format("ctx=%s length=%u frame=%d base=%s", ctxName(ctx).c_str(), length, frameIndex,
                                      base ? addressText(*base).c_str() : "null")))
             return *r;
-        HostLock<std::recursive_mutex> model(h->modelLock_);
-        ctx = h->record(ctx);
-        std::optional<UBYTE8> frameBase;
-        const std::vector<CALLSTACK_ITEM2>& stack = h->callStack(ctx);
-        if (frameIndex >= 0 && static_cast<size_t>(frameIndex) < stack.size())
-            frameBase = addressValue(stack[frameIndex].stackBase);
-        else
-            frameBase = ctx->frameBase;
-        return evaluateDwarf(h, ctx, result, loc, length, frameBase, base);
+        return h->dwarfAnswer(ctx, result, loc, length, &frameIndex, base);
     }
 
     static int computeAbsDwarfAddress(EXPR_CTX ctx, EE_ADDR* result, const UBYTE1* loc, UBYTE4 length,
@@ -451,11 +425,7 @@ struct HostSlots {
                 h->enter(HS_Expr2ComputeAbsDWARFaddress, format("ctx=%s length=%u base=%s", ctxName(ctx).c_str(),
                                                                 length, base ? addressText(*base).c_str() : "null")))
             return *r;
-        HostLock<std::recursive_mutex> model(h->modelLock_);
-        ctx = h->record(ctx);
-        // An absolute address needs no frame: a frame-relative expression
-        // fails here.
-        return evaluateDwarf(h, ctx, result, loc, length, std::nullopt, base);
+        return h->dwarfAnswer(ctx, result, loc, length, nullptr, base);
     }
 
     static int topStackEntry(EXPR_CTX ctx, UBYTE1* isTopOfStack)
@@ -745,6 +715,34 @@ struct HostSlots {
         return 0;
     }
 };
+
+int TestHost::dwarfAnswer(EXPR_CTX ctx, EE_ADDR* result, const UBYTE1* loc, UBYTE4 length, const int* frameIndex,
+                          const EE_ADDR* base)
+{
+    HostLock<std::recursive_mutex> model(modelLock_);
+    ctx = record(ctx);
+    dwarf::Inputs in;
+    in.memory = &memory_;
+    const bool wide = ctx->locationType == 4;
+    in.addressSize = wide ? 8 : 4;
+    // An absolute address needs no frame: a frame-relative expression
+    // fails there.
+    if (frameIndex != nullptr) {
+        const std::vector<CALLSTACK_ITEM2>& stack = callStack(ctx);
+        if (*frameIndex >= 0 && static_cast<size_t>(*frameIndex) < stack.size())
+            in.frameBase = addressValue(stack[*frameIndex].stackBase);
+        else
+            in.frameBase = ctx->frameBase;
+    }
+    if (base != nullptr && validAddress(*base))
+        in.objectAddress = addressValue(*base);
+    dwarf::Result r = dwarf::evaluate(loc, length, in);
+    if (!r.ok)
+        return 1;
+    UBYTE4 width = dwarfWidth_ != 0 ? dwarfWidth_ : (wide ? 64 : 32);
+    *result = EE_ADDR{width, static_cast<UBYTE4>(r.value), static_cast<UBYTE4>(r.value >> 32)};
+    return 0;
+}
 
 void TestHost::fillTable()
 {

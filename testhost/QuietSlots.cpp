@@ -172,6 +172,19 @@ int quietBlockSymbol(EXPR_CTX ctx, SYMBOL_ENTRY** entry)
     return 0;
 }
 
+int quietDwarfAddress(EXPR_CTX ctx, EE_ADDR* result, const UBYTE1* loc, UBYTE4 length, int frameIndex,
+                      const EE_ADDR* base)
+{
+    TestHost* h = TestHost::current();
+    return h != nullptr ? h->dwarfAnswer(ctx, result, loc, length, &frameIndex, base) : 1;
+}
+
+int quietAbsDwarfAddress(EXPR_CTX ctx, EE_ADDR* result, const UBYTE1* loc, UBYTE4 length, const EE_ADDR* base)
+{
+    TestHost* h = TestHost::current();
+    return h != nullptr ? h->dwarfAnswer(ctx, result, loc, length, nullptr, base) : 1;
+}
+
 } // namespace
 
 void makeQuiet(TestHost& host)
@@ -190,4 +203,6 @@ void makeQuiet(TestHost& host)
     host.table().ExprGetContextLocationType = &quietLocationType;
     host.table().ExprGetContainingContextInfo = &quietContaining;
     host.table().ExprGetBlockSymbol = &quietBlockSymbol;
+    host.table().Expr2ComputeDWARFaddress = &quietDwarfAddress;
+    host.table().Expr2ComputeAbsDWARFaddress = &quietAbsDwarfAddress;
 }

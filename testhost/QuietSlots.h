@@ -8,8 +8,9 @@ class TestHost;
 // without logging the call or looking for a programmed answer: memory reads
 // and writes, compilation settings, the playback mode,
 // symbol searches (by name through the contexts' name index), context kinds,
-// call-stack entries, whether a symbol lies in a context, and the calls of a
-// new expression: type entries, section bases, location types, containing
+// call-stack entries, whether a symbol lies in a context, the DWARF
+// computations of locations and array bounds, and the calls of a new
+// expression: type entries, section bases, location types, containing
 // contexts and block symbols. A host
 // that costs, and allocates, nothing per call, for the benchmarks and for
 // tests that count what the evaluator itself does. The answering host is the

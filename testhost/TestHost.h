@@ -231,6 +231,14 @@ public:
     std::vector<CALLSTACK_ITEM2>& callStack(const LCC_Eval_Context_Info* context);
     std::vector<CALLSTACK_ITEM2>& callStack();
 
+    // The model's answer of a DWARF computation (slots 30 and 31), under
+    // the model lock: the expression's value at the object address base
+    // (when given and valid). frameIndex null: an absolute address, no
+    // frame base; else the base of that frame of the context's stack (the
+    // context's own where the stack has no such frame).
+    int dwarfAnswer(EXPR_CTX ctx, EE_ADDR* result, const UBYTE1* loc, UBYTE4 length, const int* frameIndex,
+                    const EE_ADDR* base);
+
     void addSection(UBYTE4 section, UBYTE8 base, UBYTE4 width = 64);
     // The base of a section, or null where none was added.
     const EE_ADDR* section(UBYTE4 section) const

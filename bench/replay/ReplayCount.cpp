@@ -86,7 +86,8 @@ extern "C" __attribute__((noinline)) int norvexa_format_tree(StackItem* result)
     UBYTE4 count = 0;
     BYTE4 first = 0;
     if (failed == 0 && DbgQueryArrayInfo(result, root, &count, &first) == 0) {
-        for (UBYTE8 k = 0; k < count && failed == 0; ++k) {
+        // Elements are numbered from 1, whatever the array's lower bound.
+        for (UBYTE8 k = 1; k <= count && failed == 0; ++k) {
             UpdateTreeNode* element = nullptr;
             failed = Dbg2QueryArrayElementInfo(result, root, k, &element) != 0 || element == nullptr ||
                      DbgFormatTreeValue2a(element, 0, result, &text, 65535) != 0;

@@ -139,7 +139,8 @@ protected:
         }
         BYTE4 first = 0;
         if (DbgQueryArrayInfo(item, node, &count, &first) == 0) {
-            for (UBYTE8 k = 0; k < count && k < 32; ++k) {
+            // Elements are numbered from 1, whatever the array's lower bound.
+            for (UBYTE8 k = 1; k <= count && k <= 32; ++k) {
                 UpdateTreeNode* child = nullptr;
                 if (Dbg2QueryArrayElementInfo(item, node, k, &child) == 0 && child != nullptr) {
                     nodes_.push_back(child);

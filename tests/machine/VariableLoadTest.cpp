@@ -11,7 +11,9 @@
 #include "machine/StackItemCompound.h"
 #include "machine/StackItemS.h"
 #include "machine/StackItemU.h"
+#include "services/DescriptorValueMemo.h"
 #include "services/EvaluationEnvironment.h"
+#include "services/SVC.h"
 #include "services/InvalidOp.h"
 
 // Loads of variables and memory: by symbol, through an address, members,
@@ -459,6 +461,41 @@ TEST_F(FortranLoadTest, UnallocatedAndDisassociatedObjects)
     ASSERT_EQ(stack().count(), 1u);
     EXPECT_FALSE(stack().top()->isAssociated());
     EXPECT_EQ(stack().top()->asSigned(), 0);
+}
+
+// A descriptor's value (a bound the program keeps in storage) is asked once
+// within one request; a write the evaluator makes in between (to any
+// storage: it may hold the descriptor) has it asked again, and a request
+// leaves nothing behind for the next one or for what runs outside any.
+TEST_F(FortranLoadTest, DescriptorValuesAreAskedOncePerRequestAndAgainAfterAWrite)
+{
+    const std::vector<UBYTE1> upper = dwarf::Builder().addr(0x20000, 4).derefSize(4).bytes();
+    auto value = [&] { return DescriptorValueMemo::value(upper.data(), UBYTE4(upper.size()), nullptr); };
+    host.memory().storeBigEndian(0x20000, 5, 4);
+    EXPECT_EQ(value(), 5);
+    host.memory().storeBigEndian(0x20000, 6, 4);
+    EXPECT_EQ(value(), 6);
+    {
+        DescriptorValueMemo::Scope request(rep().descriptorMemo());
+        EXPECT_EQ(value(), 6);
+        // Changed behind the request's back: the value asked stands.
+        host.memory().storeBigEndian(0x20000, 7, 4);
+        EXPECT_EQ(value(), 6);
+        // The same block at an object address is another value.
+        const UBYTE8 object = 0x30000;
+        EXPECT_EQ(DescriptorValueMemo::value(upper.data(), UBYTE4(upper.size()), &object), 7);
+        const UBYTE1 eight[4] = {0, 0, 0, 8};
+        SVC::Expr2WriteMemory(mainContext, EE_ADDR{32, 0x20000, 0}, 4, eight);
+        EXPECT_EQ(value(), 8);
+        host.memory().storeBigEndian(0x20000, 9, 4);
+        const UBYTE1 unrelated[4] = {};
+        SVC::Expr2WriteMemory(mainContext, EE_ADDR{32, 0x40000, 0}, 4, unrelated);
+        EXPECT_EQ(value(), 9);
+    }
+    host.memory().storeBigEndian(0x20000, 10, 4);
+    EXPECT_EQ(value(), 10);
+    DescriptorValueMemo::Scope next(rep().descriptorMemo());
+    EXPECT_EQ(value(), 10);
 }
 
 TEST_F(FortranLoadTest, ElementOfAnArrayWithNegativeStride)

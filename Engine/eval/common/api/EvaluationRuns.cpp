@@ -10,6 +10,7 @@
 #include "machine/StackItem.h"
 #include "machine/StackItemArraySection.h"
 #include "services/CurrentEnvironmentScope.h"
+#include "services/DescriptorValueMemo.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/InvalidOp.h"
 #include "types/TypeItem.h"
@@ -27,6 +28,8 @@ const TypeItem* HandleEvaluate(ExpressionRepresentation& rep, const LCC_Eval_Con
 {
     if (!evaluatorInitialized())
         fail(InvalidOp::RTRC_Other, __LINE__);
+    // The run asks the host for each descriptor value once.
+    DescriptorValueMemo::Scope descriptors(rep.descriptorMemo());
     try {
         rep.makeCurrent(context);
         rep.setEvaluationStackFrame(-1, nullptr);

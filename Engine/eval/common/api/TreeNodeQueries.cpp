@@ -5,6 +5,7 @@
 #include "api/TreeNodeEntryPoints.h"
 #include "frontend/EE_Language.h"
 #include "machine/StackItem.h"
+#include "services/DescriptorValueMemo.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
-// Makes the node's environment current for the frame, without a context.
-// A node the host does not hold (or whose representation is gone) is
-// refused before anything reads it.
-void enterNode(EntryFrame& frame, UpdateTreeNode& node)
+// Makes the node's environment current for the frame, without a context,
+// and answers it. A node the host does not hold (or whose representation is
+// gone) is refused before anything reads it.
+EvaluationEnvironment& enterNode(EntryFrame& frame, UpdateTreeNode& node)
 {
     if (!LiveRepresentations::isLiveNode(&node))
         throw InvalidOp(InvalidOp::RTRC_InvalidValue, __PRETTY_FUNCTION__, __LINE__);
@@ -23,6 +24,7 @@ void enterNode(EntryFrame& frame, UpdateTreeNode& node)
     if (environment == nullptr)
         throw InvalidOp(InvalidOp::RTRC_AssertFail, __PRETTY_FUNCTION__, __LINE__);
     frame.makeCurrent(*environment);
+    return *environment;
 }
 
 const char resultsSignature[] =
@@ -50,6 +52,7 @@ UBYTE2 DbgBuildRootNodeInfo(StackItem* item, UpdateTreeNode** out)
                                // Fortran array's data location): in its own
                                // environment.
                                frame.makeCurrent(item->environment());
+                               DescriptorValueMemo::Scope descriptors(item->environment().descriptorMemo());
                                RootTreeNode* root = buildRootNode(*item);
                                LiveRepresentations::handOutNode(root);
                                *out = root;
@@ -63,7 +66,8 @@ UBYTE2 DbgQueryStructInfo(StackItem*, UpdateTreeNode* node, UBYTE4* count)
                            UBYTE2(statusFailure), [&](EntryFrame& frame) -> UBYTE2 {
                                if (node == nullptr || count == nullptr)
                                    return statusFailure;
-                               enterNode(frame, *node);
+                               // The bounds of an array are asked once.
+                               DescriptorValueMemo::Scope descriptors(enterNode(frame, *node).descriptorMemo());
                                unsigned int n = 0;
                                const UBYTE2 status = node->QueryStructInfo(n);
                                *count = n;
@@ -77,7 +81,8 @@ UBYTE2 DbgQueryArrayInfo(StackItem*, UpdateTreeNode* node, UBYTE4* count, BYTE4*
                            UBYTE2(statusFailure), [&](EntryFrame& frame) -> UBYTE2 {
                                if (node == nullptr || count == nullptr || first == nullptr)
                                    return statusFailure;
-                               enterNode(frame, *node);
+                               // The bounds of an array are asked once.
+                               DescriptorValueMemo::Scope descriptors(enterNode(frame, *node).descriptorMemo());
                                unsigned int n = 0;
                                int base = 0;
                                const UBYTE2 status = node->QueryArrayInfo(n, base);
@@ -95,7 +100,7 @@ UBYTE2 Dbg2QueryStructElementInfo(StackItem*, UpdateTreeNode* node, UBYTE8 index
         if (node == nullptr || child == nullptr || name == nullptr)
             return statusFailure;
         *child = nullptr;
-        enterNode(frame, *node);
+        DescriptorValueMemo::Scope descriptors(enterNode(frame, *node).descriptorMemo());
         UpdateTreeNode* found = nullptr;
         unsigned char* text = nullptr;
         const UBYTE2 status = node->QueryStructElementInfo(index, found, text);
@@ -117,7 +122,7 @@ UBYTE2 Dbg2QueryArrayElementInfo(StackItem*, UpdateTreeNode* node, UBYTE8 index,
         if (node == nullptr || child == nullptr)
             return statusFailure;
         *child = nullptr;
-        enterNode(frame, *node);
+        DescriptorValueMemo::Scope descriptors(enterNode(frame, *node).descriptorMemo());
         UpdateTreeNode* found = nullptr;
         const UBYTE2 status = node->QueryArrayElementInfo(index, found);
         if (status != statusSuccess || found == nullptr)

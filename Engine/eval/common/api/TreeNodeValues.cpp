@@ -10,6 +10,7 @@
 #include "api/TreeNodeEntryPoints.h"
 #include "frontend/EE_Language.h"
 #include "machine/StackItem.h"
+#include "services/DescriptorValueMemo.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/InvalidOp.h"
@@ -138,6 +139,8 @@ UBYTE2 formatWithItem(EntryFrame& frame, UpdateTreeNode& node, UBYTE2 rep, Stack
 {
     try {
         frame.makeCurrent(item.environment());
+        // The bounds of an array and of its elements are asked once.
+        DescriptorValueMemo::Scope descriptors(item.environment().descriptorMemo());
         StackItem* value = &item;
         if (item.type().hasFlag(TypeFlags::arraySection)) {
             value = node.evaluateNow();

@@ -11,6 +11,7 @@
 
 #include "machine/EnvironmentStack.h"
 #include "services/CurrentEnvironmentRegistry.h"
+#include "services/DescriptorValueMemo.h"
 #include "services/InvalidOp.h"
 #include "services/ReleasedBlocks.h"
 #include "services/SVC.h"
@@ -87,6 +88,7 @@ struct EvaluationEnvironment::Containers {
     CreatedTypeIndex createdIndex;
     List<ScopeItem*> scopes;
     FlatMultimap<std::uint64_t, ScopeItem*> classScopes;
+    DescriptorValueMemo descriptorMemo;
 
     bool empty() const { return scopes.count() == 0 && createdTypes.count() == 0 && classScopes.empty(); }
     std::size_t room() const
@@ -186,7 +188,8 @@ EvaluationEnvironment::EvaluationEnvironment(int language)
       createdGeneration_(nextCreatedGeneration()),
       scopes_(containers_->scopes),
       classScopes_(containers_->classScopes),
-      language_(language)
+      language_(language),
+      descriptorMemo_(containers_->descriptorMemo)
 {
     try {
         CurrentEnvironmentRegistry::born(this);

@@ -16,6 +16,7 @@
 #include "types/TypeCache.h"
 
 class CreatedTypeItem;
+class DescriptorValueMemo;
 class ExpressionRepresentation;
 class LocalsRepresentation;
 class ScopeItem;
@@ -203,6 +204,8 @@ public:
     // set (the update road sets it for character representations).
     std::uint8_t alternateCharset() const { return alternateCharset_; }
     void setAlternateCharset(std::uint8_t on) { alternateCharset_ = on; }
+    // The descriptor values the request's run or tree query asked.
+    DescriptorValueMemo& descriptorMemo() { return descriptorMemo_; }
 
 private:
     [[noreturn]] static void noCurrentEnvironment();
@@ -248,6 +251,7 @@ private:
     bool update_ = false;
     std::uint8_t alternateCharset_ = 0;
     StackItem* conditionalVarItem_ = nullptr;
+    DescriptorValueMemo& descriptorMemo_;
 };
 
 // The current environment's file scope, made on first use.

@@ -10,6 +10,7 @@
 
 #include "HostRecordAccess.h"
 #include "services/CurrentEnvironmentQueries.h"
+#include "services/DescriptorValueMemo.h"
 #include "services/InvalidOp.h"
 #include "services/SVCState.h"
 
@@ -227,6 +228,8 @@ int SVC::ExprGetRegisterValue(const LCC_Eval_Context_Info* ctx, UBYTEP id, UBYTE
 
 void SVC::ExprSetRegisterValue(const LCC_Eval_Context_Info* ctx, UBYTEP id, const UBYTE1* buffer)
 {
+    // A written register or memory may hold an array descriptor.
+    DescriptorValueMemo::forgetCurrent();
     EXPR_SET_REGISTER_VALUE slot =
         requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprSetRegisterValue>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(slot(ctx, id, buffer));
@@ -281,6 +284,7 @@ UBYTE4 SVC::Expr2ReadMemory(const LCC_Eval_Context_Info* ctx, const EE_ADDR& add
 
 UBYTE4 SVC::Expr2WriteMemory(const LCC_Eval_Context_Info* ctx, const EE_ADDR& address, UBYTE4 count, const void* buffer)
 {
+    DescriptorValueMemo::forgetCurrent();
     EXPR2_WRITE_MEMORY slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::Expr2WriteMemory>(__PRETTY_FUNCTION__, __LINE__);
     UBYTE4 written = 0;
     int rc = returnCode(slot(ctx, address, count, buffer, &written));
@@ -538,6 +542,8 @@ EE_ADDR SVC::Expr2GetLinkAddress(const LCC_Eval_Context_Info* ctx, UBYTE1* symbo
 void SVC::ExprCallFunction(const LCC_Eval_Context_Info* ctx, const void* function, UBYTE4 first, UBYTE4 second,
                            void* result, const List<ExprCallFunctionParm>& parms)
 {
+    // The function may change any descriptor.
+    DescriptorValueMemo::forgetCurrent();
     EXPR_CALL_FUNCTION slot = requireSlot<&DBG2_SERVICE_FUNCTIONS::ExprCallFunction>(__PRETTY_FUNCTION__, __LINE__);
     int rc = returnCode(
         slot(ctx, function, first, second, result, parms.count(), parms.count() != 0 ? parms.items() : nullptr));

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "HostRecordAccess.h"
+#include "services/DescriptorValueMemo.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
@@ -105,13 +106,14 @@ inline bool isFortranPointer(const TypeItem& t)
     return t.hasFlag(TypeFlags::pointer) && t.hasFlag(TypeFlags::fortranDescriptor);
 }
 
-// The value of a host DWARF block, evaluated at an object address (none when
-// objectAddress is null).
+// The value of a host DWARF block of an array descriptor, evaluated at an
+// object address (none when objectAddress is null); asked of the host once
+// per run or tree request (DescriptorValueMemo).
 inline std::int64_t blockValue(const DwarfBlock* block, const std::uint64_t* objectAddress)
 {
     const UBYTE8 base = objectAddress != nullptr ? *objectAddress : 0;
-    return SVC::GetDwarfValue(currentContext(), dwarfBlockBytes(block), dwarfBlockLength(block),
-                              objectAddress != nullptr ? &base : nullptr);
+    return DescriptorValueMemo::value(dwarfBlockBytes(block), dwarfBlockLength(block),
+                                      objectAddress != nullptr ? &base : nullptr);
 }
 
 // A big-endian number of 2, 4 or 8 bytes, signed.

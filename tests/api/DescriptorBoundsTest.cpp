@@ -1,0 +1,158 @@
+// The bounds of a Fortran array are asked of the host once per evaluation
+// or tree request, for all the elements it reads; the next one asks again,
+// so a descriptor the program changed in between is read as it now is.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "EvaluatedRootsFixture.h"
+#include "testhost/DwarfExpression.h"
+
+namespace {
+
+// INTEGER V(:), allocated as V(1:N): a descriptor whose first word holds the
+// address of the data and whose second holds the upper bound, 10, 20, 30,
+// 40 in the data.
+class DescriptorBoundsTest : public EvaluatedRootsFixture<::testing::Test> {
+protected:
+    static constexpr UBYTE8 base = 0x20000000;
+    static constexpr UBYTE8 data = base + 0x100;
+
+    void SetUp() override
+    {
+        loadProgram("language fortran\ninteger :: n = 1\n", 64);
+        host_->addSection(210, base);
+        HostRecordStore::FortranBlocks v;
+        v.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(8).bytes();
+        v.lowerBound = dwarf::Builder().lit(1).bytes();
+        v.upperBound = dwarf::Builder().pushObjectAddress().plusUconst(8).derefSize(8).bytes();
+        v.dimension = 1;
+        const TYPE_INDEX int4{0, 130};
+        host_->declare(*const_cast<LCC_Eval_Context_Info*>(program_.context()),
+                       host_->records().staticVariable("v", host_->records().fortranDescArrayType(int4, v), 210, 0));
+        host_->memory().storeBigEndian(base, data, 8);
+        setUpper(4);
+        for (unsigned i = 0; i < 4; ++i)
+            host_->memory().storeBigEndian(data + 4 * i, 10 * (i + 1), 4);
+    }
+
+    // The program reallocates V(1:upper) in place.
+    void setUpper(std::uint64_t upper) { host_->memory().storeBigEndian(base + 8, upper, 8); }
+
+    // The descriptor values the host computed (bounds) since the last look.
+    unsigned boundAsks()
+    {
+        const unsigned asks = host_->callCount(HS_Expr2ComputeAbsDWARFaddress);
+        host_->clearCalls();
+        return asks;
+    }
+
+    // A validated representation of text.
+    ExpressionRepresentation* ready(const std::string& text)
+    {
+        ExpressionRepresentation* rep = built(text);
+        EXPECT_LT(validated(rep), 10000) << text;
+        return rep;
+    }
+
+    // The value of a scalar expression evaluated once more, as shown;
+    // "failed" when the evaluation fails.
+    std::string shown(ExpressionRepresentation* rep)
+    {
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        if (DbgEvaluateExpr(rep, program_.context(), &result, &name) != 0)
+            return "failed";
+        results_.push_back(result);
+        UpdateTreeNode* node = nullptr;
+        if (DbgBuildRootNodeInfo(result, &node) != 0 || node == nullptr)
+            return "no node";
+        nodes_.push_back(node);
+        UBYTE1* text = nullptr;
+        if (DbgFormatTreeValue2a(node, 0, result, &text, 65535) != 0 || text == nullptr)
+            return "not formatted";
+        return reinterpret_cast<const char*>(text);
+    }
+
+    // The bound computations of the third evaluation of text (a warm
+    // replay).
+    unsigned warmAsks(const std::string& text)
+    {
+        ExpressionRepresentation* rep = ready(text);
+        shown(rep);
+        shown(rep);
+        boundAsks();
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        EXPECT_EQ(DbgEvaluateExpr(rep, program_.context(), &result, &name), 0) << text;
+        if (result != nullptr)
+            results_.push_back(result);
+        return boundAsks();
+    }
+};
+
+// A read of several elements of one array asks for its bounds as often as
+// a read of one element does.
+TEST_F(DescriptorBoundsTest, ElementsOfOneArrayShareItsBoundsInAnEvaluation)
+{
+    const unsigned one = warmAsks("v[2]");
+    EXPECT_GT(one, 0u);
+    for (const char* several : {"v[2] + v[3]", "v[1] + v[2] + v[3] + v[4]", "v[4] * v[4] - v[1]"})
+        EXPECT_EQ(warmAsks(several), one) << several;
+}
+
+// The program changes the bounds between two evaluations (no entry point in
+// between): each evaluation reads them as they stand then.
+TEST_F(DescriptorBoundsTest, BoundsChangedBetweenEvaluationsAreReadAnew)
+{
+    ExpressionRepresentation* sum = ready("v[1] + v[3]");
+    ExpressionRepresentation* third = ready("v[3]");
+    EXPECT_EQ(shown(sum), "40");
+    EXPECT_EQ(shown(third), "30");
+    setUpper(2);
+    EXPECT_EQ(shown(sum), "failed");
+    EXPECT_EQ(shown(third), "failed");
+    setUpper(3);
+    EXPECT_EQ(shown(sum), "40");
+    EXPECT_EQ(shown(third), "30");
+}
+
+// Showing the array: the whole (each element in its summary) and each
+// element's node, every request asking the bounds as often as one element's
+// does, and afresh: the bounds changed between requests are the ones used.
+TEST_F(DescriptorBoundsTest, EachTreeRequestAsksTheBoundsOnce)
+{
+    ExpressionRepresentation* rep = ready("v");
+    StackItem* result = nullptr;
+    UBYTE1* name = nullptr;
+    ASSERT_EQ(DbgEvaluateExpr(rep, program_.context(), &result, &name), 0);
+    results_.push_back(result);
+    UpdateTreeNode* root = nullptr;
+    ASSERT_EQ(DbgBuildRootNodeInfo(result, &root), 0);
+    nodes_.push_back(root);
+    UBYTE4 count = 0;
+    BYTE4 first = 0;
+    boundAsks();
+    ASSERT_EQ(DbgQueryArrayInfo(result, root, &count, &first), 0);
+    const unsigned perRequest = boundAsks();
+    EXPECT_GT(perRequest, 0u);
+    ASSERT_EQ(count, 4u);
+    UBYTE1* text = nullptr;
+    EXPECT_EQ(DbgFormatTreeValue2a(root, 0, result, &text, 65535), 1012);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text)), "{ 10, 20, 30, 40 }");
+    EXPECT_EQ(boundAsks(), perRequest);
+    for (UBYTE8 k = 1; k <= count; ++k) {
+        UpdateTreeNode* element = nullptr;
+        ASSERT_EQ(Dbg2QueryArrayElementInfo(result, root, k, &element), 0) << k;
+        nodes_.push_back(element);
+        EXPECT_EQ(boundAsks(), perRequest) << k;
+        ASSERT_EQ(DbgFormatTreeValue2a(element, 0, result, &text, 65535), 0) << k;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text)), std::to_string(10 * k));
+    }
+    setUpper(2);
+    ASSERT_EQ(DbgQueryArrayInfo(result, root, &count, &first), 0);
+    EXPECT_EQ(count, 2u);
+}
+
+} // namespace

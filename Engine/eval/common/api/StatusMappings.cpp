@@ -105,8 +105,9 @@ const EvaluationFailure evaluationFailures[] = {
     /* 52 RTRC_FloatOutOfRange            */ {statusFailure, 148, F::expressionAndText, false, false},
     /* 53 RTRC_ExponentTooLarge           */ {statusFailure, 180, F::insertOrExpression, false, false},
     /* 54 RTRC_ValueDiscarded             */ {statusNotSupported, 204, F::insertOrExpression, false, false},
+    /* 55 RTRC_UntoldGroupLength          */ {statusFailure, 281, F::insertOrExpression, false, false},
 };
-static_assert(std::size(evaluationFailures) == 55);
+static_assert(std::size(evaluationFailures) == 56);
 
 } // namespace
 

@@ -45,6 +45,9 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_literalAddress ", false, 280, 280, statusBuildFailed},
     {"ParseError::t_ambiguousBase ", false, 218, 218, statusUnknownName},
     {"ParseError::t_differentSharedPointees ", false, 219, 219, statusBuildFailed},
+    {"ParseError::t_relativeIndexing ", false, 282, 282, statusBuildFailed},
+    {"ParseError::t_floatWithoutPoint ", false, 283, 283, statusUnknownName},
+    {"ParseError::t_grammarNotReady ", false, 284, 284, statusUnknownName},
 };
 
 using F = EvaluationFailure;

@@ -62,7 +62,15 @@ public:
         t_ambiguousBase = 35,
         // UPC: the text and the second text: the types of two pointers to
         // shared data that point to different types or block factors.
-        t_differentSharedPointees = 36
+        t_differentSharedPointees = 36,
+        // COBOL: the text: an index name met by arithmetic (relative indexing).
+        t_relativeIndexing = 37,
+        // COBOL: the text: a name not defined, written as a floating literal
+        // without a point in its mantissa (1E75).
+        t_floatWithoutPoint = 38,
+        // COBOL: the text: the grammar library that was not found or was
+        // built for another interface version.
+        t_grammarNotReady = 39
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

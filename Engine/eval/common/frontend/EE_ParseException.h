@@ -21,7 +21,9 @@ public:
         UnsupportedStatement = 11, // the position: the verb
         NotInQualifier = 12,       // the position: the name; second: the qualifiers
         LiteralOutOfRange = 13,    // the position: the literal; second: its kind
-        AmbiguousBase = 14         // the position: the class; second: the class it is a base of more than once
+        AmbiguousBase = 14,        // the position: the class; second: the class it is a base of more than once
+        FloatWithoutPoint = 15,    // the position: a name not defined that is written as a floating literal
+        GrammarNotReady = 16       // the position: the grammar library's name
     };
 
     EE_ParseException(unsigned c, const char* p, const char* s = nullptr) : code(c), position(p), second(s) {}

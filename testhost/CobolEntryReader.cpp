@@ -806,8 +806,12 @@ void CobolEntryReader::analyse(Entry& e)
             bad("the group " + what + " takes no PIC, USAGE, SIGN or JUSTIFIED");
         if (e.value)
             bad("VALUE on the group " + what + " (give the values to its items)");
-        if (data.size() != e.children.size())
-            bad("condition names of the group " + what + " (give them to an elementary item)");
+        // Named at the condition name's own line.
+        for (const std::unique_ptr<Entry>& c : e.children)
+            if (c->isCondition())
+                throw ProgramFileError(c->line, "condition names of the group " + what +
+                                                    ": the evaluator finds condition names of elementary items "
+                                                    "only (give them to one)");
         e.category = Entry::Group;
         std::uint64_t offset = 0;
         HostRecordStore::ClassSpec spec;

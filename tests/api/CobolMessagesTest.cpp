@@ -26,12 +26,13 @@ const char* const program = R"(language cobol
           05 A       PIC 9(3) VALUE 6.
           05 X       PIC S9(5) COMP-3 VALUE 0.
           05 FLD     PIC S9(3)V99 VALUE 12.5.
-          05 TAB     PIC 99 OCCURS 3 VALUE 5.
+          05 TAB     PIC 99 OCCURS 3 INDEXED BY TX VALUE 5.
           05 BIG     PIC X(2000) VALUE SPACES.
           05 BIGN    PIC N(1000) VALUE SPACES.
           05 AE      PIC XXBXX VALUE 'AB CD'.
        77 RATE       COMP-2 VALUE 1.5.
        77 RATIO      COMP-1 VALUE -0.5.
+       SQL AMOUNT TYPE 484 LENGTH 5 2 VALUE X'12345D'
 )";
 
 constexpr UBYTE2 storesAValue = 1003;
@@ -253,6 +254,25 @@ TEST_P(CobolMessages, FormsTheExpressionsDoNotHaveAreRefusedSayingWhich)
         {"MOVE g\"ABCD\" TO NAME", 11000, none, "syntax error at: g\"ABCD\" (a DBCS literal holds"},
         {"TAB + 1", 11000, none, "The table element TAB needs 1 subscript."},
         {"MOVE 1 TO TAB", 11000, none, "The table element TAB needs 1 subscript."},
+        // Relative indexing, and any other arithmetic on an index name.
+        {"TAB(TX + 1)", 11000, none,
+         "ZEMT0282E The index name TX takes no arithmetic: relative indexing is not supported."},
+        {"MOVE TAB(TX - 1) TO A", 11000, none, "ZEMT0282E The index name TX takes no arithmetic"},
+        {"COMPUTE A = 1 + TX", 11000, none, "ZEMT0282E The index name TX takes no arithmetic"},
+        // A floating literal without a point in its mantissa.
+        {"MOVE 1E75 TO X", 11002, none,
+         "ZEMT0283E 1E75 is not defined, and is no floating-point literal either: a floating-point literal needs "
+         "a decimal point in its mantissa (1.5E3)."},
+        {"COMPUTE RATE = 2e+5", 11002, none, "ZEMT0283E 2e+5 is not defined, and is no floating-point literal"},
+        {"A = 2E-3", 11002, none, "ZEMT0283E 2E-3 is not defined, and is no floating-point literal"},
+        // An SQL host variable is shown by its name alone.
+        {"MOVE 5 TO AMOUNT", 11000, none,
+         "ZEMT0013E The class or category of the data item AMOUNT cannot be used here."},
+        {"AMOUNT + 1", 11000, none, "ZEMT0013E The class or category of the data item AMOUNT"},
+        {"LENGTH OF AMOUNT", 11000, none, "ZEMT0013E The class or category of the data item AMOUNT"},
+        {"ADDRESS OF AMOUNT", 11000, none, "ZEMT0013E The class or category of the data item AMOUNT"},
+        {"MOVE AMOUNT TO NAME", 11000, none, "ZEMT0013E The class or category of the data item AMOUNT"},
+        {"AMOUNT = 1", 11000, none, "ZEMT0013E The class or category of the data item AMOUNT"},
     };
     for (const auto& c : cases)
         expectRefused(c.text, c.validated, c.evaluated, c.words);

@@ -218,12 +218,12 @@ TEST_F(Evaluation, EveryEvaluationErrorHasItsStatusAndItem)
         {48, 10000, none, message, 99, ""},     {49, 10000, none, message, 97, ""},
         {50, 10000, none, message, 131, "E"},   {51, 10000, none, message, 137, "E"},
         {52, 10000, none, message, 148, "XE"},  {53, 10000, none, message, 180, "E"},
-        {54, 10002, none, message, 204, "E"},
+        {54, 10002, none, message, 204, "E"},   {55, 10000, none, message, 281, "E"},
     };
     ExpressionRepresentation c(1, reinterpret_cast<const unsigned char*>("x + y"));
     ExpressionRepresentation cobol(6, reinterpret_cast<const unsigned char*>("X + Y"));
     c.makeCurrent(mainContext);
-    for (int code = 0; code <= 55; ++code) {
+    for (int code = 0; code <= 56; ++code) {
         Row row{code, 10000, none, none, 0, ""};
         for (const Row& r : rows)
             if (r.code == code)

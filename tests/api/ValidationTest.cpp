@@ -189,10 +189,11 @@ TEST_F(Validation, EveryFailureHasItsStatusAndMessage)
         int cobolMessage;
     };
     const Kind kinds[] = {
-        {0, 11000, 1, 1},    {1, 11002, 3, 4},    {2, 11002, 6, 6},    {3, 11000, 7, 7},    {4, 11000, 7, 7},
-        {5, 11000, 9, 9},    {6, 11000, 10, 11},  {7, 11000, 12, 13},  {8, 11000, 14, 14},  {9, 11000, 15, 16},
-        {10, 11000, 17, 17}, {11, 11000, 32, 32}, {12, 11000, 35, 35}, {13, 11000, 36, 36}, {14, 11002, 44, 44},
-        {15, 11002, 42, 42}, {16, 11002, 34, 34}, {17, 11000, 0, 0},
+        {0, 11000, 1, 1},      {1, 11002, 3, 4},    {2, 11002, 6, 6},    {3, 11000, 7, 7},      {4, 11000, 7, 7},
+        {5, 11000, 9, 9},      {6, 11000, 10, 11},  {7, 11000, 12, 13},  {8, 11000, 14, 14},    {9, 11000, 15, 16},
+        {10, 11000, 17, 17},   {11, 11000, 32, 32}, {12, 11000, 35, 35}, {13, 11000, 36, 36},   {14, 11002, 44, 44},
+        {15, 11002, 42, 42},   {16, 11002, 34, 34}, {17, 11000, 0, 0},   {37, 11000, 282, 282}, {38, 11002, 283, 283},
+        {39, 11002, 284, 284},
     };
     for (const Kind& k : kinds) {
         const auto thrower = [&] { throw new ParseError(static_cast<ParseError::ErrorType>(k.kind), "X"); };
@@ -207,6 +208,12 @@ TEST_F(Validation, EveryFailureHasItsStatusAndMessage)
         EXPECT_EQ(answer(c, [&] { throw new ParseError(ParseError::t_unspecified, placeholder); }), 11000);
         EXPECT_EQ(c.message().id(), 21) << placeholder;
     }
+    // Without the grammar library: two sentences, the library named.
+    EXPECT_EQ(answer(cobol, [] { throw new ParseError(ParseError::t_grammarNotReady, "libnorvexacobol.so"); }), 11002);
+    const ByteString said = cobol.message().textAsByteString();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(said.data()), said.length()),
+              "ZEMT0284E The COBOL grammar library libnorvexacobol.so is not ready: it was not found or was built for "
+              "another interface version. COBOL expressions cannot be parsed.");
     const auto noText = [] { throw new ParseError(ParseError::t_errorAt, ""); };
     EXPECT_EQ(answer(c, noText), 11000);
     EXPECT_EQ(c.message().id(), 2) << "a syntax error without text";

@@ -496,9 +496,9 @@ TEST(CobolGrammarBinding, TheCompanionIsBoundByNameAndItsAbsenceIsAnError)
         Cobol_GrammarBinding::require(L"norvexacobol_absent");
         ADD_FAILURE() << "a missing grammar library was accepted";
     } catch (const EE_ParseException& e) {
-        EXPECT_EQ(e.code, 7u);
+        EXPECT_EQ(e.code, 16u);
         ASSERT_NE(e.position, nullptr);
-        EXPECT_NE(std::string(e.position).find("libnorvexacobol.so"), std::string::npos);
+        EXPECT_EQ(std::string(e.position), "libnorvexacobol.so");
     }
 }
 

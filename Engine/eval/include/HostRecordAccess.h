@@ -206,11 +206,17 @@ inline DwarfLocation classSizeExpression(const TNclass& r)
                                  : DwarfLocation{nullptr, 0};
 }
 
+// Leaves 6 and 53: whether a group of dynamic size is marked as holding the
+// DEPENDING ON item of its table.
+inline bool classHoldsDependingOnItem(const TNclass& r)
+{
+    return classSizeIsDynamic(r) && (r.flags & TNclass_HoldsDependingOnItem) != 0;
+}
 // Leaves 6 and 53: the largest length of a group of dynamic size that holds
 // the DEPENDING ON item of its table; 0 for any other class or group.
 inline UBYTE4 classMaximumSize(const TNclass& r)
 {
-    return classSizeIsDynamic(r) && (r.flags & TNclass_HoldsDependingOnItem) != 0 ? r.maximumSize : 0;
+    return classHoldsDependingOnItem(r) ? r.maximumSize : 0;
 }
 
 // Leaves 5 and 74: storage length or length expression.

@@ -222,8 +222,12 @@ struct TNarray {
         // without the flag is not heard. Without the record the table's
         // bounds are unknown: a count outside them is refused naming the
         // group ("The OCCURS DEPENDING ON object of G holds a value outside
-        // its range."), and a group that holds the count is moved into at
-        // the length its count gives, whatever TNclass::maximumSize says.
+        // its range."), and a move into a group that holds the table is
+        // refused (it may hold the count too; its length is not known),
+        // whatever TNclass::maximumSize says. A host that gives the record
+        // marks every group that holds the count (TNclass_HoldsDependingOnItem):
+        // an unmarked group beside it is moved into at the length its count
+        // gives.
         const TNdependingOn* record;
         UBYTE1 reserved[8];
     } dependingOn;
@@ -310,8 +314,8 @@ enum {
     // table within it: moved into at its largest length (maximumSize), as a
     // COBOL compiler moves it, since the move sets the count too. Never more
     // than the length its table's bounds (TNarray_HoldsDependingOn) and
-    // element size give; without those bounds the group is moved into at
-    // the length its count gives.
+    // element size give; without those bounds a move into the group is
+    // refused, its largest length not known.
     TNclass_HoldsDependingOnItem = 256,
 };
 

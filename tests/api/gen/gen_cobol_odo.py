@@ -20,9 +20,13 @@ CobolOdoMovesTest.cpp runs through the entry points, in programs of 32- and
 Lines of the table: "program <entry>" (the records, in program-file form),
 then "cond|<group>|<text>|T or F|<setup>" and
 "stmt|<group>|<text>|<hex>|<setup>", the setup, when not empty, being
-statements separated by ";" run first; a row whose answer a host of plain
-records gives otherwise (a move into a group that holds its count) ends
-with "|plain".
+statements separated by ";" run first; a row that a host of plain records
+refuses (a move into any group that holds a table of OCCURS DEPENDING ON,
+in its text or its setup: such records do not tell whether the group holds
+the table's count too) ends with "|plain".
+
+Besides the rows written out, every such group is moved into from literals
+of every length from one byte to one past its largest length.
 """
 import os
 import sys
@@ -55,10 +59,16 @@ RECORD = [
     "          05 WG.",
     "             10 WC PIC 9 VALUE 2.",
     "             10 WDT PIC X OCCURS 1 TO 4 DEPENDING ON WC VALUE 'w'.",
+    "       01 Y.",
+    "          05 YA.",
+    "             10 YC PIC 9 VALUE 2.",
+    "          05 YB.",
+    "             10 YH PIC X VALUE 'Y'.",
+    "             10 YDT PIC X OCCURS 1 TO 3 DEPENDING ON YC VALUE 'y'.",
 ]
 
 # Each record and its largest length, in the order the answer holds them.
-RECORDS = [("REC", 25), ("G", 12), ("R2", 11), ("XG", 7), ("W", 6)]
+RECORDS = [("REC", 25), ("G", 12), ("R2", 11), ("XG", 7), ("W", 6), ("Y", 5)]
 
 ROWS = [
     # Into a group that holds its count: its largest length, the count
@@ -111,19 +121,33 @@ ROWS = [
     ("cond", "XG", "XG = 'Xqqq'"),
     ("cond", "XG", "XG = SPACES", "MOVE SPACES TO XG"),
     ("cond", "XG", "XG = ZEROS", "MOVE ZEROS TO XG; MOVE 4 TO CNTX; MOVE 'X' TO XDT(4); MOVE 3 TO CNTX"),
+    # The count in a subordinate group beside the one that holds the table:
+    # the record holds it, the table's group does not.
+    ("stmt", "Y", "MOVE Y TO TX"),
+    ("stmt", "YB", "MOVE G TO YB"),
+    ("stmt", "YB", "MOVE YB TO TX", "MOVE 3 TO YC"),
 ]
 
+# Every group that holds a table of OCCURS DEPENDING ON and its largest
+# length: each is moved into from literals of every length up to one past
+# it (the first characters digits, so that a count they reach is one).
+GROUPS = {"G": 12, "R2": 11, "S": 9, "XG": 7, "W": 6, "WG": 5, "Y": 5, "YB": 4}
+SENT = "1234ABCDEFGHIJKLMNOP"
+for _group, _largest in GROUPS.items():
+    for _n in range(1, _largest + 2):
+        ROWS.append(("stmt", _group, f"MOVE '{SENT[:_n]}' TO {_group}"))
 
-# The groups that hold their own count, which the host's record marks with
-# their largest length: a host of plain records, whose records carry no such
-# mark, moves into them at the length the count gives (and refuses a count
-# outside the table's bounds), so a move into one answers otherwise there.
-# Such rows end with the field "plain".
-HOLDERS = {"G", "R2", "W", "WG"}
+
+# A host of plain records tells neither whether a group holds its table's
+# count nor the group's largest length: a move into any group that holds a
+# table is refused there, with nothing written. Rows that make one, in their
+# text or their setup, end with the field "plain".
+def moves_into_group(statement):
+    return statement.startswith("MOVE ") and statement.rsplit(" TO ", 1)[-1].strip() in GROUPS
 
 
-def plain_differs(kind, text):
-    return kind == "stmt" and text.startswith("MOVE ") and text.rsplit(" TO ", 1)[-1].strip() in HOLDERS
+def plain_differs(kind, text, setup):
+    return any(moves_into_group(s) for s in setup) or (kind == "stmt" and moves_into_group(text))
 
 
 def mainframe(raw):
@@ -149,7 +173,7 @@ def main():
                 sys.exit(f"{text}: {answer}")
             else:
                 answer = answer[0]
-            lines.append(f"{kind}|{group}|{text}|{answer}|{setup}" + ("|plain" if plain_differs(kind, text) else ""))
+            lines.append(f"{kind}|{group}|{text}|{answer}|{setup}" + ("|plain" if plain_differs(kind, text, statements) else ""))
     with open(os.path.join(here, "..", "data", "cobol_odo.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
 

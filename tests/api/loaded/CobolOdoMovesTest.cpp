@@ -5,9 +5,10 @@
 // record at its largest length is compared with the compiler's: a group that
 // holds the table's count too is moved into at its largest length (before,
 // the move wrote the length the count gave and the table kept its old
-// bytes), any other at the length its count gives. Then counts outside their
-// table's bounds, refused naming the count, its value and the bounds, and
-// records of a host that tells neither.
+// bytes), any other at the length its count gives; over plain records every
+// move into such a group is refused with nothing written. Then counts
+// outside their table's bounds, refused naming the count, its value and the
+// bounds, and records of a host that tells neither.
 
 #include <cstdint>
 #include <cstring>
@@ -91,7 +92,7 @@ protected:
         if (HasFatalFailure())
             return;
         answerAreas.clear();
-        for (const char* name : {"REC", "G", "R2", "XG", "W"})
+        for (const char* name : {"REC", "G", "R2", "XG", "W", "Y"})
             answerAreas.push_back(Area{variable(name).address - from, variable(name).size});
     }
 };
@@ -184,10 +185,17 @@ TEST_P(CobolOdoMoves, AGroupShownWithItsCountOutsideItsBoundsNamesTheCount)
     }
 }
 
+// The words of a move refused because the records do not tell the length
+// it writes.
+const std::string untold = " is not moved into: the host's records do not tell whether the group holds the "
+                           "OCCURS DEPENDING ON count of its table, or do not give its largest length";
+
 // A host whose records tell neither the table's bounds and count nor that
-// the group holds its count: the group is moved into at the length its
-// count gives, and a count outside the bounds is refused naming the group.
-TEST_P(CobolOdoMoves, RecordsWithoutTheCountBehaveAsBefore)
+// the group holds its count: the records cannot tell whether the move sets
+// the count, so a move into the group is refused with nothing written
+// (before, it wrote the length the count gave and dropped the rest with
+// status 0), and a count outside the bounds is refused naming the group.
+TEST_P(CobolOdoMoves, RecordsWithoutTheCountRefuseAMoveIntoTheGroup)
 {
     host->records().type(variable("DT").type)->array.dependingOn.record = nullptr;
     _TYPE_ENTRY* group = host->records().type(variable("G").type);
@@ -196,9 +204,12 @@ TEST_P(CobolOdoMoves, RecordsWithoutTheCountBehaveAsBefore)
     group->klass.maximumSize = 0;
 
     restore();
-    const Outcome moved = run("MOVE 'xyz' TO G");
-    EXPECT_EQ(moved.evaluated, 0) << moved.error;
-    EXPECT_EQ(hex(host->memory().bytes(variable("G").address, 12)), "A7A8A9404040C1C2C1C2C1C2");
+    expectRefusedUnchanged("MOVE 'xyz' TO G", 10000, "G" + untold, false);
+    expectRefusedUnchanged("MOVE TX TO G", 10000, "G" + untold, false);
+    // Still read and compared at the length its count gives.
+    const Outcome compared = run("G = '2HABAB'", true);
+    EXPECT_EQ(compared.evaluated, 0) << compared.error;
+    EXPECT_TRUE(dbg.test == nullptr || compared.tested == 0);
 
     restore();
     setCount("CNT", "9");
@@ -219,12 +230,12 @@ protected:
         CobolOdoMoves::SetUp();
         if (HasFatalFailure())
             return;
-        for (const char* table : {"DT", "SDT", "XDT", "WDT"}) {
+        for (const char* table : {"DT", "SDT", "XDT", "WDT", "YDT"}) {
             TNarray& array = host->records().type(variable(table).type)->array;
             array.flags &= ~static_cast<UBYTE4>(TNarray_HoldsDependingOn);
             std::memset(array.dependingOn.reserved, 0xA5, sizeof array.dependingOn.reserved);
         }
-        for (const char* group : {"G", "R2", "S", "XG", "W", "WG"}) {
+        for (const char* group : {"G", "R2", "S", "XG", "W", "WG", "Y", "YB"}) {
             TNclass& klass = host->records().type(variable(group).type)->klass;
             klass.flags &= ~static_cast<UBYTE4>(TNclass_HoldsDependingOnItem);
             klass.maximumSize = 0xA5A5A5A5;
@@ -232,25 +243,61 @@ protected:
     }
 };
 
-// A move into a subordinate group that holds its own count writes the
-// length the count gives; where the count it sets lies outside the table's
-// bounds, the move was made and says so, and only its value cannot be
-// shown (before, the evaluation failed after the bytes were written).
-TEST_P(CobolOdoBareRecords, AMoveThatSetsACountOutsideItsBoundsSaysItWasMade)
+// Whether or not the group holds its count (G, R2, W, WG, Y do; S, XG, YB
+// do not), the records cannot tell it: a move into the group, from text, an
+// item, a group or a figurative constant, by its name or qualified, is
+// refused naming the group, and nothing is written. Its members are still
+// moved into.
+TEST_P(CobolOdoBareRecords, AMoveIntoAGroupThatHoldsATableIsRefused)
+{
+    const struct {
+        const char* group;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {"G", {"MOVE 'xyz' TO G", "MOVE TX TO G", "MOVE SPACES TO G", "MOVE XG TO G", "MOVE G TO G"}},
+        {"R2", {"MOVE 'abcdefghijklmnop' TO R2", "MOVE LOW-VALUES TO R2"}},
+        {"S", {"MOVE 'abc' TO S", "MOVE 'abc' TO S OF R2", "MOVE ZEROS TO S"}},
+        {"XG", {"MOVE G TO XG", "MOVE NV TO XG"}},
+        {"W", {"MOVE 'abcdefgh' TO W"}},
+        {"WG", {"MOVE 'xyz' TO WG", "MOVE '9abc' TO WG OF W", "MOVE TX TO WG"}},
+        {"Y", {"MOVE 'abcdef' TO Y"}},
+        {"YB", {"MOVE 'abcdef' TO YB", "MOVE HIGH-VALUES TO YB"}},
+    };
+    for (const auto& c : cases)
+        for (const std::string& text : c.texts) {
+            SCOPED_TRACE(text);
+            restore();
+            expectRefusedUnchanged(text, 10000, c.group + untold, false);
+        }
+    restore();
+    for (const Stored& c : {Stored{"MOVE 'x' TO HD", "G", "F2A7C1C2C1C2C1C2C1C2C1C2"},
+                            Stored{"MOVE 'pq' TO WDT(2)", "W", "E6F2A697A6A6"}})
+        checkStored(c);
+}
+
+// A move into a group that holds its own count writes its largest length;
+// where the count it sets lies outside the table's bounds, the move was
+// made and says so, and only its value cannot be shown. Over plain records
+// it is refused with nothing written.
+TEST_P(CobolOdoMoves, AMoveThatSetsACountOutsideItsBoundsSaysItWasMade)
 {
     const struct {
         const char* text;
         const char* wg; // WG's bytes at its largest length afterwards
     } cases[] = {
-        {"MOVE 'xyz' TO WG", "A7A8A9A6A6"},
-        {"MOVE SPACES TO WG", "404040A6A6"},
-        {"MOVE '9abc' TO WG", "F98182A6A6"},
-        {"MOVE TX TO WG", "C1C2C3A6A6"},
+        {"MOVE 'xyz' TO WG", "A7A8A94040"},
+        {"MOVE SPACES TO WG", "4040404040"},
+        {"MOVE '9abc' TO WG", "F981828340"},
+        {"MOVE TX TO WG", "C1C2C3C4C5"},
     };
     const std::uint64_t wg = variable("WG").address;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         restore();
+        if (ProgramFile::plainRecordsByDefault()) {
+            expectRefusedUnchanged(c.text, 10000, "WG" + untold, false);
+            continue;
+        }
         const std::vector<std::uint8_t> before = storage();
         const Shown s = storeAndShow(c.text);
         EXPECT_EQ(s.validated, storesAValue) << s.error;
@@ -299,8 +346,9 @@ TEST_P(CobolOdoBareRecords, ACountOutsideItsBoundsIsRefusedBeforeAnythingIsWritt
 }
 
 // The largest length a group that holds its count is moved into is the
-// host's, never more than its table's bounds and element size give, and
-// not taken at all where the table gives no bounds.
+// host's, never more than its table's bounds and element size give; where
+// the table gives no bounds the length is not known and the move is
+// refused with nothing written.
 TEST_P(CobolOdoMoves, AGroupIsNeverMovedIntoPastItsTablesBounds)
 {
     const std::uint64_t g = variable("G").address;
@@ -313,8 +361,8 @@ TEST_P(CobolOdoMoves, AGroupIsNeverMovedIntoPastItsTablesBounds)
         {12, true, "A7A8A940404040404040404000000000"},
         {0xFFFFFFF0u, true, "A7A8A940404040404040404000000000"},
         {100, true, "A7A8A940404040404040404000000000"},
-        // Without bounds, the length the count gives (2: six bytes).
-        {100, false, "A7A8A9404040C1C2C1C2C1C200000000"},
+        // Without bounds: refused.
+        {100, false, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.maximumSize) + (c.bounds ? " with bounds" : " without bounds"));
@@ -326,13 +374,15 @@ TEST_P(CobolOdoMoves, AGroupIsNeverMovedIntoPastItsTablesBounds)
         else
             table.flags &= ~static_cast<UBYTE4>(TNarray_HoldsDependingOn);
         restore();
+        // Plain records carry no bounds to announce: every row is refused.
+        if (c.bytes == nullptr || ProgramFile::plainRecordsByDefault()) {
+            expectRefusedUnchanged("MOVE 'xyz' TO G", 10000, "G" + untold, false);
+            continue;
+        }
         const Outcome o = run("MOVE 'xyz' TO G");
         EXPECT_EQ(o.validated, storesAValue) << o.error;
         EXPECT_EQ(o.evaluated, 0) << o.error;
-        // Plain records carry no bounds to announce: every row moves the
-        // length the count gives.
-        EXPECT_EQ(hex(host->memory().bytes(g, largest + 4)),
-                  ProgramFile::plainRecordsByDefault() ? cases[3].bytes : c.bytes);
+        EXPECT_EQ(hex(host->memory().bytes(g, largest + 4)), c.bytes);
     }
 }
 

@@ -7,9 +7,10 @@
 // program-file form), "extra <entry>" (items the program file adds after the
 // record), then "cond|<fault>|<text>|T or F|<setup>" and
 // "stmt|<fault>|<text>|<hex>|<setup>", the setup being statements separated
-// by ";" run first. A row that ends with "|plain" answers otherwise over
-// plain records (ProgramFile::Options::plainRecords: the suite's second run
-// of the tables); there it is run but its answer is not compared.
+// by ";" run first. A row that ends with "|plain" is refused over plain
+// records (ProgramFile::Options::plainRecords: the suite's second run of the
+// tables): one of its statements, setup or text, fails there with nothing
+// written, and the ones before it are made.
 
 #include <algorithm>
 #include <cstdint>
@@ -206,16 +207,16 @@ protected:
         for (const Row& r : table.rows) {
             SCOPED_TRACE("fault " + r.fault + ": " + r.text);
             restore();
+            if (r.plainDiffers && ProgramFile::plainRecordsByDefault()) {
+                checkRefusedOverPlainRecords(r);
+                continue;
+            }
             for (const std::string& statement : r.setup) {
                 const Outcome set = run(statement);
                 ASSERT_EQ(set.validated, storesAValue) << statement << ": " << set.error;
                 ASSERT_EQ(set.evaluated, 0) << statement << ": " << set.error;
             }
             const std::vector<std::uint8_t> before = storage();
-            if (r.plainDiffers && ProgramFile::plainRecordsByDefault()) {
-                run(r.text, r.kind == "cond");
-                continue;
-            }
             if (r.kind == "cond") {
                 const Outcome o = run(r.text, true);
                 EXPECT_EQ(o.validated, 0) << o.error;
@@ -241,6 +242,24 @@ protected:
                 EXPECT_EQ(hex(storage()), hex(want));
             }
         }
+    }
+
+    // Runs the row's setup, then its text, up to the first statement that
+    // fails: it must fail with 10000 and write nothing, and one must fail.
+    void checkRefusedOverPlainRecords(const Row& r)
+    {
+        std::vector<std::string> statements = r.setup;
+        statements.push_back(r.text);
+        for (const std::string& statement : statements) {
+            const std::vector<std::uint8_t> before = storage();
+            const Outcome o = run(statement, r.kind == "cond" && &statement == &statements.back());
+            if (o.evaluated == 0)
+                continue;
+            EXPECT_EQ(o.evaluated, 10000) << statement << ": " << o.error;
+            EXPECT_EQ(hex(storage()), hex(before)) << statement;
+            return;
+        }
+        ADD_FAILURE() << "made over plain records: " << r.text;
     }
 
     // Runs text on the storage as it stands (a condition tested too): it

@@ -140,7 +140,9 @@ TEST_P(CobolTables, LengthOfFollowsTheCountFromOneEvaluationToTheNext)
 // A group holding a table of OCCURS DEPENDING ON (its count outside it) is
 // moved into at the length its count gives: the occurrences past the count
 // keep their bytes. A figurative constant fills that length (it was made at
-// a length read from the wrong field of the group's record).
+// a length read from the wrong field of the group's record). Plain records
+// do not tell whether the group holds the count: the move is refused there,
+// with nothing written.
 TEST_P(CobolTables, GroupsHoldingSuchATableAreMovedIntoAtTheLengthTheirCountGives)
 {
     const struct {
@@ -157,6 +159,10 @@ TEST_P(CobolTables, GroupsHoldingSuchATableAreMovedIntoAtTheLengthTheirCountGive
         SCOPED_TRACE(c.text);
         restore();
         setCount("CNT2", c.count);
+        if (ProgramFile::plainRecordsByDefault()) {
+            expectRefusedUnchanged(c.text, 10000, "OD2 is not moved into: the host's records do not tell", false);
+            continue;
+        }
         const Outcome o = run(c.text);
         EXPECT_EQ(o.validated, storesAValue) << o.error;
         EXPECT_EQ(o.evaluated, 0) << o.error;

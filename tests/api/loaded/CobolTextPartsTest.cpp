@@ -71,12 +71,14 @@ TEST_P(CobolTextParts, NationalPartsAndJustifiedReceivers)
     }
 }
 
-// A part out of range has no length: LENGTH OF it is refused as its read
-// is, and nothing is written.
-TEST_P(CobolTextParts, LengthOfAPartOutOfRangeIsRefused)
+// A part out of range has no length nor address: LENGTH OF and ADDRESS OF
+// it are refused as its read is (ADDRESS OF answered the address past the
+// item), and nothing is written.
+TEST_P(CobolTextParts, LengthOrAddressOfAPartOutOfRangeIsRefused)
 {
     for (const char* text : {"LENGTH OF T(2)(9:1)", "LENGTH OF X1(6:)", "LENGTH OF X1(2:5)", "LENGTH OF X1(0:1)",
-                             "COMPUTE D3 = LENGTH OF W(NM:9)"}) {
+                             "COMPUTE D3 = LENGTH OF W(NM:9)", "ADDRESS OF T(2)(9:1)", "ADDRESS OF X1(6:)",
+                             "ADDRESS OF X1(0:)", "ADDRESS OF X1(2:5)", "ADDRESS OF W(NM:9)", "ADDRESS OF N1(6:1)"}) {
         SCOPED_TRACE(text);
         restore();
         expectRefusedUnchanged(text, 10000, "The reference modification is out of range.", false);
@@ -104,6 +106,14 @@ TEST_P(CobolTextParts, AddressOfSubscriptedItemsAnswersEveryEvaluation)
         {"ADDRESS OF NT(2)", program.find("NT")->address + 4},
         {"ADDRESS OF X1", program.find("X1")->address},
         {"ADDRESS OF G1", program.find("G1")->address},
+        // A part: the item's address plus the start's offset, as cobc
+        // answers it (it could not be evaluated).
+        {"ADDRESS OF X1(2:1)", program.find("X1")->address + 1},
+        {"ADDRESS OF T(2)(2:1)", program.find("T")->address + 4},
+        {"ADDRESS OF U(NM)(NM:)", program.find("U")->address + 5},
+        {"ADDRESS OF W(3:7)", program.find("W")->address + 2},
+        {"ADDRESS OF X1(1:5)", program.find("X1")->address},
+        {"ADDRESS OF N1(2:1)", program.find("N1")->address + 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

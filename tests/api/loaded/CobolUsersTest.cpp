@@ -156,6 +156,18 @@ TEST_P(CobolUsers, OccursDependingOnTablesFollowTheirCount)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.text);
         const bool condition = step.item == nullptr && std::string(step.text).find(" = ") != std::string::npos;
+        // Plain records do not tell whether OREC holds its count: the move
+        // into it is refused with nothing written, and its bytes are put in
+        // place for the steps after it.
+        if (ProgramFile::plainRecordsByDefault() && std::string(step.text).rfind(" TO OREC") != std::string::npos &&
+            std::string(step.text).rfind("MOVE '", 0) == 0) {
+            expectRefusedUnchanged(step.text, 10000, "OREC is not moved into", false);
+            std::vector<std::uint8_t> bytes;
+            for (std::size_t i = 0; step.bytes[i] != '\0'; i += 2)
+                bytes.push_back(static_cast<std::uint8_t>(std::stoi(std::string(step.bytes + i, 2), nullptr, 16)));
+            host->memory().store(program.find("OREC")->address, bytes);
+            continue;
+        }
         const Outcome o = run(step.text, condition);
         ASSERT_LT(o.validated, 10000) << o.error;
         ASSERT_EQ(o.evaluated, 0) << o.error;

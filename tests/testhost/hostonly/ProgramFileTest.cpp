@@ -996,6 +996,8 @@ TEST_F(ProgramFileTest, ABadLineIsReportedWithItsNumber)
         {"language cobol\n01 G.\n 50 F PIC X.\n", 3, "not 01 to 49"},
         {"language cobol\n05 F PIC X.\n", 2, "outside a record"},
         {"language cobol\n88 C VALUE 1.\n", 2, "without a data item"},
+        {"language cobol\n01 G.\n 88 G-EMPTY VALUE SPACES.\n 05 F PIC X.\n", 3,
+         "condition names of the group G: the evaluator finds condition names of elementary items only"},
         {"language cobol\n01 G.\n 05 F PIC X JUSTIFY.\n", 3, "unknown clause \"JUSTIFY\""},
         {"language cobol\n01 G.\n 05 F PIC 9(3) JUSTIFIED RIGHT.\n", 3, "JUSTIFIED is for alphanumeric"},
         {"language cobol\n01 G.\n 05 F PIC ZZ9 JUST.\n", 3, "not for PIC ZZ9"},

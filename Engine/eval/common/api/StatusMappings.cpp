@@ -46,6 +46,9 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_ambiguousBase ", false, 218, 218, statusUnknownName},
     {"ParseError::t_differentSharedPointees ", false, 219, 219, statusBuildFailed},
     {"ParseError::t_notABase ", false, 220, 220, statusUnknownName},
+    {"ParseError::t_relativeIndexing ", false, 282, 282, statusBuildFailed},
+    {"ParseError::t_floatWithoutPoint ", false, 283, 283, statusUnknownName},
+    {"ParseError::t_grammarNotReady ", false, 284, 284, statusUnknownName},
 };
 
 using F = EvaluationFailure;
@@ -106,8 +109,9 @@ const EvaluationFailure evaluationFailures[] = {
     /* 52 RTRC_FloatOutOfRange            */ {statusFailure, 148, F::expressionAndText, false, false},
     /* 53 RTRC_ExponentTooLarge           */ {statusFailure, 180, F::insertOrExpression, false, false},
     /* 54 RTRC_ValueDiscarded             */ {statusNotSupported, 204, F::insertOrExpression, false, false},
+    /* 55 RTRC_UntoldGroupLength          */ {statusFailure, 281, F::insertOrExpression, false, false},
 };
-static_assert(std::size(evaluationFailures) == 55);
+static_assert(std::size(evaluationFailures) == 56);
 
 } // namespace
 

@@ -165,6 +165,12 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
 
     const unsigned leftKind = node.left->typeDescriptor->kind;
     const unsigned rightKind = node.right->typeDescriptor->kind;
+    // An index name takes no arithmetic: TAB(TX + 1), relative indexing, is
+    // not supported.
+    if (cobol && (leftKind == TD::IndexName || rightKind == TD::IndexName)) {
+        const EE_Expression& index = leftKind == TD::IndexName ? *node.left : *node.right;
+        throw new ParseError(ParseError::t_relativeIndexing, index.typedText().data());
+    }
     if (leftKind == TD::IndexName) {
         if (!services.isIntegral(*node.right->typeDescriptor))
             throw EE_Exception(EE_Exception::UnexpectedType, node.right);

@@ -335,10 +335,22 @@ void EE_ExpressionEvaluator::evaluateRefMod(EE_BinaryExpression& node, LoadConte
         return;
     }
     const TD& type = present(node.typeDescriptor);
+    if (context == LoadAddress) {
+        // The address of a part (ADDRESS OF X(2:1)): the part is first read
+        // as a value, which checks its start and length (out of range:
+        // refused), and dropped; its address is the item's plus the start's
+        // offset, below.
+        services.formatDisable();
+        evaluateRefMod(node, LoadValue);
+        services.pop();
+        services.formatEnable();
+    }
     if (node.kind == BE::RefModLength) {
         evaluate(left, context, 0);
         evaluate(right, LoadValue, 0);
-        if (context != LoadStoreAddress)
+        if (context == LoadAddress)
+            services.pop(); // the length, checked above
+        else if (context != LoadStoreAddress)
             services.refModLength(type);
         return;
     }

@@ -1,7 +1,9 @@
 #include "compiler/EE_OstrelDeclaration.h"
 
+#include "HostRecordAccess.h"
 #include "compiler/CxxevalInterface.h"
 #include "compiler/EE_OstrelServices.h"
+#include "compiler/ParseError.h"
 #include "frontend/EE_ArenaString.h"
 #include "frontend/EE_DeclarationStore.h"
 #include "compiler/ServicesRefusal.h"
@@ -90,10 +92,15 @@ EE_TypeDescriptor* EE_OstrelDeclaration::setTypeDescriptor()
         return typeDescriptor;
     }
     const TypeItem* t = nullptr;
-    if (kind == Type)
+    if (kind == Type) {
         t = item.type;
-    else if (kind == Symbol)
+    } else if (kind == Symbol) {
+        // An SQL host variable is read and changed by its name alone (the
+        // SQL road): its type takes part in no operation of an expression.
+        if (item.symbol != nullptr && item.symbol->entry() != nullptr && isSqlHostVariableEntry(*item.symbol->entry()))
+            throw new ParseError(ParseError::t_unexpectedType, item.symbol->name());
         t = symType(item.symbol);
+    }
     typeDescriptor = t != nullptr ? services.findOrCreateTypeDescriptor(t) : nullptr;
     described_ = typeDescriptor;
     return typeDescriptor;

@@ -65,7 +65,15 @@ public:
         t_differentSharedPointees = 36,
         // C++: the text: a class that qualifies a member after "." or "->";
         // the second text: the object's class, which has no part of it.
-        t_notABase = 37
+        t_notABase = 37,
+        // COBOL: the text: an index name met by arithmetic (relative indexing).
+        t_relativeIndexing = 38,
+        // COBOL: the text: a name not defined, written as a floating literal
+        // without a point in its mantissa (1E75).
+        t_floatWithoutPoint = 39,
+        // COBOL: the text: the grammar library that was not found or was
+        // built for another interface version.
+        t_grammarNotReady = 40
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

@@ -41,9 +41,6 @@ Cobol_Parser_LL_ParseEntry Cobol_GrammarBinding::require(const wchar_t* library)
 {
     Cobol_Parser_LL_ParseEntry found = library == nullptr ? entry() : bind(library);
     if (found == nullptr)
-        throw EE_ParseException(EE_ParseException::NotReady,
-                                "COBOL expressions cannot be parsed: the COBOL grammar library "
-                                "libnorvexacobol.so was not found or was built for another "
-                                "interface version");
+        throw EE_ParseException(EE_ParseException::GrammarNotReady, "libnorvexacobol.so");
     return found;
 }

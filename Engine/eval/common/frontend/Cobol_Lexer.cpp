@@ -13,6 +13,28 @@
 namespace {
 
 constexpr unsigned OfKind = 107;
+
+bool isDigitChar(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Digits, E, an optional minus and digits (1E75, 2E-3): a floating literal
+// written without a point, when no data item has that name.
+bool looksLikeFloatWithoutPoint(const char* name)
+{
+    const char* p = name;
+    while (isDigitChar(*p))
+        ++p;
+    if (p == name || *p++ != 'E')
+        return false;
+    if (*p == '-')
+        ++p;
+    const char* exponent = p;
+    while (isDigitChar(*p))
+        ++p;
+    return p != exponent && *p == '\0';
+}
 constexpr unsigned InKind = 104;
 
 // The upper-case form of a data name's spelling: full-width a-z (UTF-8
@@ -180,6 +202,10 @@ EE_Name* Cobol_Lexer::expectId(EE_DeclarationStore* scope)
             throw EE_ParseException(EE_ParseException::NotInQualifier, name->data(),
                                     (new (arena) EE_String(written.data(), written.size(), &arena))->data());
     }
+    // Digits, E and digits name nothing here: written as a floating literal
+    // without the point its mantissa needs.
+    if (qualifiers->first == nullptr && looksLikeFloatWithoutPoint(name->data()))
+        throw EE_ParseException(EE_ParseException::FloatWithoutPoint, name->data());
     throw EE_ParseException(EE_ParseException::NoSuchSymbol, name->data());
 }
 

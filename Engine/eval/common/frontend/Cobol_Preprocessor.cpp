@@ -440,6 +440,18 @@ void Cobol_Preprocessor::get(EE_Token& token, const char*& position)
         const char* digits = p;
         while (isDigit(*p))
             ++p;
+        // 1E+75: no data name holds a plus sign; a floating literal without
+        // the point its mantissa needs.
+        if ((*p == 'E' || *p == 'e') && p[1] == '+' && isDigit(p[2])) {
+            const char* end = p + 2;
+            while (isDigit(*end))
+                ++end;
+            const auto length = static_cast<std::size_t>(end - start);
+            char* kept = new (services.storageArena()) char[length + 1];
+            std::memcpy(kept, start, length);
+            kept[length] = '\0';
+            throw EE_ParseException(EE_ParseException::FloatWithoutPoint, kept);
+        }
         if (*p == '.' || !isNamePart(*p)) {
             Number number;
             number.start = start;

@@ -22,7 +22,9 @@ public:
         NotInQualifier = 12,       // the position: the name; second: the qualifiers
         LiteralOutOfRange = 13,    // the position: the literal; second: its kind
         AmbiguousBase = 14,        // the position: the class; second: the class it is a base of more than once
-        NotABase = 15              // the position: the class; second: the object's class, of which it is no base
+        NotABase = 15,             // the position: the class; second: the object's class, of which it is no base
+        FloatWithoutPoint = 16,    // the position: a name not defined that is written as a floating literal
+        GrammarNotReady = 17       // the position: the grammar library's name
     };
 
     EE_ParseException(unsigned c, const char* p, const char* s = nullptr) : code(c), position(p), second(s) {}

@@ -142,6 +142,8 @@ void RuntimeStack::store(bool receiverIsTarget)
         }
     }
     const DebuggeeAddress target = targetAddress(*top_);
+    if (isCobolLanguage() && receiverIsTarget && top_->type().hasFlag(TypeFlags::pointer))
+        computedsize::refuseUntoldLength(top_->type().pointee(), top_->name(), __PRETTY_FUNCTION__, __LINE__);
     const ReceiverSize receiver = receiverSize(*top_);
     const std::uint64_t limit = receiver.limit;
     const std::uint64_t largest = isCobolLanguage() && receiverIsTarget ? receiver.largest : 0;
@@ -236,6 +238,8 @@ void RuntimeStack::genStoreMember(const SymbolItem& member)
         delete pop();
         return;
     }
+    if (isCobolLanguage())
+        computedsize::refuseUntoldLength(memberType, member.name(), __PRETTY_FUNCTION__, __LINE__);
     const std::uint64_t memberSize = computedsize::receivingSize(memberType);
     if (value->size() != memberSize && !(isPointerToShared(*value) && memberSize == 0))
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);

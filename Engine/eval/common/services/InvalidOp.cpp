@@ -59,6 +59,7 @@ const InvalidOp::NameEntry InvalidOp::nameTable[] = {
     {RTRC_FloatOutOfRange, "RTRC_FloatOutOfRange"},
     {RTRC_ExponentTooLarge, "RTRC_ExponentTooLarge"},
     {RTRC_ValueDiscarded, "RTRC_ValueDiscarded"},
+    {RTRC_UntoldGroupLength, "RTRC_UntoldGroupLength"},
     {0, nullptr},
 };
 

@@ -82,6 +82,11 @@ public:
         // A C, C++ or UPC value cast to void: it is discarded, and nothing
         // of the expression is read or stored.
         RTRC_ValueDiscarded = 54,
+        // A move into a COBOL group that holds a table of OCCURS DEPENDING
+        // ON where the host's records do not tell whether the group holds
+        // the table's count too, or not the group's largest length: the
+        // length the move writes is not known. The text names the group.
+        RTRC_UntoldGroupLength = 55,
     };
 
     // One row of the name table: a code and its name. The table lists the

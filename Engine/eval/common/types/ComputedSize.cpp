@@ -99,6 +99,26 @@ std::uint64_t receivingSize(const TypeItem& type)
     return largest != 0 ? largest : type.typeSize();
 }
 
+void refuseUntoldLength(const TypeItem& type, const char* name, const char* function, unsigned line)
+{
+    const _TYPE_ENTRY* e = type.typeEntry();
+    if (!isComputed(type) || e->leaf == TE_ARRAY || maximumSize(type) != 0)
+        return;
+    if (!classHoldsDependingOnItem(e->klass)) {
+        Table table;
+        try {
+            table = tableOf(type, name);
+        } catch (const InvalidOp&) {
+            table = {};
+        }
+        if (table.count != nullptr)
+            return;
+    }
+    if (name == nullptr || name[0] == '\0')
+        name = typeEntryName(*e); // the group's own name where the item has none
+    throw InvalidOp(InvalidOp::RTRC_UntoldGroupLength, function, line, name != nullptr ? name : "");
+}
+
 void refuseUnknown(const TypeItem& type, const char* name, const char* function, unsigned line)
 {
     Table table;

@@ -35,6 +35,16 @@ std::uint64_t maximumSize(const TypeItem& type);
 // (maximumSize) where it has one, else the type's size.
 std::uint64_t receivingSize(const TypeItem& type);
 
+// Refuses a move into a COBOL group that holds a table of OCCURS DEPENDING
+// ON where the host's records do not tell the length the move writes
+// (RTRC_UntoldGroupLength, naming the item, else the group's record): a group marked as holding the
+// table's count without a largest length, or an unmarked group whose table
+// gives no record of its count, which may hold the count or not. A host
+// that gives the table's record marks every group that holds its count, so
+// an unmarked group beside such a record is moved into at the length its
+// count gives. Any other type passes.
+void refuseUntoldLength(const TypeItem& type, const char* name, const char* function, unsigned line);
+
 // Refuses an item of the type, whose length the host cannot compute now
 // (isUnknown), naming its table's count, the count's value and the table's
 // bounds where the host's records tell them (RTRC_BadDependingOnCount),

@@ -496,7 +496,7 @@ TEST(CobolGrammarBinding, TheCompanionIsBoundByNameAndItsAbsenceIsAnError)
         Cobol_GrammarBinding::require(L"norvexacobol_absent");
         ADD_FAILURE() << "a missing grammar library was accepted";
     } catch (const EE_ParseException& e) {
-        EXPECT_EQ(e.code, 16u);
+        EXPECT_EQ(e.code, 17u);
         ASSERT_NE(e.position, nullptr);
         EXPECT_EQ(std::string(e.position), "libnorvexacobol.so");
     }

@@ -68,18 +68,25 @@ struct ReceiverSize {
     std::uint64_t largest = 0;
 };
 
-ReceiverSize receiverSize(const StackItem& address)
+// named: the receiver is the COBOL item the user named, which a group
+// whose length the host's records do not tell refuses (nothing written).
+ReceiverSize receiverSize(const StackItem& address, bool named)
 {
     const TypeItem& type = address.type();
     if (!type.hasFlag(TypeFlags::pointer) || type.hasFlag(TypeFlags::fortranDescriptor))
         return {};
+    const TypeItem* receiver = nullptr;
+    ReceiverSize size;
     try {
-        const TypeItem& receiver = type.pointee();
-        const std::uint64_t largest = computedsize::maximumSize(receiver);
-        return {largest != 0 ? largest : receiver.typeSize(), largest};
+        receiver = &type.pointee();
+        size.largest = computedsize::maximumSize(*receiver);
+        size.limit = size.largest != 0 ? size.largest : receiver->typeSize();
     } catch (const InvalidOp&) {
         return {};
     }
+    if (named && size.largest == 0)
+        computedsize::refuseUntoldLength(*receiver, address.name(), __PRETTY_FUNCTION__, __LINE__);
+    return size;
 }
 
 // Where the data of a C++ class an address item designates ends (its tail
@@ -131,7 +138,8 @@ void RuntimeStack::store(bool receiverIsTarget)
     value->checkValue();
     if (top_ == nullptr)
         emptyStack(__PRETTY_FUNCTION__, __LINE__);
-    if (isCobolLanguage()) {
+    const bool cobol = isCobolLanguage();
+    if (cobol) {
         if (optimizedAddressSeen())
             throw InvalidOp(InvalidOp::RTRC_AccessOptVar, __PRETTY_FUNCTION__, __LINE__,
                             top_->name() != nullptr ? top_->name() : "");
@@ -142,11 +150,9 @@ void RuntimeStack::store(bool receiverIsTarget)
         }
     }
     const DebuggeeAddress target = targetAddress(*top_);
-    if (isCobolLanguage() && receiverIsTarget && top_->type().hasFlag(TypeFlags::pointer))
-        computedsize::refuseUntoldLength(top_->type().pointee(), top_->name(), __PRETTY_FUNCTION__, __LINE__);
-    const ReceiverSize receiver = receiverSize(*top_);
+    const ReceiverSize receiver = receiverSize(*top_, cobol && receiverIsTarget);
     const std::uint64_t limit = receiver.limit;
-    const std::uint64_t largest = isCobolLanguage() && receiverIsTarget ? receiver.largest : 0;
+    const std::uint64_t largest = cobol && receiverIsTarget ? receiver.largest : 0;
     const std::uint64_t dataEnd = classDataEnd(*top_);
     delete pop();
 

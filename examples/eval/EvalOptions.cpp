@@ -44,7 +44,7 @@ const char* EvalOptions::usage()
            "  --plain-records  build the host records with the host format's fields alone, every\n"
            "              reserved field zero: no bool mark on a bool bit field, no OCCURS DEPENDING ON\n"
            "              record on a table, no largest length on the group that holds the count, no\n"
-           "              COBOL level numbers (a MOVE into such a group then moves its present length,\n"
+           "              COBOL level numbers (a MOVE into a group holding such a table is refused,\n"
            "              a count outside its table's bounds is not named, a store into a bool bit\n"
            "              field cuts the value to the field's bit, a result name has no level)\n"
            "  --tsv       one tab-separated line per expression: expression, build, validate and\n"

@@ -29,12 +29,14 @@ TEST(ProcedureProgramFile, FramesLieBelowOneAnotherWithTheirOwnValues)
                                                   host, {});
     const std::vector<CALLSTACK_ITEM2>& stack = host.callStack(program.context());
     ASSERT_EQ(stack.size(), 3u);
-    EXPECT_EQ(program.context(), stack[0].context);
-    EXPECT_EQ(stack[0].context->name, "deeper");
-    EXPECT_EQ(stack[0].context->kind, CS2_BLOCK);
-    EXPECT_EQ(stack[1].context->name, "f");
-    EXPECT_EQ(stack[2].context->name, "main");
-    EXPECT_EQ(stack[0].context->container, stack[1].context);
+    // The records are packed: each context is read out by value.
+    const LCC_Eval_Context_Info* const contexts[] = {stack[0].context, stack[1].context, stack[2].context};
+    EXPECT_EQ(program.context(), contexts[0]);
+    EXPECT_EQ(contexts[0]->name, "deeper");
+    EXPECT_EQ(contexts[0]->kind, CS2_BLOCK);
+    EXPECT_EQ(contexts[1]->name, "f");
+    EXPECT_EQ(contexts[2]->name, "main");
+    EXPECT_EQ(contexts[0]->container, contexts[1]);
 
     // Each frame below the one that called it; each automatic in its own
     // frame, below the frame's base; a static once, outside the frames.
@@ -77,7 +79,8 @@ TEST(ProcedureProgramFile, WithoutFrameLinesTheProgramStopsInMain)
         const ProgramFile program = ProgramFile::read(text, host, {});
         const std::vector<CALLSTACK_ITEM2>& stack = host.callStack(program.context());
         ASSERT_EQ(stack.size(), 1u);
-        EXPECT_EQ(stack[0].context, program.context());
+        const LCC_Eval_Context_Info* const top = stack[0].context; // read out of the packed record
+        EXPECT_EQ(top, program.context());
         EXPECT_EQ(program.context()->name, "main");
         // A main defined has its automatics in its frame, with their
         // initial values.

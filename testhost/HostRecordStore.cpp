@@ -451,6 +451,18 @@ _SYMBOL_ENTRY& HostRecordStore::function(const std::string& name, TYPE_INDEX typ
     return s;
 }
 
+_SYMBOL_ENTRY& HostRecordStore::memberFunction(const std::string& name, TYPE_INDEX klass, TYPE_INDEX result)
+{
+    TYPE_INDEX type{};
+    _TYPE_ENTRY& f = newType(TE_MEMBERFUNCTION, &type);
+    f.memberfunction.functionType = functionType(result, {});
+    _SYMBOL_ENTRY& s = newSymbol(SE_MEMBER_FUNCTION, name);
+    s.memberfunction.type = type;
+    s.memberfunction.classType = klass;
+    s.memberfunction.functionName = text(name);
+    return s;
+}
+
 _SYMBOL_ENTRY& HostRecordStore::threadStaticVariable(const std::string& name, TYPE_INDEX type, UBYTE8 offset)
 {
     _SYMBOL_ENTRY& s = newSymbol(SE_THREAD_STATIC, name);

@@ -176,6 +176,9 @@ public:
     _SYMBOL_ENTRY& constant(const std::string& name, TYPE_INDEX type, const void* value);
     _SYMBOL_ENTRY& typeName(const std::string& name, TYPE_INDEX type);
     _SYMBOL_ENTRY& function(const std::string& name, TYPE_INDEX type, UBYTE4 section, UBYTE8 offset);
+    // A member function of class klass returning result, with no
+    // parameters, and the member-function type record it names.
+    _SYMBOL_ENTRY& memberFunction(const std::string& name, TYPE_INDEX klass, TYPE_INDEX result);
     // Code 23: offset from the thread-static base.
     _SYMBOL_ENTRY& threadStaticVariable(const std::string& name, TYPE_INDEX type, UBYTE8 offset);
     // Code 43: a member of a Fortran common block in a section.

@@ -198,14 +198,8 @@ void CDeclarationReader::functionDefinition(const TypeP& result, int line)
     Procedure& procedure = openProcedure(name, klass ? CS2_MEMBER_FUNCTION : CS2_FUNCTION, line, type->index);
     if (klass) {
         // The member function's record names its class.
-        TYPE_INDEX memberType{};
-        _TYPE_ENTRY& f = layout_.host().records().newType(TE_MEMBERFUNCTION, &memberType);
-        f.memberfunction.functionType = layout_.host().records().functionType(type->index, {});
-        _SYMBOL_ENTRY& e = layout_.host().records().newSymbol(SE_MEMBER_FUNCTION, name);
-        e.memberfunction.type = memberType;
-        e.memberfunction.classType = klass->index;
-        e.memberfunction.functionName = layout_.host().records().text(name);
-        procedure.scope->context->blockSymbol = &e;
+        procedure.scope->context->blockSymbol =
+            &layout_.host().records().memberFunction(name, klass->index, type->index);
         defineLocal("this", pointerTo(klass), nullptr, line, false);
     }
     for (const Parameter& p : parameters)

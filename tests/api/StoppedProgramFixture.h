@@ -66,16 +66,9 @@ protected:
     // A member function of a class, declared in the unit.
     LCC_Eval_Context_Info& memberFunction(const std::string& name, TYPE_INDEX klass)
     {
-        TYPE_INDEX type{};
-        _TYPE_ENTRY& f = records().newType(TE_MEMBERFUNCTION, &type);
-        f.memberfunction.functionType = records().functionType(TYPE_INDEX{0, 151}, {});
-        _SYMBOL_ENTRY& e = records().newSymbol(SE_MEMBER_FUNCTION, name);
-        e.memberfunction.type = type;
-        e.memberfunction.classType = klass;
-        e.memberfunction.functionName = records().text(name);
         LCC_Eval_Context_Info& context = host.addContext(name, CS2_MEMBER_FUNCTION, unit);
         context.locationType = 4;
-        context.blockSymbol = &e;
+        context.blockSymbol = &records().memberFunction(name, klass, TYPE_INDEX{0, 151});
         return context;
     }
 

@@ -205,6 +205,12 @@ void CDeclarationReader::tokenise(const std::vector<std::pair<int, std::string>>
                         fail(line, "a character literal holds one character");
                 }
                 t.text = contents;
+            } else if (isFortran() && i + 1 < text.size() &&
+                       ((text[i] == '(' && text[i + 1] == '/') || (text[i] == '/' && text[i + 1] == ')'))) {
+                // An array constructor's brackets of the older spelling, (/ ... /).
+                t.kind = Token::Punct;
+                t.text = text.substr(i, 2);
+                i += 2;
             } else {
                 bool found = false;
                 for (const char* p : punctuation)
@@ -682,9 +688,11 @@ std::unique_ptr<CDeclarationReader::Init> CDeclarationReader::initialiser()
 {
     auto init = std::make_unique<Init>();
     init->line = cursor_.peek().line;
-    const bool fortranList = isFortran() && cursor_.peek().kind == Token::Punct && cursor_.peek().text == "[";
-    if (accept("{") || (fortranList && accept("["))) {
-        const std::string close = fortranList ? "]" : "}";
+    const bool fortranList = isFortran() && cursor_.peek().kind == Token::Punct &&
+                             (cursor_.peek().text == "[" || cursor_.peek().text == "(/");
+    const bool oldSpelling = fortranList && cursor_.peek().text == "(/";
+    if (accept("{") || (fortranList && accept(oldSpelling ? "(/" : "["))) {
+        const std::string close = !fortranList ? "}" : oldSpelling ? "/)" : "]";
         if (initialiserDepth_ >= initialiserDepthLimit)
             fail(init->line, "initialiser lists nest deeper than " + std::to_string(initialiserDepthLimit));
         struct Nested {
@@ -699,7 +707,11 @@ std::unique_ptr<CDeclarationReader::Init> CDeclarationReader::initialiser()
             init->items.push_back(initialiser());
             if (accept(close))
                 return init;
-            expect(",");
+            if (!accept(",")) {
+                const std::string expected = "\",\" or \"" + close + "\" expected";
+                fail(cursor_.peek().kind == Token::End ? expected + " at the end of the file"
+                                                       : expected + " before \"" + cursor_.peek().text + "\"");
+            }
             if (accept(close))
                 return init;
         }

@@ -362,6 +362,9 @@ TEST_F(ProgramFileTest, AggregatesBitFieldsAndOtherTypesAreLaidOutAsABigEndianCo
         {"language fortran\ninteger :: m(2, 3) = [11, 21, 12, 22, 13, 23]", "m",
          "0000000B000000150000000C000000160000000D00000017"},
         {"language fortran\ninteger z(0:2) = {7, 8, 9}", "z", "000000070000000800000009"},
+        // The older spelling of an array constructor, nested in a component too.
+        {"language fortran\ninteger(2) :: y(2, 2) = (/ 1, 2, 3, -4 /)", "y", "000100020003FFFC"},
+        {"language fortran\ntype :: u\n  integer(2) :: v(2)\nend type\ntype(u) w = u((/5, 6/))", "w", "00050006"},
         {"language fortran\nint c[2][2] = {1, 2, 3, 4};", "c", "00000001000000020000000300000004"},
         // COMPLEX: the real part, then the imaginary one.
         {"language fortran\ncomplex :: c = (1.5, -2.0)", "c", "3FC00000C0000000"},
@@ -971,6 +974,7 @@ TEST_F(ProgramFileTest, ABadLineIsReportedWithItsNumber)
         {"language c++\nclass D : public Nosuch { int x; } d;\n", 2, "unknown base class Nosuch"},
         {"language c++\nstruct B { int x; };\nstruct D : virtual B { int y; } d;\n", 3, "virtual base"},
         {"language fortran\ninteger :: z(3:1)\n", 2, "hold no element"},
+        {"language fortran\ninteger :: z(2) = (/1, 2]\n", 2, "\",\" or \"/)\" expected before \"]\""},
         {"language fortran\ninteger(kind=3) :: k\n", 2, "no integer of kind 3"},
         {"language fortran\ninteger :: a = 1 b = 2\n", 2, "end of the declaration"},
         {"language fortran\nreal(len=4) :: r\n", 2, "\"len\""},

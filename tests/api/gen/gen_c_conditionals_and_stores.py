@@ -70,10 +70,6 @@ FLOATING = [("f", "((float)(-2.5f))"), ("d", "((double)(1.5))"), ("0.5", "0.5"),
             ("-2.75", "-2.75"), ("1e3", "1e3"), ("0.25L", "0.25L"), ("3e9", "3e9")]
 FLOATING_VARIABLES = [("f", "float", "-2.5f"), ("d", "double", "1.5")]
 # Bit fields of char and _Bool type: name, declared type, width, value.
-# Left out: bit fields of long long wider than int. gcc's C computes with
-# such a field in its own width (with unsigned long long u40 : 40 at its
-# largest, u40 + 1 is 0 and u40 /= -1 stores 1); the evaluator, as g++,
-# computes in unsigned long long (1099511627776, and 0 stored).
 SMALL = [("b1", "_Bool", 1, "1"), ("uc4", "unsigned char", 4, "9"), ("sc3", "signed char", 3, "-2")]
 # A variable of each type at each end of its range (the same at both
 # address sizes: long's ends are those of 4-byte addresses).
@@ -86,8 +82,12 @@ LIMITS = [
     ("unsigned long long", "ull", "0", "18446744073709551615"), ("_Bool", "b", "0", "1"),
 ]
 # The bit fields of the usual table and SMALL at each end of their range.
+# The unsigned ones wider than int wrap in their own width; a signed one
+# wider than int is computed in its width, where an end of its range
+# overflows.
 LIMIT_FIELDS = [("u3", "unsigned", 3), ("s5", "int", 5), ("u32", "unsigned", 32), ("s20", "int", 20),
-                ("b1", "_Bool", 1), ("uc4", "unsigned char", 4), ("sc3", "signed char", 3)]
+                ("b1", "_Bool", 1), ("uc4", "unsigned char", 4), ("sc3", "signed char", 3),
+                ("u40", "unsigned long long", 40), ("u33", "unsigned long long", 33)]
 # Conditions taken by turns: each text, its truth.
 CONDITIONS = {"i": True, "u3z": False, "ul": True, "col": True, "red": True, "b": True, "bits.s5": True,
               "sm.b1": True, "0x0": False, "lo.b1": False, "d": True, "0.0": False, "b_lo": False}
@@ -121,6 +121,7 @@ def declarations():
     fields = "; ".join(f"{t} {n} : {w}" for n, t, w, _ in SMALL)
     values = ", ".join(v for *_, v in SMALL)
     lines.append(f"struct small {{ {fields}; }} sm = {{{values}}};")
+    lines.append(usual.wide_declaration())
     lines += usual.ENUMS
     for ctype, name, low, high in LIMITS:
         lines.append(f"{ctype} {name}_lo = {low}, {name}_hi = {high};")
@@ -189,6 +190,7 @@ def receivers():
     out = [Receiver(name, ctype, value) for name, ctype, value in VARIABLES]
     out += [Receiver(f"bits.{n}", t, v, w) for n, t, w, v in usual.FIELDS]
     out += [Receiver(f"sm.{n}", t, v, w) for n, t, w, v in SMALL]
+    out += [Receiver(f"wd.{n}", t, v, w) for n, t, w, v in usual.WIDE]
     out += [Receiver("col", "enum colour", 9), Receiver("pv", "enum pos", 7)]
     return out
 
@@ -204,21 +206,20 @@ def limit_receivers():
 
 
 def forms():
-    out = usual.forms() + [("b", "((_Bool)(1))")]
+    out = usual.forms(wide=False) + [("b", "((_Bool)(1))")]
     out += [(f"sm.{n}", f"((__typeof__(+sm.{n}))({v}))") for n, _, _, v in SMALL]
-    return out
+    return out + usual.wide_forms()
 
 
 def conditional_rows(fs):
     """(text, constant form) of each V row."""
     rows = []
-    turn = 0
+    turns = usual.Turns()
     for left, lconst in fs:
         for right, rconst in fs:
             rows.append((f"0 ? {left} : {right}", f"0 ? {lconst} : {rconst}"))
             rows.append((f"sizeof (1 ? {left} : {right})", f"sizeof (1 ? {lconst} : {rconst})"))
-            condition = list(CONDITIONS)[turn % len(CONDITIONS)]
-            turn += 1
+            condition = list(CONDITIONS)[turns.next(left, right) % len(CONDITIONS)]
             rows.append((f"{condition} ? {left} : {right}", f"{int(CONDITIONS[condition])} ? {lconst} : {rconst}"))
     return rows
 
@@ -329,12 +330,13 @@ def main():
 
 
 # C++'s own rule: two branches of one type give a value of that type (c ? s
-# : s is a short). Left out of the C++ rows: bit fields (beside a branch of
-# its declared type, a bit field makes the conditional an lvalue bit field,
-# of which g++ takes no size) and two branches of plain char or unsigned
-# char (the host describes the program's plain char as unsigned char: c ? c
-# : uc, an int, and c ? c : c, a char, look alike; both are taken as int).
-CHARS = {"c", "uc", "'\\5'", "(unsigned char)200"}
+# : s is a short, c ? c : c a char). Left out of the C++ rows: bit fields
+# (beside a branch of its declared type, a bit field makes the conditional
+# an lvalue bit field, of which g++ takes no size), and a plain char beside
+# an unsigned char (c ? c : uc is an int; the host describes the program's
+# plain char as unsigned char, so that it looks like c ? c : c).
+PLAIN_CHARS = {"c", "'\\5'"}
+UNSIGNED_CHARS = {"uc", "(unsigned char)200"}
 
 
 def cpp_rows(fs):
@@ -342,7 +344,7 @@ def cpp_rows(fs):
     rows = []
     for left, lconst in fs:
         for right, rconst in fs:
-            if (left in CHARS and right in CHARS) or "." in left or "." in right:
+            if {left, right} & PLAIN_CHARS and {left, right} & UNSIGNED_CHARS or "." in left or "." in right:
                 continue
             rows.append((f"0 ? {left} : {right}", f"0 ? {lconst} : {rconst}"))
             rows.append((f"sizeof (1 ? {left} : {right})", f"sizeof (1 ? {lconst} : {rconst})"))
@@ -384,6 +386,7 @@ def run_stores(rows, decls):
     resets += [f"    {name}_lo = {low}; {name}_hi = {high};" for _, name, low, high in LIMITS]
     resets += [f"    bits.{n} = {v};" for n, _, _, v in usual.FIELDS]
     resets += [f"    sm.{n} = {v};" for n, _, _, v in SMALL]
+    resets += [f"    wd.{n} = {v};" for n, _, _, v in usual.WIDE]
     resets += [f"    lo.{n} = {field_range(t, w)[0]}; hi.{n} = {field_range(t, w)[1]};" for n, t, w in LIMIT_FIELDS]
     resets += ["    col = green; pv = p1;"]
     body = "\n".join(f"    reset(); v = (unsigned long long)({text}); "

@@ -59,6 +59,12 @@ VARIABLES = [
 # Bit fields of one structure: name, declared type, width, value.
 FIELDS = [("u3", "unsigned", 3, "5"), ("s5", "int", 5, "-3"), ("u32", "unsigned", 32, "4000000001"),
           ("s20", "int", 20, "-100000")]
+# Bit fields wider than int, of a second structure: C computes with each in
+# an integer of its own width (an unsigned one wraps there). The signed ones
+# are small, so that no operation overflows their width (which C leaves
+# undefined) and no shift count reaches it.
+WIDE = [("u40", "unsigned long long", 40, "1099511627775"), ("s40", "long long", 40, "-3"),
+        ("u33", "unsigned long long", 33, "8589934591"), ("s63", "long long", 63, "-5")]
 ENUMS = ["enum colour { red = -4, green = 9 } col = green;", "enum pos { p0, p1 = 7 } pv = p1;"]
 # Enumeration variables: name, the C text of a constant of its type.
 ENUM_VARIABLES = [("col", "((enum colour)9)"), ("pv", "((enum pos)7)")]
@@ -74,14 +80,36 @@ ALWAYS = ["+", "/", "%", "<", ">=", "!="]
 BY_TURNS = ["-", "*", "&", "|", "^", "<=", ">", "==", "<<", ">>"]
 
 
-def forms():
+def forms(wide=True):
     """Each operand form: its text in the expression, the constant that
-    stands for it in an initialiser."""
+    stands for it in an initialiser (the wide bit fields last, unless left
+    out)."""
     out = [(name, f"(({ctype})({value}))") for name, ctype, value in VARIABLES]
     out += [(f"bits.{name}", f"((__typeof__(+bits.{name}))({value}))") for name, _, _, value in FIELDS]
     out += ENUM_VARIABLES
     out += [(text, text) for text in LITERALS + CASTS + ENUMERATORS]
-    return out
+    return out + (wide_forms() if wide else [])
+
+
+def wide_forms():
+    return [(f"wd.{name}", f"((__typeof__(+wd.{name}))({value}))") for name, _, _, value in WIDE]
+
+
+def is_wide(form):
+    return form.startswith("wd.")
+
+
+class Turns:
+    """Takes the pairs of forms by turns, a pair with a wide bit field on
+    its own count, so that the other pairs keep their turns."""
+
+    def __init__(self):
+        self.counts = [0, 0]
+
+    def next(self, left, right):
+        k = 1 if is_wide(left) or is_wide(right) else 0
+        self.counts[k] += 1
+        return self.counts[k] - 1
 
 
 def declarations():
@@ -89,7 +117,14 @@ def declarations():
     fields = "; ".join(f"{t} {n} : {w}" for n, t, w, _ in FIELDS)
     values = ", ".join(v for *_, v in FIELDS)
     lines.append(f"struct flags {{ {fields}; }} bits = {{{values}}};")
+    lines.append(wide_declaration())
     return lines + ENUMS
+
+
+def wide_declaration():
+    fields = "; ".join(f"{t} {n} : {w}" for n, t, w, _ in WIDE)
+    values = ", ".join(v for *_, v in WIDE)
+    return f"struct wide {{ {fields}; }} wd = {{{values}}};"
 
 
 def expressions():
@@ -97,11 +132,10 @@ def expressions():
     the right form) for every row before the undefined ones are dropped."""
     fs = forms()
     rows = []
-    turn = 0
+    turns = Turns()
     for left, lconst in fs:
         for right, rconst in fs:
-            ops = ALWAYS + [BY_TURNS[turn % len(BY_TURNS)]]
-            turn += 1
+            ops = ALWAYS + [BY_TURNS[turns.next(left, right) % len(BY_TURNS)]]
             for op in ops:
                 rows.append((f"{left} {op} {right}", f"{lconst} {op} {rconst}", left, op, right))
             rows.append((f"1 ? {left} : {right}", f"1 ? {lconst} : {rconst}", left, "?", right))

@@ -3,7 +3,8 @@
 // host calls, in programs of 32- and 64-bit addresses: every pair of integer
 // operand forms in a conditional (its value, its size, a condition of every
 // kind), every integer receiver
-// (char, _Bool, enumeration variables, bit fields) with every operand form
+// (char, _Bool, enumeration variables, bit fields, those wider than int
+// too) with every operand form
 // in each compound assignment, and ++ and -- on every receiver and at each
 // end of every type's range. data/c_conditionals_and_stores.txt,
 // data/cpp_conditionals.txt and their program files, made by
@@ -259,6 +260,41 @@ TEST_P(CConditionalsAndStores, ConditionalsTakeTheTypeGccGivesTheirOperands)
 TEST_P(CppConditionals, ConditionalsTakeTheTypeGxxGivesTheirOperands)
 {
     checkConditionals();
+}
+
+// A C++ conditional whose branches are lvalues of one type, one of them a
+// bit field, is a bit field: g++ takes neither its size nor its address.
+// The host's records give a bit field only its width and sign, so any
+// lvalue of the field's sign counts as of its type. A branch that is no
+// lvalue, or of the other sign, leaves a value of the promoted type.
+TEST_P(CppConditionals, ABitFieldConditionalHasNoSizeNorAddress)
+{
+    struct Case {
+        const char* text;
+        const char* shows; // null: refused at validation
+    };
+    const Case cases[] = {
+        {"sizeof (i ? bits.u3 : bits.u3)", nullptr},
+        {"sizeof ((1 ? hi.u3 : lo.u3))", nullptr},
+        {"sizeof (0 ? bits.u3 : u)", nullptr},
+        {"&(1 ? bits.u3 : u)", nullptr},
+        {"sizeof (1 ? bits.s20 : i)", nullptr},
+        {"sizeof (1 ? sm.uc4 : uc)", nullptr},
+        {"sizeof (1 ? sm.b1 : b)", nullptr},
+        {"sizeof (1 ? bits.u3 : 1u)", "4"},
+        {"sizeof (1 ? bits.u3 : (unsigned)u)", "4"},
+        {"sizeof (1 ? bits.u3 : bits.s5)", "4"},
+        {"(1 ? bits.u3 : u) + 1", "6"},
+        {"0 ? bits.u3 : u", "4000000000"},
+    };
+    for (const Case& c : cases) {
+        UBYTE2 validated = 0;
+        const std::string got = shown(c.text, 0, &validated);
+        if (c.shows == nullptr)
+            EXPECT_GE(validated, 10000u) << c.text << " shows " << got;
+        else
+            EXPECT_EQ(got, c.shows) << c.text;
+    }
 }
 
 TEST_P(CConditionalsAndStores, CompoundAssignmentsStoreWhatGccStores)

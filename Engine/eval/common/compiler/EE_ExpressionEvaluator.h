@@ -85,6 +85,7 @@ public:
     EE_Expression& arithmeticConversion(EE_Expression& operand, const EE_TypeDescriptor& target, int mode,
                                         const EE_TypeDescriptor* source = nullptr);
     int relationalConversion(EE_Expression** first, EE_Expression** second);
+    EE_TypeDescriptor* integerOfWidth(const EE_TypeDescriptor& target, const EE_TypeDescriptor& source);
 
     // Binary operators.
     EE_Expression& analyzeArithmeticOperators(EE_BinaryExpression& node, LoadContext context);

@@ -210,6 +210,10 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::usualArithmeticTarget(const EE_TypeDe
     const unsigned sourceSign = source.decimalSign;
     const unsigned targetSign = target.decimalSign;
     const bool sourceSigned = source.isSigned != 0;
+    if (services.valueBits(target) != 0 || services.valueBits(source) != 0) {
+        if (EE_TypeDescriptor* byWidth = integerOfWidth(target, source))
+            return byWidth == &source ? nullptr : byWidth;
+    }
     switch (t) {
     case TD::AlphanumericString:
         if (isPointerKind(source.kind) && (source.next == nullptr || source.next->kind != TD::UnsignedChar))
@@ -350,6 +354,41 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::usualArithmeticTarget(const EE_TypeDe
         return in(s, TD::Float, TD::HexLongDouble) ? nullptr : services.longDoubleQuvHexTypeDescriptor();
     default: throw EE_Exception(EE_Exception::UnexpectedType, &operand);
     }
+}
+
+// C computes with a bit field wider than int in an integer of the field's
+// width, which meets another integer by width: the wider of the two, of two
+// as wide the unsigned one (a long long beside a 40-bit field, the field's
+// type beside an int or a 32-bit long). Null where either is no integer.
+EE_TypeDescriptor* EE_ExpressionEvaluator::integerOfWidth(const EE_TypeDescriptor& target,
+                                                          const EE_TypeDescriptor& source)
+{
+    auto integer = [](const TD& type) {
+        return type.kind == TD::Bool || in(type.kind, TD::Char, TD::UnsignedLongLong);
+    };
+    if (!integer(target) || !integer(source))
+        return nullptr;
+    auto width = [&](const TD& type) {
+        if (const unsigned bits = services.valueBits(type))
+            return static_cast<unsigned long long>(bits);
+        return 8 * byteSize(type);
+    };
+    auto isUnsigned = [](const TD& type) {
+        switch (type.kind) {
+        case TD::Bool:
+        case TD::UnsignedChar:
+        case TD::UnsignedShort:
+        case TD::UnsignedInt:
+        case TD::UnsignedLong:
+        case TD::UnsignedLongLong: return true;
+        default: return false;
+        }
+    };
+    const unsigned long long targetWidth = width(target);
+    const unsigned long long sourceWidth = width(source);
+    if (sourceWidth > targetWidth || (sourceWidth == targetWidth && (isUnsigned(source) || !isUnsigned(target))))
+        return const_cast<TD*>(&source);
+    return const_cast<TD*>(&target);
 }
 
 EE_Expression& EE_ExpressionEvaluator::arithmeticConversion(EE_Expression& operand, const EE_TypeDescriptor& target,

@@ -116,11 +116,14 @@ EE_Expression& measuredAsInC(EE_DebuggerServices& services, EE_Expression& opera
 }
 
 // A C bit field has no address of its own and no size in bytes: & and
-// sizeof refuse it, naming it, as a C compiler does.
+// sizeof refuse it, naming it, as a C compiler does; so does C++ a
+// conditional that is a bit field.
 void refuseBitField(EE_DebuggerServices& services, EE_Expression& operand)
 {
-    if (cFamily(services) && operand.typeDescriptor != nullptr &&
-        services.bitFieldPromotion(*operand.typeDescriptor) != nullptr)
+    const EE_ConditionalExpression* conditional = evaluator::withoutParentheses(operand).asConditionalExpression();
+    if (cFamily(services) &&
+        ((operand.typeDescriptor != nullptr && services.bitFieldPromotion(*operand.typeDescriptor) != nullptr) ||
+         (conditional != nullptr && conditional->bitField != 0)))
         throw EE_Exception(EE_Exception::InvalidOperand, &operand);
 }
 
@@ -440,21 +443,74 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_SizeofTypeExpression& node, Lo
 
 namespace {
 
-// Whether two C++ branches of a conditional have one type that the result
-// keeps: an enumeration, or an arithmetic type. A bit field's value is
-// promoted; so is a plain or unsigned char, which the host describes alike
-// (the program's plain char is unsigned), though C++ gives c ? c : uc an
-// int.
-bool sameCppOperandType(EE_DebuggerServices& services, const EE_Expression& a, const EE_Expression& b)
+// The one type of two C++ branches of a conditional that the result keeps:
+// an enumeration, or an arithmetic type; null where they have none. A bit
+// field's value is promoted. The host describes the program's plain char as
+// unsigned char: a char literal beside it is of its type, and two of them
+// give a char (c ? c : uc, an int in C++, looks the same).
+EE_TypeDescriptor* cppOperandType(EE_DebuggerServices& services, const EE_Expression& a, const EE_Expression& b)
+{
+    TD& first = *a.typeDescriptor;
+    TD& second = *b.typeDescriptor;
+    if (services.bitFieldPromotion(first) != nullptr || services.bitFieldPromotion(second) != nullptr)
+        return nullptr;
+    const bool chars = (first.kind == TD::Char || first.kind == TD::UnsignedChar) &&
+                       (second.kind == TD::Char || second.kind == TD::UnsignedChar);
+    if (chars && first.kind != second.kind)
+        return first.kind == TD::UnsignedChar ? &first : &second;
+    if (first.kind != second.kind || !(&first == &second || services.isSameAs(first, second)))
+        return nullptr;
+    if (first.kind == TD::Enumeration || services.isArithmetic(first))
+        return &first;
+    return nullptr;
+}
+
+// An operand that names an object (an lvalue of C++).
+bool namesObject(EE_Expression& operand)
+{
+    EE_Expression& e = evaluator::withoutParentheses(operand);
+    if (e.asNameExpression() != nullptr || e.asMemberExpression() != nullptr)
+        return true;
+    if (EE_BinaryExpression* binary = e.asBinaryExpression())
+        return binary->kind == EE_BinaryExpression::Subscript;
+    EE_UnaryExpression* unary = e.asUnaryExpression();
+    return unary != nullptr && unary->kind == EE_UnaryExpression::Indirection;
+}
+
+// The sign of a C++ branch's integer type, which is what the host's
+// records tell of a bit field's declared type: bool (a bool bit field too),
+// unsigned or signed; TD::NoType for any other type.
+unsigned integerSign(EE_DebuggerServices& services, const TD& type)
+{
+    if (type.kind == TD::Bool || services.boolBitField(type))
+        return TD::Bool;
+    switch (type.kind) {
+    case TD::Char:
+    case TD::UnsignedChar:
+    case TD::UnsignedShort:
+    case TD::UnsignedInt:
+    case TD::UnsignedLong:
+    case TD::UnsignedLongLong: return TD::UnsignedInt;
+    case TD::SignedChar:
+    case TD::Short:
+    case TD::Int:
+    case TD::Long:
+    case TD::LongLong: return TD::Int;
+    default: return TD::NoType;
+    }
+}
+
+// C++: two branches that are lvalues of one integer type, one of them a bit
+// field, make the conditional a bit field. The host's records give a bit
+// field no declared type, only its width and sign: two lvalues of one sign
+// may be of one type, and are taken so.
+bool cppBitFieldBranches(EE_DebuggerServices& services, EE_Expression& a, EE_Expression& b)
 {
     const TD& first = *a.typeDescriptor;
     const TD& second = *b.typeDescriptor;
-    if (first.kind != second.kind || !(&first == &second || services.isSameAs(first, second)))
-        return false;
-    if (first.kind == TD::Enumeration)
-        return true;
-    return services.isArithmetic(first) && first.kind != TD::Char && first.kind != TD::UnsignedChar &&
-           services.bitFieldPromotion(first) == nullptr && services.bitFieldPromotion(second) == nullptr;
+    const unsigned sign = integerSign(services, first);
+    return (services.bitFieldPromotion(first) != nullptr || services.bitFieldPromotion(second) != nullptr) &&
+           sign != TD::NoType && sign == integerSign(services, second) && namesObject(a) && namesObject(b);
 }
 
 // Two C, C++ or UPC structures, unions or classes of one type.
@@ -481,6 +537,8 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, L
         throw EE_Exception(EE_Exception::InternalFailure, &node);
     node.whenTrue = &analyze(required(node.whenTrue), context);
     node.whenFalse = &analyze(required(node.whenFalse), context);
+    const bool cpp = EE_currentLanguage() == EE_LanguageCPP;
+    node.bitField = cpp && cppBitFieldBranches(services, *node.whenTrue, *node.whenFalse) ? 1 : 0;
     refuseFortranWholeArray(*node.whenTrue, node);
     refuseFortranWholeArray(*node.whenFalse, node);
     // Fortran CHARACTER branches are both texts, of the longer length.
@@ -510,11 +568,13 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, L
     } else if (sameAggregate(services, *node.whenTrue->typeDescriptor, *node.whenFalse->typeDescriptor)) {
         // Two structures, unions or classes of one type: the result is the
         // one chosen, as it is, with nothing to convert.
-    } else if (EE_currentLanguage() == EE_LanguageCPP &&
-               sameCppOperandType(services, *node.whenTrue, *node.whenFalse)) {
+    } else if (EE_TypeDescriptor* one = cpp ? cppOperandType(services, *node.whenTrue, *node.whenFalse) : nullptr) {
         // C++: two values of one enumeration give a value of it, and two of
         // one arithmetic type (char, short, bool) one of that type, not
         // promoted as in C.
+        for (EE_Expression** branch : {&node.whenTrue, &node.whenFalse})
+            if (!services.isSameAs(*(*branch)->typeDescriptor, *one))
+                *branch = &analyze(implicitCast(one, **branch), context);
     } else {
         // Two arithmetic branches meet at their common type as the operands of a
         // binary operator do, promoted first: the conversions know no type

@@ -156,7 +156,16 @@ EE_TypeDescriptor* EE_OstrelServices::bitFieldPromotion(const EE_TypeDescriptor&
         return signedIntTypeDescriptor();
     if (width == intBits)
         return isUnsigned ? unsignedIntTypeDescriptor() : signedIntTypeDescriptor();
+    // C computes with a wider field in an integer of its own width (an
+    // unsigned one wraps there); C++ in the declared long long.
+    if (width < 64 && language() != EvaluationEnvironment::languageCPP)
+        return descriptors.widthTypeDescriptor(width, !isUnsigned);
     return isUnsigned ? unsignedLongLongIntTypeDescriptor() : signedLongLongIntTypeDescriptor();
+}
+
+unsigned EE_OstrelServices::valueBits(const EE_TypeDescriptor& type) const
+{
+    return static_cast<const EE_OstrelTypeDescriptor&>(type).valueBits;
 }
 
 bool EE_OstrelServices::boolBitField(const EE_TypeDescriptor& type)

@@ -102,6 +102,7 @@ public:
     // --- Type queries ---------------------------------------------------
     EE_TypeDescriptor* underlyingTypeDescriptor(const EE_TypeDescriptor& type) override;
     EE_TypeDescriptor* bitFieldPromotion(const EE_TypeDescriptor& type) override;
+    unsigned valueBits(const EE_TypeDescriptor& type) const override;
     bool boolBitField(const EE_TypeDescriptor& type) override;
     EE_TypeDescriptor* enumerationPromotion(const EE_TypeDescriptor& type) override;
     bool isPointerToShared(const EE_TypeDescriptor& type) const override;
@@ -366,6 +367,7 @@ private:
     void baseSteps(const EE_Name& name) const;
     void addMemberOffset(const EE_Name& name, const SymbolItem* symbol) const;
     void integralConstant(unsigned long long value, const EE_TypeDescriptor& type) const;
+    void keepValueBits(const EE_TypeDescriptor& type) const;
 
     EE_OstrelTypeDescriptor* descriptorOfPredefinedKind(EE_TypeDescriptor::Kind kind);
     unsigned cachedSize(unsigned& cache, EE_TypeDescriptor* type);

@@ -4,6 +4,7 @@
 // are the symbol model's objects: the type a descriptor stands for, the
 // symbol of a declaration.
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,9 +83,10 @@ void EE_OstrelServices::logicalNeqv(const EE_TypeDescriptor&) const
 {
     stream().genNE();
 }
-void EE_OstrelServices::negate(const EE_TypeDescriptor&) const
+void EE_OstrelServices::negate(const EE_TypeDescriptor& type) const
 {
     stream().genNegate();
+    keepValueBits(type);
 }
 void EE_OstrelServices::unaryPlus(const EE_TypeDescriptor&) const {}
 void EE_OstrelServices::dereference(const EE_TypeDescriptor& type) const
@@ -128,6 +130,7 @@ void EE_OstrelServices::truncateFP(const EE_TypeDescriptor& type) const
 void EE_OstrelServices::convertTo(const EE_TypeDescriptor& type) const
 {
     stream().genConvert(typeOf(type));
+    keepValueBits(type);
 }
 void EE_OstrelServices::convertResult(const EE_TypeDescriptor& type) const
 {
@@ -162,17 +165,20 @@ void EE_OstrelServices::convertToRefMod(bool lengthGiven, const EE_TypeDescripto
     stream().genConvertRefMod(lengthGiven, typeOf(type));
 }
 
-void EE_OstrelServices::add(const EE_TypeDescriptor&) const
+void EE_OstrelServices::add(const EE_TypeDescriptor& type) const
 {
     stream().genAdd();
+    keepValueBits(type);
 }
-void EE_OstrelServices::subtract(const EE_TypeDescriptor&) const
+void EE_OstrelServices::subtract(const EE_TypeDescriptor& type) const
 {
     stream().genSubtract();
+    keepValueBits(type);
 }
-void EE_OstrelServices::multiply(const EE_TypeDescriptor&) const
+void EE_OstrelServices::multiply(const EE_TypeDescriptor& type) const
 {
     stream().genMult();
+    keepValueBits(type);
 }
 void EE_OstrelServices::power(const EE_TypeDescriptor&, unsigned int exponent) const
 {
@@ -210,9 +216,10 @@ void EE_OstrelServices::addressSubtract(const EE_TypeDescriptor&) const
 {
     stream().genPointerSubtract();
 }
-void EE_OstrelServices::bitwiseNot(const EE_TypeDescriptor&) const
+void EE_OstrelServices::bitwiseNot(const EE_TypeDescriptor& type) const
 {
     stream().genComplement();
+    keepValueBits(type);
 }
 void EE_OstrelServices::bitwiseOr(const EE_TypeDescriptor&) const
 {
@@ -226,9 +233,10 @@ void EE_OstrelServices::bitwiseAnd(const EE_TypeDescriptor&) const
 {
     stream().genBitAnd();
 }
-void EE_OstrelServices::shiftLeft(const EE_TypeDescriptor&) const
+void EE_OstrelServices::shiftLeft(const EE_TypeDescriptor& type) const
 {
     stream().genLogicalShiftLeft();
+    keepValueBits(type);
 }
 
 // An arithmetic shift for a signed operand, a logical one otherwise.
@@ -409,6 +417,20 @@ void EE_OstrelServices::lengthOfValue() const
     auto& self = const_cast<EE_OstrelServices&>(*this);
     code.genLengthOfValue();
     code.genConvert(typeOf(present(self.sizetTypeDescriptor())));
+}
+
+// An unsigned integer computed in fewer bits than its size (C's type of a
+// bit field wider than int) keeps those bits of a value made in it or
+// converted to it, as the field's own width wraps. A signed one needs no
+// cut: a value outside its range is an overflow C leaves undefined.
+void EE_OstrelServices::keepValueBits(const EE_TypeDescriptor& type) const
+{
+    const unsigned bits = valueBits(type);
+    if (bits == 0 || type.kind != EE_TypeDescriptor::UnsignedLongLong)
+        return;
+    EE_InstructionStream& code = stream();
+    code.genLoadIntegralConstant((std::uint64_t{1} << bits) - 1, typeOf(type), 0, 8);
+    code.genBitAnd();
 }
 
 void EE_OstrelServices::integralConstant(unsigned long long value, const EE_TypeDescriptor& type) const

@@ -23,6 +23,10 @@ public:
     const TypeItem* key;
     int referenceModified = 0; // 1 for the view of a reference modification
     int referenceModFlag = 0;  // the flag the reference modification was asked with
+    // An integer whose values are computed in fewer bits than its size
+    // holds (C's type of a bit field wider than int): that width; 0 for
+    // every other type.
+    unsigned valueBits = 0;
 };
 
 #endif

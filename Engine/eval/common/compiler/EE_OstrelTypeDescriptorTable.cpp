@@ -295,6 +295,23 @@ EE_OstrelTypeDescriptor* EE_OstrelTypeDescriptorTable::findOrCreateRefModTypeDes
     return descriptor;
 }
 
+EE_OstrelTypeDescriptor* EE_OstrelTypeDescriptorTable::widthTypeDescriptor(unsigned bits, bool isSigned)
+{
+    if (bits == 0 || bits >= 64)
+        servicesRefuse();
+    EE_OstrelTypeDescriptor*& made = widths[isSigned ? 1 : 0][bits];
+    if (made == nullptr) {
+        // long long's type, read and written as it is: only the byte code
+        // that computes in it keeps the width.
+        const EE_OstrelTypeDescriptor& whole = present(findOrCreatePredefinedTypeDescriptor(
+            isSigned ? EE_TypeDescriptor::LongLong : EE_TypeDescriptor::UnsignedLongLong));
+        made = new (arena) EE_OstrelTypeDescriptor(whole.kind, whole.key);
+        made->declaration = whole.declaration;
+        made->valueBits = bits;
+    }
+    return made;
+}
+
 EE_OstrelTypeDescriptor* EE_OstrelTypeDescriptorTable::pointerToPredefined(EE_OstrelTypeDescriptor*& cache,
                                                                            EE_TypeDescriptor::Kind kind)
 {

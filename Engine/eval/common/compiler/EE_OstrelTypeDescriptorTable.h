@@ -95,6 +95,11 @@ public:
     EE_OstrelTypeDescriptor* sizetTypeDescriptor();
     EE_OstrelTypeDescriptor* ptrdifftTypeDescriptor();
 
+    // The integer of a width narrower than long long (more than int's, the
+    // width of a C bit field), signed or unsigned: long long's size, its
+    // values computed in that width. Made once per width and sign.
+    EE_OstrelTypeDescriptor* widthTypeDescriptor(unsigned bits, bool isSigned);
+
     // The kind a kind stands for: wchar_t's (39) is that of the program's
     // wchar_t type; an enumeration (7) needs its type.
     EE_TypeDescriptor::Kind underlyingTypeDescriptorKind(EE_TypeDescriptor::Kind kind);
@@ -118,6 +123,7 @@ private:
     EE_OstrelTypeDescriptor* pointerToWchart = nullptr;
     EE_OstrelTypeDescriptor* pointerToFortranCharacter = nullptr;
     EE_OstrelTypeDescriptor* pointerToVoid = nullptr;
+    EE_OstrelTypeDescriptor* widths[2][64] = {}; // by sign (1 signed) and width
     TypeTable types;
 };
 

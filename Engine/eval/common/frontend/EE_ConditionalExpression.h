@@ -13,6 +13,9 @@ public:
     EE_Expression* condition;
     EE_Expression* whenTrue;
     EE_Expression* whenFalse;
+    // C++: both branches are lvalues of one type, one of them a bit field,
+    // so the result is a bit field, which has no size and no address.
+    int bitField = 0;
 
     EE_String signature(int detail) const override;
     EE_ConditionalExpression* asConditionalExpression() override;

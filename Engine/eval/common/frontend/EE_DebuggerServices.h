@@ -117,9 +117,14 @@ public:
     // The type that an alias or a character type such as wchar_t stands for.
     virtual EE_TypeDescriptor* underlyingTypeDescriptor(const EE_TypeDescriptor& type) = 0;
     // The type a bit field's value promotes to (int when its width is less
-    // than int's, unsigned int for an unsigned field as wide as int, else its
-    // declared width's integer); null when the type is no bit field.
+    // than int's, unsigned int for an unsigned field as wide as int; a wider
+    // field in C an integer of its own width, see valueBits, and in C++ long
+    // long or unsigned long long); null when the type is no bit field.
     virtual EE_TypeDescriptor* bitFieldPromotion(const EE_TypeDescriptor&) { return nullptr; }
+    // The width an integer type's values are computed in where it is less
+    // than its size holds (C's type of a bit field wider than int, of that
+    // field's width); 0 for every other type.
+    virtual unsigned valueBits(const EE_TypeDescriptor&) const { return 0; }
     // Whether the type is a bit field the host marks as a bool.
     virtual bool boolBitField(const EE_TypeDescriptor&) { return false; }
     // The type a C++ enumeration promotes to: the first of int, unsigned

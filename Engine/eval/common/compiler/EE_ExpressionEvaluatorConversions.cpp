@@ -210,7 +210,9 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::usualArithmeticTarget(const EE_TypeDe
     const unsigned sourceSign = source.decimalSign;
     const unsigned targetSign = target.decimalSign;
     const bool sourceSigned = source.isSigned != 0;
-    if (services.valueBits(target) != 0 || services.valueBits(source) != 0) {
+    // Only a long long kind is computed in fewer bits than its size.
+    const bool wide = t == TD::LongLong || t == TD::UnsignedLongLong || s == TD::LongLong || s == TD::UnsignedLongLong;
+    if (wide && (services.valueBits(target) != 0 || services.valueBits(source) != 0)) {
         if (EE_TypeDescriptor* byWidth = integerOfWidth(target, source))
             return byWidth == &source ? nullptr : byWidth;
     }

@@ -425,8 +425,10 @@ void EE_OstrelServices::lengthOfValue() const
 // cut: a value outside its range is an overflow C leaves undefined.
 void EE_OstrelServices::keepValueBits(const EE_TypeDescriptor& type) const
 {
-    const unsigned bits = valueBits(type);
-    if (bits == 0 || type.kind != EE_TypeDescriptor::UnsignedLongLong)
+    if (type.kind != EE_TypeDescriptor::UnsignedLongLong)
+        return;
+    const unsigned bits = static_cast<const EE_OstrelTypeDescriptor&>(type).valueBits;
+    if (bits == 0)
         return;
     EE_InstructionStream& code = stream();
     code.genLoadIntegralConstant((std::uint64_t{1} << bits) - 1, typeOf(type), 0, 8);

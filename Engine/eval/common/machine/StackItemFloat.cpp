@@ -564,7 +564,10 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
         numeral_.reset();
     // A float item gives decimal digits only as the numeral it was read from.
     const bool floatSource = isFloatItem(source);
-    if ((numeral != nullptr || !floatSource) && exactFromDecimal(source)) {
+    // A 16-byte item rounds a literal's digits alone: a decimal item's value,
+    // as an operand of floating arithmetic, is held as the host's long double
+    // holds it.
+    if ((numeral != nullptr || (!floatSource && sizeof(T) <= 8)) && exactFromDecimal(source)) {
         clearLocation();
         return;
     }

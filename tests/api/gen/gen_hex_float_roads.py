@@ -79,6 +79,13 @@ def nearest16(value):
             low.to_bytes(7, "big"))
 
 
+def hex_value(image):
+    """The exact value of a hexadecimal floating-point image of 4 or 8 bytes."""
+    fraction = Fraction(int.from_bytes(image[1:], "big"), 2 ** (8 * len(image) - 8))
+    value = fraction * Fraction(16) ** ((image[0] & 0x7F) - 64)
+    return -value if image[0] & 0x80 else value
+
+
 def hexs(b):
     return b.hex().upper()
 
@@ -185,11 +192,19 @@ def main():
         for road, text in (("stmt", f"q = {c_literal(d)}"), ("update", c_literal(d))):
             rows.append(("c", road, "q", text, hexs(image) if image is not None else "R"))
     # Values that are binary already are cut: an 8-byte item into 4 bytes.
+    # An update whose text names an item takes that item's value; a longer
+    # form holds the value as it is.
     for name, d in HELD.items():
-        image = hexs(nearest(d, 8)[:4])
+        held = nearest(d, 8)
+        image = hexs(held[:4])
         rows.append(("cobol", "stmt", "F1", f"MOVE {name} TO F1", image))
+        rows.append(("cobol", "update", "F1", name, image))
+        rows.append(("cobol", "update", "F2", name, hexs(held)))
         rows.append(("c", "stmt", "f", f"f = {name.lower()}.v", image))
         rows.append(("c", "update", "f", f"{name.lower()}.v", image))
+        wide = hexs(nearest16(hex_value(held)))
+        rows.append(("c", "stmt", "q", f"q = {name.lower()}.v", wide))
+        rows.append(("c", "update", "q", f"{name.lower()}.v", wide))
     # Arithmetic beyond the range is refused, below it is zero; the 16-byte
     # form takes the same range.
     rows += [("c", "stmt", "q", "q = 8e75", "R"), ("c", "stmt", "q", "q = -1e76", "R"),

@@ -3,8 +3,7 @@
 // C, COBOL or Fortran), the texts that are no decimal numeral, and values
 // far beyond the range on either side, decided without building their
 // powers of ten. The images are Python's fractions rounded to the nearest,
-// a tie to the even fraction (tests/gen/cobol_oracle.py hfp; the 16-byte
-// ones tests/api/gen/gen_hex_float_roads.py nearest16).
+// a tie to the even fraction (tests/gen/cobol_oracle.py hfp).
 
 #include <cstdint>
 #include <cstring>

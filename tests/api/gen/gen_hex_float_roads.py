@@ -44,41 +44,6 @@ def nearest(value, size):
     return hfp(value, size, rounded=True)
 
 
-def nearest16(value):
-    """The 16 bytes of the value rounded to the nearest extended value, a
-    fraction of 28 hexadecimal digits (a tie to the even fraction): the high
-    half holds the sign, the characteristic and the first 14 digits, the low
-    half the sign, the characteristic less 14 (modulo 128) and the last 14.
-    None beyond the largest; below the smallest once rounded, zero."""
-    f = Fraction(value)
-    if f == 0:
-        return bytes(16)
-    sign = 0x80 if f < 0 else 0
-    f = abs(f)
-    e = 0
-    while f >= 1:
-        f /= 16
-        e += 1
-    while f < Fraction(1, 16):
-        f *= 16
-        e -= 1
-    scaled = f * 2 ** 112
-    n = int(scaled)
-    rest = scaled - n
-    if rest > Fraction(1, 2) or (rest == Fraction(1, 2) and n % 2 == 1):
-        n += 1
-    if n == 2 ** 112:
-        n //= 16
-        e += 1
-    if e + 64 > 127:
-        return None
-    if e + 64 < 0:
-        return bytes(16)
-    high, low = divmod(n, 2 ** 56)
-    return (bytes([sign | (e + 64)]) + high.to_bytes(7, "big") + bytes([sign | ((e + 64 - 14) % 128)]) +
-            low.to_bytes(7, "big"))
-
-
 def hex_value(image):
     """The exact value of a hexadecimal floating-point image of 4 or 8 bytes."""
     fraction = Fraction(int.from_bytes(image[1:], "big"), 2 ** (8 * len(image) - 8))
@@ -163,7 +128,7 @@ def main():
         # A C literal is a double: one beyond a double's range is refused as
         # that double, whatever it is stored in.
         cl = c_literal(d)
-        n16 = nearest16(d)
+        n16 = nearest(d, 16)
         for var, image in (("f", n4 if n8 is not None else None), ("d", n8), ("q", n16)):
             expect = hexs(image) if image is not None else "R"
             rows.append(("c", "stmt", var, f"{var} = {cl}", expect))
@@ -188,7 +153,7 @@ def main():
             step = Decimal(1).scaleb(d.adjusted() - 45)
             wide += [d, -d, d + step, d - step]
     for d in wide:
-        image = nearest16(d)
+        image = nearest(d, 16)
         for road, text in (("stmt", f"q = {c_literal(d)}"), ("update", c_literal(d))):
             rows.append(("c", road, "q", text, hexs(image) if image is not None else "R"))
     # Values that are binary already are cut: an 8-byte item into 4 bytes.
@@ -202,7 +167,7 @@ def main():
         rows.append(("cobol", "update", "F2", name, hexs(held)))
         rows.append(("c", "stmt", "f", f"f = {name.lower()}.v", image))
         rows.append(("c", "update", "f", f"{name.lower()}.v", image))
-        wide = hexs(nearest16(hex_value(held)))
+        wide = hexs(nearest(hex_value(held), 16))
         rows.append(("c", "stmt", "q", f"q = {name.lower()}.v", wide))
         rows.append(("c", "update", "q", f"{name.lower()}.v", wide))
     # Arithmetic beyond the range is refused, below it is zero; the 16-byte

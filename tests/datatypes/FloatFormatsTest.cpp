@@ -234,24 +234,28 @@ TEST(FloatFormats, ExtendedHexadecimalReadsTheSecondPartWithTheFirstCharacterist
     }
 }
 
-TEST(FloatFormats, ExtendedHexadecimalKeepsAtLeastDoublePrecision)
+TEST(FloatFormats, ExtendedHexadecimalHoldsEveryLongDoubleExactly)
 {
+    // The 112 bits of the two fractions hold a 64-bit significand whatever
+    // its alignment to a hexadecimal digit: a long double that rounds up to
+    // its double, or one past a double's 53 bits, loses nothing.
     std::mt19937_64 random(11);
-    int exact = 0;
     for (int i = 0; i < 20000; ++i) {
         long double const v = std::ldexp(static_cast<long double>(random() | (std::uint64_t{1} << 63)),
                                          -63 + static_cast<int>(random() % 400) - 200) *
                               ((random() & 1) ? -1 : 1);
         unsigned char bytes[16];
         ASSERT_TRUE(ZfloatingPoint::ldToZfp(bytes, 16, true, v));
-        long double const back = ZfloatingPoint::ldFromZfp(bytes, 16, true);
-        // The high-order part alone is the 8-byte form of the double.
-        EXPECT_EQ(ZfloatingPoint::ldFromZfp(bytes, 8, true), static_cast<long double>(static_cast<double>(v)));
-        EXPECT_LE(std::fabs(back - v), std::ldexp(std::fabs(v), -53));
-        exact += back == v;
+        EXPECT_EQ(ZfloatingPoint::ldFromZfp(bytes, 16, true), v) << toHex(bytes, sizeof bytes);
+        // The high-order part alone is the value cut to 14 hexadecimal
+        // digits: of its sign, no larger, less than a unit of its last digit
+        // below.
+        long double const high = ZfloatingPoint::ldFromZfp(bytes, 8, true);
+        long double const unit = std::ldexp(1.0L, 4 * ((bytes[0] & 0x7F) - 64) - 56);
+        EXPECT_EQ(std::signbit(high), std::signbit(v));
+        EXPECT_LE(std::fabs(high), std::fabs(v));
+        EXPECT_LT(std::fabs(v) - std::fabs(high), unit);
     }
-    // Values above their double keep the whole extended significand.
-    EXPECT_GT(exact, 20000 / 4);
 }
 
 TEST(FloatFormats, IeeeExtendedExamples)

@@ -71,7 +71,10 @@ def hfp(x, size, rounded=False):
     x is not exact in that many bytes, unless rounded: then the nearest
     value of the format (ties to an even fraction). A magnitude beyond the
     largest value is None; one below the smallest is None too, or zero when
-    rounded."""
+    rounded. Size 16 is the extended form: a fraction of 28 hexadecimal
+    digits, the first 14 after the sign and characteristic, the rest in a
+    low half that repeats the sign with a characteristic 14 below (modulo
+    128)."""
     f = Fraction(x)
     if f == 0:
         return bytes(size)
@@ -84,7 +87,7 @@ def hfp(x, size, rounded=False):
     while f < Fraction(1, 16):
         f *= 16
         e -= 1
-    bits = size * 8 - 8
+    bits = 112 if size == 16 else size * 8 - 8
     scaled = f * 2 ** bits
     n = int(scaled)
     if scaled.denominator != 1:
@@ -100,6 +103,10 @@ def hfp(x, size, rounded=False):
         return None
     if e + 64 < 0:
         return bytes(size) if rounded else None
+    if size == 16:
+        high, low = divmod(n, 2 ** 56)
+        return (bytes([sign | (e + 64)]) + high.to_bytes(7, "big") + bytes([sign | ((e + 64 - 14) % 128)]) +
+                low.to_bytes(7, "big"))
     return bytes([sign | (e + 64)]) + n.to_bytes(size - 1, "big")
 
 

@@ -231,8 +231,8 @@ TEST_F(FloatItemTest, TruncationToHexadecimalPrecision)
     std::unique_ptr<StackItem> d = make(198);
     d->genConvert(StackItemLD(rep(), FloatNumber(0.1L)));
     d->genTruncateFP(16);
-    // 0.1L lies below its double: the 16-byte form keeps the double alone.
-    EXPECT_EQ(valueOf(*d), static_cast<long double>(0.1));
+    // 0.1L lies below its double: the 16-byte form holds all its digits.
+    EXPECT_EQ(valueOf(*d), 0.1L);
     for (unsigned n : {0u, 3u, 12u, 32u, 33u})
         EXPECT_EQ(raisedCode([&] { d->genTruncateFP(n); }), InvalidOp::RTRC_IncompatTypes) << n;
     EXPECT_EQ(raisedCode([&] { make(137)->genTruncateFP(8); }), InvalidOp::RTRC_IncompatTypes);

@@ -179,15 +179,21 @@ TEST_P(RootTest, ResultsThatCannotBeLoaded)
     empty->setHasValue(false);
     EXPECT_EQ(raisedCode([&] { empty->getTreeRoot()->loadResult(*empty); }), InvalidOp::RTRC_Other);
 
-    // A COBOL variable without an address; a file description needs none, nor
-    // does a value the evaluator computed.
+    // A COBOL variable without an address (loaded, it carries its name); a
+    // file description needs none, nor does a value the evaluator computed
+    // or a variable's value converted to another type (which has no name).
     useRepresentation(EvaluationEnvironment::languageCOBOL, width());
     CountingItem nowhere(rep(), deletions, 4, TypeItem(130u));
     nowhere.setLoadedFromVariable(true);
+    nowhere.setName("NOWHERE");
     EXPECT_EQ(raisedCode([&] { nowhere.getTreeRoot()->loadResult(nowhere); }), InvalidOp::RTRC_ReadMemoryFailed);
     CountingItem computed(rep(), deletions, 4, TypeItem(130u));
     EXPECT_EQ(raisedCode([&] { computed.getTreeRoot()->loadResult(computed); }), 0);
     EXPECT_TRUE(computed.getTreeRoot()->isLoaded());
+    CountingItem converted(rep(), deletions, 4, TypeItem(130u));
+    converted.setLoadedFromVariable(true);
+    EXPECT_EQ(raisedCode([&] { converted.getTreeRoot()->loadResult(converted); }), 0);
+    EXPECT_TRUE(converted.getTreeRoot()->isLoaded());
     CountingItem file(rep(), deletions, 0, TypeItem(host.records().fileDescriptorType("F")));
     EXPECT_EQ(raisedCode([&] { file.getTreeRoot()->loadResult(file); }), 0);
     EXPECT_TRUE(file.getTreeRoot()->isLoaded());

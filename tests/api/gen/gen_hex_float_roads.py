@@ -14,6 +14,9 @@ zero. The oracle is Python's fractions, exact.
 
 Writes ../data/hex_float_roads.txt, one row a line, tab-separated:
   program  road  variable  text  bytes
+The 16-byte extended form (a C long double) is rounded the same way from
+the digits, to its fraction of 28 hexadecimal digits.
+
 program is cobol or c; road is program (text is a line of that program's
 file), 
 stmt (text is a statement), update (the variable's node changed from text)
@@ -27,7 +30,7 @@ Run: python3 gen_hex_float_roads.py
 import os
 import random
 import sys
-from decimal import Decimal
+from decimal import Decimal, localcontext
 from fractions import Fraction
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
@@ -39,6 +42,13 @@ def nearest(value, size):
     tie to the even fraction), or None when that lies beyond the largest:
     a refusal. Below the smallest once rounded it is a positive zero."""
     return hfp(value, size, rounded=True)
+
+
+def hex_value(image):
+    """The exact value of a hexadecimal floating-point image of 4 or 8 bytes."""
+    fraction = Fraction(int.from_bytes(image[1:], "big"), 2 ** (8 * len(image) - 8))
+    value = fraction * Fraction(16) ** ((image[0] & 0x7F) - 64)
+    return -value if image[0] & 0x80 else value
 
 
 def hexs(b):
@@ -118,16 +128,48 @@ def main():
         # A C literal is a double: one beyond a double's range is refused as
         # that double, whatever it is stored in.
         cl = c_literal(d)
-        for var, image in (("f", n4 if n8 is not None else None), ("d", n8)):
+        n16 = nearest(d, 16)
+        for var, image in (("f", n4 if n8 is not None else None), ("d", n8), ("q", n16)):
             expect = hexs(image) if image is not None else "R"
             rows.append(("c", "stmt", var, f"{var} = {cl}", expect))
             rows.append(("c", "update", var, cl, expect))
+    # Ties of the 16-byte fraction's last digit and the numbers beside them
+    # (written with every digit, longer than any other format keeps), and
+    # the edges of its range: C literals.
+    with localcontext() as context:
+        context.prec = 200
+        # The largest value (16^63 - 16^35) from 36 digits, a number past it,
+        # one that carries into a new leading digit, the smallest (16^-65)
+        # and a number just below it.
+        wide = [Decimal("7.23700557733226221397318656304299285E+75"), Decimal("7.237005577332262213973186563042994E75"),
+                Decimal("0.99999999999999999999999999999999999999"),
+                Decimal("5.39760534693402789086646991425024973194750022777267586563981E-79"),
+                Decimal("5.397605346934027351105935220847E-79"), Decimal("0.1"), Decimal("-2.5E-10")]
+        for _ in range(12):
+            n = rng.randrange(1 << 108, 1 << 112)
+            tie = Fraction(2 * n + 1, 1 << 113) * Fraction(16) ** rng.choice([0, 1, -1, 3])
+            d = Decimal(tie.numerator) / Decimal(tie.denominator)
+            assert Fraction(d) == tie
+            step = Decimal(1).scaleb(d.adjusted() - 45)
+            wide += [d, -d, d + step, d - step]
+    for d in wide:
+        image = nearest(d, 16)
+        for road, text in (("stmt", f"q = {c_literal(d)}"), ("update", c_literal(d))):
+            rows.append(("c", road, "q", text, hexs(image) if image is not None else "R"))
     # Values that are binary already are cut: an 8-byte item into 4 bytes.
+    # An update whose text names an item takes that item's value; a longer
+    # form holds the value as it is.
     for name, d in HELD.items():
-        image = hexs(nearest(d, 8)[:4])
+        held = nearest(d, 8)
+        image = hexs(held[:4])
         rows.append(("cobol", "stmt", "F1", f"MOVE {name} TO F1", image))
+        rows.append(("cobol", "update", "F1", name, image))
+        rows.append(("cobol", "update", "F2", name, hexs(held)))
         rows.append(("c", "stmt", "f", f"f = {name.lower()}.v", image))
         rows.append(("c", "update", "f", f"{name.lower()}.v", image))
+        wide = hexs(nearest(hex_value(held), 16))
+        rows.append(("c", "stmt", "q", f"q = {name.lower()}.v", wide))
+        rows.append(("c", "update", "q", f"{name.lower()}.v", wide))
     # Arithmetic beyond the range is refused, below it is zero; the 16-byte
     # form takes the same range.
     rows += [("c", "stmt", "q", "q = 8e75", "R"), ("c", "stmt", "q", "q = -1e76", "R"),

@@ -125,8 +125,9 @@ TEST_P(CobolReceivers, HexadecimalFloatingPointOutOfRange)
         {"COMPUTE R2 = 7.0E75", "R2", "7FF79DC0E8C518F3"},
         {"COMPUTE R2 = - 7.0E75", "R2", "FFF79DC0E8C518F3"},
         // An operand of a floating COMPUTE goes to the long hexadecimal
-        // type as it is; the product is stored through a double.
-        {"COMPUTE R2 = F2 * 2.0E75", "R2", "7FB0DE65388CC8A8"},
+        // type, a literal rounded from its digits; the product is stored
+        // through a double (the nearest is 7FB0DE65388CC8AE).
+        {"COMPUTE R2 = F2 * 2.0E75", "R2", "7FB0DE65388CC8B0"},
         {"COMPUTE R2 = 1.0E-80", "R2", "0000000000000000"},
         {"COMPUTE R2 = 1.0E-40 * 1.0E-40", "R2", "0000000000000000"},
         {"COMPUTE R1 = 1.0E-79", "R1", "00000000"},

@@ -192,28 +192,21 @@ emit('whex8', 'nan', '7FFFFFFFFFFFFFFF', 0)
 emit('whex8', '-inf', 'FFFFFFFFFFFFFFFF', 0)
 
 
-# 16-byte hexadecimal: high part from the double, low part carries the
-# extended remainder (same sign, fitting 56 bits) at 16^-28 of the high
-# characteristic; the low part's own characteristic is 14 below.
+# 16-byte hexadecimal: the extended value exact in a fraction of 28
+# hexadecimal digits, the first 14 in the high part, the rest in the low
+# part, whose sign is the value's and whose characteristic is 14 below.
 def hex16_write(v):
     if isinstance(v, str) or v == 0:
         raise ValueError
-    d = to_double(v)
-    if isinstance(d, str) or d == 0:
-        return None
-    hi, exact = hex_encode(d, 56)
+    w, exact = hex_encode(v, 112)
     if not exact:
         return None
-    X = (hi >> 56) & 0x7F
-    sign = 1 if v < 0 else 0
-    rem = abs(v) - abs(d)
-    F_lo = 0
-    if rem > 0:
-        s = rem * Q(2) ** (112 - 4 * (X - 64))
-        assert s.denominator == 1
-        if s < 2 ** 56:
-            F_lo = s.numerator
-    lo = (sign << 63) | (((X - 14) & 0x7F) << 56) | F_lo
+    assert hex_decode(w, 112)[0] == v
+    sign = w >> 119
+    X = (w >> 112) & 0x7F
+    F = w & ((1 << 112) - 1)
+    hi = (sign << 63) | (X << 56) | (F >> 56)
+    lo = (sign << 63) | (((X - 14) & 0x7F) << 56) | (F & ((1 << 56) - 1))
     return (hi << 64) | lo
 
 

@@ -94,8 +94,23 @@ Limbs powerOfTen(int n)
 HexFloatFromDecimal::Outcome HexFloatFromDecimal::encode(const unsigned char* digits, int count, int decimals,
                                                          bool negative, unsigned int size, std::uint64_t& word)
 {
-    const unsigned int fractionBits = size == 4 ? 24 : 56;
-    const std::uint64_t signBit = negative ? std::uint64_t{1} << (fractionBits + 7) : 0;
+    unsigned char image[8] = {};
+    const Outcome outcome = encode(digits, count, decimals, negative, size, image);
+    if (outcome == Stored) {
+        word = 0;
+        for (unsigned int i = 0; i < size; ++i)
+            word = (word << 8) | image[i];
+    }
+    return outcome;
+}
+
+HexFloatFromDecimal::Outcome HexFloatFromDecimal::encode(const unsigned char* digits, int count, int decimals,
+                                                         bool negative, unsigned int size, unsigned char* image)
+{
+    // The fraction's bits: 6, 14 or 28 hexadecimal digits (the 16-byte
+    // form's two halves hold 14 each).
+    const unsigned int fractionBits = size == 4 ? 24 : size == 8 ? 56 : 112;
+    const unsigned char signBit = negative ? 0x80 : 0;
 
     // Leading zeros add nothing; a value that is zero is a zero of its sign.
     while (count > 0 && digits[0] == 0) {
@@ -103,7 +118,10 @@ HexFloatFromDecimal::Outcome HexFloatFromDecimal::encode(const unsigned char* di
         --count;
     }
     if (count == 0) {
-        word = signBit;
+        std::memset(image, 0, size);
+        image[0] = signBit;
+        if (size == 16)
+            image[8] = signBit;
         return Stored;
     }
     // The value lies in [10^(magnitude - 1), 10^magnitude): far outside the
@@ -137,21 +155,23 @@ HexFloatFromDecimal::Outcome HexFloatFromDecimal::encode(const unsigned char* di
     const long shift = static_cast<long>(fractionBits) - 4 * k;
     Limbs remainder = shift >= 0 ? shiftedLeft(numerator, static_cast<std::size_t>(shift)) : numerator;
     const Limbs divisor = shift >= 0 ? denominator : shiftedLeft(denominator, static_cast<std::size_t>(-shift));
-    std::uint64_t fraction = 0;
+    Limbs fraction(fractionBits / 32 + 1, 0);
     for (unsigned int bit = fractionBits; bit > 0; --bit) {
         const Limbs part = shiftedLeft(divisor, bit - 1);
         if (compare(remainder, part) >= 0) {
             subtract(remainder, part);
-            fraction |= std::uint64_t{1} << (bit - 1);
+            fraction[(bit - 1) / 32] |= std::uint32_t{1} << ((bit - 1) % 32);
         }
     }
 
     // Nearest, a tie to the even fraction.
     const int half = compare(shiftedLeft(remainder, 1), divisor);
-    if (half > 0 || (half == 0 && (fraction & 1) != 0))
-        ++fraction;
-    if (fraction == std::uint64_t{1} << fractionBits) {
-        fraction >>= 4;
+    if (half > 0 || (half == 0 && (fraction[0] & 1) != 0))
+        multiplyAdd(fraction, 1, 1);
+    if (bitLength(fraction) > fractionBits) {
+        // Carried into a new leading digit: 16^-1 of the next exponent.
+        fraction.assign(fractionBits / 32 + 1, 0);
+        fraction[(fractionBits - 4) / 32] = std::uint32_t{1} << ((fractionBits - 4) % 32);
         ++k;
     }
 
@@ -160,7 +180,18 @@ HexFloatFromDecimal::Outcome HexFloatFromDecimal::encode(const unsigned char* di
         return Overflow;
     if (characteristic < 0)
         return Underflow;
-    word = signBit | (static_cast<std::uint64_t>(characteristic) << fractionBits) | fraction;
+    fraction.resize(fractionBits / 32 + 1, 0);
+    // The fraction's bytes, most significant first, after the sign and
+    // characteristic; the 16-byte form's low half repeats the sign, its
+    // characteristic 14 below the high half's.
+    const unsigned int fractionBytes = fractionBits / 8;
+    unsigned char* out = image;
+    *out++ = static_cast<unsigned char>(signBit | characteristic);
+    for (unsigned int i = fractionBytes; i > 0; --i) {
+        if (size == 16 && i == fractionBytes / 2)
+            *out++ = static_cast<unsigned char>(signBit | ((characteristic - 14) & 0x7F));
+        *out++ = static_cast<unsigned char>(fraction[(i - 1) / 4] >> (((i - 1) % 4) * 8));
+    }
     return Stored;
 }
 

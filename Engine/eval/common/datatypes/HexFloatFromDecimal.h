@@ -6,7 +6,7 @@
 #include <vector>
 
 // A decimal number (digits and a count of decimal places) converted
-// straight to a 4- or 8-byte hexadecimal float, with no binary floating
+// straight to a 4-, 8- or 16-byte hexadecimal float, with no binary floating
 // value between: the fraction is the exact quotient rounded to the nearest
 // value of the format, a tie to the even fraction. A rounding that carries
 // into a new leading digit raises the exponent.
@@ -26,6 +26,13 @@ public:
     // word is left as it was.
     static Outcome encode(const unsigned char* digits, int count, int decimals, bool negative, unsigned int size,
                           std::uint64_t& word);
+    // The same for size 4, 8 or 16, writing the size big-endian bytes the
+    // debuggee stores at image: the 16-byte form is two 8-byte halves whose
+    // fractions make one of 28 hexadecimal digits, the low half with the
+    // value's sign and a characteristic 14 below the high half's. On
+    // Overflow and Underflow image is left as it was.
+    static Outcome encode(const unsigned char* digits, int count, int decimals, bool negative, unsigned int size,
+                          unsigned char* image);
 
     // A decimal numeral as written: its digits (values 0-9, most
     // significant first), the count of decimal places (negative for a
@@ -38,6 +45,11 @@ public:
         {
             return HexFloatFromDecimal::encode(digits.data(), static_cast<int>(digits.size()), decimals, negative, size,
                                                word);
+        }
+        Outcome encode(unsigned int size, unsigned char* image) const
+        {
+            return HexFloatFromDecimal::encode(digits.data(), static_cast<int>(digits.size()), decimals, negative, size,
+                                               image);
         }
     };
 

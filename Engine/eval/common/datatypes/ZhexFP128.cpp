@@ -35,28 +35,25 @@ bool ZhexFP128::ldToZfp(void* target, ldouble_t value)
     if (std::isinf(value) || std::isnan(value))
         throw InvalidOp(InvalidOp::RTRC_NotSupported, function, __LINE__);
 
-    double const rounded = static_cast<double>(value);
-    std::uint64_t highPart = 0;
-    // A value that rounds to a double zero, or whose double lies outside the
-    // hexadecimal range, cannot be stored.
-    if (rounded == 0 || !floatbytes::encodeHexFloat(rounded, fractionBits, highPart))
-        throw InvalidOp(InvalidOp::RTRC_NotSupported, function, __LINE__);
-
+    // Every finite long double is exact in the 28 hexadecimal digits of the
+    // two fractions: its 64-bit significand needs at most 67 of their 112
+    // bits.
     bool const negative = std::signbit(value);
-    int const characteristic = static_cast<int>((highPart >> fractionBits) & 0x7F);
-
-    // What the extended value adds beyond its double (exact: both share the
-    // leading bits). The reader adds the low-order fraction with the
-    // high-order sign, so only a remainder of the value's own sign that fits
-    // in 56 bits is kept; otherwise the double alone is stored.
-    long double const remainder = std::fabs(value) - std::fabs(static_cast<long double>(rounded));
-    std::uint64_t lowFraction = 0;
-    if (remainder > 0) {
-        long double const scaled =
-            std::ldexp(remainder, static_cast<int>(2 * fractionBits) - 4 * (characteristic - 64));
-        if (scaled < std::ldexp(1.0L, fractionBits))
-            lowFraction = static_cast<std::uint64_t>(scaled);
-    }
+    long double const magnitude = std::fabs(value);
+    int binaryExponent = 0;
+    std::frexp(magnitude, &binaryExponent);
+    // The exponent of 16 that puts the magnitude in [1/16, 1) of it.
+    int const k = binaryExponent >= 0 ? (binaryExponent + 3) / 4 : -((-binaryExponent) / 4);
+    int const characteristic = k + 64;
+    if (characteristic > 127 || characteristic < 0)
+        throw InvalidOp(InvalidOp::RTRC_NotSupported, function, __LINE__);
+    long double const scaled = std::ldexp(magnitude, static_cast<int>(fractionBits) - 4 * k);
+    long double const whole = std::floor(scaled);
+    std::uint64_t const highFraction = static_cast<std::uint64_t>(whole);
+    std::uint64_t const lowFraction =
+        static_cast<std::uint64_t>(std::ldexp(scaled - whole, static_cast<int>(fractionBits)));
+    std::uint64_t const highPart =
+        (negative ? signBit : 0) | (static_cast<std::uint64_t>(characteristic) << fractionBits) | highFraction;
     std::uint64_t const lowPart =
         (negative ? signBit : 0) |
         (static_cast<std::uint64_t>((characteristic - lowOrderOffset) & 0x7F) << fractionBits) | lowFraction;

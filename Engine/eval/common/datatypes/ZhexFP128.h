@@ -16,12 +16,12 @@ public:
     // From 16 big-endian bytes as they lie in debuggee memory.
     explicit ZhexFP128(void const* bigEndianBytes);
 
-    // Writes the 16 big-endian bytes of value at target. The high-order part
-    // holds the value rounded to double; the low-order part carries what the
-    // extended value adds beyond it when that has the value's sign and fits.
-    // Zero writes zero halves (both signed for -0.0). Infinity, NaN and
-    // magnitudes outside the hexadecimal range are refused with InvalidOp
-    // RTRC_NotSupported. Returns true.
+    // Writes the 16 big-endian bytes of value at target: every finite long
+    // double is exact in them, its leading 14 hexadecimal digits in the
+    // high-order part and the rest in the low-order part (with the value's
+    // sign and a characteristic 14 below). Zero writes zero halves (both
+    // signed for -0.0). Infinity, NaN and magnitudes outside the hexadecimal
+    // range are refused with InvalidOp RTRC_NotSupported. Returns true.
     static bool ldToZfp(void* target, ldouble_t value);
 
     long double value() const;

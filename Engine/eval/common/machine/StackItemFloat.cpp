@@ -108,12 +108,13 @@ bool isFloatItem(const StackItem& item)
 // A decimal number (a COBOL literal, a floating literal written in decimal,
 // a packed, zoned, national or binary item, a decimal result) converted
 // straight from its digits to a size-byte hexadecimal float, correctly
-// rounded: no double between them drops the low digit of an 8-byte
-// fraction. Empty for any other source.
-std::optional<HexFloatFromDecimal::Outcome> hexFromDecimal(const StackItem& source, unsigned size, std::uint64_t& word)
+// rounded: no double between them drops the low digits of an 8- or
+// 16-byte fraction. image receives the size big-endian bytes. Empty for any
+// other source.
+std::optional<HexFloatFromDecimal::Outcome> hexFromDecimal(const StackItem& source, unsigned size, unsigned char* image)
 {
     if (const HexFloatFromDecimal::Numeral* numeral = numeralOf(source))
-        return numeral->encode(size, word);
+        return numeral->encode(size, image);
     if (isFloatItem(source))
         return std::nullopt;
     if (dynamic_cast<const StackItemDecimalNumber<PackedDecimal>*>(&source) == nullptr &&
@@ -136,19 +137,16 @@ std::optional<HexFloatFromDecimal::Outcome> hexFromDecimal(const StackItem& sour
     }
     const bool negative = e.isSigned && packedSign(e.bytes.data(), e.precision) < 0;
     return HexFloatFromDecimal::encode(digits.data(), static_cast<int>(digits.size()), e.decimals, negative, size,
-                                       word);
+                                       image);
 }
 
 // The right operand at the precision of an 8-byte hexadecimal float: a
 // decimal one rounded from its digits, any other through its value.
 FloatNumber rightRoundedToHexDouble(const StackItem& right, const FloatNumber& other)
 {
-    std::uint64_t word = 0;
-    if (hexFromDecimal(right, 8, word) == HexFloatFromDecimal::Stored) {
-        unsigned char bytes[8];
-        floatbytes::storeBigEndian(bytes, 8, word);
+    unsigned char bytes[8];
+    if (hexFromDecimal(right, 8, bytes) == HexFloatFromDecimal::Stored)
         return FloatNumber(bytes, sizeof bytes, FloatNumber::Hexadecimal);
-    }
     return roundedToHexDouble(other);
 }
 
@@ -566,7 +564,10 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
         numeral_.reset();
     // A float item gives decimal digits only as the numeral it was read from.
     const bool floatSource = isFloatItem(source);
-    if ((numeral != nullptr || !floatSource) && exactFromDecimal(source)) {
+    // A 16-byte item rounds a literal's digits alone: a decimal item's value,
+    // as an operand of floating arithmetic, is held as the host's long double
+    // holds it.
+    if ((numeral != nullptr || (!floatSource && sizeof(T) <= 8)) && exactFromDecimal(source)) {
         clearLocation();
         return;
     }
@@ -580,11 +581,11 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
 template <class T>
 bool StackItemFloat<T>::exactFromDecimal(const StackItem& source)
 {
-    if (!hexFormat_ || extended12_ || sizeof(T) > 8 || value_.getFormat() == FloatNumber::Invalid ||
+    if (!hexFormat_ || extended12_ || value_.getFormat() == FloatNumber::Invalid ||
         static_cast<long double>(value_) == 0)
         return false;
-    std::uint64_t word = 0;
-    const auto outcome = hexFromDecimal(source, sizeof(T), word);
+    unsigned char image[sizeof(T)];
+    const auto outcome = hexFromDecimal(source, sizeof(T), image);
     if (!outcome.has_value())
         return false;
     if (*outcome == HexFloatFromDecimal::Overflow)
@@ -599,8 +600,9 @@ bool StackItemFloat<T>::exactFromDecimal(const StackItem& source)
         storedImage_ = false;
         return true;
     }
-    // The rounded value, and its bytes as the image the item stores.
-    floatbytes::storeBigEndian(raw_.bytes, sizeof(T), word);
+    // The rounded value, and its bytes as the image the item stores (a
+    // 16-byte one holds more digits than the value computed with).
+    std::memcpy(raw_.bytes, image, sizeof(T));
     const bool hex = value_.getFormat() == FloatNumber::Hexadecimal;
     value_ = FloatNumber(
         static_cast<long double>(FloatNumber(raw_.bytes, static_cast<int>(sizeof(T)), FloatNumber::Hexadecimal)));
@@ -618,17 +620,21 @@ void StackItemFloat<T>::genTruncateFP(unsigned int n)
     // A value rounded into this format already holds its precision.
     if (n == sizeof(T) && holdsStoredImage())
         return;
-    // A literal's digits are rounded to the nearest value of that size.
-    std::uint64_t word = 0;
-    if (numeral_ != nullptr && n <= 8 && numeral_->encode(n, word) == HexFloatFromDecimal::Stored) {
-        unsigned char rounded[8];
-        floatbytes::storeBigEndian(rounded, n, word);
+    // A literal's digits are rounded to the nearest value of that size;
+    // rounded to the item's own size, the bytes are its image.
+    unsigned char rounded[16];
+    if (numeral_ != nullptr && numeral_->encode(n, rounded) == HexFloatFromDecimal::Stored) {
         const bool hex = value_.getFormat() == FloatNumber::Hexadecimal;
         value_ =
             FloatNumber(static_cast<long double>(FloatNumber(rounded, static_cast<int>(n), FloatNumber::Hexadecimal)));
         if (hex)
             value_.markQUVhex();
-        storedImage_ = false;
+        if (n == sizeof(T)) {
+            std::memcpy(raw_.bytes, rounded, n);
+            keepStoredImage();
+        } else {
+            storedImage_ = false;
+        }
         return;
     }
     unsigned char scratch[16] = {};

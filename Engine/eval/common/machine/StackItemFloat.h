@@ -130,11 +130,12 @@ private:
     // is no floating-point one, is a positive zero (-5 * 0, a packed -0), as
     // a COBOL program stores it; a floating-point value moved keeps its sign.
     void positiveCobolZero();
-    // A decimal source moved into a 4- or 8-byte hexadecimal item: its
-    // digits rounded straight to the format (a magnitude beyond it is
-    // RTRC_HexFloatOverflow, one below it zero), the bytes kept as the
-    // item's image. False when the source is no decimal number or its value
-    // is zero, for the conversion through the value to take.
+    // A decimal source moved into a 4- or 8-byte hexadecimal item, or a
+    // decimal literal into a 16-byte one: its digits rounded straight to the
+    // format (a magnitude beyond it is RTRC_HexFloatOverflow, one below it
+    // zero), the bytes kept as the item's image. False when the source is no
+    // decimal number or its value is zero, for the conversion through the
+    // value to take.
     bool exactFromDecimal(const StackItem& source);
     // The result of left operation right, computed at long double precision
     // into value_, rounded once to the item's format.

@@ -212,11 +212,12 @@ void RootTreeNode::loadExpressionResult(const StackItem& item)
 
     // A COBOL variable lives at an address: one without is a variable whose
     // storage is gone. A file description has none, and a value the evaluator
-    // made itself (a literal, a sum, a comparison, an array section) is no
-    // variable.
+    // made itself (a literal, a sum, a comparison, an array section, a
+    // variable's value converted to another type, which no longer carries
+    // the variable's name) is no variable.
     if (environment_->language() == EvaluationEnvironment::languageCOBOL && item.loadedFromVariable() &&
-        location().kind() == DebuggeeLocation::none && !type.hasFlag(TypeFlags::fileDescriptor) &&
-        !item.inDebuggerAddressSpace())
+        item.name() != nullptr && location().kind() == DebuggeeLocation::none &&
+        !type.hasFlag(TypeFlags::fileDescriptor) && !item.inDebuggerAddressSpace())
         throw InvalidOp(InvalidOp::RTRC_ReadMemoryFailed, loadName, __LINE__);
 
     if (SVC::tracing())

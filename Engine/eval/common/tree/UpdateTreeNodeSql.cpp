@@ -388,8 +388,9 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
             return Outcome::notInCodePage;
         const std::uint64_t cap = std::min<std::uint64_t>(length, 0xFFFF);
         cutText(bytes, cap, codePage);
+        // Not one character of the text fits.
         if (bytes.empty())
-            return cap == 0 ? Outcome::typeNotWritable : Outcome::invalid;
+            return cap == 0 ? Outcome::typeNotWritable : Outcome::tooLong;
         image.add(0, bigEndian(bytes.size(), 2));
         image.add(2, std::move(bytes));
         return Outcome::written;
@@ -406,6 +407,8 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Truncating. Input size = %d, SQL type size = %d",
                         static_cast<int>(bytes.size()), static_cast<int>(length));
             cutText(bytes, length, codePage);
+            if (bytes.empty())
+                return Outcome::tooLong;
         }
         if (bytes.size() < length) {
             const Bytes blank = convertedBlank(codePage);
@@ -422,7 +425,7 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
         if (outcome != Outcome::written)
             return outcome;
         if (bytes.empty())
-            return cap == 0 ? Outcome::typeNotWritable : Outcome::invalid;
+            return cap == 0 ? Outcome::typeNotWritable : Outcome::tooLong;
         const std::uint64_t count = bytes.size();
         image.add(0, bigEndian(count / 2, 2));
         image.add(2, std::move(bytes));
@@ -436,7 +439,7 @@ Outcome convertSqlText(unsigned code, const SqlTypeEntry& entry, const std::stri
         if (outcome != Outcome::written)
             return outcome;
         if (bytes.empty())
-            return length == 0 ? Outcome::typeNotWritable : Outcome::invalid;
+            return length == 0 ? Outcome::typeNotWritable : Outcome::tooLong;
         Bytes blank;
         if (entry.ccsid() == 1200) {
             blank = {0x00, 0x20};

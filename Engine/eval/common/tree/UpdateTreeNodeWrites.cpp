@@ -63,9 +63,9 @@ unsigned putFloat(unsigned char* buffer, const FloatNumber& value, FloatNumber::
     return size;
 }
 
-// A 4- or 8-byte hexadecimal value: the bytes of an item of that format
-// (a decimal number converted to it holds its exact rounding, which no
-// double carries), otherwise the value encoded.
+// A hexadecimal value of 4, 8 or 16 bytes: the bytes of an item of that
+// format (a decimal number converted to it holds its exact rounding, which
+// no double or host long double carries), otherwise the value encoded.
 unsigned putHexFloat(unsigned char* buffer, StackItem& value, unsigned size)
 {
     if (value.isQuvHexFloat() && value.size() == size) {
@@ -211,7 +211,7 @@ unsigned UpdateTreeNode::getPrimitiveValue(StackItem& value, PrimitiveTypeBuffer
     case 139: return putExtended12(b, value.asLongDouble());
     case 196: return putHexFloat(b, value, 4);
     case 197: return putHexFloat(b, value, 8);
-    case 198: return putFloat(b, value.asLongDouble(), hex, 16);
+    case 198: return putHexFloat(b, value, 16);
     case 140: return putComplex(b, value, ieee, 4);
     case 141: return putComplex(b, value, ieee, 8);
     case 142: return putComplex(b, value, ieee, 16);

@@ -19,18 +19,6 @@ namespace {
 class CobolGroupConditions : public cobolrecord::RecordTable {
 protected:
     CobolGroupConditions() : RecordTable("cobol_group_conditions.txt", 80) {}
-
-    // Validates and tests the condition: valid, and true or false.
-    void expectCondition(const char* text, bool answer)
-    {
-        SCOPED_TRACE(text);
-        const Outcome o = run(text, true);
-        EXPECT_EQ(o.validated, 0) << o.error;
-        EXPECT_EQ(o.evaluated, 0) << o.error;
-        if (dbg.test != nullptr) {
-            EXPECT_EQ(o.tested, answer ? 0 : 10000) << o.error;
-        }
-    }
 };
 
 TEST_P(CobolGroupConditions, ConditionNamesOfGroupsAnswerAsGnuCobol)

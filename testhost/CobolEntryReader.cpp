@@ -429,6 +429,11 @@ void CobolEntryReader::entry()
         if (e->conditions.empty())
             throw ProgramFileError(e->line, "a condition name needs VALUE");
         Entry* item = open_.back();
+        // The host gives a condition name as a name within its item, which
+        // a FILLER cannot qualify.
+        if (item->name.empty())
+            throw ProgramFileError(e->line, "the condition name " + e->name +
+                                                " of a FILLER item cannot be reached: name the item");
         e->parent = item;
         item->children.push_back(std::move(e));
         return;

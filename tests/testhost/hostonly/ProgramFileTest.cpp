@@ -1001,6 +1001,8 @@ TEST_F(ProgramFileTest, ABadLineIsReportedWithItsNumber)
         {"language cobol\n05 F PIC X.\n", 2, "outside a record"},
         {"language cobol\n88 C VALUE 1.\n", 2, "without a data item"},
         {"language cobol\n01 G.\n 88 G-ONE VALUE 1.\n 05 F PIC X.\n", 3, "G takes a quoted VALUE, not a number"},
+        {"language cobol\n01 G.\n 05 FILLER PIC X.\n  88 F-Y VALUE 'Y'.\n", 4,
+         "the condition name F-Y of a FILLER item cannot be reached: name the item"},
         {"language cobol\n01 G.\n 88 G-AB VALUE 'AB'.\n 05 F PIC X.\n", 3, "VALUE is longer than G (1 bytes)"},
         {"language cobol\n01 G.\n 05 F PIC X JUSTIFY.\n", 3, "unknown clause \"JUSTIFY\""},
         {"language cobol\n01 G.\n 05 F PIC 9(3) JUSTIFIED RIGHT.\n", 3, "JUSTIFIED is for alphanumeric"},

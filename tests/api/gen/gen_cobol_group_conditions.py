@@ -122,8 +122,9 @@ ROWS = [
 ]
 
 # Records the test adds by hand: condition names of groups of one name in
-# two records (qualified to be told apart), and a record of OCCURS
-# DEPENDING ON with condition names.
+# two records (qualified to be told apart), a record of OCCURS DEPENDING ON
+# with condition names, and a group whose member and condition name share
+# one name.
 EXTRA = [
     "01 OTHER.",
     "05 OG.",
@@ -139,6 +140,10 @@ EXTRA = [
     "05 CNT PIC 9 VALUE 1.",
     "05 HD PIC X VALUE 'X'.",
     "05 DT PIC XX OCCURS 1 TO 5 DEPENDING ON CNT.",
+    "01 DREC.",
+    "05 DG.",
+    "88 DUP VALUE 'AB'.",
+    "10 DUP PIC XX VALUE 'AB'.",
 ]
 
 LAYOUT = [(kind, length) for _, _, _, kind, length in RECORD if kind is not None]

@@ -27,8 +27,9 @@ TEST_P(CobolGroupConditions, ConditionNamesOfGroupsAnswerAsGnuCobol)
 }
 
 // Groups of one name in two records carry condition names of one name: the
-// name alone, or qualified by the group alone, is ambiguous; a qualifier
-// that holds no such condition name says so. A condition name is no value.
+// name alone, or qualified by the group alone, is ambiguous, as is a name
+// of both a member and a condition name of one group; a qualifier that
+// holds no such condition name says so. A condition name is no value.
 TEST_P(CobolGroupConditions, QualifiersTellGroupConditionsApart)
 {
     expectCondition("O-ZZ OF OTHER", true);
@@ -44,6 +45,7 @@ TEST_P(CobolGroupConditions, QualifiersTellGroupConditionsApart)
         {"O-ZZ OF OX", 11002, "not defined in OX"},
         {"O-ZZ OF GRP", 11002, "not defined in GRP"},
         {"G-AB OF G1", 11002, "not defined in G1"},
+        {"DUP OF DG", 11002, "ambiguous"},
         {"MOVE G-AB TO G1", 11000, "cannot be used as a value"},
         {"G-AB = 'AB'", 11000, "cannot be used as a value"},
         {"T-AB", 11000, "needs 1 subscript"},

@@ -429,6 +429,11 @@ void CobolEntryReader::entry()
         if (e->conditions.empty())
             throw ProgramFileError(e->line, "a condition name needs VALUE");
         Entry* item = open_.back();
+        // The host gives a condition name as a name within its item, which
+        // a FILLER cannot qualify.
+        if (item->name.empty())
+            throw ProgramFileError(e->line, "the condition name " + e->name +
+                                                " of a FILLER item cannot be reached: name the item");
         e->parent = item;
         item->children.push_back(std::move(e));
         return;
@@ -806,12 +811,6 @@ void CobolEntryReader::analyse(Entry& e)
             bad("the group " + what + " takes no PIC, USAGE, SIGN or JUSTIFIED");
         if (e.value)
             bad("VALUE on the group " + what + " (give the values to its items)");
-        // Named at the condition name's own line.
-        for (const std::unique_ptr<Entry>& c : e.children)
-            if (c->isCondition())
-                throw ProgramFileError(c->line, "condition names of the group " + what +
-                                                    ": the evaluator finds condition names of elementary items "
-                                                    "only (give them to one)");
         e.category = Entry::Group;
         std::uint64_t offset = 0;
         HostRecordStore::ClassSpec spec;
@@ -846,12 +845,13 @@ void CobolEntryReader::analyse(Entry& e)
         e.dataType = records.classType(spec);
         if (e.size() > ProgramFile::sizeLimit)
             bad("the group " + what + " with its OCCURS is too long");
+        const TYPE_INDEX declared = conditionNames(e);
         if (e.occurs != 0)
             for (Entry* c : data)
                 if (const Entry* table = countedTable(*c))
                     throw ProgramFileError(table->line, "the OCCURS DEPENDING ON table " + nameOf(*table) +
                                                             " lies within the table " + what);
-        e.type = tableType(e, e.dataType);
+        e.type = tableType(e, declared);
         return;
     }
 
@@ -1078,15 +1078,21 @@ TYPE_INDEX CobolEntryReader::conditionNames(const Entry& e)
 {
     HostRecordStore& records = layout_.host().records();
     std::vector<HostRecordStore::Condition> conditions;
+    const bool any = std::any_of(e.children.begin(), e.children.end(),
+                                 [](const std::unique_ptr<Entry>& c) { return c->isCondition(); });
+    if (!any)
+        return e.dataType;
+    // A group is alphanumeric: its values are text of its length.
+    const TYPE_INDEX valueType = e.category == Entry::Group ? records.charstringType(e.length) : e.dataType;
     for (const std::unique_ptr<Entry>& c : e.children) {
         if (!c->isCondition())
             continue;
         HostRecordStore::Condition condition;
         condition.name = c->name;
         for (const auto& [low, high] : c->conditions) {
-            HostRecordStore::ConditionValue lowValue{e.dataType, encode(e, &low)};
+            HostRecordStore::ConditionValue lowValue{valueType, encode(e, &low)};
             if (high)
-                condition.ranges.emplace_back(lowValue, HostRecordStore::ConditionValue{e.dataType, encode(e, &*high)});
+                condition.ranges.emplace_back(lowValue, HostRecordStore::ConditionValue{valueType, encode(e, &*high)});
             else
                 condition.values.push_back(lowValue);
         }

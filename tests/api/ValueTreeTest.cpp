@@ -520,6 +520,25 @@ TEST_F(ValueTreeTest, ASubscriptedConditionNameShowsItsElement)
     EXPECT_EQ(value("SEVEN OF DIGIT(1)").text, "TRUE (DIGIT = 7)");
 }
 
+// A condition of a group shows the group as its text, element of a table
+// or not.
+TEST_F(ValueTreeTest, AGroupConditionNameShowsTheGroupsText)
+{
+    load(R"(language cobol
+       WORKING-STORAGE SECTION.
+       01 REC.
+          05 GRP.
+             88 IS-AB VALUE 'AB'.
+             10 G1 PIC X(2) VALUE 'AB'.
+             10 G2 PIC 99 VALUE 12.
+          05 ROW-X OCCURS 2.
+             88 IS-XY VALUE 'XY'.
+             10 RX PIC XX VALUE 'XY'.
+)");
+    EXPECT_EQ(value("IS-AB").text, "FALSE (GRP = AB12)");
+    EXPECT_EQ(value("IS-XY(2)").text, "TRUE (ROW-X = XY)");
+}
+
 TEST_F(ValueTreeTest, EverySqlTypeInRepresentationZero)
 {
     load(cobolProgram);

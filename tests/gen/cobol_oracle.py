@@ -121,15 +121,18 @@ def hex_float_image(value, length):
 def mainframe_image(raw, layout, ebcdic):
     """The image a mainframe compiler gives the record whose bytes under
     GnuCOBOL are raw. layout holds each item's (kind, length): X text (made
-    EBCDIC in the codec ebcdic), Z and ZS zoned digits (ZS signed), P and B
-    kept as they are, F8 and F4 binary floating point made hexadecimal."""
+    EBCDIC in the codec ebcdic, LOW-VALUE and HIGH-VALUE bytes kept), Z and
+    ZS zoned digits (ZS signed), P and B kept as they are, F8 and F4 binary
+    floating point made hexadecimal."""
     out = b""
     at = 0
     for kind, length in layout:
         piece = raw[at:at + length]
         at += length
         if kind == "X":
-            out += piece.decode("ascii").encode(ebcdic)
+            # LOW-VALUE and HIGH-VALUE bytes are the same in EBCDIC.
+            out += b"".join(bytes([c]) if c in (0x00, 0xFF) else bytes([c]).decode("ascii").encode(ebcdic)
+                            for c in piece)
         elif kind in ("Z", "ZS"):
             digits = [b & 0x0F for b in piece]
             negative = kind == "ZS" and (piece[-1] & 0xF0) == 0x70

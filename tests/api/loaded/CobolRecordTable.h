@@ -199,6 +199,19 @@ protected:
         EXPECT_EQ(bytesOf(c.item), c.bytes);
     }
 
+    // Validates, evaluates and tests the condition on the storage as it
+    // stands: valid, and true or false.
+    void expectCondition(const std::string& text, bool answer)
+    {
+        SCOPED_TRACE(text);
+        const Outcome o = run(text, true);
+        EXPECT_EQ(o.validated, 0) << o.error;
+        EXPECT_EQ(o.evaluated, 0) << o.error;
+        if (dbg.test != nullptr) {
+            EXPECT_EQ(o.tested, answer ? 0 : 10000) << o.error;
+        }
+    }
+
     // Runs every row: its setup statements, then the condition tested or the
     // statement evaluated; the record's bytes (those of answerAreas), and
     // every other byte, are compared with the compiler's.

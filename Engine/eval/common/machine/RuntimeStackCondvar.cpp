@@ -4,9 +4,11 @@
 
 #include "HostRecordAccess.h"
 #include "machine/StackItem.h"
+#include "machine/StackItemCharstring.h"
 #include "machine/StackItemU.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
+#include "types/CreatedTypeItem.h"
 #include "types/ScopeItem.h"
 #include "types/SymbolItem.h"
 #include "types/TypeItem.h"
@@ -17,8 +19,11 @@
 namespace {
 
 // The condition value as an item of the data item's type: read from the
-// evaluator's own memory, then converted when its type is another.
-std::unique_ptr<StackItem> conditionValue(const TNconditionValue& value, const StackItem& data,
+// evaluator's own memory, then converted when its type is another. A group
+// is compared as alphanumeric text with the value as it stands (the shorter
+// padded with spaces): a value of another length is not cut to the group's
+// first.
+std::unique_ptr<StackItem> conditionValue(const TNconditionValue& value, const StackItem& data, bool group,
                                           const LCC_Eval_Context_Info* context)
 {
     const TypeItem type{TYPE_INDEX(value.type)};
@@ -26,11 +31,21 @@ std::unique_ptr<StackItem> conditionValue(const TNconditionValue& value, const S
     DebuggeeLocation where;
     where = const_cast<void*>(value.value);
     item->load(where);
-    if (type == data.type())
+    if (group || type == data.type())
         return item;
     std::unique_ptr<StackItem> converted(RuntimeStack::makeStackItem(data.type(), context));
     converted->genConvert(*item);
     return converted;
+}
+
+// A group shown beside its condition: its bytes as alphanumeric text.
+StackItem* groupText(const StackItem& group)
+{
+    const auto length = static_cast<unsigned>(group.size());
+    const TypeItem* type = CreatedTypeItem::findOrCreateCharstringType(length, false, false, false, nullptr);
+    const ByteString text = group.asCharstring(type->typeEntry()->charstring);
+    return new StackItemCharstring(*EvaluationEnvironment::currentRep(), reinterpret_cast<const char*>(text.data()),
+                                   text.length(), *type);
 }
 
 } // namespace
@@ -60,6 +75,7 @@ void RuntimeStack::genLoadCondvarSym(const SymbolItem& condition)
     while (declared->hasFlag(TypeFlags::array))
         declared = &declared->dereference();
     const TypeItem dataType(*declared);
+    const bool group = dataType.isClassOrStruct();
     std::unique_ptr<StackItem> data(makeStackItem(dataType, context));
     data->setScope(address->scope());
     data->load(address->asLocation());
@@ -74,7 +90,7 @@ void RuntimeStack::genLoadCondvarSym(const SymbolItem& condition)
     lastMemberName_ = nullptr;
     if (name != nullptr && name[0] != 0) {
         EvaluationEnvironment& environment = *EvaluationEnvironment::currentRep();
-        StackItem* variable = data->clone();
+        StackItem* variable = group ? groupText(*data) : data->clone();
         variable->setLoadedFromVariable(false);
         environment.setConditionalVarItem(variable);
         environment.setConditionalVarName(name);
@@ -82,10 +98,10 @@ void RuntimeStack::genLoadCondvarSym(const SymbolItem& condition)
 
     bool holds = false;
     for (unsigned i = 0; !holds && i < table->valueCount; ++i)
-        holds = conditionValue(table->values[i], *data, context)->genEQ(*data) != 0;
+        holds = conditionValue(table->values[i], *data, group, context)->genEQ(*data) != 0;
     for (unsigned i = 0; !holds && i < table->rangeCount; ++i) {
-        const std::unique_ptr<StackItem> low = conditionValue(table->ranges[i].low, *data, context);
-        const std::unique_ptr<StackItem> high = conditionValue(table->ranges[i].high, *data, context);
+        const std::unique_ptr<StackItem> low = conditionValue(table->ranges[i].low, *data, group, context);
+        const std::unique_ptr<StackItem> high = conditionValue(table->ranges[i].high, *data, group, context);
         holds = low->genLE(*data) != 0 && data->genLE(*high) != 0;
     }
     auto result = std::make_unique<StackItemB1>(*EvaluationEnvironment::currentRep(), holds ? 1 : 0);

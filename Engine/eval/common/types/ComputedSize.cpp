@@ -26,6 +26,8 @@ struct Table {
 Table tableOf(const TypeItem& type, const char* name)
 {
     TypeDepthGuard guard(__PRETTY_FUNCTION__, __LINE__);
+    if (const _TYPE_ENTRY* q = computedsize::conditionQualifierEntry(type))
+        return tableOf(TypeItem(TYPE_INDEX(q->modifier.type)), name);
     const _TYPE_ENTRY* e = type.typeEntry();
     if (e == nullptr || !computedsize::isComputed(type))
         return {};
@@ -46,6 +48,8 @@ Table tableOf(const TypeItem& type, const char* name)
 std::uint64_t boundedLength(const TypeItem& type)
 {
     TypeDepthGuard guard(__PRETTY_FUNCTION__, __LINE__);
+    if (const _TYPE_ENTRY* q = computedsize::conditionQualifierEntry(type))
+        return boundedLength(TypeItem(TYPE_INDEX(q->modifier.type)));
     const _TYPE_ENTRY* e = type.typeEntry();
     if (e == nullptr || !computedsize::isComputed(type))
         return type.typeSize();
@@ -76,6 +80,10 @@ namespace computedsize {
 
 std::uint64_t maximumSize(const TypeItem& type)
 {
+    if (const _TYPE_ENTRY* q = conditionQualifierEntry(type)) {
+        const TypeDepthGuard guard(__PRETTY_FUNCTION__, __LINE__);
+        return maximumSize(TypeItem(TYPE_INDEX(q->modifier.type)));
+    }
     const _TYPE_ENTRY* e = type.typeEntry();
     if (e == nullptr || type.hasFlag(TypeFlags::pointer) || type.hasFlag(TypeFlags::reference) || !isClassLeaf(e->leaf))
         return 0;
@@ -101,6 +109,11 @@ std::uint64_t receivingSize(const TypeItem& type)
 
 void refuseUntoldLength(const TypeItem& type, const char* name, const char* function, unsigned line)
 {
+    if (const _TYPE_ENTRY* q = conditionQualifierEntry(type)) {
+        const TypeDepthGuard guard(__PRETTY_FUNCTION__, __LINE__);
+        refuseUntoldLength(TypeItem(TYPE_INDEX(q->modifier.type)), name, function, line);
+        return;
+    }
     const _TYPE_ENTRY* e = type.typeEntry();
     if (!isComputed(type) || e->leaf == TE_ARRAY || maximumSize(type) != 0)
         return;

@@ -13,6 +13,12 @@ class TypeItem;
 // item's length.
 namespace computedsize {
 
+// The entry of a leaf-88 qualifier, the type of an item that carries
+// condition names, where it is met unsimplified (the pointee of an item's
+// address): every question below is asked of the type it qualifies. Null
+// for any other type.
+const _TYPE_ENTRY* conditionQualifierEntry(const TypeItem& type);
+
 // Whether the host computes the type's size from the debuggee's memory.
 bool isComputed(const TypeItem& type);
 // Whether it does and cannot compute it now (a count outside its table's

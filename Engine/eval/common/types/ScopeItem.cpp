@@ -446,6 +446,18 @@ ScopeItem* scopeOfQualifier(const SymbolItem& qualifier, ScopeItem& current)
     return nullptr;
 }
 
+// A COBOL group leads into its members; the condition names it carries
+// itself (level 88 directly under the group) are in its condition-name
+// scope. Null when the qualifier is no group with condition names.
+ScopeItem* conditionScopeOfGroup(const SymbolItem& qualifier, ScopeItem& current)
+{
+    const TypeItem type = scopetypes::withoutArrays(qualifier.dataType());
+    if (!scopetypes::isAggregate(type))
+        return nullptr;
+    const TNcobolCondVar* conditions = scopetypes::conditionRecord(type);
+    return conditions != nullptr ? CondvarScopeItem::getCondVarScope(*conditions, current) : nullptr;
+}
+
 } // namespace
 
 SymbolList* ScopeItem::getFlattenedSymbolList(const char* name) const
@@ -486,6 +498,7 @@ SymbolList* ScopeItem::getFlattenedSymbolList(const char* name) const
             // the scope in which chain[n - 1 - j] was found.
             std::vector<ScopeItem*> scopes{search};
             SymbolItem* outermost = nullptr;
+            SymbolItem* innermost = nullptr;
             bool resolved = true;
             for (size_t j = chain.size(); j > 0; --j) {
                 const char* qualifierName = symbolEntryName(*chain[j - 1]);
@@ -497,6 +510,7 @@ SymbolList* ScopeItem::getFlattenedSymbolList(const char* name) const
                 }
                 if (outermost == nullptr)
                     outermost = qualifier;
+                innermost = qualifier;
                 ScopeItem* next = scopeOfQualifier(*qualifier, *scopes.back());
                 if (next == nullptr) {
                     resolved = false;
@@ -507,6 +521,13 @@ SymbolList* ScopeItem::getFlattenedSymbolList(const char* name) const
             if (!resolved)
                 continue;
             SymbolItem* symbol = scopes.back()->findVariable(name, 1);
+            if (symbol == nullptr && innermost != nullptr) {
+                // Not a member of the group: one of its condition names?
+                if (ScopeItem* conditions = conditionScopeOfGroup(*innermost, *scopes[scopes.size() - 2])) {
+                    scopes.back() = conditions;
+                    symbol = conditions->findVariable(name, 1);
+                }
+            }
             if (symbol == nullptr)
                 continue;
             SymbolList found;

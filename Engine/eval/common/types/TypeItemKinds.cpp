@@ -386,11 +386,19 @@ std::uint64_t TypeItem::typeSize(unsigned int) const
 
 namespace computedsize {
 
+const _TYPE_ENTRY* conditionQualifierEntry(const TypeItem& type)
+{
+    const _TYPE_ENTRY* e = type.typeEntry();
+    return e != nullptr && e->leaf == TE_QUALIFIER ? e : nullptr;
+}
+
 bool isComputed(const TypeItem& type)
 {
     const _TYPE_ENTRY* e = type.typeEntry();
     if (e == nullptr || type.hasFlag(TypeFlags::pointer) || type.hasFlag(TypeFlags::reference))
         return false;
+    if (e->leaf == TE_QUALIFIER)
+        return isComputed(TypeItem(TYPE_INDEX(e->modifier.type)));
     return (e->leaf == TE_ARRAY && arraySizeIsDynamic(e->array)) ||
            ((e->leaf == TE_CLASS || e->leaf == TE_GROUP) && classSizeIsDynamic(e->klass));
 }
@@ -399,6 +407,8 @@ bool isUnknown(const TypeItem& type)
 {
     if (!isComputed(type))
         return false;
+    if (const _TYPE_ENTRY* q = conditionQualifierEntry(type))
+        return isUnknown(TypeItem(TYPE_INDEX(q->modifier.type)));
     const _TYPE_ENTRY* e = type.typeEntry();
     try {
         computedsize::value(e->leaf == TE_ARRAY ? arraySizeExpression(e->array) : classSizeExpression(e->klass));

@@ -143,12 +143,8 @@ GOALS = [
 # this list, so a later miss fails).
 STILL_MISSED = {
     "warm FORTRAN m[2][1] = 5 at most 3x a + b",
-    # Met (2.98x) with a margin of some 0.6%, less than another processor's
-    # C library routines can move a count: kept here until the road is
-    # cheaper.
-    "warm COBOL COMPUTE RATE = RATE * 2 at most 3x a + b",
     "format FORTRAN arr at most 10x a",
-    "cold a at most 12500",
+    # Met on a Release build, not yet on the build CI counts.
     "cold a + b at most 18000",
     "cold s.arr[i] * 2 + p->x at most 54000",
 }

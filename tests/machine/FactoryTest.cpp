@@ -93,6 +93,12 @@ TEST_F(FactoryTest, BuiltinIndexes)
         {193, typeid(StackItemDecimalFloat128)},
         {195, typeid(StackItemArraySection)},
     };
+    // The bytes of one floating number of each floating kind (a complex
+    // value's part; a decimal float counts as a long double); 0 elsewhere.
+    const std::map<unsigned, unsigned> precision = {
+        {136, 4},  {196, 4},  {140, 4},  {203, 4},  {137, 8},  {197, 8},  {141, 8},  {204, 8},  {138, 16},
+        {139, 16}, {198, 16}, {142, 16}, {143, 16}, {205, 16}, {159, 16}, {192, 16}, {193, 16},
+    };
     for (unsigned index = 0; index < 256; ++index) {
         const Answer answer = factoryAnswer(TypeItem(index));
         if (TypeItem(index).hasFlag(TypeFlags::pointer)) {
@@ -117,6 +123,9 @@ TEST_F(FactoryTest, BuiltinIndexes)
         std::unique_ptr<StackItem> item(RuntimeStack::makeStackItem(TypeItem(index), nullptr));
         EXPECT_TRUE(item->type().typeIndex() == index) << index;
         EXPECT_EQ(&item->environment(), &rep()) << index;
+        const auto floating = precision.find(index);
+        EXPECT_EQ(item->floatingPrecision(), floating != precision.end() ? floating->second : 0u) << index;
+        EXPECT_EQ(item->isQuvHexFloat(), index >= 196 && index <= 198) << index;
         const bool complex = (index >= 140 && index <= 143) || (index >= 203 && index <= 205);
         if (complex || index == 195) {
             EXPECT_TRUE(item->isZero()) << index; // no integer view; a section of stride 0

@@ -61,11 +61,12 @@ protected:
     EntryTraceOff() : TestHostFixture(false) {}
 };
 
-TEST_F(EntryTraceOff, KeepsTheIndentBalancedWithoutWriting)
+TEST_F(EntryTraceOff, LeavesTheIndentAloneWithoutWriting)
 {
     {
         EntryTrace trace("void f()", "(%d)", 1);
-        EXPECT_EQ(SVCTestSeam::indent(), 2u);
+        EntryTrace inner("void g()", 2u);
+        EXPECT_EQ(SVCTestSeam::indent(), 0u);
     }
     EXPECT_EQ(SVCTestSeam::indent(), 0u);
     EXPECT_TRUE(host.lines().empty());

@@ -4,9 +4,7 @@
 #include <string>
 
 #include "datatypes/FloatNumber.h"
-#include "machine/StackItemComplexFloat.h"
-#include "machine/StackItemDecimalFloat.h"
-#include "machine/StackItemFloat.h"
+#include "machine/StackItem.h"
 #include "services/CLocaleNumbers.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
@@ -49,36 +47,18 @@ std::string bound(long double value)
     return text;
 }
 
-// The bytes of one floating number of the item (a complex value's part; a
-// decimal value is shown as a long double); 0 for an item that holds no
-// floating value.
-unsigned precisionOf(const StackItem& item)
-{
-    if (dynamic_cast<const StackItemFloat<debuggeeFloat_t>*>(&item) != nullptr ||
-        dynamic_cast<const StackItemComplexFloat<ComplexF>*>(&item) != nullptr)
-        return 4;
-    if (dynamic_cast<const StackItemFloat<debuggeeDouble_t>*>(&item) != nullptr ||
-        dynamic_cast<const StackItemComplexFloat<ComplexD>*>(&item) != nullptr)
-        return 8;
-    if (dynamic_cast<const StackItemFloat<debuggeeLongDouble_t>*>(&item) != nullptr ||
-        dynamic_cast<const StackItemComplexFloat<ComplexLD>*>(&item) != nullptr ||
-        dynamic_cast<const StackItemDecimalFloat*>(&item) != nullptr)
-        return 16;
-    return 0;
-}
-
 } // namespace
 
 namespace floatintointeger {
 
 bool isFloating(const StackItem& item)
 {
-    return precisionOf(item) != 0;
+    return item.floatingPrecision() != 0;
 }
 
 void check(const StackItem& source, const TypeItem& target, unsigned bits, bool isSigned)
 {
-    const unsigned precision = precisionOf(source);
+    const unsigned precision = source.floatingPrecision();
     if (bits < 1 || bits > 64 || precision == 0 || target.hasFlag(TypeFlags::boolean))
         return;
     const EvaluationEnvironment* environment = EvaluationEnvironment::currentRep();

@@ -82,17 +82,18 @@ StackItem* function(EvaluationEnvironment& environment, const TypeItem& type)
     return new StackItemFunction(environment, type, nullptr);
 }
 
-// Binary floats of zero bytes, IEEE or hexadecimal by the leaf's index.
+// Binary floats of zero bytes, IEEE or hexadecimal by the leaf's index,
+// of the requested type from the start.
 template <class Item>
-StackItem* ieee(EvaluationEnvironment& environment, const TypeItem&)
+StackItem* ieee(EvaluationEnvironment& environment, const TypeItem& type)
 {
-    return new Item(environment, Item::zero(), FloatNumber::IEEE);
+    return new Item(environment, type, FloatNumber::IEEE);
 }
 
 template <class Item>
-StackItem* hex(EvaluationEnvironment& environment, const TypeItem&)
+StackItem* hex(EvaluationEnvironment& environment, const TypeItem& type)
 {
-    return new Item(environment, Item::zero(), FloatNumber::Hexadecimal);
+    return new Item(environment, type, FloatNumber::Hexadecimal);
 }
 
 StackItem* secondLongDouble(EvaluationEnvironment& environment, const TypeItem&)
@@ -229,9 +230,9 @@ const Row builtinRows[] = {
     {132, typedZero<StackItemU1>, true},
     {133, typedZero<StackItemU2>, true},
     {134, typedZero<StackItemU4>, true},
-    {136, ieee<StackItemF>},                                  // float
-    {137, ieee<StackItemD>},                                  // double
-    {138, ieee<StackItemLD>},                                 // long double
+    {136, ieee<StackItemF>, true},                            // float
+    {137, ieee<StackItemD>, true},                            // double
+    {138, ieee<StackItemLD>, true},                           // long double
     {139, secondLongDouble},                                  // long double of the second layout
     {140, complexZero<StackItemComplexF, FloatNumber::IEEE>}, // complex float
     {141, complexZero<StackItemComplexD, FloatNumber::IEEE>}, // complex double
@@ -251,9 +252,9 @@ const Row builtinRows[] = {
     {192, decimalZero<StackItemDecimalFloat64>},                      // 64-bit decimal floating point
     {193, decimalZero<StackItemDecimalFloat128>},                     // 128-bit decimal floating point
     {195, arraySection},                                              // array section
-    {196, hex<StackItemF>},                                           // 4-byte hexadecimal floating point
-    {197, hex<StackItemD>},                                           // 8-byte hexadecimal floating point
-    {198, hex<StackItemLD>},                                          // long hexadecimal floating point
+    {196, hex<StackItemF>, true},                                     // 4-byte hexadecimal floating point
+    {197, hex<StackItemD>, true},                                     // 8-byte hexadecimal floating point
+    {198, hex<StackItemLD>, true},                                    // long hexadecimal floating point
     {203, complexZero<StackItemComplexF, FloatNumber::Hexadecimal>},  // complex 4-byte hexadecimal floating point
     {204, complexZero<StackItemComplexD, FloatNumber::Hexadecimal>},  // complex 8-byte hexadecimal floating point
     {205, complexZero<StackItemComplexLD, FloatNumber::Hexadecimal>}, // complex long hexadecimal floating point

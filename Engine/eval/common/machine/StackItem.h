@@ -109,6 +109,10 @@ public:
     virtual std::uint64_t asUnsigned() const;
     virtual std::int64_t asSigned() const;
     virtual bool isQuvHexFloat() const;
+    // The bytes of one floating number the item holds (a complex value's
+    // part; a decimal floating value counts as a long double's 16); 0 for an
+    // item that holds no floating value.
+    virtual unsigned floatingPrecision() const;
     virtual FloatNumber asLongDouble() const;
     virtual FloatNumber realPart() const;
     virtual FloatNumber imaginaryPart() const;

@@ -55,6 +55,7 @@ public:
     int isZero() const override;
     FloatNumber realPart() const override;
     FloatNumber imaginaryPart() const override;
+    unsigned floatingPrecision() const override { return sizeof(T) / 2; }
 
 private:
     // Bytes of one part.

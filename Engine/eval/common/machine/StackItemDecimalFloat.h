@@ -45,6 +45,8 @@ public:
     FloatNumber realPart() const override;
     FloatNumber imaginaryPart() const override;
     DecimalFloat asDecimalFloat() const override;
+    // Shown and bounded as a long double.
+    unsigned floatingPrecision() const override { return 16; }
 
     const DecimalFloat& value() const { return value_; }
     DecimalFloat::Size decimalSize() const { return size_; }

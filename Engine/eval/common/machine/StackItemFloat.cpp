@@ -183,6 +183,22 @@ StackItemFloat<T>::StackItemFloat(EvaluationEnvironment& environment, const T& r
 }
 
 template <class T>
+StackItemFloat<T>::StackItemFloat(EvaluationEnvironment& environment, const TypeItem& type, unsigned int builtinIndex)
+    : StackItem(environment, type), raw_{}, extended12_(builtinIndex == secondLongDouble)
+{
+    hexFormat_ = !extended12_ && isHexIndex(builtinIndex);
+    // Zero bytes are +0 in both formats: the value starts as +0, its format
+    // word that of the storage (nothing to decode); the 12-byte slot's zero
+    // is decoded as the slot always is.
+    if (extended12_)
+        value_ = FloatNumber(Extended12::decode(raw_.bytes));
+    else if (hexFormat_)
+        value_.markQUVhex();
+    keepStoredImage();
+    setHasValue(true);
+}
+
+template <class T>
 StackItemFloat<T>::StackItemFloat(EvaluationEnvironment& environment, const FloatNumber& number,
                                   unsigned int builtinIndex)
     : StackItem(environment, builtinIndex),
@@ -852,6 +868,9 @@ StackItemF::StackItemF(EvaluationEnvironment& environment, const debuggeeFloat_t
 StackItemF::StackItemF(EvaluationEnvironment& environment, const FloatNumber& number)
     : StackItemFloat(environment, number, 136)
 {}
+StackItemF::StackItemF(EvaluationEnvironment& environment, const TypeItem& type, FloatNumber::Format format)
+    : StackItemFloat(environment, type, format != FloatNumber::IEEE ? 196 : 136)
+{}
 StackItemF::StackItemF(const StackItemF& other) : StackItemFloat(other) {}
 StackItemF::~StackItemF() = default;
 StackItem* StackItemF::clone() const
@@ -864,6 +883,9 @@ StackItemD::StackItemD(EvaluationEnvironment& environment, const debuggeeDouble_
 {}
 StackItemD::StackItemD(EvaluationEnvironment& environment, const FloatNumber& number)
     : StackItemFloat(environment, number, 137)
+{}
+StackItemD::StackItemD(EvaluationEnvironment& environment, const TypeItem& type, FloatNumber::Format format)
+    : StackItemFloat(environment, type, format != FloatNumber::IEEE ? 197 : 137)
 {}
 StackItemD::StackItemD(const StackItemD& other) : StackItemFloat(other) {}
 StackItemD::~StackItemD() = default;
@@ -887,6 +909,9 @@ StackItemLD::StackItemLD(EvaluationEnvironment& environment, const FloatNumber& 
               ? 138
               : PrimitiveType::longDoubleFor(environment.addressSize(),
                                              environment.language() == EvaluationEnvironment::languageFortran))
+{}
+StackItemLD::StackItemLD(EvaluationEnvironment& environment, const TypeItem& type, FloatNumber::Format format)
+    : StackItemFloat(environment, type, format != FloatNumber::IEEE ? 198 : 138)
 {}
 StackItemLD::StackItemLD(const StackItemLD& other) : StackItemFloat(other) {}
 StackItemLD::~StackItemLD() = default;

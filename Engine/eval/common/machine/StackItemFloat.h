@@ -48,6 +48,9 @@ public:
     // hold the value; the result buffer then refuses it). An unusable number
     // is refused with RTRC_IncompatTypes.
     StackItemFloat(EvaluationEnvironment& environment, const FloatNumber& number, unsigned int builtinIndex);
+    // A zero of the given type, decoded as the index decides (as above):
+    // the factory's new item, typed from the start.
+    StackItemFloat(EvaluationEnvironment& environment, const TypeItem& type, unsigned int builtinIndex);
     StackItemFloat(const StackItemFloat& other);
     ~StackItemFloat() override;
 
@@ -93,6 +96,7 @@ public:
     std::uint64_t asUnsigned() const override;
     std::int64_t asSigned() const override;
     bool isQuvHexFloat() const override;
+    unsigned floatingPrecision() const override { return sizeof(T); }
     FloatNumber asLongDouble() const override;
     FloatNumber realPart() const override;
     FloatNumber imaginaryPart() const override;
@@ -175,6 +179,8 @@ class StackItemF : public StackItemFloat<debuggeeFloat_t> {
 public:
     StackItemF(EvaluationEnvironment& environment, const debuggeeFloat_t& raw, FloatNumber::Format format);
     StackItemF(EvaluationEnvironment& environment, const FloatNumber& number);
+    // A zero of the given type, IEEE or hexadecimal.
+    StackItemF(EvaluationEnvironment& environment, const TypeItem& type, FloatNumber::Format format);
     StackItemF(const StackItemF& other);
     ~StackItemF() override;
     // A copy of the same class, so that a copy reads as the original does.
@@ -185,6 +191,8 @@ class StackItemD : public StackItemFloat<debuggeeDouble_t> {
 public:
     StackItemD(EvaluationEnvironment& environment, const debuggeeDouble_t& raw, FloatNumber::Format format);
     StackItemD(EvaluationEnvironment& environment, const FloatNumber& number);
+    // A zero of the given type, IEEE or hexadecimal.
+    StackItemD(EvaluationEnvironment& environment, const TypeItem& type, FloatNumber::Format format);
     StackItemD(const StackItemD& other);
     ~StackItemD() override;
     // A copy of the same class, so that a copy reads as the original does.
@@ -198,6 +206,8 @@ public:
     StackItemLD(EvaluationEnvironment& environment, const debuggeeLongDouble_t& raw, unsigned int builtinIndex,
                 FloatNumber::Format format);
     StackItemLD(EvaluationEnvironment& environment, const FloatNumber& number);
+    // A zero of the given type, IEEE or hexadecimal.
+    StackItemLD(EvaluationEnvironment& environment, const TypeItem& type, FloatNumber::Format format);
     StackItemLD(const StackItemLD& other);
     ~StackItemLD() override;
     // A copy of the same class, so that a copy reads as the original does.

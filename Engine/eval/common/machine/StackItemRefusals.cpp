@@ -69,6 +69,11 @@ bool StackItem::isQuvHexFloat() const
     return false;
 }
 
+unsigned StackItem::floatingPrecision() const
+{
+    return 0;
+}
+
 bool StackItem::mayBeAddress() const
 {
     return false;

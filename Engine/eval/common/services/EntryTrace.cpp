@@ -22,11 +22,11 @@ __attribute__((format(NORVEXA_PRINTF_FORMAT, 2, 3))) void enterLine(const char* 
 
 } // namespace
 
-EntryTrace::EntryTrace(const char* function, const char* format, ...) : function_(function)
+EntryTrace::EntryTrace(const char* function, const char* format, ...) : function_(function), open_(SVC::tracing())
 {
-    SVC::traceIndent();
-    if (!*SVC::traceEnabled())
+    if (!open_)
         return;
+    SVC::traceIndent();
     va_list args;
     va_start(args, format);
     try {
@@ -39,26 +39,23 @@ EntryTrace::EntryTrace(const char* function, const char* format, ...) : function
     va_end(args);
 }
 
-EntryTrace::EntryTrace(const char* function, unsigned line) : function_(function)
+void EntryTrace::enter(unsigned line)
 {
     SVC::traceIndent();
-    if (!*SVC::traceEnabled())
-        return;
     try {
-        enterLine(function, "(%d)", static_cast<int>(line));
+        enterLine(function_, "(%d)", static_cast<int>(line));
     } catch (...) {
         SVC::traceUndent();
         throw;
     }
 }
 
-EntryTrace::~EntryTrace()
+void EntryTrace::leave() noexcept
 {
     // A host whose trace slot fails must not take the caller down on the
     // way out: the EXIT line is lost, the indent still goes back.
     try {
-        if (*SVC::traceEnabled())
-            SVC::fTrace(function_, 0, "EXIT");
+        SVC::fTrace(function_, 0, "EXIT");
     } catch (...) {
     }
     SVC::traceUndent();

@@ -529,6 +529,24 @@ void StackItemFloat<T>::genPow(const StackItem& right, unsigned int)
 }
 
 template <class T>
+void StackItemFloat<T>::genPowOfDecimals(const StackItem& base, const StackItem& exponent)
+{
+    const TNpacked_decimal any{};
+    const std::optional<long double> power = decimalPower(base.asPackedDecimal(any), exponent.asPackedDecimal(any));
+    if (!power) {
+        genPow(exponent, 0);
+        return;
+    }
+    value_ = FloatNumber(*power);
+    numeral_.reset();
+    roundToFormat();
+    holdInHexRange();
+    positiveCobolZero();
+    storedImage_ = false;
+    clearLocation();
+}
+
+template <class T>
 void StackItemFloat<T>::genNegate()
 {
     value_ = -value_;

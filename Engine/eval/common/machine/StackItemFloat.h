@@ -75,6 +75,11 @@ public:
     // powl for a base of at least zero, pow in double for a negative one;
     // the result's format word is IEEE.
     void genPow(const StackItem& right, unsigned int n) override;
+    // base ** exponent of two decimal items into this item, which holds
+    // base's value: the power of the exact decimals rounded once (see
+    // decimalPower); a zero operand or a negative base to a fraction as
+    // genPow answers it.
+    void genPowOfDecimals(const StackItem& base, const StackItem& exponent);
     void genNegate() override;
     void genConvert(const StackItem& source) override;
     // Rounds a hexadecimal item to the precision of a size-byte (4, 8 or 16)

@@ -141,6 +141,8 @@ private:
     // item's image. False when the source is no decimal number or its value
     // is zero, for the conversion through the value to take.
     bool exactFromDecimal(const StackItem& source);
+    // A power as this item's value, rounded to its format.
+    void takePower(long double power);
     // The result of left operation right, computed at long double precision
     // into value_, rounded once to the item's format.
     template <class Operation>

@@ -285,6 +285,7 @@ public:
     void subtract(const EE_TypeDescriptor& t) const override { record("subtract", t); }
     void multiply(const EE_TypeDescriptor& t) const override { record("multiply", t); }
     void power(const EE_TypeDescriptor& t, unsigned int) const override { record("power", t); }
+    void powerOfDecimals(const EE_TypeDescriptor& t) const override { record("powerOfDecimals", t); }
     void divide(const EE_TypeDescriptor& t) const override { record("divide", t); }
     void remainder(const EE_TypeDescriptor& t) const override { record("remainder", t); }
     void concatenate(const EE_TypeDescriptor& t) const override { record("concatenate", t); }

@@ -2,19 +2,20 @@
 """COBOL COMPUTEs raising to a power with a fractional exponent, against
 exact arithmetic.
 
-A power whose exponent has decimals is computed in floating point: the
-operands as long doubles, the power rounded to a long double. The oracle is
-Python's decimal at 200 digits: the exact power of the operands as written,
-cut to the receiver as a MOVE cuts (decimals truncated, high-order digits
-dropped). A row is kept only where a long double determines the cut: the
-cut of the exact value moved by the long double's error ((|y| + 2) units of
-2^-64, the operands' rounding raised to the power and the power's own) is
-the same either way, or where operands and power are all held exactly by a
-long double (6.25 ** 0.5 is 2.5). 32.053 ** 10.71 into S9(18), whose cut
-lies 0.005 above a whole number, is kept too: the power rounded once to the
-long double gives it. The statements use literals and items of the program
-as operands, whole bases, decimal bases, negative exponents and exact powers
-(6.25 ** 0.5, 4 ** 1.5).
+A power whose exponent has decimals is computed in floating point. Where
+both operands are decimals (literals, zoned, packed, national and binary
+items with their scales) the power is computed from their exact values and
+rounded once to a long double; the result is then cut to the receiver. The
+oracle is Python's decimal at 200 digits: the exact power of the operands as
+written, cut as a MOVE cuts (decimals truncated, high-order digits dropped;
+a binary receiver takes the cut digits). A row is kept only where the exact
+cut is well defined: the power rounded to a long double (64 significant
+bits, ties to even) cuts to the same digits. That holds also where the
+operands held as long doubles would move the cut: 48.5 ** 2.22 into
+S9(3)V9(15), exact 525.18290842041872028..., is ...720, where 2.22 held as
+a long double (1e-19 off) gives ...721. A negative base has a power to a whole exponent written
+with decimals (-1.125 ** 33.0, of the sign of its parity); a zero exponent
+gives 1 and a zero base 0.
 
 Writes ../data/cobol_powers.prog (the program) and ../data/cobol_powers.txt,
 lines (tab-separated):
@@ -23,6 +24,7 @@ Run by loaded/CobolPowersTest.cpp.
 
 Run: python3 gen_cobol_powers.py
 """
+import math
 import os
 import random
 from decimal import Decimal, Context, ROUND_HALF_EVEN
@@ -36,15 +38,21 @@ CTX = Context(prec=200, Emax=10**9, Emin=-10**9, rounding=ROUND_HALF_EVEN)
 RECEIVERS = [("R18", "PIC S9(18)", 18, 0, True, "DISPLAY"),
              ("R9V9", "PIC S9(9)V9(9)", 9, 9, True, "DISPLAY"),
              ("R3V15", "PIC S9(3)V9(15)", 3, 15, True, "DISPLAY"),
+             ("RV18", "PIC SV9(18)", 0, 18, True, "DISPLAY"),
              ("RU", "PIC 9(6)V9(4)", 6, 4, False, "DISPLAY"),
-             ("P17", "PIC S9(12)V9(5) COMP-3", 12, 5, True, "COMP-3")]
+             ("P17", "PIC S9(12)V9(5) COMP-3", 12, 5, True, "COMP-3"),
+             ("P31", "PIC S9(8)V9(23) COMP-3", 8, 23, True, "COMP-3"),
+             ("B4", "PIC S9(5)V9(4) COMP", 5, 4, True, "COMP"),
+             ("B8", "PIC S9(4)V9(14) COMP", 4, 14, True, "COMP")]
 # Operand items: name, picture, value.
-# Rows kept although the long double's error reaches the cut: the digits
-# that the runtime's powl of one platform missed, which the exact power
-# rounded once to the long double gives.
-QUOTED = {("32.053", "10.71", "R18"), ("B", "E", "R18")}
 OPERANDS = [("B", "PIC 9(3)V999", "32.053"), ("E", "PIC 99V99", "10.71"), ("H", "PIC SV9(4)", "-.5000"),
-            ("Q", "PIC S9(5)V9(3) COMP-3", "6.250")]
+            ("Q", "PIC S9(5)V9(3) COMP-3", "6.250"), ("BB", "PIC S9(4)V99 COMP", "48.50"),
+            ("BE", "PIC S9V9(4) COMP", "2.2200"),
+            ("NT", "PIC S9(3)V9(3) USAGE NATIONAL SIGN LEADING SEPARATE", "-1.125"),
+            ("NB", "PIC 9(2)V9(6) USAGE NATIONAL", "1.000001"), ("N", "PIC S9(3)", "-8"),
+            ("Z", "PIC S9(3)", "0"), ("PB", "PIC S9(15)V9(3) COMP-3", "123456789012345.678")]
+# The long double: 64 significant bits.
+BITS = 64
 
 
 def zoned(digits, negative, signed):
@@ -70,21 +78,62 @@ def power(base, exponent):
     x = Fraction(Decimal(base))
     y = Fraction(Decimal(exponent))
     if y.denominator == 1:
-        return x ** int(y)
+        return x ** int(y) if x != 0 or y > 0 else None
+    if x < 0:
+        return None
+    if x == 0:
+        return Fraction(0) if y > 0 else None
+    # Far beyond every receiver.
+    if float(y) * math.log10(x) > 45:
+        return None
     return Fraction(CTX.power(Decimal(base), Decimal(exponent)))
 
 
-def held_exactly(q):
-    """Whether a long double holds the fraction q exactly."""
-    q = abs(q)
+def to_long_double(q):
+    """q rounded to the nearest long double, ties to even."""
     if q == 0:
-        return True
-    if q.denominator & (q.denominator - 1):
-        return False
-    n = q.numerator
-    while n % 2 == 0:
-        n //= 2
-    return n.bit_length() <= 64
+        return q
+    sign = -1 if q < 0 else 1
+    q = abs(q)
+    e = q.numerator.bit_length() - q.denominator.bit_length()
+    if Fraction(2) ** e > q:
+        e -= 1
+    scale = Fraction(2) ** (BITS - 1 - e)
+    return sign * Fraction(round(q * scale)) / scale
+
+
+def image(digits, negative, signed, usage):
+    if usage == "COMP-3":
+        return packed(digits, negative)
+    if usage == "COMP":
+        size = 2 if len(digits) <= 4 else 4 if len(digits) <= 9 else 8
+        n = -int(digits) if negative else int(digits)
+        return (n % 2 ** (8 * size)).to_bytes(size, "big").hex().upper()
+    return zoned(digits, negative, signed)
+
+
+def operand_pairs():
+    pairs = [("32.053", "10.71"), ("7", "20.5"), ("2", "0.5"), ("6.25", "0.5"), ("4", "1.5"), ("0.25", "-1.5"),
+             ("10", "2.5"), ("1.0001", "99.99"), ("123.456", "-0.25"), ("0.001", "0.333"), ("B", "E"), ("B", "H"),
+             ("Q", "0.5"), ("Q", "E"), ("2", "H"), ("99999", "3.7"), ("1.5", "-20.5"), ("17", "0.1"),
+             ("48.5", "2.22"), ("BB", "2.22"), ("48.5", "BE"), ("BB", "BE"), ("NB", "E"), ("PB", "0.5"),
+             ("PB", "-0.125"), ("2", "NT"), ("B", "NT"), ("N", "3.0"), ("N", "2.00"), ("Z", "2.5"), ("B", "0.0"),
+             ("1", "-99.5"), ("0.5", "64.5"), ("1.000000001", "0.001")]
+    items = [name for name, _, _ in OPERANDS if name not in ("N", "Z")]
+    for _ in range(500):
+        # Bases of 1 to 18 digits with 0 to 9 decimals, exponents of
+        # magnitudes from 0.0001 to 60 with 1 to 4 decimals; now and then
+        # an item of the program on either side.
+        digits = random.randint(1, 18)
+        base = format(Decimal(random.randint(1, 10**digits - 1)).scaleb(-random.randint(0, min(9, digits))), "f")
+        places = random.randint(1, 4)
+        exponent = format(Decimal(random.randint(-60 * 10**places, 60 * 10**places)).scaleb(-places), "f")
+        if random.random() < 0.15:
+            base = random.choice(items)
+        elif random.random() < 0.15:
+            exponent = random.choice(items)
+        pairs.append((base, exponent))
+    return pairs
 
 
 def main():
@@ -95,35 +144,26 @@ def main():
     for name, picture, value in OPERANDS:
         program.append(f"77 {name} {picture} VALUE {value}.")
     items = {name: value for name, _, value in OPERANDS}
-    pairs = [("32.053", "10.71"), ("7", "20.5"), ("2", "0.5"), ("6.25", "0.5"), ("4", "1.5"), ("0.25", "-1.5"),
-             ("10", "2.5"), ("1.0001", "99.99"), ("123.456", "-0.25"), ("0.001", "0.333"), ("B", "E"), ("B", "H"),
-             ("Q", "0.5"), ("Q", "E"), ("2", "H"), ("99999", "3.7"), ("1.5", "-20.5"), ("17", "0.1")]
-    for _ in range(120):
-        base = str(Decimal(random.randint(1, 10**random.randint(1, 7))) / Decimal(10) ** random.randint(0, 4))
-        exponent = str(Decimal(random.randint(-300, 300)) / Decimal(10) ** random.randint(1, 3))
-        if Fraction(Decimal(exponent)).denominator == 1:
-            continue
-        pairs.append((base, exponent))
     rows = []
-    for base, exponent in pairs:
+    seen = set()
+    for base, exponent in operand_pairs():
         b = items.get(base, base)
         e = items.get(exponent, exponent)
+        if (base, exponent) in seen:
+            continue
+        seen.add((base, exponent))
         exact = power(b, e)
-        # Operands and power all held exactly: the power is the exact value.
-        exactly = all(held_exactly(v) for v in (Fraction(Decimal(b)), Fraction(Decimal(e)), exact))
-        margin = 0 if exactly else (abs(Fraction(Decimal(e))) + 2) / Fraction(2) ** 64
+        # No power (a negative base to a fraction, zero to a negative
+        # power), or one far beyond every receiver.
+        if exact is None or abs(exact) >= 10**40:
+            continue
+        rounded = to_long_double(exact)
         for name, _, integers, decimals, signed, usage in RECEIVERS:
             digits = cut(exact, integers, decimals)
-            if (digits != cut(exact * (1 - margin), integers, decimals) or
-                    digits != cut(exact * (1 + margin), integers, decimals)) and (base, exponent, name) not in QUOTED:
+            if digits != cut(rounded, integers, decimals):
                 continue
-            # Ninety-nine in a hundred of the far too large values are
-            # left out: one of each is enough.
-            if exact >= 10 ** 40:
-                continue
-            negative = exact < 0 and int(digits) != 0
-            image = packed(digits, negative) if usage == "COMP-3" else zoned(digits, negative, signed)
-            rows.append(f"COMPUTE {name} = {base} ** {exponent}\t{name}\t{image}")
+            negative = exact < 0 and int(digits) != 0 and signed
+            rows.append(f"COMPUTE {name} = {base} ** {exponent}\t{name}\t{image(digits, negative, signed, usage)}")
     with open(os.path.join(DATA, "cobol_powers.prog"), "w") as f:
         f.write("\n".join(program) + "\n")
     with open(os.path.join(DATA, "cobol_powers.txt"), "w") as f:

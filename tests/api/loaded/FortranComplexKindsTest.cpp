@@ -10,6 +10,7 @@
 // part agrees to the host's long double's 64 significand bits, within
 // four units of the last.
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -76,6 +77,73 @@ TEST_P(FortranComplexKinds, EachResultIsAValueOfItsKind)
     }
     EXPECT_GT(rows, 20u) << "no table at " << dataFile("fortran_complex_kinds.txt");
 }
+
+// REAL and COMPLEX expressions of one to three operands over every kind,
+// stored into receivers of every kind, against gfortran:
+// data/fortran_expressions.txt, made by gen/gen_fortran_expressions.py.
+class FortranExpressions : public statementtable::StatementTable {
+protected:
+    FortranExpressions() : StatementTable("fortran_expressions.prog", 11, "gfortran") {}
+};
+
+TEST_P(FortranExpressions, StoreWhatGfortranStores)
+{
+    unsigned rows = 0;
+    for (const statementtable::TabLine& t : statementtable::tabRows("fortran_expressions.txt")) {
+        const std::vector<std::string>& f = t.fields;
+        ASSERT_EQ(f.size(), 4u) << f.at(0);
+        SCOPED_TRACE(f[0]);
+        restore();
+        ++rows;
+        // A division by a divisor its kind holds as zero is refused, and
+        // nothing is stored.
+        if (f[3] == "zero") {
+            EXPECT_EQ(run(f[0]), std::make_pair(storesAValue, UBYTE2(10007)));
+            EXPECT_EQ(storage(), initial);
+            continue;
+        }
+        EXPECT_EQ(run(f[0]), std::make_pair(storesAValue, UBYTE2(0)));
+        const ProgramFile::Variable* receiver = program.find(f[0].substr(0, f[0].find(' ')));
+        ASSERT_NE(receiver, nullptr);
+        const std::string got = statementtable::hex(host->memory().bytes(receiver->address, receiver->size));
+        ASSERT_EQ(got.size(), f[1].size());
+        // The bits of the receiver's part and of the computation (REAL(16)
+        // in the host's long double: 64); operations each rounded once to
+        // their kind give gfortran's bytes (a long double result rounded
+        // again to a smaller receiver may take one unit), a COMPLEX product
+        // or quotient up to four units of the bits it was computed to.
+        const bool complexReceiver = f[0][0] == 'w';
+        const std::size_t half = complexReceiver ? got.size() / 2 : got.size();
+        const int receiverBits = half == 8 ? 24 : half == 16 ? 53 : 113;
+        const int kind = std::stoi(f[2]);
+        const int computedBits = kind == 4 ? 24 : kind == 8 ? 53 : 64;
+        const int bits = std::min(receiverBits, computedBits);
+        unsigned __int128 allowed = 0;
+        if (f[3] == "complex")
+            allowed = static_cast<unsigned __int128>(4) << (receiverBits - bits);
+        else if (kind == 16)
+            allowed = receiverBits == 113 ? static_cast<unsigned __int128>(4) << (113 - 64) : 1;
+        // A zero there may be of the exact value's sign, where gfortran adds
+        // underflowed steps into +0.
+        const auto zero = [](const std::string& part) {
+            return (part[0] == '0' || part[0] == '8') && part.find_first_not_of('0', 1) == std::string::npos;
+        };
+        for (std::size_t part = 0; part < got.size(); part += half) {
+            const std::string g = got.substr(part, half);
+            const std::string w = f[1].substr(part, half);
+            if (f[3] == "complex" && zero(g) && zero(w))
+                continue;
+            EXPECT_LE(distance(g, w), allowed)
+                << (part == 0 ? "real part " : "imaginary part ") << g << ", gfortran " << w;
+        }
+    }
+    EXPECT_GT(rows, 500u) << "no table at " << dataFile("fortran_expressions.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, FortranExpressions, ::testing::Values(32u, 64u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "bits" + std::to_string(info.param);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, FortranComplexKinds, ::testing::Values(32u, 64u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {

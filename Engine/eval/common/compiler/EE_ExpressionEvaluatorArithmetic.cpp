@@ -57,6 +57,13 @@ bool isDigitKind(unsigned kind)
            kind == TD::NationalDecimal || kind == TD::NumericEdited || kind == TD::NationalNumericEdited;
 }
 
+// A kind whose values are decimals held exactly: digits and a scale.
+bool isExactDecimalKind(unsigned kind)
+{
+    return kind == TD::PackedDecimal || kind == TD::FixedPointBinary || kind == TD::ZonedDecimal ||
+           kind == TD::NationalDecimal;
+}
+
 } // namespace
 
 // COBOL operands that take no part in arithmetic.
@@ -220,9 +227,15 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
         // hexadecimal type: each operand goes there straight, never through
         // the other operand's type (a COMP-1 would cut a decimal operand to
         // six hexadecimal digits).
+        // A power of two decimal operands is computed from their exact
+        // values (2.22 is no long double) and rounded once to the floating
+        // type, so its value does not hang on the operands' binary rounding.
         EE_TypeDescriptor* floating = services.longDoubleQuvHexTypeDescriptor();
-        node.left = &convertedTo(floating, *node.left);
-        node.right = &convertedTo(floating, *node.right);
+        if (!(cobol && node.kind == BE::Power && isExactDecimalKind(node.left->typeDescriptor->kind) &&
+              isExactDecimalKind(node.right->typeDescriptor->kind))) {
+            node.left = &convertedTo(floating, *node.left);
+            node.right = &convertedTo(floating, *node.right);
+        }
         node.typeDescriptor = floating;
     } else {
         node.left = &analyze(arithmeticConversion(*node.left, *node.right->typeDescriptor, 0), LoadValue);

@@ -184,6 +184,12 @@ void EE_ExpressionEvaluator::evaluateArithmeticOperators(EE_BinaryExpression& no
         break;
     case BE::Remainder: services.remainder(leftType); break;
     case BE::Power:
+        // Decimal operands of a floating power: see analyzeArithmeticOperators.
+        if (services.isCobol() && services.isFloatingPoint(present(node.typeDescriptor)) &&
+            !services.isFloatingPoint(leftType)) {
+            services.powerOfDecimals(*node.typeDescriptor);
+            break;
+        }
         services.power(leftType, dmax_);
         digits = true;
         break;

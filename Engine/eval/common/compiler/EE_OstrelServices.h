@@ -210,6 +210,7 @@ public:
     void subtract(const EE_TypeDescriptor& type) const override;
     void multiply(const EE_TypeDescriptor& type) const override;
     void power(const EE_TypeDescriptor& type, unsigned int places) const override;
+    void powerOfDecimals(const EE_TypeDescriptor& floating) const override;
     void divide(const EE_TypeDescriptor& type) const override;
     void remainder(const EE_TypeDescriptor& type) const override;
     void concatenate(const EE_TypeDescriptor& type) const override;

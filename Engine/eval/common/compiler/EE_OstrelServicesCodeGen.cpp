@@ -184,6 +184,11 @@ void EE_OstrelServices::power(const EE_TypeDescriptor&, unsigned int exponent) c
 {
     stream().genPow(exponent);
 }
+void EE_OstrelServices::powerOfDecimals(const EE_TypeDescriptor& floating) const
+{
+    stream().genPow(powOfExactDecimals);
+    stream().genConvert(typeOf(floating));
+}
 void EE_OstrelServices::divide(const EE_TypeDescriptor&) const
 {
     stream().genDivide();

@@ -61,7 +61,11 @@ void genPow(unsigned int exponent)
 {
     static const char signature[] = "void genPow(unsigned int)";
     NORVEXA_HANDLER_TRACE(signature, "Entry");
-    currentStack(signature, __LINE__).genPow(exponent);
+    RuntimeStack& stack = currentStack(signature, __LINE__);
+    if ((exponent & powOfExactDecimals) != 0)
+        stack.genPowOfDecimals();
+    else
+        stack.genPow(exponent);
 }
 
 void genLoadI(long long size)

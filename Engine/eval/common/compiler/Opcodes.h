@@ -78,7 +78,7 @@
     X(33, formatAppendIntegral,        plain,            1,      1, "the integer on top added to the result's name")  \
     X(34, pushArraySection,            plain,            1,      1, "the held section in place of the top item")      \
     X(35, genVectorSubscript,          plain,            2,      1, "holds array(vector), pushes its count")          \
-    X(36, genPow,                      u32,              2,      1, "left ** right, to the operand's digits")         \
+    X(36, genPow,                      u32,              2,      1, "left ** right, to the operand's digits (*)")     \
     X(37, genLoadI,                    i64,              0,      1, "the imaginary unit 0 + 1i of that size")         \
     X(38, genIndex,                    i64,              2,      1, "base[subscript], elements of operand bytes")     \
     X(39, genLabel,                    u32,              0,      0, "ends a skip that jumped to this label")          \
@@ -125,6 +125,11 @@
     X(80, genDiscardValue,             plain,            0,      0, "a value cast to void: refused, before it is made") \
     X(81, genLengthOfValue,            plain,            1,      1, "the top item's length in bytes, 8 bytes unsigned")
 // clang-format on
+
+// (*) genPow's operand is the decimal places of a decimal power; with this
+// bit set it asks for the power of two decimal operands from their exact
+// values, rounded once to a long double.
+inline constexpr std::uint32_t powOfExactDecimals = std::uint32_t{1} << 31;
 
 // The opcodes by name.
 enum class Opcode : std::uint8_t {

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 
 #include "datatypes/DecNumberBinding.h"
+#include "datatypes/PackedDecimal.h"
 #include "datatypes/PackedDecimalDigits.h"
 
 using namespace packed;
@@ -57,6 +59,11 @@ void fromInt(int n, decNumber* out)
         out->bits |= DECNEG;
 }
 
+bool isZero(const decNumber& n)
+{
+    return n.digits == 1 && n.lsu[0] == 0 && (n.bits & DECSPECIAL) == 0;
+}
+
 // Whether a is less than b.
 bool less(const decNumber& a, const decNumber& b, decContext& c)
 {
@@ -86,42 +93,38 @@ int toInt(const decNumber& n)
     return (n.bits & DECNEG) != 0 ? -magnitude : magnitude;
 }
 
-// |x|^y for finite x other than zero and finite y other than zero: t =
-// y * ln |x| / ln 2 is log2 of the power, and the
-// result's significand is 2^(t - shift) rounded to a whole number, where
-// shift puts it at 64 bits (fewer for a subnormal result).
-long double magnitudePower(long double x, long double y)
+// |x| = m * 2^e and y = ym * 2^ye as decimal numbers of the working digits.
+void toDecimal(long double x, decNumber* out, decContext& c)
 {
-    decContext c = workContext();
     int e = 0;
     const long double fraction = std::frexp(std::fabs(x), &e);
     const std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fraction, mantissaBits));
     e -= mantissaBits;
-    int ye = 0;
-    const long double yFraction = std::frexp(std::fabs(y), &ye);
-    const std::uint64_t ym = static_cast<std::uint64_t>(std::ldexp(yFraction, mantissaBits));
-    ye -= mantissaBits;
-
-    Work ln2, t, scaled, exponent, two, work;
-    decNumberFromString(&ln2.number, lnTwo, &c);
+    Work two, exponent, work;
     fromInt(2, &two.number);
-    // |x| = m * 2^e and y = ym * 2^ye, each power of two to the working
-    // digits; ln |x| from |x| itself, so that a base near 1 keeps the
-    // digits of its logarithm.
     fromInt(e, &exponent.number);
-    decNumberPower(&scaled.number, &two.number, &exponent.number, &c);
+    decNumberPower(out, &two.number, &exponent.number, &c);
     fromUnsigned(m, &work.number);
-    decNumberMultiply(&scaled.number, &scaled.number, &work.number, &c);
-    decNumberLn(&t.number, &scaled.number, &c);
+    decNumberMultiply(out, out, &work.number, &c);
+    if (std::signbit(x))
+        decNumberMinus(out, out, &c);
+}
+
+// ax^y for ax above zero and y other than zero, both decimal numbers of at
+// most the working digits: t = y * ln ax / ln 2 is log2 of the power, and
+// the result's significand is 2^(t - shift) rounded to a whole number,
+// where shift puts it at 64 bits (fewer for a subnormal result). ln ax is
+// taken from ax itself, so that a base near 1 keeps the digits of its
+// logarithm.
+long double magnitudePower(const decNumber& ax, const decNumber& y)
+{
+    decContext c = workContext();
+    Work ln2, t, scaled, exponent, work;
+    decNumberFromString(&ln2.number, lnTwo, &c);
+    decNumberLn(&t.number, &ax, &c);
     decNumberDivide(&t.number, &t.number, &ln2.number, &c);
-    fromInt(ye, &exponent.number);
-    decNumberPower(&scaled.number, &two.number, &exponent.number, &c);
-    fromUnsigned(ym, &work.number);
-    decNumberMultiply(&scaled.number, &scaled.number, &work.number, &c);
-    if (std::signbit(y))
-        decNumberMinus(&scaled.number, &scaled.number, &c);
-    // t = y * log2 |x|.
-    decNumberMultiply(&t.number, &t.number, &scaled.number, &c);
+    // t = y * log2 ax.
+    decNumberMultiply(&t.number, &t.number, &y, &c);
     if ((c.status & DEC_Errors) != 0 || (t.number.bits & DECSPECIAL) != 0)
         return std::numeric_limits<long double>::quiet_NaN();
 
@@ -201,6 +204,38 @@ long double longDoublePower(long double base, long double exponent)
     }
     if (base < 0 && std::trunc(exponent) != exponent)
         return -std::numeric_limits<long double>::quiet_NaN();
-    const long double magnitude = magnitudePower(base, exponent);
+    decContext c = workContext();
+    Work x, y;
+    toDecimal(std::fabs(base), &x.number, c);
+    toDecimal(exponent, &y.number, c);
+    if ((c.status & DEC_Errors) != 0)
+        return std::numeric_limits<long double>::quiet_NaN();
+    const long double magnitude = magnitudePower(x.number, y.number);
     return base < 0 && oddExponent ? -magnitude : magnitude;
+}
+
+std::optional<long double> decimalPower(const PackedDecimal& base, const PackedDecimal& exponent)
+{
+    const PackedDecimal::Effective a = base.effective();
+    const PackedDecimal::Effective b = exponent.effective();
+    Work x, y;
+    const int32_t baseScale = a.decimals;
+    const int32_t exponentScale = b.decimals;
+    if (decPackedToNumber(a.bytes.data(), byteLength(a.precision), &baseScale, &x.number) == nullptr ||
+        decPackedToNumber(b.bytes.data(), byteLength(b.precision), &exponentScale, &y.number) == nullptr ||
+        isZero(x.number) || isZero(y.number))
+        return std::nullopt;
+    y.number.bits = negativeOperand(b.bytes.data(), b.precision, b.isSigned) ? DECNEG : 0;
+    if (!negativeOperand(a.bytes.data(), a.precision, a.isSigned))
+        return magnitudePower(x.number, y.number);
+    // A negative base has a power only to a whole exponent, of the sign of
+    // its parity.
+    Work whole;
+    decNumberCopy(&whole.number, &y.number);
+    decNumberTrim(&whole.number);
+    if (whole.number.exponent < 0)
+        return std::nullopt;
+    x.number.bits = 0;
+    const long double magnitude = magnitudePower(x.number, y.number);
+    return whole.number.exponent == 0 && (whole.number.lsu[0] & 1) != 0 ? -magnitude : magnitude;
 }

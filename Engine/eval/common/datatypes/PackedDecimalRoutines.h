@@ -163,8 +163,9 @@ NORVEXA_API unsigned char* dtDividePackedDecimal(const unsigned char* a, int pa,
                                                  int pb, int sb, int fb, int pr, int sr);
 // a to the power b in pr digits and sr decimals: the power's value
 // truncated to sr decimals (T), exact in every digit for an integer
-// exponent; an exponent with decimals goes through long double. Below 31
-// digits the low pr digits of T are kept (higher digits dropped). The sign
+// exponent; one with decimals through the decimal library, 40 digits
+// beyond T's. Below 31 digits the low pr digits of T are kept (higher
+// digits dropped). The sign
 // is negative for a negative base (a negative zero included) and an odd
 // exponent, also when T is zero. Null when there is no result: T of more
 // than max(pr, 31) digits, 0 to a negative power, 0 to the power 0, a

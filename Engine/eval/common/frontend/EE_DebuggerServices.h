@@ -260,6 +260,9 @@ public:
     virtual void subtract(const EE_TypeDescriptor& type) const = 0;
     virtual void multiply(const EE_TypeDescriptor& type) const = 0;
     virtual void power(const EE_TypeDescriptor& type, unsigned int places) const = 0;
+    // The power of two decimal operands from their exact values, as a value
+    // of the floating type.
+    virtual void powerOfDecimals(const EE_TypeDescriptor& floating) const = 0;
     virtual void divide(const EE_TypeDescriptor& type) const = 0;
     virtual void remainder(const EE_TypeDescriptor& type) const = 0;
     virtual void concatenate(const EE_TypeDescriptor& type) const = 0;

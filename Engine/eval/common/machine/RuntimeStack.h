@@ -107,6 +107,9 @@ public:
     void genDivide();
     void genModulus();
     void genPow(unsigned int n);
+    // left ** right of two decimal operands, from their exact values: a
+    // long double item in their place.
+    void genPowOfDecimals();
     void genBitAnd();
     void genBitOr();
     void genBitXor();

@@ -93,6 +93,24 @@ void RuntimeStack::genPow(unsigned int n)
     binary(true, [n](StackItem& l, const StackItem& r) { l.genPow(r, n); });
 }
 
+void RuntimeStack::genPowOfDecimals()
+{
+    if (!isRunning())
+        return;
+    std::unique_ptr<StackItem> right(pop());
+    if (top_ == nullptr)
+        emptyStack(__PRETTY_FUNCTION__, __LINE__);
+    std::unique_ptr<StackItem> left(pop());
+    right->checkValue();
+    left->checkValue();
+    auto result = std::make_unique<StackItemLD>(*EvaluationEnvironment::currentRep(), left->asLongDouble());
+    result->genPowOfDecimals(*left, *right);
+    result->takeRegisterMarks(*left);
+    result->takeRegisterMarks(*right);
+    push(result.get());
+    result.release();
+}
+
 void RuntimeStack::genBitAnd()
 {
     binary(false, [](StackItem& l, const StackItem& r) { l.genBitAnd(r); });

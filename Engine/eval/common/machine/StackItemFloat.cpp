@@ -533,13 +533,30 @@ void StackItemFloat<T>::genPow(const StackItem& right, unsigned int)
         base >= 0 ? longDoublePower(base, exponent)
                   : static_cast<long double>(
                         static_cast<double>(longDoublePower(static_cast<double>(base), static_cast<double>(exponent))));
-    value_ = FloatNumber(result);
+    takePower(result);
+}
+
+template <class T>
+void StackItemFloat<T>::takePower(long double power)
+{
+    value_ = FloatNumber(power);
     numeral_.reset();
     roundToFormat();
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
     clearLocation();
+}
+
+template <class T>
+void StackItemFloat<T>::genPowOfDecimals(const StackItem& base, const StackItem& exponent)
+{
+    const TNpacked_decimal any{};
+    const std::optional<long double> power = decimalPower(base.asPackedDecimal(any), exponent.asPackedDecimal(any));
+    if (power)
+        takePower(*power);
+    else
+        genPow(exponent, 0);
 }
 
 template <class T>

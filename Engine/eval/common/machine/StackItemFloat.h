@@ -78,6 +78,11 @@ public:
     // powl for a base of at least zero, pow in double for a negative one;
     // the result's format word is IEEE.
     void genPow(const StackItem& right, unsigned int n) override;
+    // base ** exponent of two decimal items into this item, which holds
+    // base's value: the power of the exact decimals rounded once (see
+    // decimalPower); a zero operand or a negative base to a fraction as
+    // genPow answers it.
+    void genPowOfDecimals(const StackItem& base, const StackItem& exponent);
     void genNegate() override;
     void genConvert(const StackItem& source) override;
     // Rounds a hexadecimal item to the precision of a size-byte (4, 8 or 16)
@@ -141,6 +146,8 @@ private:
     // decimal number or its value is zero, for the conversion through the
     // value to take.
     bool exactFromDecimal(const StackItem& source);
+    // A power as this item's value, rounded to its format.
+    void takePower(long double power);
     // The result of left operation right, computed at long double precision
     // into value_, rounded once to the item's format.
     template <class Operation>

@@ -147,7 +147,6 @@ STILL_MISSED = {
     # C library routines can move a count: kept here until the road is
     # cheaper.
     "warm COBOL COMPUTE RATE = RATE * 2 at most 3x a + b",
-    "format FORTRAN arr at most 10x a",
     "cold a at most 12500",
     "cold a + b at most 18000",
     "cold s.arr[i] * 2 + p->x at most 54000",

@@ -3,6 +3,7 @@
 // so a descriptor the program changed in between is read as it now is.
 
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -153,6 +154,84 @@ TEST_F(DescriptorBoundsTest, EachTreeRequestAsksTheBoundsOnce)
     setUpper(2);
     ASSERT_EQ(DbgQueryArrayInfo(result, root, &count, &first), 0);
     EXPECT_EQ(count, 2u);
+}
+
+// Bounds the debugging information gives as one constant are read as they
+// stand, without the host computing them; any other block is asked of the
+// host. Either way the array has its bounds: its element count, the element
+// after the lower bound, and its summary.
+TEST_F(DescriptorBoundsTest, ConstantBoundsAreReadWithoutTheHost)
+{
+    using dwarf::Builder;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> lower;
+        std::vector<std::uint8_t> upper;
+        const char* second; // the element after the lower bound
+        bool asked;         // the host computes a bound
+    };
+    const Case cases[] = {
+        {"lit", Builder().lit(1).bytes(), Builder().lit(4).bytes(), "2", false},
+        {"const1u", Builder().const1u(0).bytes(), Builder().const1u(3).bytes(), "1", false},
+        {"const1s", Builder().op(0x09).op(0xFE).bytes(), Builder().op(0x09).op(0x01).bytes(), "-1", false},
+        {"consts", Builder().constS(-2).bytes(), Builder().constS(1).bytes(), "-1", false},
+        {"consts of two bytes", Builder().constS(-300).bytes(), Builder().constS(-297).bytes(), "-299", false},
+        {"constu of two bytes", Builder().constU(200).bytes(), Builder().constU(203).bytes(), "201", false},
+        {"largest 32-bit", Builder().constU(2147483644).bytes(), Builder().constU(2147483647).bytes(), "2147483645",
+         false},
+        {"beyond 32 bits", Builder().constU(3000000000).bytes(), Builder().constS(3000000003).bytes(), "3000000001",
+         true},
+        {"below 32 bits", Builder().constS(-2147483649LL).bytes(), Builder().constS(-2147483646LL).bytes(),
+         "-2147483648", true},
+        {"const2s", Builder().const2s(5).bytes(), Builder().const2s(8).bytes(), "6", true},
+        {"const4u", Builder().const4u(1).bytes(), Builder().const4u(4).bytes(), "2", true},
+        {"a constant and more", Builder().lit(1).bytes(), Builder().lit(1).plusUconst(3).bytes(), "2", true},
+        {"a LEB128 number cut short", Builder().lit(1).bytes(), Builder().constU(4).op(0x80).bytes(), nullptr, true},
+    };
+    const TYPE_INDEX int4{0, 130};
+    UBYTE8 at = base + 0x1000;
+    std::vector<std::string> names;
+    for (const Case& c : cases) {
+        HostRecordStore::FortranBlocks blocks;
+        blocks.dataLocation = Builder().pushObjectAddress().bytes();
+        blocks.lowerBound = c.lower;
+        blocks.upperBound = c.upper;
+        blocks.dimension = 1;
+        names.push_back("c" + std::to_string(names.size()));
+        host_->declare(*const_cast<LCC_Eval_Context_Info*>(program_.context()),
+                       host_->records().staticVariable(
+                           names.back(), host_->records().fortranDescArrayType(int4, blocks), 210, at - base));
+        for (unsigned i = 0; i < 4; ++i)
+            host_->memory().storeBigEndian(at + 4 * i, 10 * (i + 1), 4);
+        at += 0x100;
+    }
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.what);
+        if (c.second == nullptr) {
+            // A block the host cannot evaluate: no count, never a guess.
+            EXPECT_EQ(shown(ready(names[k] + "[1]")), "failed");
+            continue;
+        }
+        ExpressionRepresentation* rep = ready(names[k]);
+        StackItem* result = nullptr;
+        UBYTE1* name = nullptr;
+        ASSERT_EQ(DbgEvaluateExpr(rep, program_.context(), &result, &name), 0);
+        results_.push_back(result);
+        UpdateTreeNode* root = nullptr;
+        ASSERT_EQ(DbgBuildRootNodeInfo(result, &root), 0);
+        nodes_.push_back(root);
+        boundAsks();
+        UBYTE4 count = 0;
+        BYTE4 first = 0;
+        ASSERT_EQ(DbgQueryArrayInfo(result, root, &count, &first), 0);
+        EXPECT_EQ(count, 4u);
+        UBYTE1* text = nullptr;
+        EXPECT_EQ(DbgFormatTreeValue2a(root, 0, result, &text, 65535), 1012);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text)), "{ 10, 20, 30, 40 }");
+        EXPECT_EQ(boundAsks() > 0, c.asked);
+        EXPECT_EQ(shown(ready(names[k] + "[" + c.second + "]")), "20");
+    }
 }
 
 } // namespace

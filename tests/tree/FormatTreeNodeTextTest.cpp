@@ -1,8 +1,11 @@
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "testhost/CodePageConverter.h"
 #include "tree/SqlFormatFixture.h"
 
 namespace {
@@ -54,6 +57,8 @@ TEST_F(SqlTextTest, DoubleByteTextInMixedPages)
         {"single-byte text shifting out and in", variable(452, 8, 939), "C10E454145420FC2", "A" + one + two + "B"},
         {"shifted at the end without a shift-in", variable(452, 4, 939), "C10E4541", "A" + one},
         {"a lone byte left in the shifted state", variable(452, 3, 939), "C10E81", "Aa"},
+        {"single-byte text before and after a shifted character", variable(452, 8, 939), "C1C20E45410FC3C4",
+         "AB" + one + "CD"},
         {"graphic text", variable(468, 2, 939), "45414542", one + two},
         // Double-byte data that begin with a shift are mixed: walked again
         // byte by byte. Graphic text then stops after as many characters as
@@ -116,6 +121,61 @@ TEST_F(SqlTextTest, HostConversionAnswersAreClamped)
     ASSERT_TRUE(host.install());
     EXPECT_EQ(show(variable(452, 2), "C1C2", 22), "abcdefabcdef");
     EXPECT_EQ(show(variable(468, 1, 939), "4541", 22), "abcdef");
+}
+
+// The simulated host's conversion, one byte at a time: a longer source is
+// refused (so the text is converted byte by byte), but for a shifted pair
+// of a mixed page, which is one character.
+int oneByteAtATime(EXPR_CTX, const void* source, UBYTE2 length, void* target, UBYTE2 room, const char* codePage,
+                   int conversion)
+{
+    if (length > 1 && static_cast<const unsigned char*>(source)[0] != 0x0E)
+        return -1;
+    return codepage::convert(codePage, conversion, source, length, target, room);
+}
+
+// Every byte of each page, converted by the run, shows as it does converted
+// byte by byte: the run is cut back into the characters of its bytes, a
+// byte the page has no character for, a NUL, a control character and a
+// shift code among them. The bytes come five times over, so that a run is
+// cut where its room ends too.
+TEST_F(SqlTextTest, TextConvertedByTheRunShowsAsByteByByte)
+{
+    std::vector<std::uint16_t> pages = {37, 1140, 1047};
+#if !defined(_WIN32)
+    // Pages the Windows test host has no table for: mixed pages and more
+    // single-byte ones.
+    for (std::uint16_t page : {930, 939, 1390, 1399, 273, 277, 280, 284, 285, 297, 500, 871, 1141, 1148})
+        pages.push_back(page);
+#endif
+    std::string hex;
+    for (int round = 0; round < 5; ++round)
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            char digits[3];
+            std::snprintf(digits, sizeof digits, "%02X", byte);
+            hex += digits;
+        }
+    const auto length = static_cast<std::uint32_t>(hex.size() / 2);
+    std::vector<std::string> byRun;
+    for (std::uint16_t page : pages) {
+        byRun.push_back(show(variable(452, length, page), hex, 22));
+        EXPECT_FALSE(byRun.back().empty()) << page;
+    }
+    host.setSlot(&DBG2_SERVICE_FUNCTIONS::ExprEbcdicConvert, &oneByteAtATime);
+    ASSERT_TRUE(host.install());
+    for (std::size_t k = 0; k < pages.size(); ++k)
+        EXPECT_EQ(show(variable(452, length, pages[k]), hex, 22), byRun[k]) << "page " << pages[k];
+}
+
+// A text item of twenty letters costs at most two conversions.
+TEST_F(SqlTextTest, TwentyLettersAreConvertedInAtMostTwoCalls)
+{
+    for (std::uint16_t page : {0, 37, 1047, 1140}) {
+        host.clearCalls();
+        EXPECT_EQ(show(variable(452, 20, page), "C8C5D3D3D640E6D6D9D3C4408182838485868788", 22), "HELLO WORLD abcdefgh")
+            << page;
+        EXPECT_LE(host.callCount(HS_ExprEbcdicConvert), 2u) << page;
+    }
 }
 
 } // namespace

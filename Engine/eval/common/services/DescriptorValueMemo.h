@@ -41,8 +41,9 @@ public:
     };
 
     // The value of a block at an object address (none when base is null),
-    // in the calling thread's current environment: kept from an earlier
-    // asking in the same Scope, or asked of the host (SVC::GetDwarfValue).
+    // in the calling thread's current environment: a block that is one
+    // constant read as it stands, else kept from an earlier asking in the
+    // same Scope, or asked of the host (SVC::GetDwarfValue).
     // A value whose asking changed the selected frame is not kept.
     static std::int64_t value(const UBYTE1* block, UBYTE4 length, const UBYTE8* base);
 

@@ -1,5 +1,7 @@
 #include "tree/FormatTreeNode.h"
 
+#include <limits>
+
 #include "services/FatPtr.h"
 
 #include "services/SVC.h"
@@ -10,10 +12,8 @@ namespace {
 
 // The representation a member or element is shown in: its own, else the
 // default of its type's row; 0 when it has none.
-DBG_REPS memberRepresentation(const FormatTreeNode& node, const TypeItem& type, unsigned rank)
+DBG_REPS typeRepresentation(const TypeItem& type, unsigned rank)
 {
-    if (node.representation() != 0)
-        return node.representation();
     try {
         const DebugType::FormatInfo* row = DebugType::instance().resultTypes(type, rank);
         if (row != nullptr && row->count() > 0)
@@ -23,10 +23,18 @@ DBG_REPS memberRepresentation(const FormatTreeNode& node, const TypeItem& type, 
     return 0;
 }
 
-// What is left of the budget of maxLength once text is written.
-long long budgetLeft(unsigned int maxLength, const ByteString& text)
+DBG_REPS memberRepresentation(const FormatTreeNode& node, const TypeItem& type, unsigned rank)
 {
-    return static_cast<long long>(maxLength) - 9 - static_cast<long long>(text.length());
+    if (node.representation() != 0)
+        return node.representation();
+    return typeRepresentation(type, rank);
+}
+
+// What is left of the budget of maxLength once text is written (its first
+// `opened` bytes not counted).
+long long budgetLeft(unsigned int maxLength, const ByteString& text, unsigned opened = 0)
+{
+    return static_cast<long long>(maxLength) - 9 - static_cast<long long>(text.length() - opened);
 }
 
 ByteString braced(const ByteString& open, const ByteString& inner, const ByteString& close)
@@ -66,23 +74,50 @@ ByteString FormatTreeNode::formatAddressAsArray(DebuggeeLocation location, const
     const FormatNesting nesting;
     if (nesting.tooDeep())
         return nestedTooDeeply();
+    // A program's array has its dimension asked once for all its elements;
+    // other arrays answer the queries.
+    TypeItem::Dimension dimension;
+    const bool program = programArrayDimension(dimension);
     unsigned count = 0;
-    int flag = 0;
-    if (QueryArrayInfo(count, flag) != 0 || count == 0)
+    if (program) {
+        const auto n = static_cast<std::uint64_t>(dimension.count);
+        count =
+            n > std::numeric_limits<unsigned>::max() ? std::numeric_limits<unsigned>::max() : static_cast<unsigned>(n);
+    } else {
+        int flag = 0;
+        if (QueryArrayInfo(count, flag) != 0)
+            return emptyText();
+    }
+    if (count == 0)
         return emptyText();
+    const auto elementOf = [&](unsigned long long index, UpdateTreeNode*& node) {
+        return program ? programArrayElement(index, node, dimension) : QueryArrayElementInfo(index, node);
+    };
     UpdateTreeNode* element = nullptr;
-    if (QueryArrayElementInfo(1, element) != 0 || element == nullptr)
+    if (elementOf(1, element) != 0 || element == nullptr)
         return emptyText();
     long long budget = static_cast<long long>(maxLength) - 9;
     if (budget < 1)
         return emptyText();
 
-    ByteString text;
+    // The text is written behind its opening brace; the elements without a
+    // representation of their own share their type's.
+    ByteString text(openText());
+    const unsigned opened = text.length();
+    DBG_REPS typeRep = 0;
+    bool typeRepKnown = false;
     bool dots = false;
     bool notFirst = false;
     unsigned long long next = 2;
     for (;;) {
-        const DBG_REPS rep = memberRepresentation(*element, elementType, rank());
+        DBG_REPS rep = element->representation();
+        if (rep == 0) {
+            if (!typeRepKnown) {
+                typeRep = typeRepresentation(elementType, rank());
+                typeRepKnown = true;
+            }
+            rep = typeRep;
+        }
         if (rep == 0) {
             dots = true;
             break;
@@ -103,17 +138,18 @@ ByteString FormatTreeNode::formatAddressAsArray(DebuggeeLocation location, const
         }
         if (notFirst)
             text += separatorText();
-        text += ByteString(value.data(), length);
+        value.makeBuffer(length);
+        text += value;
         if (next > count)
             break;
         element = nullptr;
-        if (QueryArrayElementInfo(next, element) != 0 || element == nullptr) {
+        if (elementOf(next, element) != 0 || element == nullptr) {
             text += separatorText();
             dots = true;
             break;
         }
         notFirst = true;
-        budget = budgetLeft(maxLength, text);
+        budget = budgetLeft(maxLength, text, opened);
         const unsigned long long fetched = next++;
         if (fetched == 6 || budget < 1) {
             text += separatorText();
@@ -123,7 +159,8 @@ ByteString FormatTreeNode::formatAddressAsArray(DebuggeeLocation location, const
     }
     if (dots)
         text += dotsText();
-    return braced(openText(), text, closeText());
+    text += closeText();
+    return text;
 }
 
 ByteString FormatTreeNode::formatClassOrStructure(DBG_REPS, unsigned int maxLength) const

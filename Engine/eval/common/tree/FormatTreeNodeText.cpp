@@ -275,8 +275,10 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
             pos += 2;
         } else if (!shifted && !doubleByte) {
             // Single-byte text: the run up to the next shift code (or the
-            // end, or a run's room) converted in one call.
-            if (runAt >= runEnd) {
+            // end, or a run's room) converted in one call. A byte past the
+            // run (after its room, or shifted back after a shift) starts the
+            // next.
+            if (pos < runAt || pos >= runEnd) {
                 runAt = pos;
                 runEnd = pos;
                 while (runEnd < limit && runEnd - pos < 1024 && !shiftCode(data[runEnd]))

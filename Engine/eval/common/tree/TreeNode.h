@@ -222,11 +222,22 @@ protected:
     // query answers 10000) for a detached node, a type without an entry
     // ("Missing type entry" traced) or another kind ("Invalid type %d").
     const _TYPE_ENTRY* sqlArrayEntry(const char* function, unsigned missingLine, unsigned invalidLine) const;
+    // Whether the array queries answer for a program's array: a node not
+    // detached whose type is an array and no host array.
+    bool programArrayNode() const;
     // The array queries of a program's array (C, C++, Fortran and UPC
     // arrays, COBOL tables): its element count, and the element of an index
     // (from 1), named as the language writes a subscript.
     std::uint16_t programArrayInfo(unsigned int& count, int& flag) const;
     std::uint16_t programArrayElement(unsigned long long index, UpdateTreeNode*& node) const;
+    // For a walk over the elements of the node's program array within one
+    // request: its outer dimension, asked once, and the element of an index
+    // under that dimension (as the query above answers it). False where the
+    // node's elements are not found that way (a detached node, a host
+    // array, an array section's result) or the dimension cannot be had.
+    bool programArrayDimension(TypeItem::Dimension& dimension) const;
+    std::uint16_t programArrayElement(unsigned long long index, UpdateTreeNode*& node,
+                                      const TypeItem::Dimension& dimension) const;
     // The element name of an index (from 1) below this node.
     std::string elementName(unsigned long long index, std::int64_t lower) const;
     // The kind-89 children of a structure host variable; false when the

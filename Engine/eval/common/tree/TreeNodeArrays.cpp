@@ -71,9 +71,25 @@ std::uint16_t TreeNode::programArrayInfo(unsigned int& count, int& flag) const
 std::uint16_t TreeNode::programArrayElement(unsigned long long index, UpdateTreeNode*& node) const
 {
     setInternalRepresentation();
-    const TypeItem& array = typeOfDataItem();
     TypeItem::Dimension dimension;
-    if (!outerDimension(array, dimension) || index < 1 || index > static_cast<std::uint64_t>(dimension.count))
+    if (!outerDimension(typeOfDataItem(), dimension))
+        return statusFailure;
+    return programArrayElement(index, node, dimension);
+}
+
+bool TreeNode::programArrayDimension(TypeItem::Dimension& dimension) const
+{
+    if (!programArrayNode() || (isRootNode() && dataType_.hasFlag(TypeFlags::arraySection)))
+        return false;
+    setInternalRepresentation();
+    return outerDimension(typeOfDataItem(), dimension);
+}
+
+std::uint16_t TreeNode::programArrayElement(unsigned long long index, UpdateTreeNode*& node,
+                                            const TypeItem::Dimension& dimension) const
+{
+    const TypeItem& array = typeOfDataItem();
+    if (index < 1 || index > static_cast<std::uint64_t>(dimension.count))
         return statusFailure;
     if (index - 1 > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) / dimension.length)
         return statusFailure;

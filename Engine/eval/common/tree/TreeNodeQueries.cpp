@@ -42,9 +42,14 @@ const _TYPE_ENTRY* TreeNode::sqlArrayEntry(const char* function, unsigned missin
     return e;
 }
 
+bool TreeNode::programArrayNode() const
+{
+    return !detached_ && !SqlTypeEntry::isSqlEntry(entryOf(dataType_)) && typeOfDataItem().hasFlag(TypeFlags::array);
+}
+
 std::uint16_t TreeNode::QueryArrayInfo(unsigned int& count, int& flag) const
 {
-    if (!detached_ && !SqlTypeEntry::isSqlEntry(entryOf(dataType_)) && typeOfDataItem().hasFlag(TypeFlags::array))
+    if (programArrayNode())
         return programArrayInfo(count, flag);
     const _TYPE_ENTRY* e = sqlArrayEntry(arrayInfoName, 64, 69);
     if (e == nullptr)
@@ -61,7 +66,7 @@ std::uint16_t TreeNode::QueryArrayInfo(unsigned int& count, int& flag) const
 
 std::uint16_t TreeNode::QueryArrayElementInfo(unsigned long long index, UpdateTreeNode*& node) const
 {
-    if (!detached_ && !SqlTypeEntry::isSqlEntry(entryOf(dataType_)) && typeOfDataItem().hasFlag(TypeFlags::array))
+    if (programArrayNode())
         return programArrayElement(index, node);
     const _TYPE_ENTRY* e = sqlArrayEntry(elementInfoName, 95, 100);
     if (e == nullptr)

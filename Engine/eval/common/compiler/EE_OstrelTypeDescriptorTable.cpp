@@ -1,5 +1,7 @@
 #include "compiler/EE_OstrelTypeDescriptorTable.h"
 
+#include <algorithm>
+
 #include "compiler/EE_OstrelDeclaration.h"
 #include "frontend/EE_StorageArena.h"
 #include "compiler/TypeDescriptorKinds.h"
@@ -299,7 +301,11 @@ EE_OstrelTypeDescriptor* EE_OstrelTypeDescriptorTable::widthTypeDescriptor(unsig
 {
     if (bits == 0 || bits >= 64)
         servicesRefuse();
-    EE_OstrelTypeDescriptor*& made = widths[isSigned ? 1 : 0][bits];
+    if (widths == nullptr) {
+        widths = static_cast<EE_OstrelTypeDescriptor**>(arena.allocate(2 * 64 * sizeof(EE_OstrelTypeDescriptor*)));
+        std::fill_n(widths, 2 * 64, nullptr);
+    }
+    EE_OstrelTypeDescriptor*& made = widths[(isSigned ? 64 : 0) + bits];
     if (made == nullptr) {
         // long long's type, read and written as it is: only the byte code
         // that computes in it keeps the width.

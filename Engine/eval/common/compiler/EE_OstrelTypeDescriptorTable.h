@@ -123,7 +123,9 @@ private:
     EE_OstrelTypeDescriptor* pointerToWchart = nullptr;
     EE_OstrelTypeDescriptor* pointerToFortranCharacter = nullptr;
     EE_OstrelTypeDescriptor* pointerToVoid = nullptr;
-    EE_OstrelTypeDescriptor* widths[2][64] = {}; // by sign (1 signed) and width
+    // By sign (1 signed) and width, 2 x 64 entries; made at the first use,
+    // so that an expression without such a type clears none of them.
+    EE_OstrelTypeDescriptor** widths = nullptr;
     TypeTable types;
 };
 

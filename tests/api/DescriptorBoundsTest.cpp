@@ -7,13 +7,15 @@
 #include <gtest/gtest.h>
 
 #include "EvaluatedRootsFixture.h"
+#include "services/ExpressionRepresentation.h"
+#include "services/ExpressionRepresentation.h"
 #include "testhost/DwarfExpression.h"
 
 namespace {
 
 // INTEGER V(:), allocated as V(1:N): a descriptor whose first word holds the
 // address of the data and whose second holds the upper bound, 10, 20, 30,
-// 40 in the data.
+// 40 in the data. Beside it INTEGER M(2,3), of fixed shape.
 class DescriptorBoundsTest : public EvaluatedRootsFixture<::testing::Test> {
 protected:
     static constexpr UBYTE8 base = 0x20000000;
@@ -21,7 +23,7 @@ protected:
 
     void SetUp() override
     {
-        loadProgram("language fortran\ninteger :: n = 1\n", 64);
+        loadProgram("language fortran\ninteger :: n = 1\ninteger :: m(2, 3) = [11, 21, 12, 22, 13, 23]\n", 64);
         host_->addSection(210, base);
         HostRecordStore::FortranBlocks v;
         v.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(8).bytes();
@@ -133,6 +135,8 @@ TEST_F(DescriptorBoundsTest, EachTreeRequestAsksTheBoundsOnce)
     nodes_.push_back(root);
     UBYTE4 count = 0;
     BYTE4 first = 0;
+    // The first request asks the constant lower bound too, once for all.
+    ASSERT_EQ(DbgQueryArrayInfo(result, root, &count, &first), 0);
     boundAsks();
     ASSERT_EQ(DbgQueryArrayInfo(result, root, &count, &first), 0);
     const unsigned perRequest = boundAsks();
@@ -153,6 +157,49 @@ TEST_F(DescriptorBoundsTest, EachTreeRequestAsksTheBoundsOnce)
     setUpper(2);
     ASSERT_EQ(DbgQueryArrayInfo(result, root, &count, &first), 0);
     EXPECT_EQ(count, 2u);
+}
+
+// V's lower bound is a constant (DW_OP_lit1): the host computes it at the
+// first evaluation of a representation and not again; its upper bound, in
+// storage, is asked at every evaluation, so a change of it still counts.
+TEST_F(DescriptorBoundsTest, ConstantBoundsAreAskedOnce)
+{
+    ExpressionRepresentation* rep = ready("v[2]");
+    boundAsks();
+    EXPECT_EQ(shown(rep), "20");
+    const unsigned first = boundAsks();
+    EXPECT_EQ(shown(rep), "20");
+    EXPECT_EQ(boundAsks(), first - 1);
+    setUpper(1);
+    EXPECT_EQ(shown(rep), "failed");
+    EXPECT_EQ(boundAsks(), first - 1);
+    setUpper(4);
+    EXPECT_EQ(shown(rep), "20");
+    EXPECT_EQ(boundAsks(), first - 1);
+}
+
+// A store into an element of a two-rank array, evaluated again and again as
+// a watch does, makes no new type at each evaluation (nothing accumulates in
+// the representation) and writes the element alone.
+TEST_F(DescriptorBoundsTest, ARepeatedStoreIntoAnElementMakesNothingNew)
+{
+    ExpressionRepresentation* rep = ready("m[2][1] = 5");
+    ExpressionRepresentation* all = ready("m");
+    EXPECT_EQ(shown(rep), "5");
+    const unsigned made = rep->createdTypes().count();
+    for (int run = 0; run < 5; ++run)
+        EXPECT_EQ(shown(rep), "5");
+    EXPECT_EQ(rep->createdTypes().count(), made);
+    StackItem* result = nullptr;
+    UBYTE1* name = nullptr;
+    ASSERT_EQ(DbgEvaluateExpr(all, program_.context(), &result, &name), 0);
+    results_.push_back(result);
+    UpdateTreeNode* root = nullptr;
+    ASSERT_EQ(DbgBuildRootNodeInfo(result, &root), 0);
+    nodes_.push_back(root);
+    UBYTE1* text = nullptr;
+    EXPECT_EQ(DbgFormatTreeValue2a(root, 0, result, &text, 65535), 1012);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text)), "{ { 11, 21 }, { 5, 22 }, { 13, 23 } }");
 }
 
 } // namespace

@@ -15,6 +15,12 @@
 // request asks the host afresh (the program may have run in between). A
 // write to memory or to a register and a call of a debuggee function empty
 // it too (forgetCurrent), as they may change a descriptor.
+//
+// A block that is one constant and nothing else (a DWARF literal or
+// constant operation, as the bounds and stride of an array of fixed shape
+// are) has the value the host gave it once: no run of the program nor write
+// changes it. Such values are kept, by the block's bytes and the context,
+// until the environment is reset (forgetConstants), and used within Scopes.
 class DescriptorValueMemo {
 public:
     // Keeps values in an environment's memo while it lives.
@@ -49,8 +55,27 @@ public:
     // Forgets what the current environment's memo keeps.
     static void forgetCurrent();
 
+    // Forgets the values of constant blocks too.
+    void forgetConstants()
+    {
+        constantsUsed_ = 0;
+        constantsNext_ = 0;
+    }
+
+    // Whether a block is one DWARF constant operation and nothing else.
+    static bool isConstantBlock(const UBYTE1* block, UBYTE4 length);
+
 private:
     static constexpr unsigned capacity = 16;
+    // The longest constant block: an operation and a LEB128 of ten bytes.
+    static constexpr unsigned constantLength = 11;
+
+    struct Constant {
+        const LCC_Eval_Context_Info* context;
+        UBYTE4 length;
+        UBYTE1 bytes[constantLength];
+        std::int64_t value;
+    };
 
     struct Entry {
         const LCC_Eval_Context_Info* context;
@@ -70,7 +95,14 @@ private:
         next_ = 0;
     }
 
+    // Kept values of constant blocks: found, or asked and kept.
+    std::int64_t constantValue(const LCC_Eval_Context_Info* context, const UBYTE1* block, UBYTE4 length,
+                               const UBYTE8* base);
+
     Entry entries_[capacity];
+    Constant constants_[capacity];
+    unsigned constantsUsed_ = 0;
+    unsigned constantsNext_ = 0;
     unsigned used_ = 0;
     unsigned next_ = 0;
     bool open_ = false;

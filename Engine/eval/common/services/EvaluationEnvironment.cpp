@@ -231,6 +231,7 @@ void EvaluationEnvironment::reset()
 
 void EvaluationEnvironment::deleteProducts()
 {
+    descriptorMemo_.forgetConstants();
     wcharType_ = nullptr;
     fileScope_ = nullptr;
     blockScope_ = nullptr;
@@ -283,6 +284,7 @@ void EvaluationEnvironment::releaseContainers() noexcept
             if (kept.held == nullptr && !kept.closed()) {
                 containers->typeCache.clearCache();
                 containers->createdIndex.clear();
+                containers->descriptorMemo.forgetConstants();
                 kept.held = containers;
                 return;
             }

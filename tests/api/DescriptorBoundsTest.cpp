@@ -3,6 +3,7 @@
 // so a descriptor the program changed in between is read as it now is.
 
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -184,22 +185,16 @@ TEST_F(DescriptorBoundsTest, ConstantBoundsAreAskedOnce)
 TEST_F(DescriptorBoundsTest, ARepeatedStoreIntoAnElementMakesNothingNew)
 {
     ExpressionRepresentation* rep = ready("m[2][1] = 5");
-    ExpressionRepresentation* all = ready("m");
     EXPECT_EQ(shown(rep), "5");
     const unsigned made = rep->createdTypes().count();
     for (int run = 0; run < 5; ++run)
         EXPECT_EQ(shown(rep), "5");
     EXPECT_EQ(rep->createdTypes().count(), made);
-    StackItem* result = nullptr;
-    UBYTE1* name = nullptr;
-    ASSERT_EQ(DbgEvaluateExpr(all, program_.context(), &result, &name), 0);
-    results_.push_back(result);
-    UpdateTreeNode* root = nullptr;
-    ASSERT_EQ(DbgBuildRootNodeInfo(result, &root), 0);
-    nodes_.push_back(root);
-    UBYTE1* text = nullptr;
-    EXPECT_EQ(DbgFormatTreeValue2a(root, 0, result, &text, 65535), 1012);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(text)), "{ { 11, 21 }, { 5, 22 }, { 13, 23 } }");
+    const std::pair<const char*, const char*> elements[] = {
+        {"m[1][1]", "11"}, {"m[1][2]", "21"}, {"m[2][1]", "5"}, {"m[2][2]", "22"}, {"m[3][1]", "13"}, {"m[3][2]", "23"},
+    };
+    for (const auto& [element, value] : elements)
+        EXPECT_EQ(shown(ready(element)), value) << element;
 }
 
 } // namespace

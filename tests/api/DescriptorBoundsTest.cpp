@@ -3,18 +3,21 @@
 // so a descriptor the program changed in between is read as it now is.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "EvaluatedRootsFixture.h"
+#include "services/ExpressionRepresentation.h"
+#include "services/ExpressionRepresentation.h"
 #include "testhost/DwarfExpression.h"
 
 namespace {
 
 // INTEGER V(:), allocated as V(1:N): a descriptor whose first word holds the
 // address of the data and whose second holds the upper bound, 10, 20, 30,
-// 40 in the data.
+// 40 in the data. Beside it INTEGER M(2,3), of fixed shape.
 class DescriptorBoundsTest : public EvaluatedRootsFixture<::testing::Test> {
 protected:
     static constexpr UBYTE8 base = 0x20000000;
@@ -22,7 +25,7 @@ protected:
 
     void SetUp() override
     {
-        loadProgram("language fortran\ninteger :: n = 1\n", 64);
+        loadProgram("language fortran\ninteger :: n = 1\ninteger :: m(2, 3) = [11, 21, 12, 22, 13, 23]\n", 64);
         host_->addSection(210, base);
         HostRecordStore::FortranBlocks v;
         v.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(8).bytes();
@@ -134,6 +137,8 @@ TEST_F(DescriptorBoundsTest, EachTreeRequestAsksTheBoundsOnce)
     nodes_.push_back(root);
     UBYTE4 count = 0;
     BYTE4 first = 0;
+    // The first request asks the constant lower bound too, once for all.
+    ASSERT_EQ(DbgQueryArrayInfo(result, root, &count, &first), 0);
     boundAsks();
     ASSERT_EQ(DbgQueryArrayInfo(result, root, &count, &first), 0);
     const unsigned perRequest = boundAsks();
@@ -232,6 +237,24 @@ TEST_F(DescriptorBoundsTest, ConstantBoundsAreReadWithoutTheHost)
         EXPECT_EQ(boundAsks() > 0, c.asked);
         EXPECT_EQ(shown(ready(names[k] + "[" + c.second + "]")), "20");
     }
+}
+
+// A store into an element of a two-rank array, evaluated again and again as
+// a watch does, makes no new type at each evaluation (nothing accumulates in
+// the representation) and writes the element alone.
+TEST_F(DescriptorBoundsTest, ARepeatedStoreIntoAnElementMakesNothingNew)
+{
+    ExpressionRepresentation* rep = ready("m[2][1] = 5");
+    EXPECT_EQ(shown(rep), "5");
+    const unsigned made = rep->createdTypes().count();
+    for (int run = 0; run < 5; ++run)
+        EXPECT_EQ(shown(rep), "5");
+    EXPECT_EQ(rep->createdTypes().count(), made);
+    const std::pair<const char*, const char*> elements[] = {
+        {"m[1][1]", "11"}, {"m[1][2]", "21"}, {"m[2][1]", "5"}, {"m[2][2]", "22"}, {"m[3][1]", "13"}, {"m[3][2]", "23"},
+    };
+    for (const auto& [element, value] : elements)
+        EXPECT_EQ(shown(ready(element)), value) << element;
 }
 
 } // namespace

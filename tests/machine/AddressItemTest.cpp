@@ -239,7 +239,7 @@ TEST_F(AddressItemTest, AddressesWrapAtThirtyTwoBitsOnlyAtAddressSizeFour)
     p->genPointerAdd(step);
     EXPECT_EQ(p->asUnsigned(), 0x10u);
     StackItemS4 two(rep(), 2);
-    p->genRankIndex(two, 1, -0x20);
+    p->genRankIndex(two, 1, -0x20, true);
     EXPECT_EQ(p->asUnsigned(), 0xFFFFFFF0u);
 
     use(languageC, 8);
@@ -268,7 +268,7 @@ TEST_F(AddressItemTest, IndexingInC)
     }
     // Ranks: (subscript - lower bound) * stride, a negative stride included.
     StackItemS4 three(rep(), 3);
-    p->genRankIndex(three, 1, -8);
+    p->genRankIndex(three, 1, -8, true);
     EXPECT_EQ(p->asUnsigned(), 0x2000u - 16);
     EXPECT_TRUE(rep().evaluationValues().count() == 0);
 }

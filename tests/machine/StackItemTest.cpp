@@ -312,7 +312,7 @@ TEST_F(StackItemTest, BaseOperationsRefuse)
         {"genBitXor", [&] { item.genBitXor(other); }},
         {"genConcatenate", [&] { item.genConcatenate(other); }},
         {"genIndex", [&] { item.genIndex(other, 0); }},
-        {"genRankIndex", [&] { item.genRankIndex(other, 1, 4); }},
+        {"genRankIndex", [&] { item.genRankIndex(other, 1, 4, true); }},
         {"genNegate", [&] { item.genNegate(); }},
         {"genComplement", [&] { item.genComplement(); }},
         {"genNot", [&] { item.genNot(); }},

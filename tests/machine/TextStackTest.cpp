@@ -112,10 +112,10 @@ TEST_F(TextStackTest, LiteralIndexesCountElements)
     // The rank index may reach the end of the text itself.
     StackItemString& item = literal();
     StackItemS8 seven(rep(), 7);
-    item.genRankIndex(seven, 4, 1);
+    item.genRankIndex(seven, 4, 1, true);
     EXPECT_EQ(item.size(), 0u);
     StackItemS8 eight(rep(), 8);
-    EXPECT_EQ(raisedCode([&] { item.genRankIndex(eight, 4, 1); }), InvalidOp::RTRC_NotSupported);
+    EXPECT_EQ(raisedCode([&] { item.genRankIndex(eight, 4, 1, true); }), InvalidOp::RTRC_NotSupported);
 }
 
 TEST_F(TextStackTest, LiteralsJoinAndShareTheirText)

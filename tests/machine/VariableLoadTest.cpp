@@ -528,3 +528,50 @@ TEST_F(FortranLoadTest, ElementOfAnArrayWithNegativeStride)
         stack().popAll();
     }
 }
+
+// A two-rank array of ints from 0x30000: indexing both ranks leaves the
+// address of one element alone, so a store through it receives no more than
+// the element's 4 bytes and the element beside it keeps its value.
+TEST_F(FortranLoadTest, TheLastRankLeavesTheAddressOfTheElement)
+{
+    using dwarf::Builder;
+    TYPE_INDEX m = intType;
+    const std::int64_t extents[] = {2, 3};
+    for (UBYTE2 k = 1; k <= 2; ++k) {
+        HostRecordStore::FortranBlocks blocks;
+        blocks.dataLocation = Builder().pushObjectAddress().derefSize(4).bytes();
+        blocks.lowerBound = Builder().constS(1).bytes();
+        blocks.upperBound = Builder().constS(extents[k - 1]).bytes();
+        blocks.stride = Builder().constU(k == 1 ? 4 : 8).bytes();
+        blocks.dimension = k;
+        m = records().fortranDescArrayType(m, blocks, k);
+    }
+    declare(records().staticVariable("m", m, 1, 0xA0));
+    host.memory().storeBigEndian(0x100A0, 0x30000, 4);
+    for (std::uint32_t i = 0; i < 6; ++i)
+        host.memory().storeBigEndian(0x30000 + 4 * i, 10 + i, 4);
+    SymbolItem& symbol = variable("m");
+    const TypeItem& type = symbol.dataType();
+    auto element = [&] {
+        stack().popAll();
+        stack().genLoad(symbol, -1);
+        stack().push(new StackItemS4(rep(), 1));
+        stack().genRankIndex(2, &type);
+        stack().genLoadIndirectRank(2, type);
+        stack().push(new StackItemS4(rep(), 2));
+        stack().genRankIndex(1, &type);
+    };
+    element();
+    ASSERT_EQ(stack().count(), 1u);
+    EXPECT_EQ(stack().top()->asUnsigned(), 0x30008u);
+    ASSERT_TRUE(stack().top()->type().hasFlag(TypeFlags::pointer));
+    EXPECT_EQ(stack().top()->type().pointee().typeSize(), 4u);
+
+    stack().push(new StackItemS8(rep(), 0x0102030405060708));
+    EXPECT_EQ(raisedCode([&] { stack().genStore(); }), InvalidOp::RTRC_Other);
+    element();
+    stack().push(new StackItemS4(rep(), 99));
+    stack().genStore();
+    for (std::uint32_t i = 0; i < 6; ++i)
+        EXPECT_EQ(host.memory().bigEndian(0x30000 + 4 * i, 4), i == 2 ? 99u : 10 + i) << i;
+}

@@ -366,7 +366,7 @@ void RuntimeStack::genRankIndex(unsigned int rank, const TypeItem* arrayType)
     }
     if (top_ == nullptr)
         emptyStack(__PRETTY_FUNCTION__, __LINE__);
-    top_->genRankIndex(*subscript, dimension.lower, static_cast<std::int64_t>(dimension.length));
+    top_->genRankIndex(*subscript, dimension.lower, static_cast<std::int64_t>(dimension.length), rank <= 1);
     top_->takeRegisterMarks(*subscript);
 }
 

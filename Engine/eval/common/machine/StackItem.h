@@ -88,7 +88,9 @@ public:
     virtual void genBitXor(const StackItem& right);
     virtual void genConcatenate(const StackItem& right);
     virtual void genIndex(const StackItem& subscript, std::int64_t offset);
-    virtual void genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride);
+    // One rank of a Fortran array: the address moves by (subscript - lower
+    // bound) * stride; lastRank says no rank remains to index after it.
+    virtual void genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride, bool lastRank);
     virtual void genNegate();
     virtual void genComplement();
     virtual void genNot();

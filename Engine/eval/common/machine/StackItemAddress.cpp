@@ -235,7 +235,7 @@ void StackItemAddress::genIndex(const StackItem& subscript, std::int64_t element
     advance(static_cast<std::int64_t>(offset));
 }
 
-void StackItemAddress::genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride)
+void StackItemAddress::genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride, bool)
 {
     validateAddress();
     const std::uint64_t offset =

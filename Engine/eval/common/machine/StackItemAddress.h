@@ -38,7 +38,7 @@ public:
     void genPointerAdd(const StackItem& right) override;
     StackItem* genPointerSubtract(const StackItem& right) override;
     void genIndex(const StackItem& subscript, std::int64_t elementSize) override;
-    void genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride) override;
+    void genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride, bool lastRank) override;
     void genConvert(const StackItem& source) override;
     // Takes the address source holds, as it is: a debuggee address, or the
     // local address of a pointer to shared data; no step between classes of

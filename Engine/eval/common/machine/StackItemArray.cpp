@@ -46,8 +46,13 @@ void StackItemArray::convertToPointer()
         return;
     if (!type_.hasFlag(TypeFlags::array))
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+    pointTo(type_.dereference());
+}
+
+void StackItemArray::pointTo(const TypeItem& element)
+{
     const DebuggeeLocation symbolLocation = type_.getSymbolLocation();
-    const TypeItem* pointer = CreatedTypeItem::findPointerType(type_.dereference());
+    const TypeItem* pointer = CreatedTypeItem::findPointerType(element);
     if (pointer == nullptr)
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     type_ = *pointer;
@@ -72,8 +77,18 @@ void StackItemArray::genIndex(const StackItem& subscript, std::int64_t elementSi
     StackItemAddress::genIndex(subscript, elementSize);
 }
 
-void StackItemArray::genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride)
+void StackItemArray::genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride,
+                                  bool lastRank)
 {
-    convertToPointer();
-    StackItemAddress::genRankIndex(subscript, lowerBound, stride);
+    if (!type_.hasFlag(TypeFlags::pointer)) {
+        if (!type_.hasFlag(TypeFlags::array))
+            throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+        // While ranks remain the item stays the array, whose next rank the
+        // next subscript indexes; the last rank leaves the element's address.
+        if (lastRank) {
+            const _TYPE_ENTRY* e = type_.typeEntry();
+            pointTo(e != nullptr && e->leaf == TE_F90_DESC_ARRAY ? type_.rankType(1) : type_.dereference());
+        }
+    }
+    StackItemAddress::genRankIndex(subscript, lowerBound, stride, lastRank);
 }

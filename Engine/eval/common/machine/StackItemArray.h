@@ -20,12 +20,16 @@ public:
     void genPointerAdd(const StackItem& right) override;
     StackItem* genPointerSubtract(const StackItem& right) override;
     void genIndex(const StackItem& subscript, std::int64_t elementSize) override;
-    void genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride) override;
+    void genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride, bool lastRank) override;
 
     // The type becomes a pointer to the element type, keeping the symbol
     // location; nothing for a pointer type, RTRC_Other for a type that is
     // neither.
     void convertToPointer();
+
+private:
+    // The type becomes a pointer to element, keeping the symbol location.
+    void pointTo(const TypeItem& element);
 };
 
 #endif

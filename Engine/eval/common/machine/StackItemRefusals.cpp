@@ -144,7 +144,7 @@ void StackItem::genIndex(const StackItem&, std::int64_t)
     refuse(__PRETTY_FUNCTION__, __LINE__);
 }
 
-void StackItem::genRankIndex(const StackItem&, std::int64_t, std::int64_t)
+void StackItem::genRankIndex(const StackItem&, std::int64_t, std::int64_t, bool)
 {
     refuse(__PRETTY_FUNCTION__, __LINE__);
 }

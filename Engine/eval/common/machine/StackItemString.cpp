@@ -142,7 +142,7 @@ void StackItemString::genIndex(const StackItem& subscript, std::int64_t elementS
 }
 
 // This bound lets the position reach the end of the text itself.
-void StackItemString::genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride)
+void StackItemString::genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride, bool)
 {
     const std::uint64_t offset =
         (subscript.asUnsigned() - static_cast<std::uint64_t>(lowerBound)) * static_cast<std::uint64_t>(stride);

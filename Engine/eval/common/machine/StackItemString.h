@@ -42,7 +42,7 @@ public:
     StackItem* genPointerSubtract(const StackItem& right) override;
     void genConcatenate(const StackItem& right) override;
     void genIndex(const StackItem& subscript, std::int64_t elementSize) override;
-    void genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride) override;
+    void genRankIndex(const StackItem& subscript, std::int64_t lowerBound, std::int64_t stride, bool lastRank) override;
     std::uint64_t asUnsigned() const override;
     std::int64_t asSigned() const override;
     FloatNumber asLongDouble() const override;

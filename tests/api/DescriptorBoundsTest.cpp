@@ -79,6 +79,24 @@ protected:
         return reinterpret_cast<const char*>(text);
     }
 
+    // rep evaluated once more and its root node made, both kept for release;
+    // false (with the failure reported) when either fails.
+    bool evaluatedRoot(ExpressionRepresentation* rep, StackItem*& result, UpdateTreeNode*& root)
+    {
+        result = nullptr;
+        root = nullptr;
+        UBYTE1* name = nullptr;
+        EXPECT_EQ(DbgEvaluateExpr(rep, program_.context(), &result, &name), 0);
+        if (result == nullptr)
+            return false;
+        results_.push_back(result);
+        EXPECT_EQ(DbgBuildRootNodeInfo(result, &root), 0);
+        if (root == nullptr)
+            return false;
+        nodes_.push_back(root);
+        return true;
+    }
+
     // The bound computations of the third evaluation of text (a warm
     // replay).
     unsigned warmAsks(const std::string& text)
@@ -129,12 +147,8 @@ TEST_F(DescriptorBoundsTest, EachTreeRequestAsksTheBoundsOnce)
 {
     ExpressionRepresentation* rep = ready("v");
     StackItem* result = nullptr;
-    UBYTE1* name = nullptr;
-    ASSERT_EQ(DbgEvaluateExpr(rep, program_.context(), &result, &name), 0);
-    results_.push_back(result);
     UpdateTreeNode* root = nullptr;
-    ASSERT_EQ(DbgBuildRootNodeInfo(result, &root), 0);
-    nodes_.push_back(root);
+    ASSERT_TRUE(evaluatedRoot(rep, result, root));
     UBYTE4 count = 0;
     BYTE4 first = 0;
     // The first request asks the constant lower bound too, once for all.
@@ -220,12 +234,8 @@ TEST_F(DescriptorBoundsTest, ConstantBoundsAreReadWithoutTheHost)
         }
         ExpressionRepresentation* rep = ready(names[k]);
         StackItem* result = nullptr;
-        UBYTE1* name = nullptr;
-        ASSERT_EQ(DbgEvaluateExpr(rep, program_.context(), &result, &name), 0);
-        results_.push_back(result);
         UpdateTreeNode* root = nullptr;
-        ASSERT_EQ(DbgBuildRootNodeInfo(result, &root), 0);
-        nodes_.push_back(root);
+        ASSERT_TRUE(evaluatedRoot(rep, result, root));
         boundAsks();
         UBYTE4 count = 0;
         BYTE4 first = 0;

@@ -265,6 +265,8 @@ TEST_P(CobolMessages, FormsTheExpressionsDoNotHaveAreRefusedSayingWhich)
          "a decimal point in its mantissa (1.5E3)."},
         {"COMPUTE RATE = 2e+5", 11002, none, "ZEMT0283E 2e+5 is not defined, and is no floating-point literal"},
         {"A = 2E-3", 11002, none, "ZEMT0283E 2E-3 is not defined, and is no floating-point literal"},
+        {"COMPUTE RATE = +1E5", 11002, none, "ZEMT0283E +1E5 is not defined, and is no floating-point literal"},
+        {"MOVE -2E-3 TO X", 11002, none, "ZEMT0283E -2E-3 is not defined, and is no floating-point literal"},
         // An SQL host variable is shown by its name alone.
         {"MOVE 5 TO AMOUNT", 11000, none,
          "ZEMT0013E The class or category of the data item AMOUNT cannot be used here."},

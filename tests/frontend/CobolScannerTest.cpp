@@ -159,7 +159,6 @@ TEST(CobolScanner, NumbersAreTypedByDigitsScaleAndSign)
         {"12345678901234567.89", "0[12345678901234567.89] 75", "fixed 43 digits=19 scale=-2 signed=0"},
         {"1.5E3", "0[1.5E3] 75", "double"},
         {"-2.0e-3", "0[-2.0e-3] 75", "double"},
-        {"+1E5", "0[+1E5] 75", "double"},
         // Digits followed by a letter make a data name, not an exponent.
         {"1E5", "79[1E5] 75", ""},
         {"1ST-ITEM", "79[1ST-ITEM] 75", ""},

@@ -499,8 +499,15 @@ void Cobol_Preprocessor::numberTail(EE_Token& token, const char*& p, Number& num
         fractionTail(token, p, number);
         return;
     }
-    if (number.signWritten && (*p == 'E' || *p == 'e'))
+    // +1E5: a floating literal's mantissa needs its point (+1.0E5).
+    if (number.signWritten && (*p == 'E' || *p == 'e')) {
         floatTail(p, number);
+        const auto length = static_cast<std::size_t>(p - number.start);
+        char* kept = new (services.storageArena()) char[length + 1];
+        std::memcpy(kept, number.start, length);
+        kept[length] = '\0';
+        throw EE_ParseException(EE_ParseException::FloatWithoutPoint, kept);
+    }
     number.end = p;
     fixedPointTail(token, number);
 }

@@ -126,10 +126,17 @@ protected:
     };
 
     // Starts a fresh debuggee and takes text along the road to the root of
-    // its value's tree: built, valid, evaluated.
+    // its value's tree.
     void openTree(const char* text, Tree& tree)
     {
         fresh();
+        treeOf(text, tree);
+    }
+
+    // Takes text along the road to the root of its value's tree in the
+    // debuggee as it stands: built, valid, evaluated.
+    void treeOf(const char* text, Tree& tree)
+    {
         std::string buffer = text;
         ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), file.context(), upcLanguage, 0, &tree.rep),
                   0);
@@ -769,14 +776,9 @@ TEST_P(UpcRoadTest, MembersOfMembersOfSharedStructuresArePointedToInTheirElement
     const std::pair<const char*, const char*> aggregates[] = {{"q[5].n.v", "{ 28, 29 }"}, {"q[4].n.v", "{ 23, 24 }"}};
     for (const auto& [text, shown] : aggregates) {
         SCOPED_TRACE(text);
-        std::string buffer = text;
         Tree tree;
+        ASSERT_NO_FATAL_FAILURE(treeOf(text, tree));
         auto& [rep, type, result, root] = tree;
-        ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), file.context(), upcLanguage, 0, &rep), 0);
-        ASSERT_EQ(dbg.validate(rep, file.context(), &type), 0);
-        UBYTE1* name = nullptr;
-        ASSERT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
-        ASSERT_EQ(dbg.rootNode(result, &root), 0);
         UBYTE1* whole = nullptr;
         EXPECT_EQ(dbg.format(root, 0, result, &whole, 256), 1012);
         EXPECT_STREQ(reinterpret_cast<const char*>(whole), shown);
@@ -792,14 +794,9 @@ TEST_P(UpcRoadTest, AMemberOfAnElementOfASharedArrayIsChangedThroughTheTree)
                   "shared [2] struct p2 ps[6] = {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, "
                   "{16, 17, 18}};\n";
     fresh(programText);
-    std::string buffer = "ps";
     Tree tree;
+    ASSERT_NO_FATAL_FAILURE(treeOf("ps", tree));
     auto& [rep, type, result, root] = tree;
-    ASSERT_EQ(dbg.build(reinterpret_cast<unsigned char*>(buffer.data()), file.context(), upcLanguage, 0, &rep), 0);
-    ASSERT_EQ(dbg.validate(rep, file.context(), &type), 0);
-    UBYTE1* name = nullptr;
-    ASSERT_EQ(dbg.evaluate(rep, file.context(), &result, &name), 0);
-    ASSERT_EQ(dbg.rootNode(result, &root), 0);
     UBYTE1* whole = nullptr;
     EXPECT_EQ(dbg.format(root, 0, result, &whole, 256), 1012);
     // ps[3] (element 4 of the tree) lives on thread 1 at phase 1: its part's

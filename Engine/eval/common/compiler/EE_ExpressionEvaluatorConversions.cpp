@@ -375,17 +375,9 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::integerOfWidth(const EE_TypeDescripto
             return static_cast<unsigned long long>(bits);
         return 8 * byteSize(type);
     };
-    auto isUnsigned = [](const TD& type) {
-        switch (type.kind) {
-        case TD::Bool:
-        case TD::UnsignedChar:
-        case TD::UnsignedShort:
-        case TD::UnsignedInt:
-        case TD::UnsignedLong:
-        case TD::UnsignedLongLong: return true;
-        default: return false;
-        }
-    };
+    // Two as wide are two field widths (no other integer is 33 to 63 bits
+    // wide), each of long long's kind or unsigned long long's.
+    auto isUnsigned = [](const TD& type) { return type.kind == TD::UnsignedLongLong; };
     const unsigned long long targetWidth = width(target);
     const unsigned long long sourceWidth = width(source);
     if (sourceWidth > targetWidth || (sourceWidth == targetWidth && (isUnsigned(source) || !isUnsigned(target))))

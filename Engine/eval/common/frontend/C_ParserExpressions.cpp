@@ -256,6 +256,9 @@ bool C_Parser_LL_nonterminalSymbol_AssignExpressionTail(C_Parser_LL_Universe& u,
         return true;
     }
     for (const BinaryOperator& op : assignments) {
+        // Most operands are followed by no assignment operator.
+        if (kind < K::Assign || kind > K::BarAssign)
+            break;
         if (op.token != kind)
             continue;
         u.getToken(kind);

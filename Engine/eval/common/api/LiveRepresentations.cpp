@@ -31,14 +31,15 @@ struct Handles {
     std::unordered_map<const UpdateTreeNode*, unsigned long> nodes;
 };
 
-Handles& handles()
+// Inline: every entry point asks for the sets a few times.
+inline Handles& handles()
 {
     static Handles set;
     return set;
 }
 
 // Under the lock. Only the address is compared: the environment may be gone.
-bool liveEnvironment(const EvaluationEnvironment* environment)
+inline bool liveEnvironment(const EvaluationEnvironment* environment)
 {
     return environment != nullptr && handles().environments.contains(environment);
 }
@@ -61,7 +62,7 @@ bool extractResult(const StackItem* result)
 
 // Under the lock: the root of the result's representation rep (live, or
 // null) forgets it.
-void forgetInRoot(ExpressionRepresentation* rep, const StackItem& result)
+inline void forgetInRoot(ExpressionRepresentation* rep, const StackItem& result)
 {
     if (rep == nullptr || rep->validationResult() == nullptr)
         return;

@@ -79,7 +79,7 @@ bool isImplicitClassMember(const EE_Name& name)
 // value but the whole expression's own, and but a subscript's base) is
 // loaded as the array item and then made that pointer, so that the value
 // has the type the analysis predicted.
-void decayWhereTyped(EE_DebuggerServices& services, const TD& array, const EE_Expression& node)
+inline void decayWhereTyped(EE_DebuggerServices& services, const TD& array, const EE_Expression& node)
 {
     if (services.isCobol() || array.kind != TD::Array || node.typeDescriptor == nullptr ||
         !isPointerKind(node.typeDescriptor->kind))

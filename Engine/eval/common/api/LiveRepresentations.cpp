@@ -31,8 +31,7 @@ struct Handles {
     std::unordered_map<const UpdateTreeNode*, unsigned long> nodes;
 };
 
-// Inline: every entry point asks for the sets a few times.
-inline Handles& handles()
+Handles& handles()
 {
     static Handles set;
     return set;

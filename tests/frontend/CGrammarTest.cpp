@@ -75,6 +75,42 @@ TEST(CGrammar, PrecedenceAndAssociativity)
     checkShapes(cases);
 }
 
+// Each node of a chain of binary operators notes the text it was read from
+// as the user typed it (the blanks inside kept, those after it left out):
+// the root's, its left operand's and its right operand's.
+TEST(CGrammar, BinaryNodesNoteTheTextTheyWereReadFrom)
+{
+    struct Noted {
+        const char* text;
+        const char* left;
+        const char* right;
+    };
+    static const Noted cases[] = {
+        {"a + b * c", "a", "b * c"},
+        {"a * b + c", "a * b", "c"},
+        {"a  *  b  +  c  ", "a  *  b", "c"},
+        {"a * b + c - x", "a * b + c", "x"},
+        {"a - b - c", "a - b", "c"},
+        {"a | b ^ c & x", "a", "b ^ c & x"},
+        {"a < b == c << x", "a < b", "c << x"},
+        {"a || b && c", "a", "b && c"},
+        {"(a + b) * c", "(a + b)", "c"},
+    };
+    for (const Noted& c : cases) {
+        Language language(C);
+        Services services;
+        EE_Parser parser(services, 0);
+        const EE_Expression* root = parser.parseTheExpression(c.text, 0);
+        const EE_BinaryExpression* binary = root->asBinaryExpression();
+        ASSERT_NE(binary, nullptr) << c.text;
+        std::string typed = c.text;
+        typed.erase(typed.find_last_not_of(' ') + 1);
+        EXPECT_EQ(std::string(root->typedText().data()), typed);
+        EXPECT_EQ(std::string(binary->left->typedText().data()), c.left) << c.text;
+        EXPECT_EQ(std::string(binary->right->typedText().data()), c.right) << c.text;
+    }
+}
+
 TEST(CGrammar, UnaryAndPostfixOperators)
 {
     static const Case cases[] = {

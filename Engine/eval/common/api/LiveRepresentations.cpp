@@ -38,7 +38,7 @@ Handles& handles()
 }
 
 // Under the lock. Only the address is compared: the environment may be gone.
-bool liveEnvironment(const EvaluationEnvironment* environment)
+inline bool liveEnvironment(const EvaluationEnvironment* environment)
 {
     return environment != nullptr && handles().environments.contains(environment);
 }
@@ -61,7 +61,7 @@ bool extractResult(const StackItem* result)
 
 // Under the lock: the root of the result's representation rep (live, or
 // null) forgets it.
-void forgetInRoot(ExpressionRepresentation* rep, const StackItem& result)
+inline void forgetInRoot(ExpressionRepresentation* rep, const StackItem& result)
 {
     if (rep == nullptr || rep->validationResult() == nullptr)
         return;

@@ -33,8 +33,10 @@ std::uint32_t storageCode(const SymbolItem& symbol)
 
 // A variable or type lookup in a scope (none without scope); an InvalidOp of
 // the model is the answer none, but for a service the host left out.
+// The finder is a template argument: each lookup calls its own directly.
+template <SymbolItem* (ScopeItem::*find)(const char*, int) const>
 const SymbolItem* lookup(const char* signature, unsigned line, const char* name, const ScopeItem* scope,
-                         SymbolItem* (ScopeItem::*find)(const char*, int) const, const char* what)
+                         const char* what)
 {
     validateStringName(name, signature, line);
     const SymbolItem* symbol = nullptr;
@@ -159,14 +161,14 @@ bool isReturnTypeSameAsArg1(const SymbolItem* symbol)
 
 const SymbolItem* symFindVar(const char* name, const ScopeItem* scope)
 {
-    return lookup("const SymbolItem* symFindVar(const Char*, const ScopeItem*)", __LINE__, name, scope,
-                  &ScopeItem::findVariable, "variable");
+    return lookup<&ScopeItem::findVariable>("const SymbolItem* symFindVar(const Char*, const ScopeItem*)", __LINE__,
+                                            name, scope, "variable");
 }
 
 const SymbolItem* symFindType(const char* name, const ScopeItem* scope)
 {
-    return lookup("const SymbolItem* symFindType(const Char*, const ScopeItem*)", __LINE__, name, scope,
-                  &ScopeItem::findType, "type");
+    return lookup<&ScopeItem::findType>("const SymbolItem* symFindType(const Char*, const ScopeItem*)", __LINE__, name,
+                                        scope, "type");
 }
 
 const TypeItem* findNamedType(const char* name, const ScopeItem* scope)

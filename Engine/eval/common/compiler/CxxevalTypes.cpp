@@ -25,7 +25,7 @@ bool hasTypeIndex(const TypeItem& type)
 
 // Checks a type argument and traces it under the caller: "For type %s", or
 // "type = %s" for the functions that make or derive a type.
-void checkedType(const TypeItem* type, const char* signature, unsigned line, bool maker)
+inline void checkedType(const TypeItem* type, const char* signature, unsigned line, bool maker)
 {
     validateType(type, signature, line);
     if (maker)

@@ -18,7 +18,7 @@
 #endif
 NORVEXA_REPLACEABLE EE_Expression* EE_ExpressionEvaluator::analyze(EE_Expression& expression)
 {
-    if (services.isCobol()) {
+    if (cobol()) {
         firstPass(expression, 1, 0);
         trace("_numArithOps=%u", numArithOps_);
         trace("_dmax=%u", dmax_);

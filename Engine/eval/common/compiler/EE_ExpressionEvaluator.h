@@ -286,6 +286,19 @@ private:
     void emitStoreConversion(EE_BinaryExpression& node, EE_Expression& receiver, const EE_TypeDescriptor& receiving);
 
     EE_DebuggerServices& services;
+    // The services' language, asked once: it does not change while an
+    // expression is built.
+    bool fortran() { return language() == languageFortran; }
+    bool cobol() { return language() == languageCobol; }
+    enum Language : signed char {
+        languageUnknown = -1,
+        languageOther,
+        languageFortran,
+        languageCobol
+    };
+    Language language() { return language_ != languageUnknown ? language_ : askLanguage(); }
+    Language askLanguage();
+    Language language_ = languageUnknown;
     bool hasArraySection_ = false;
     unsigned sectionDimensions_ = 0;
     bool hasFloatingPoint_ = false;

@@ -92,7 +92,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
 {
     if (context == LoadAddress)
         throw EE_Exception(EE_Exception::InternalFailure, &node);
-    const bool cobol = services.isCobol();
+    const bool cobol = this->cobol();
     if (cobol) {
         for (EE_Expression* operand : {node.left, node.right})
             if (operand != nullptr)
@@ -254,7 +254,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeArithmeticOperators(EE_BinaryExpre
 
 EE_TypeDescriptor* EE_ExpressionEvaluator::fortranNarrowInteger(EE_TypeDescriptor* left, EE_TypeDescriptor* right)
 {
-    if (!services.isFortran() || left == nullptr || right == nullptr)
+    if (!fortran() || left == nullptr || right == nullptr)
         return nullptr;
     auto integer = [&](const EE_TypeDescriptor& type) {
         return services.isIntegral(type) && !services.isLogical(type) && type.kind != TD::Bool;

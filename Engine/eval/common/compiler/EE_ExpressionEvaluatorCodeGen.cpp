@@ -79,7 +79,7 @@ bool isImplicitClassMember(const EE_Name& name)
 // value but the whole expression's own, and but a subscript's base) is
 // loaded as the array item and then made that pointer, so that the value
 // has the type the analysis predicted.
-void decayWhereTyped(EE_DebuggerServices& services, const TD& array, const EE_Expression& node)
+inline void decayWhereTyped(EE_DebuggerServices& services, const TD& array, const EE_Expression& node)
 {
     if (services.isCobol() || array.kind != TD::Array || node.typeDescriptor == nullptr ||
         !isPointerKind(node.typeDescriptor->kind))
@@ -204,7 +204,7 @@ void EE_ExpressionEvaluator::evaluate(EE_NameExpression& node, LoadContext conte
             refuse();
     } else if (context == LoadValue || context == LoadRootValue) {
         services.load(declaration);
-        if (!services.isCobol() && declared.kind == TD::AlphanumericString)
+        if (!cobol() && declared.kind == TD::AlphanumericString)
             services.convertToString(declared);
     } else if (isAddressContext(context)) {
         if (isReferenceKind(declared.kind) || declared.kind == TD::Array)
@@ -292,7 +292,7 @@ void EE_ExpressionEvaluator::evaluate(EE_CastExpression& node, LoadContext conte
 {
     const TD& target = present(node.typeDescriptor);
     EE_Expression& operand = present(node.operand);
-    if (target.kind == TD::Void && !services.isCobol() && !services.isFortran()) {
+    if (target.kind == TD::Void && !cobol() && !fortran()) {
         // A value cast to void has no value left: the expression ends,
         // refused, before anything of the operand is read or stored.
         services.discardValue();
@@ -319,8 +319,8 @@ void EE_ExpressionEvaluator::evaluate(EE_CastExpression& node, LoadContext conte
     // A COBOL group receives the bytes of a value (an alphanumeric move into
     // its storage), never its address.
     const TD& operandType = present(operand.typeDescriptor);
-    const bool groupValue = target.kind == TD::Class && services.isCobol() && !isPointerKind(operandType.kind) &&
-                            !isReferenceKind(operandType.kind);
+    const bool groupValue =
+        target.kind == TD::Class && cobol() && !isPointerKind(operandType.kind) && !isReferenceKind(operandType.kind);
     const bool byAddress = isReferenceKind(target.kind) || (target.kind == TD::Class && !groupValue);
     evaluate(operand, byAddress ? LoadAddress : groupValue ? LoadValue : context, 0);
     const TD& from = present(operand.typeDescriptor);
@@ -339,7 +339,7 @@ void EE_ExpressionEvaluator::evaluate(EE_CastExpression& node, LoadContext conte
         services.retypeAddress(target);
     } else if (target.kind != TD::Class || groupValue) {
         services.convertTo(target);
-    } else if (!services.isCobol() && !services.isFortran()) {
+    } else if (!cobol() && !fortran()) {
         // A class object converted to a base class is that base's part of
         // the object: its address is the object's taken to the base, as a
         // pointer to the object converts. The value is the object there.
@@ -385,7 +385,7 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
     case UE::Negate:
         evaluate(operand, LoadValue, 0);
         services.negate(present(operand.typeDescriptor));
-        if (services.isCobol() && services.typeStoresDigits(present(node.typeDescriptor)))
+        if (cobol() && services.typeStoresDigits(present(node.typeDescriptor)))
             services.convertTo(*node.typeDescriptor);
         return;
     case UE::UnaryPlus:
@@ -414,7 +414,7 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
                 services.formatSignature(named->name->signature());
             return;
         }
-        if (!services.isCobol() && evaluator::wholeArrayNamed(operand) != nullptr) {
+        if (!cobol() && evaluator::wholeArrayNamed(operand) != nullptr) {
             // The array's own address, typed as a pointer to the array.
             EE_NameExpression& named = *operand.asNameExpression();
             services.loadAddress(present(named.name->declaration));
@@ -427,7 +427,7 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
         // table's or item's: it takes the type the analysis gave it (a
         // pointer to the element or part), as a named item's has, so that
         // its result is the type validated.
-        if (services.isCobol() && evaluator::withoutParentheses(operand).asNameExpression() == nullptr)
+        if (cobol() && evaluator::withoutParentheses(operand).asNameExpression() == nullptr)
             services.retypeAddress(present(node.typeDescriptor));
         return;
     }
@@ -442,8 +442,7 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
             evaluate(operand, LoadValue, 0);
         // An array the analysis left whole (a row m34[1]) is followed from
         // its first element: its address is the pointer to that element.
-        if (!reuse && context == LoadAddress && followed.kind == TD::Array && !services.isCobol() &&
-            !services.isFortran())
+        if (!reuse && context == LoadAddress && followed.kind == TD::Array && !cobol() && !fortran())
             services.decayArray(followed, present(services.findOrCreatePointerTypeDescriptor(pointee, 0)));
         if (context == LoadValue || reuse)
             services.dereference(pointee);
@@ -463,12 +462,12 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
         // A part of an item is as long as its reference modification says
         // when it runs: read (and its range checked) as the part's value is,
         // then measured.
-        if (services.isCobol() && evaluator::isReferenceModification(operand)) {
+        if (cobol() && evaluator::isReferenceModification(operand)) {
             evaluate(operand, LoadValue, 0);
             services.lengthOfValue();
             return;
         }
-        if (services.isCobol()) {
+        if (cobol()) {
             const EE_String name = evaluator::withoutParentheses(operand).signature(1);
             services.loadLengthOf(present(operand.typeDescriptor), name.data());
             return;
@@ -534,7 +533,7 @@ void EE_ExpressionEvaluator::emitStep(EE_UnaryExpression& node, const EE_TypeDes
         return;
     }
     const bool isEnumeration = operandType.kind == TD::Enumeration;
-    if (isEnumeration || (operandType.kind == TD::Bool && !services.isCobol())) {
+    if (isEnumeration || (operandType.kind == TD::Bool && !cobol())) {
         // An enumeration steps as the int it promotes to and takes the
         // result back (C's col++); a bool steps in int and holds 0 or 1:
         // the result compared with 0.
@@ -605,7 +604,7 @@ void EE_ExpressionEvaluator::evaluateIncrement(EE_UnaryExpression& node, LoadCon
 void EE_ExpressionEvaluator::evaluate(EE_FunctionCallExpression& node, LoadContext, int)
 {
     EE_Expression& callee = present(node.callee);
-    if (services.isCobol()) {
+    if (cobol()) {
         std::vector<unsigned char> modes;
         for (EE_Parameter* p = node.parameters; p != nullptr; p = p->next)
             modes.push_back(0);

@@ -145,7 +145,7 @@ void EE_ExpressionEvaluator::evaluateArithmeticOperators(EE_BinaryExpression& no
         const TD& integer = present(services.signedIntTypeDescriptor());
         if (node.kind == BE::Subtract && isPointerKind(rightType.kind)) {
             services.addressSubtract(pointee);
-            if (!services.isCobol()) {
+            if (!cobol()) {
                 services.loadSizeOf(pointee);
                 services.divide(integer);
             }
@@ -185,8 +185,7 @@ void EE_ExpressionEvaluator::evaluateArithmeticOperators(EE_BinaryExpression& no
     case BE::Remainder: services.remainder(leftType); break;
     case BE::Power:
         // Decimal operands of a floating power: see analyzeArithmeticOperators.
-        if (services.isCobol() && services.isFloatingPoint(present(node.typeDescriptor)) &&
-            !services.isFloatingPoint(leftType)) {
+        if (cobol() && services.isFloatingPoint(present(node.typeDescriptor)) && !services.isFloatingPoint(leftType)) {
             services.powerOfDecimals(*node.typeDescriptor);
             break;
         }
@@ -195,7 +194,7 @@ void EE_ExpressionEvaluator::evaluateArithmeticOperators(EE_BinaryExpression& no
         break;
     default: refuse();
     }
-    if (digits && services.isCobol() && services.typeStoresDigits(present(node.typeDescriptor))) {
+    if (digits && cobol() && services.typeStoresDigits(present(node.typeDescriptor))) {
         // A decimal result that does not fit its intermediate type is a size
         // error, not a number cut at the top.
         const unsigned kind = node.typeDescriptor->kind;
@@ -275,8 +274,7 @@ void EE_ExpressionEvaluator::evaluateSubscript(EE_BinaryExpression& node, LoadCo
     const TD* declared = declaredType(left);
     const bool arrayName = declared != nullptr && declared->kind == TD::Array;
     evaluate(left, arrayName ? LoadAddress : LoadValue, 0);
-    if (arrayName && left.asNameExpression() == nullptr && !services.isFortran() && !services.isCobol() &&
-        declared->next != nullptr) {
+    if (arrayName && left.asNameExpression() == nullptr && !fortran() && !cobol() && declared->next != nullptr) {
         // A member array's address points to the whole array: the element
         // is reached through a pointer to the first element, so that its
         // address has the type the analysis gave it (&o.vals[1] is int *).
@@ -285,10 +283,10 @@ void EE_ExpressionEvaluator::evaluateSubscript(EE_BinaryExpression& node, LoadCo
     if (left.asNameExpression() != nullptr)
         services.formatString("(");
     evaluate(right, LoadValue, 0);
-    if (!services.isFortran()) {
+    if (!fortran()) {
         // A COBOL table's subscript is checked against the table.
         const TD* table = arrayName ? declared : left.typeDescriptor;
-        if (services.isCobol() && table != nullptr && table->kind == TD::Array) {
+        if (cobol() && table != nullptr && table->kind == TD::Array) {
             EE_Name* name = nullptr;
             if (EE_NameExpression* n = withoutParentheses(left).asNameExpression())
                 name = n->name;
@@ -392,7 +390,7 @@ void EE_ExpressionEvaluator::emitStoreConversion(EE_BinaryExpression& node, EE_E
     // A group's bytes already fill an elementary receiving item (the analysis
     // cast them to text of its size): they are stored as they stand.
     EE_CastExpression* cast = right.asCastExpression();
-    const bool groupBytes = services.isCobol() && cast != nullptr && cast->operand != nullptr &&
+    const bool groupBytes = cobol() && cast != nullptr && cast->operand != nullptr &&
                             cast->operand->typeDescriptor != nullptr &&
                             cast->operand->typeDescriptor->kind == TD::Class && receiving.kind != TD::Class;
     if (evaluator::isReferenceModification(receiver))
@@ -400,8 +398,7 @@ void EE_ExpressionEvaluator::emitStoreConversion(EE_BinaryExpression& node, EE_E
                                  receiving);
     else if (!services.isSameAs(sent, receiving) && !groupBytes)
         services.convertTo(receiving);
-    if (services.isCobol() && (receiving.kind == TD::HexFloat || receiving.kind == TD::HexDouble) && !doFProunding_ &&
-        !groupBytes)
+    if (cobol() && (receiving.kind == TD::HexFloat || receiving.kind == TD::HexDouble) && !doFProunding_ && !groupBytes)
         services.truncateFP(receiving);
 }
 
@@ -460,9 +457,7 @@ void EE_ExpressionEvaluator::evaluateAssignOperators(EE_BinaryExpression& node, 
             // COBOL the analysis brought the right operand to the operation's type
             // (the usual arithmetic conversion of both operands).
             const TD* promoted = services.isArithmetic(current) ? typeToPromoteTo(current) : nullptr;
-            const TD& operation = !services.isCobol()   ? present(right.typeDescriptor)
-                                  : promoted != nullptr ? *promoted
-                                                        : current;
+            const TD& operation = !cobol() ? present(right.typeDescriptor) : promoted != nullptr ? *promoted : current;
             if (!services.isSameAs(operation, current))
                 services.convertTo(operation);
             evaluate(right, LoadValue, 0);
@@ -481,7 +476,7 @@ void EE_ExpressionEvaluator::evaluateAssignOperators(EE_BinaryExpression& node, 
             case BE::OrAssign: services.bitwiseOr(operation); break;
             default: refuse();
             }
-            if (receiving.kind == TD::Bool && !services.isCobol()) {
+            if (receiving.kind == TD::Bool && !cobol()) {
                 // A bool holds 0 or 1: the result compared with 0.
                 services.loadZeroLiteral(operation);
                 services.compareNotEqual(operation);
@@ -497,7 +492,7 @@ void EE_ExpressionEvaluator::evaluateAssignOperators(EE_BinaryExpression& node, 
     if (keepsValue) {
         evaluate(left, context, 1);
         // Fortran text: the receiver read back as the text it now holds.
-        if (services.isFortran() && receiving.kind == TD::AlphanumericString)
+        if (fortran() && receiving.kind == TD::AlphanumericString)
             services.convertTo(receiving);
     }
 }

@@ -85,8 +85,7 @@ EE_Expression& EE_ExpressionEvaluator::convertedTo(EE_TypeDescriptor* type, EE_E
 EE_Expression& EE_ExpressionEvaluator::decayedArray(EE_Expression& operand)
 {
     const EE_TypeDescriptor* type = operand.typeDescriptor;
-    if (services.isCobol() || services.isFortran() || type == nullptr || type->kind != TD::Array ||
-        type->next == nullptr)
+    if (cobol() || fortran() || type == nullptr || type->kind != TD::Array || type->next == nullptr)
         return operand;
     return convertedTo(services.findOrCreatePointerTypeDescriptor(*type->next, 0), operand);
 }
@@ -146,8 +145,7 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::typeToPromoteTo(const EE_TypeDescript
         return underlying;
     }
     case TD::Bool:
-    case TD::Logical16:
-        return services.isFortran() ? services.bool32TypeDescriptor() : services.signedIntTypeDescriptor();
+    case TD::Logical16: return fortran() ? services.bool32TypeDescriptor() : services.signedIntTypeDescriptor();
     case TD::Char:
     case TD::SignedChar:
     case TD::UnsignedChar:
@@ -224,7 +222,7 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::usualArithmeticTarget(const EE_TypeDe
     case TD::Logical32: return s == TD::Logical32 ? nullptr : services.bool32TypeDescriptor();
     case TD::Logical64: return s == TD::Logical64 ? nullptr : services.bool64TypeDescriptor();
     case TD::UnsignedChar:
-        if (services.isFortran())
+        if (fortran())
             return nullptr;
         throw EE_Exception(EE_Exception::InternalFailure);
     case TD::Int: return nullptr;
@@ -288,7 +286,7 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::usualArithmeticTarget(const EE_TypeDe
         // A Fortran REAL(16) or COMPLEX(16) operand gives the operation its
         // own type on either side: the predefined long double of a 32-bit
         // program is C's 12-byte one.
-        if (services.isFortran() && target.kind == (complex ? TD::ComplexLongDouble : TD::LongDouble))
+        if (fortran() && target.kind == (complex ? TD::ComplexLongDouble : TD::LongDouble))
             return const_cast<EE_TypeDescriptor*>(&target);
         return aware(services.longDoubleTypeDescriptor());
     case TD::HexFloat:

@@ -34,6 +34,12 @@
 #include "frontend/EE_UnaryExpression.h"
 #include "frontend/EE_VectorSubscriptExpression.h"
 
+EE_ExpressionEvaluator::Language EE_ExpressionEvaluator::askLanguage()
+{
+    language_ = services.isFortran() ? languageFortran : services.isCobol() ? languageCobol : languageOther;
+    return language_;
+}
+
 using evaluator::as;
 using evaluator::valueContext;
 

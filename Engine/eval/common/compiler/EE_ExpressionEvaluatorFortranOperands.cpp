@@ -70,7 +70,7 @@ std::string integerKindRange(int size)
 
 bool EE_ExpressionEvaluator::fortranWholeArray(EE_Expression& operand)
 {
-    if (!services.isFortran())
+    if (!fortran())
         return false;
     EE_Expression& e = withoutParentheses(operand);
     const TD* type = e.typeDescriptor;
@@ -95,7 +95,7 @@ void EE_ExpressionEvaluator::refuseFortranWholeArray(EE_Expression& operand, con
 
 void EE_ExpressionEvaluator::refuseFortranComma(const EE_BinaryExpression& node)
 {
-    if (!services.isFortran() || node.left == nullptr || node.right == nullptr)
+    if (!fortran() || node.left == nullptr || node.right == nullptr)
         return;
     refuse(signatureOf(*node.left) + ", " + signatureOf(*node.right) +
            " (a complex constant or a list of values: a Fortran expression here takes neither)");
@@ -231,7 +231,7 @@ bool EE_ExpressionEvaluator::fortranConstant(EE_Expression& operand, FortranCons
 void EE_ExpressionEvaluator::refuseFortranConstantOutOfRange(const EE_TypeDescriptor& receiving,
                                                              const FortranConstant& constant)
 {
-    if (!services.isFortran())
+    if (!fortran())
         return;
     long long size = 0;
     const bool integer = services.isIntegral(receiving) && !services.isLogical(receiving) && receiving.kind != TD::Bool;
@@ -281,7 +281,7 @@ void EE_ExpressionEvaluator::refuseFortranConstantOutOfRange(const EE_TypeDescri
 
 void EE_ExpressionEvaluator::refuseFortranConstantOverflow(EE_Expression& e)
 {
-    if (!services.isFortran() || e.analyzed ||
+    if (!fortran() || e.analyzed ||
         (e.kind != EE_Expression::LiteralNode && e.kind != EE_Expression::UnaryNode &&
          e.kind != EE_Expression::BinaryNode))
         return;

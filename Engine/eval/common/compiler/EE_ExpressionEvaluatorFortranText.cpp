@@ -56,7 +56,7 @@ EE_Expression& evaluator::withoutParentheses(EE_Expression& e)
 
 long long EE_ExpressionEvaluator::fortranText(EE_Expression& operand)
 {
-    if (!services.isFortran())
+    if (!fortran())
         return -1;
     EE_Expression& e = inner(operand);
     if (EE_LiteralExpression* literal = e.asLiteralExpression()) {

@@ -219,8 +219,7 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::typeOfName(EE_Name& name, LoadContext
     }
     // A Fortran POINTER to a scalar stands for its target (the machine loads
     // the target's value, or fails when the pointer is not associated).
-    if (services.isFortran() && type->kind == TD::FortranPointer && type->next != nullptr &&
-        type->next->kind != TD::Array)
+    if (fortran() && type->kind == TD::FortranPointer && type->next != nullptr && type->next->kind != TD::Array)
         return type->next;
     if (type->kind == TD::Array) {
         if (type->next == nullptr)
@@ -284,7 +283,7 @@ void EE_ExpressionEvaluator::refuseMissingSubscripts(EE_MemberExpression& node, 
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_MemberExpression& node, LoadContext context)
 {
     const bool inReference = inReference_;
-    if (services.isCobol()) {
+    if (cobol()) {
         if (!inReference)
             refuseMissingSubscripts(node, context);
         inReference_ = true;
@@ -300,7 +299,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_MemberExpression& node, LoadCo
         return analyze(*expansion, context);
     if (node.member == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure);
-    if (services.isCobol() && node.implicitSubscript) {
+    if (cobol() && node.implicitSubscript) {
         EE_Declaration* declaration = node.member->declaration;
         EE_TypeDescriptor* declared = declaration != nullptr ? declaration->setTypeDescriptor() : nullptr;
         if (declared != nullptr && declared->kind == TD::Array) {
@@ -407,7 +406,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_CastExpression& node, LoadCont
         target->kind == TD::Reference || target->kind == TD::AddressOfReference || target->kind == TD::Class;
     node.operand = &analyze(required(node.operand), byAddress ? LoadAddress : context);
     // A Fortran CHARACTER is cast to no number (the cast took its address).
-    if (services.isFortran() && !isPointerKind(target->kind) && target->kind != TD::AlphanumericString) {
+    if (fortran() && !isPointerKind(target->kind) && target->kind != TD::AlphanumericString) {
         refuseFortranWholeArray(*node.operand, node);
         refuseFortranText(*node.operand);
     }
@@ -673,12 +672,12 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
     }
     case UE::LogicalNot: {
         onlyValue();
-        if (services.isCobol())
+        if (cobol())
             requireCobolCondition(required(node.operand));
         EE_Expression& operand = literalAddressTested(analyze(*analyze(required(node.operand)), LoadValue));
         refuseFortranWholeArray(operand, node);
         // Fortran negates a LOGICAL only.
-        if (services.isFortran() && !services.isLogical(*operand.typeDescriptor))
+        if (fortran() && !services.isLogical(*operand.typeDescriptor))
             throw EE_Exception(EE_Exception::UnexpectedType, &operand);
         node.operand = &analyze(integralPromotion(operand), LoadValue);
         return done(node, services.boolTypeDescriptor());
@@ -694,15 +693,15 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         // An address has no negation (a string literal's, a pointer's), nor
         // in COBOL text or a figurative constant other than ZERO.
         const unsigned kind = operand.typeDescriptor->kind;
-        if (services.isCobol() && (operand.asFigConstantExpression() != nullptr || kind == TD::AlphanumericString ||
-                                   kind == TD::NationalString)) {
+        if (cobol() && (operand.asFigConstantExpression() != nullptr || kind == TD::AlphanumericString ||
+                        kind == TD::NationalString)) {
             if (evaluator::refusedInCobolArithmetic(operand))
                 throw EE_Exception(EE_Exception::UnexpectedType, &operand);
-        } else if (!services.isCobol() && (isPointerKind(kind) || kind == TD::Array)) {
+        } else if (!cobol() && (isPointerKind(kind) || kind == TD::Array)) {
             throw EE_Exception(EE_Exception::InternalFailure, &node);
         }
         // Zero negated is zero: the figurative constant ZERO stands as it is.
-        if (services.isCobol() && operand.asFigConstantExpression() != nullptr)
+        if (cobol() && operand.asFigConstantExpression() != nullptr)
             return operand;
         EE_TypeDescriptor* own = operand.typeDescriptor;
         node.operand = &analyze(integralPromotion(operand), LoadValue);
@@ -743,7 +742,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         // increment is a pointer of C's.
         if (node.kind != UE::UnaryPlus &&
             (evaluator::wholeArrayNamed(operand) != nullptr || evaluator::memberArray(operand) != nullptr ||
-             (services.isFortran() && operand.typeDescriptor->kind == TD::Pointer)))
+             (fortran() && operand.typeDescriptor->kind == TD::Pointer)))
             throw EE_Exception(EE_Exception::UnexpectedType, &operand);
         EE_TypeDescriptor* own = operand.typeDescriptor;
         node.operand = services.isArithmetic(*own) ? &analyze(integralPromotion(operand), LoadValue) : &operand;
@@ -762,21 +761,21 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         return done(node, own);
     }
     case UE::AddressOf: {
-        if (context != LoadValue && !services.isCobol())
+        if (context != LoadValue && !cobol())
             throw EE_Exception(EE_Exception::InternalFailure, &node);
         refuseCobolConditionValue(required(node.operand));
         EE_Expression& target = required(node.operand);
         EE_MemberExpression* member = target.asMemberExpression();
         // In Fortran the address of a CHARACTER component is that of the
         // whole component, as of a CHARACTER variable (&pt.tag is no text).
-        EE_TypeDescriptor* text = services.isFortran() && member != nullptr ? evaluator::memberArray(*member) : nullptr;
+        EE_TypeDescriptor* text = fortran() && member != nullptr ? evaluator::memberArray(*member) : nullptr;
         if (text != nullptr &&
             (text->next == nullptr || (text->next->kind != TD::Char && text->next->kind != TD::UnsignedChar)))
             text = nullptr;
         // In C and C++ the address of a member array is a pointer to the
         // array (&o.c + 1 steps past it, *&o.c is the array), as of a whole
         // array variable; Fortran takes it as its first element's address.
-        if (member != nullptr && text == nullptr && services.isFortran()) {
+        if (member != nullptr && text == nullptr && fortran()) {
             EE_Declaration* declaration = member->member != nullptr ? member->member->declaration : nullptr;
             EE_TypeDescriptor* declared = declaration != nullptr ? declaration->setTypeDescriptor() : nullptr;
             if (declared != nullptr && declared->kind == TD::Array && declared->next != nullptr) {
@@ -795,16 +794,14 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         if (EE_CastExpression* cast = node.operand->asCastExpression()) {
             if ((type->kind == TD::Reference || type->kind == TD::AddressOfReference) && cast->operand != nullptr)
                 type = cast->operand->typeDescriptor;
-        } else if (EE_NameExpression* name = node.operand->asNameExpression(); name != nullptr && services.isCobol()) {
+        } else if (EE_NameExpression* name = node.operand->asNameExpression(); name != nullptr && cobol()) {
             type = typeOfName(*name->name, LoadValue);
-        } else if (EE_TypeDescriptor* array =
-                       services.isCobol() ? nullptr : evaluator::wholeArrayNamed(*node.operand)) {
+        } else if (EE_TypeDescriptor* array = cobol() ? nullptr : evaluator::wholeArrayNamed(*node.operand)) {
             // The address of the whole array: a pointer to the array.
             type = array;
         } else if (EE_TypeDescriptor* memberArray =
-                       services.isCobol() || services.isFortran()
-                           ? nullptr
-                           : evaluator::memberArray(evaluator::withoutParentheses(*node.operand))) {
+                       cobol() || fortran() ? nullptr
+                                            : evaluator::memberArray(evaluator::withoutParentheses(*node.operand))) {
             type = memberArray;
         } else if (text != nullptr) {
             type = text;
@@ -873,7 +870,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
 
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_FunctionCallExpression& node, LoadContext)
 {
-    if (services.isCobol()) {
+    if (cobol()) {
         // A condition name is no program name and no argument: it is only true or false.
         refuseCobolConditionValue(required(node.callee));
         for (EE_Parameter* p = node.parameters; p != nullptr; p = p->next)
@@ -893,7 +890,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_FunctionCallExpression& node, 
     if (function == nullptr || function->kind != TD::Function)
         throw EE_Exception(EE_Exception::InternalFailure);
     EE_NameExpression* calleeName = node.callee->asNameExpression();
-    if (services.isFortran() && calleeName == nullptr)
+    if (fortran() && calleeName == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure, &node);
     unsigned count = 0;
     for (EE_Parameter* p = node.parameters; p != nullptr; p = p->next)
@@ -939,7 +936,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_FunctionCallExpression& node, 
                 if (!same)
                     throw EE_Exception(EE_Exception::UnexpectedType, &node);
             } else if (!services.isSameAs(*parameter, *given)) {
-                if (services.isFortran())
+                if (fortran())
                     throw EE_Exception(EE_Exception::UnexpectedType, &node);
                 if (parameter->kind >= TD::GenericInteger && parameter->kind <= TD::GenericWide) {
                     const bool accepted = services.isSigned(*given) || services.isLogical(*given) ||

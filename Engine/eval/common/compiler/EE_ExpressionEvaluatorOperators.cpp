@@ -203,14 +203,14 @@ EE_Expression& evaluator::heldLiteral(EE_Expression& operand)
 // storage of the program, and only its being no null pointer is known.
 EE_Expression& EE_ExpressionEvaluator::literalAddressTested(EE_Expression& operand)
 {
-    if (services.isCobol() || services.isFortran() || !evaluator::isStringLiteral(evaluator::heldLiteral(operand)))
+    if (cobol() || fortran() || !evaluator::isStringLiteral(evaluator::heldLiteral(operand)))
         return operand;
     return analyze(evaluator::literalOfSpelling(services, "1", services.signedIntTypeDescriptor()), LoadValue);
 }
 
 EE_Expression* EE_ExpressionEvaluator::literalAddressCompared(EE_BinaryExpression& node)
 {
-    if (services.isCobol() || services.isFortran())
+    if (cobol() || fortran())
         return nullptr;
     EE_Expression& left = evaluator::heldLiteral(*node.left);
     EE_Expression& right = evaluator::heldLiteral(*node.right);
@@ -352,7 +352,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
         return *text;
     if (EE_Expression* answered = literalAddressCompared(node))
         return *answered;
-    if (services.isFortran()) {
+    if (fortran()) {
         // A LOGICAL compares with a LOGICAL only, and has no order.
         const bool leftLogical = services.isLogical(*node.left->typeDescriptor);
         const bool rightLogical = services.isLogical(*node.right->typeDescriptor);
@@ -361,7 +361,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeComparisonOperators(EE_BinaryExpre
         if (leftLogical && node.kind >= BE::GreaterOrEqual && node.kind <= BE::Less)
             throw EE_Exception(EE_Exception::UnexpectedType, node.left);
     }
-    const bool cobol = services.isCobol();
+    const bool cobol = this->cobol();
     // A refused COBOL relation names both operands as written, each with its
     // category (the conversions below would name one, or a cast of it).
     EE_Expression& leftOperand = *node.left;
@@ -547,7 +547,7 @@ std::string writtenCobol(EE_Expression& e)
 // conditions or a condition name, subscripted or not, is only true or false.
 void EE_ExpressionEvaluator::refuseCobolConditionValue(EE_Expression& operand)
 {
-    if (!services.isCobol())
+    if (!cobol())
         return;
     EE_Expression* e = &evaluator::withoutParentheses(operand);
     bool condition = isRelationOrCombination(*e);
@@ -582,13 +582,13 @@ EE_Expression& EE_ExpressionEvaluator::analyzeLogicalOperators(EE_BinaryExpressi
 {
     if (context == LoadAddress)
         throw EE_Exception(EE_Exception::InternalFailure, &node);
-    if (services.isCobol()) {
+    if (cobol()) {
         requireCobolCondition(required(node.left));
         requireCobolCondition(required(node.right));
     }
     for (EE_Expression** slot : {&node.left, &node.right}) {
         EE_Expression& operand = literalAddressTested(analyze(required(*slot), LoadValue));
-        if (services.isFortran()) {
+        if (fortran()) {
             refuseFortranWholeArray(operand, node);
             if (!services.isLogical(*operand.typeDescriptor))
                 throw EE_Exception(EE_Exception::UnexpectedType, &operand);
@@ -753,7 +753,7 @@ EE_Expression* EE_ExpressionEvaluator::writtenDigitsAsText(EE_Expression& operan
 {
     EE_LiteralExpression* literal = operand.asLiteralExpression();
     const TD* type = operand.typeDescriptor;
-    if (!services.isCobol() || literal == nullptr || literal->value == nullptr || type == nullptr ||
+    if (!cobol() || literal == nullptr || literal->value == nullptr || type == nullptr ||
         (type->kind != TD::PackedDecimal && type->kind != TD::FixedPointBinary))
         return nullptr;
     const EE_ArenaString& spelling = static_cast<const EE_OstrelLiteralValue*>(literal->value)->spelling;
@@ -836,7 +836,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     // A condition name set to TRUE is named with its conditional variable's
     // subscripts.
     if (EE_MemberExpression* member = node.left->asMemberExpression();
-        member != nullptr && services.isCobol() && namesConditionName(*member))
+        member != nullptr && cobol() && namesConditionName(*member))
         refuseMissingSubscripts(*member, LoadAddress);
     if (EE_Expression* expansion = services.expandConditionNameExpression(*node.left, 1)) {
         EE_LiteralExpression* literal = node.right != nullptr ? node.right->asLiteralExpression() : nullptr;
@@ -850,8 +850,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         throw EE_Exception(EE_Exception::InvalidOperand, node.left);
     // A Fortran constant is read before its analysis converts its parts.
     FortranConstant constant;
-    const bool storesConstant =
-        services.isFortran() && node.kind == BE::Assign && fortranConstant(required(node.right), constant);
+    const bool storesConstant = fortran() && node.kind == BE::Assign && fortranConstant(required(node.right), constant);
     if (storesConstant) {
         constant.statement = node.typedText().data();
         constant.receiver = node.left->typedText().data();
@@ -867,8 +866,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     // value computed from others, a string literal held by the evaluator.
     evaluator::refuseReceiverWithoutStorage(services, *node.left);
     refuseImplicitEnumeration(services, node, &node == storedValue_);
-    if (!services.isCobol() && !services.isFortran() && node.kind == BE::Assign &&
-        evaluator::isStringLiteral(*node.right))
+    if (!cobol() && !fortran() && node.kind == BE::Assign && evaluator::isStringLiteral(*node.right))
         throw new ParseError(ParseError::t_notStorable, node.right->typedText().data(), node.left->typedText().data());
     if (EE_Expression* text = fortranTextAssignment(node))
         return *text;
@@ -876,10 +874,10 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
     if (!fortranWholeArray(*node.left))
         refuseFortranWholeArray(*node.right, node);
     // A LOGICAL receives a LOGICAL only, and a number no LOGICAL.
-    if (services.isFortran() && node.kind == BE::Assign &&
+    if (fortran() && node.kind == BE::Assign &&
         services.isLogical(*node.left->typeDescriptor) != services.isLogical(*node.right->typeDescriptor))
         throw EE_Exception(EE_Exception::UnexpectedType, node.right);
-    if (services.isFortran()) {
+    if (fortran()) {
         // A whole array, or a part of one, receives no value here: its name
         // stands for the address of its first element (the store wrote an
         // address over it).
@@ -892,7 +890,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
             node.right =
                 &analyze(required(services.createUnaryExpression(EE_UnaryExpression::RealPart, node.right)), LoadValue);
     }
-    const bool cobol = services.isCobol();
+    const bool cobol = this->cobol();
     EE_TypeDescriptor* receiving = node.left->typeDescriptor;
     if (receiving->kind == TD::Pointer)
         node.right = &decayedArray(*node.right);
@@ -949,7 +947,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
                                       *node.right);
         }
     }
-    if (services.isFortran() && isPointerKind(receiving->kind) && receiving->kind == TD::FortranPointer) {
+    if (fortran() && isPointerKind(receiving->kind) && receiving->kind == TD::FortranPointer) {
         // A Fortran pointer receives through its target; an array target takes
         // its elements.
         EE_TypeDescriptor* target = receiving->next;
@@ -966,7 +964,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
         refuseFortranConstantOutOfRange(*receiving, constant);
     if (!cobol && node.kind != BE::Assign && node.kind != BE::CobolSet)
         return compoundAssignment(node, *receiving);
-    if (!cobol && !services.isFortran()) {
+    if (!cobol && !fortran()) {
         // An array receives nothing as a whole (its address would be written
         // over its first elements); a scalar receives no structure or array, a
         // pointer no floating value, a floating item no pointer.
@@ -1017,7 +1015,7 @@ EE_Expression& EE_ExpressionEvaluator::compoundAssignment(EE_BinaryExpression& n
 {
     // A Fortran LOGICAL takes no part in the arithmetic, as receiver (a
     // pointer's LOGICAL target included) or as the value sent.
-    if (services.isFortran() && services.isLogical(receiving))
+    if (fortran() && services.isLogical(receiving))
         throw EE_Exception(EE_Exception::UnexpectedType, node.left);
     evaluator::refuseLogicalInArithmetic(services, *node.right);
     const TD& sent = *node.right->typeDescriptor;
@@ -1070,7 +1068,7 @@ EE_Expression& EE_ExpressionEvaluator::compoundAssignment(EE_BinaryExpression& n
 
 EE_Expression& EE_ExpressionEvaluator::analyzePointerAssignOperator(EE_BinaryExpression& node, LoadContext)
 {
-    if (!services.isFortran())
+    if (!fortran())
         throw EE_Exception(EE_Exception::InternalFailure);
     node.left = &analyze(required(node.left), LoadAddress);
     node.right = &analyze(required(node.right), LoadAddress);
@@ -1095,7 +1093,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeConcatOperator(EE_BinaryExpression
     const TD* r = node.right->typeDescriptor;
     if (l == nullptr || r == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure);
-    if (services.isFortran()) {
+    if (fortran()) {
         const TD& character = requiredType(services.pointerToFortranCharacterTypeDescriptor());
         for (const TD* t : {l, r})
             if (t->kind != TD::AlphanumericString && !services.isSameAs(*t, character))
@@ -1209,7 +1207,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeSubscriptOperator(EE_BinaryExpress
         const unsigned k = e.typeDescriptor->kind;
         return k == TD::Array || isPointerKind(k);
     };
-    if (services.isCobol()) {
+    if (cobol()) {
         if (!indexable(*node.left))
             throw EE_Exception(EE_Exception::InternalFailure, node.left);
         // The services answer an edited or text item by refusing it with no
@@ -1240,11 +1238,11 @@ EE_Expression& EE_ExpressionEvaluator::analyzeSubscriptOperator(EE_BinaryExpress
     EE_TypeDescriptor* element = node.left->typeDescriptor->next;
     if (element == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure);
-    if (!services.isCobol())
+    if (!cobol())
         refuseVoidObject(*element, node, *node.left);
     if (EE_SubscriptExpression* subscript = node.asSubscriptExpression()) {
         subscript->arrayType = node.left->typeDescriptor;
-        if (services.isFortran()) {
+        if (fortran()) {
             subscript->rank = static_cast<long long>(services.rankOf(*node.left->typeDescriptor));
             // Its element is an array while subscripts of the rank remain; an
             // element that is CHARACTER is a text value.

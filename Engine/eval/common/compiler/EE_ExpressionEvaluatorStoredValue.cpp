@@ -14,7 +14,7 @@ EE_Expression& EE_ExpressionEvaluator::analyzeStoredValue(EE_Expression& receive
     EE_BinaryExpression* store = services.createBinaryExpression(EE_BinaryExpression::Assign, &receiver, &value);
     if (store == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure);
-    if (services.isCobol())
+    if (cobol())
         firstPass(*store, 1, 0);
     partialSubscript_ = nullptr;
     storedValue_ = store;

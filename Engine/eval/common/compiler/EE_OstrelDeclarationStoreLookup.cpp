@@ -131,21 +131,26 @@ EE_BaseMemberName* EE_OstrelDeclarationStore::searchBases(const char* text, int 
     return first;
 }
 
-EE_Name* EE_OstrelDeclarationStore::searchOutward(const char* text, StoreLookup inScope, StoreLookup inOwner,
-                                                  const void* query)
+namespace {
+
+// searchOutward's walk, its lookups called directly: inScope(store) of each
+// store from `from` outward up to the global store, inOwner(class store) of
+// a member function's class store on the way when hasOwner.
+template <bool hasOwner, class InScope, class InOwner>
+EE_Name* walkOutward(EE_OstrelDeclarationStore& from, const char* text, InScope inScope, InOwner inOwner)
 {
-    trace("lookup: <%p> unqualified look up '%s'\n", static_cast<const void*>(scope), text != nullptr ? text : "");
-    EE_OstrelDeclarationStore* s = this;
+    trace("lookup: <%p> unqualified look up '%s'\n", static_cast<const void*>(from.scope), text != nullptr ? text : "");
+    EE_OstrelDeclarationStore* s = &from;
     for (;;) {
-        if (EE_Name* found = inScope(*s, query))
+        if (EE_Name* found = inScope(*s))
             return found;
         if (s->isGlobal != 0) {
             trace("lookup: <%p> at global scope\n", static_cast<const void*>(s->scope));
             return nullptr;
         }
-        if (inOwner != nullptr) {
+        if (hasOwner) {
             if (EE_DeclarationStore* owner = s->owningClass()) {
-                if (EE_Name* found = inOwner(static_cast<EE_OstrelDeclarationStore&>(*owner), query))
+                if (EE_Name* found = inOwner(static_cast<EE_OstrelDeclarationStore&>(*owner)))
                     return found;
             }
         }
@@ -156,20 +161,26 @@ EE_Name* EE_OstrelDeclarationStore::searchOutward(const char* text, StoreLookup 
     }
 }
 
+} // namespace
+
+EE_Name* EE_OstrelDeclarationStore::searchOutward(const char* text, StoreLookup inScope, StoreLookup inOwner,
+                                                  const void* query)
+{
+    const auto scopeLookup = [&](EE_OstrelDeclarationStore& s) { return inScope(s, query); };
+    if (inOwner == nullptr)
+        return walkOutward<false>(*this, text, scopeLookup, scopeLookup);
+    return walkOutward<true>(*this, text, scopeLookup,
+                             [&](EE_OstrelDeclarationStore& owner) { return inOwner(owner, query); });
+}
+
 // A member function's scope, then its class with the class's bases and
 // enclosing scopes, then the function's enclosing scopes.
 EE_Name* EE_OstrelDeclarationStore::unqualifiedLookup(const char* text, int typeOnly)
 {
-    struct Query {
-        const char* text;
-        int typeOnly;
-    };
-    const Query query{text, typeOnly};
-    return searchOutward(
-        text,
-        [](EE_OstrelDeclarationStore& s, const void* q) -> EE_Name* {
-            const auto& named = *static_cast<const Query*>(q);
-            EE_Name* found = s.qualifiedScopeLookup(named.text, named.typeOnly);
+    return walkOutward<true>(
+        *this, text,
+        [text, typeOnly](EE_OstrelDeclarationStore& s) -> EE_Name* {
+            EE_Name* found = s.qualifiedScopeLookup(text, typeOnly);
             // The host finds a name from a scope outward to the file: in a
             // member function a global would come before the class's member
             // of that name. It is taken only once the class had its turn.
@@ -177,17 +188,13 @@ EE_Name* EE_OstrelDeclarationStore::unqualifiedLookup(const char* text, int type
                 const auto* declaration = static_cast<const EE_OstrelDeclaration*>(found->declaration);
                 if (declaration != nullptr && symLiesOutsideMemberFunction(declaration->symbol(), s.scope)) {
                     trace("lookup: <%p> '%s' lies outside the member function\n", static_cast<const void*>(s.scope),
-                          named.text);
+                          text);
                     return nullptr;
                 }
             }
             return found;
         },
-        [](EE_OstrelDeclarationStore& owner, const void* q) {
-            const auto& named = *static_cast<const Query*>(q);
-            return owner.unqualifiedLookup(named.text, named.typeOnly);
-        },
-        &query);
+        [text, typeOnly](EE_OstrelDeclarationStore& owner) { return owner.unqualifiedLookup(text, typeOnly); });
 }
 
 EE_Name* EE_OstrelDeclarationStore::unqualifiedScopeLookup(const char* text, int typeOnly)

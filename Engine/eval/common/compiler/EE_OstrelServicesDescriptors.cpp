@@ -258,6 +258,17 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
     // reduction, and its class information was asked when it was keyed.
     if (EE_OstrelTypeDescriptor* found = table.find(&present(type)))
         return found;
+    // A primitive without a host entry whose size only its code decides is
+    // described as the first of its code was, when that was by its kind's
+    // descriptor.
+    const bool plainPrimitive = type->typeIndex().module() == 0 && type->typeEntry() == nullptr &&
+                                !type->hasFlag(TypeFlags::pointer) && !type->hasFlag(TypeFlags::reference) &&
+                                !type->hasFlag(TypeFlags::descriptorObject) &&
+                                !type->hasFlag(TypeFlags::pointerToShared) && !type->hasFlag(TypeFlags::upcShared);
+    if (plainPrimitive) {
+        if (EE_OstrelTypeDescriptor* found = descriptors.sharedByCode(type->typeIndex().index()))
+            return found;
+    }
     TypeKind kind = typeKind(type);
     // Asked once: the class information decides both the reduction and the
     // descriptor's kind.
@@ -378,6 +389,12 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
     case t_dbcsEdited:
         return descriptors.findOrCreateDbcsEditedTypeDescriptor(EE_TypeDescriptor::DbcsEdited,
                                                                 present(typeDbcsEditedInfo(type)), type);
-    default: return descriptors.findOrCreatePredefinedTypeDescriptor(typeDescriptorKind(type, kind), type);
+    default: {
+        EE_OstrelTypeDescriptor* descriptor =
+            descriptors.findOrCreatePredefinedTypeDescriptor(typeDescriptorKind(type, kind), type);
+        if (plainPrimitive)
+            descriptors.noteSharedByCode(type->typeIndex().index(), descriptor);
+        return descriptor;
+    }
     }
 }

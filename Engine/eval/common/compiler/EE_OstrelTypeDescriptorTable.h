@@ -111,12 +111,39 @@ public:
 
     TypeTable& typeTable() { return types; }
 
+    // The kind's descriptor a primitive code was described by, null before:
+    // every type of that code without a host entry, of the size the code
+    // gives, is described by it too (an int variable's type as another's).
+    EE_OstrelTypeDescriptor* sharedByCode(unsigned code) const
+    {
+        for (unsigned i = 0; i < sharedCount; ++i)
+            if (shared[i].code == code)
+                return shared[i].descriptor;
+        return nullptr;
+    }
+    // Notes the descriptor a primitive code was described by, when it is its
+    // kind's (a few codes are kept: an expression names few types).
+    void noteSharedByCode(unsigned code, EE_OstrelTypeDescriptor* descriptor)
+    {
+        const unsigned kind = descriptor->kind;
+        if (sharedCount < sharedLimit && kind >= 11 && kind <= EE_TypeDescriptor::LastKind &&
+            predefined[kind - 10] == descriptor)
+            shared[sharedCount++] = {code, descriptor};
+    }
+
 private:
     EE_OstrelTypeDescriptor* pointerToPredefined(EE_OstrelTypeDescriptor*& cache, EE_TypeDescriptor::Kind kind);
 
     EE_StorageArena& arena;
     EE_OstrelTypeDescriptor* predefined[EE_TypeDescriptor::LastKind - 10 + 1] = {}; // by kind - 10
     std::uint64_t sizedOnly = 0; // bit kind - 10: sized by sizeOfPredefined, to be made from the model
+    static constexpr unsigned sharedLimit = 4;
+    struct SharedByCode {
+        unsigned code;
+        EE_OstrelTypeDescriptor* descriptor;
+    };
+    SharedByCode shared[sharedLimit] = {};
+    unsigned sharedCount = 0;
     EE_OstrelTypeDescriptor* sizet = nullptr;
     EE_OstrelTypeDescriptor* ptrdifft = nullptr;
     EE_OstrelTypeDescriptor* pointerToChar = nullptr;

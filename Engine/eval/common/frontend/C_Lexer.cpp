@@ -39,20 +39,6 @@ C_Lexer::C_Lexer(EE_Token* tokens, EE_DebuggerServices* services, EE_Parser* par
     lastLexed = lexed;
 }
 
-const char* C_Lexer::textBegin() const
-{
-    return inputEnd - cursor->start >= 2 ? cursor->start->spelling : nullptr;
-}
-
-const char* C_Lexer::textEnd() const
-{
-    // The last input token is the end token, which has no spelling.
-    if (inputEnd - cursor->start < 2)
-        return nullptr;
-    const EE_Token& last = inputEnd[-2];
-    return last.spelling != nullptr ? last.spelling + last.length : nullptr;
-}
-
 EE_Token* C_Lexer::firstToken()
 {
     if (cursor->input >= inputEnd)

@@ -1,6 +1,7 @@
 #ifndef NORVEXA_FRONTEND_C_LEXER_H
 #define NORVEXA_FRONTEND_C_LEXER_H
 
+#include "frontend/EE_Token.h"
 #include "frontend/EE_bool.h"
 
 class EE_DebuggerServices;
@@ -8,7 +9,6 @@ class EE_DeclarationStore;
 class EE_Name;
 class EE_Parser;
 class EE_TemplateArgument;
-struct EE_Token;
 
 // The lexer of the C and C++ grammar. It hands the scanned tokens out one at
 // a time and resolves every identifier through the services at the moment it
@@ -56,8 +56,15 @@ public:
 
     // The text the tokens were read from: the first token's first character
     // and one past the last token's last (both null without a token).
-    const char* textBegin() const;
-    const char* textEnd() const;
+    const char* textBegin() const { return inputEnd - cursor->start >= 2 ? cursor->start->spelling : nullptr; }
+    const char* textEnd() const
+    {
+        // The last input token is the end token, which has no spelling.
+        if (inputEnd - cursor->start < 2)
+            return nullptr;
+        const EE_Token& last = inputEnd[-2];
+        return last.spelling != nullptr ? last.spelling + last.length : nullptr;
+    }
 
     EE_Token* currentSlot() const { return current; }
     EE_Token* lastLexedSlot() const { return lastLexed; }

@@ -23,26 +23,6 @@ bool C_Parser_LL_nonterminalSymbol_AssignExpression(C_Parser_LL_Universe& u, uns
 bool C_Parser_LL_nonterminalSymbol_AssignExpressionTail(C_Parser_LL_Universe& u, unsigned& kind, void* left,
                                                         void*& result);
 bool C_Parser_LL_nonterminalSymbol_LogicalOrExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);
-bool C_Parser_LL_nonterminalSymbol_LogicalOrTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result);
-bool C_Parser_LL_nonterminalSymbol_LogicalAndExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);
-bool C_Parser_LL_nonterminalSymbol_LogicalAndTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result);
-bool C_Parser_LL_nonterminalSymbol_InclusiveOrExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);
-bool C_Parser_LL_nonterminalSymbol_InclusiveOrTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result);
-bool C_Parser_LL_nonterminalSymbol_ExclusiveOrExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);
-bool C_Parser_LL_nonterminalSymbol_ExclusiveOrTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result);
-bool C_Parser_LL_nonterminalSymbol_AndExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);
-bool C_Parser_LL_nonterminalSymbol_AndTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result);
-bool C_Parser_LL_nonterminalSymbol_EqualityExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);
-bool C_Parser_LL_nonterminalSymbol_EqualityTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result);
-bool C_Parser_LL_nonterminalSymbol_RelationalExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);
-bool C_Parser_LL_nonterminalSymbol_RelationalTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result);
-bool C_Parser_LL_nonterminalSymbol_ShiftExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);
-bool C_Parser_LL_nonterminalSymbol_ShiftTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result);
-bool C_Parser_LL_nonterminalSymbol_AdditiveExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);
-bool C_Parser_LL_nonterminalSymbol_AdditiveTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result);
-bool C_Parser_LL_nonterminalSymbol_MultiplicativeExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);
-bool C_Parser_LL_nonterminalSymbol_MultiplicativeTail(C_Parser_LL_Universe& u, unsigned& kind, void* left,
-                                                      void*& result);
 bool C_Parser_LL_nonterminalSymbol_CastExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);
 bool C_Parser_LL_nonterminalSymbol_UnaryExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);
 bool C_Parser_LL_nonterminalSymbol_SizeofExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result);

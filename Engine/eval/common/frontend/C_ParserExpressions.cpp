@@ -12,7 +12,6 @@ namespace {
 using K = EE_Token::Kind;
 using Action = void (*)(C_Parser_LL_Universe&, void*, void*, void*&);
 using UnaryAction = void (*)(C_Parser_LL_Universe&, void*, void*&);
-using Rule = bool (*)(C_Parser_LL_Universe&, unsigned&, void*&);
 
 // The tokens that may follow a binary operator level: the operators of every
 // level, "?", ":", ",", ")", "]", the assignment operators, the end of a
@@ -100,31 +99,77 @@ struct BinaryOperator {
     Action action;
 };
 
-// The loop of a left-associative operator level: { operator operand }, each
-// operator building its node from the tree so far and the new operand.
-template <std::size_t N>
-bool leftAssociative(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result,
-                     const BinaryOperator (&operators)[N], Rule operand)
+// The binary operators from "||" (level 1, binding least) to "*", "/" and
+// "%" (level 10, binding most), each with the action that builds its node;
+// level 0: no binary operator.
+struct BinaryLevel {
+    unsigned level;
+    Action action;
+};
+
+BinaryLevel binaryLevel(unsigned kind)
 {
-    const char* from = startOf(left);
-    for (;;) {
-        const BinaryOperator* found = nullptr;
-        for (const BinaryOperator& op : operators)
-            if (op.token == kind)
-                found = &op;
-        if (found == nullptr)
-            break;
-        u.getToken(kind);
-        void* right = nullptr;
-        if (!operand(u, kind, right))
-            return false;
-        found->action(u, left, right, left);
-        noteTyped(u, from, left);
+    switch (kind) {
+    case K::BarBar: return {1, C_Parser_LL_createBinaryOrOrOpExpr};
+    case K::AndAnd: return {2, C_Parser_LL_createBinaryAndAndOpExpr};
+    case K::Bar: return {3, C_Parser_LL_createBinaryOrOpExpr};
+    case K::Caret: return {4, C_Parser_LL_createBinaryXorOpExpr};
+    case K::Ampersand: return {5, C_Parser_LL_createBinaryAndOpExpr};
+    case K::EqualEqual: return {6, C_Parser_LL_createBinaryOpEqualExpr};
+    case K::NotEqual: return {6, C_Parser_LL_createBinaryOpNotEqualExpr};
+    // The ">" that closes a template argument list (81) is never an
+    // operator here.
+    case K::Less: return {7, C_Parser_LL_createBinaryOpLessExpr};
+    case K::Greater: return {7, C_Parser_LL_createBinaryOpGreaterExpr};
+    case K::LessEqual: return {7, C_Parser_LL_createBinaryOpLessEqualExpr};
+    case K::GreaterEqual: return {7, C_Parser_LL_createBinaryOpGreaterEqualExpr};
+    case K::ShiftLeft: return {8, C_Parser_LL_createBinaryOpLSHExpr};
+    case K::ShiftRight: return {8, C_Parser_LL_createBinaryOpRSHExpr};
+    case K::Plus: return {9, C_Parser_LL_createBinaryOpPlusExpr};
+    case K::Minus: return {9, C_Parser_LL_createBinaryOpMinusExpr};
+    case K::Star: return {10, C_Parser_LL_createBinaryOpMultiplyExpr};
+    case K::Slash: return {10, C_Parser_LL_createBinaryOpDivideExpr};
+    case K::Percent: return {10, C_Parser_LL_createBinaryOpModExpr};
+    default: return {0, nullptr};
     }
-    result = left;
+}
+
+// An operand of the binary levels, a CastExpr, and the token after it: one
+// that fits no binary level is an end or a syntax error.
+bool binaryOperand(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
+{
+    if (!C_Parser_LL_nonterminalSymbol_CastExpr(u, kind, result))
+        return false;
     if (followsOperand(kind))
         return true;
     return endOrSyntaxError(u, kind);
+}
+
+// The operators of level `lowest` and above after the operand `left`, each
+// level left-associative: { operator operand }, an operator's right operand
+// taking the operators that bind more than it. A node is noted from the
+// start of the tree its level began with.
+bool binaryTail(C_Parser_LL_Universe& u, unsigned& kind, unsigned lowest, void* left, void*& result)
+{
+    unsigned noted = 0;
+    const char* from = nullptr;
+    for (;;) {
+        const BinaryLevel op = binaryLevel(kind);
+        if (op.level < lowest || op.level == 0)
+            break;
+        if (op.level != noted) {
+            noted = op.level;
+            from = startOf(left);
+        }
+        u.getToken(kind);
+        void* right = nullptr;
+        if (!binaryOperand(u, kind, right) || !binaryTail(u, kind, op.level + 1, right, right))
+            return false;
+        op.action(u, left, right, left);
+        noteTyped(u, from, left);
+    }
+    result = left;
+    return true;
 }
 
 bool isNameToken(unsigned kind)
@@ -211,6 +256,9 @@ bool C_Parser_LL_nonterminalSymbol_AssignExpressionTail(C_Parser_LL_Universe& u,
         return true;
     }
     for (const BinaryOperator& op : assignments) {
+        // Most operands are followed by no assignment operator.
+        if (kind < K::Assign || kind > K::BarAssign)
+            break;
         if (op.token != kind)
             continue;
         u.getToken(kind);
@@ -233,168 +281,14 @@ bool C_Parser_LL_nonterminalSymbol_AssignExpressionTail(C_Parser_LL_Universe& u,
     }
 }
 
-// LogicalOrExpr := LogicalAndExpr LogicalOrTail
+// LogicalOrExpr := the binary operators, from "||" (binding least) through
+// "&&", "|", "^", "&", "==" "!=", "<" ">" "<=" ">=", "<<" ">>", "+" "-" to
+// "*" "/" "%" (binding most), each level left-associative over CastExprs
+// [createBinaryOrOrOpExpr ... createBinaryOpModExpr]
 bool C_Parser_LL_nonterminalSymbol_LogicalOrExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
 {
     void* left = nullptr;
-    return C_Parser_LL_nonterminalSymbol_LogicalAndExpr(u, kind, left) &&
-           C_Parser_LL_nonterminalSymbol_LogicalOrTail(u, kind, left, result);
-}
-
-// LogicalOrTail := { "||" LogicalAndExpr [createBinaryOrOrOpExpr] }
-bool C_Parser_LL_nonterminalSymbol_LogicalOrTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result)
-{
-    static const BinaryOperator ops[] = {{K::BarBar, C_Parser_LL_createBinaryOrOrOpExpr}};
-    return leftAssociative(u, kind, left, result, ops, C_Parser_LL_nonterminalSymbol_LogicalAndExpr);
-}
-
-// LogicalAndExpr := InclusiveOrExpr LogicalAndTail
-bool C_Parser_LL_nonterminalSymbol_LogicalAndExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
-{
-    void* left = nullptr;
-    return C_Parser_LL_nonterminalSymbol_InclusiveOrExpr(u, kind, left) &&
-           C_Parser_LL_nonterminalSymbol_LogicalAndTail(u, kind, left, result);
-}
-
-// LogicalAndTail := { "&&" InclusiveOrExpr [createBinaryAndAndOpExpr] }
-bool C_Parser_LL_nonterminalSymbol_LogicalAndTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result)
-{
-    static const BinaryOperator ops[] = {{K::AndAnd, C_Parser_LL_createBinaryAndAndOpExpr}};
-    return leftAssociative(u, kind, left, result, ops, C_Parser_LL_nonterminalSymbol_InclusiveOrExpr);
-}
-
-// InclusiveOrExpr := ExclusiveOrExpr InclusiveOrTail
-bool C_Parser_LL_nonterminalSymbol_InclusiveOrExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
-{
-    void* left = nullptr;
-    return C_Parser_LL_nonterminalSymbol_ExclusiveOrExpr(u, kind, left) &&
-           C_Parser_LL_nonterminalSymbol_InclusiveOrTail(u, kind, left, result);
-}
-
-// InclusiveOrTail := { "|" ExclusiveOrExpr [createBinaryOrOpExpr] }
-bool C_Parser_LL_nonterminalSymbol_InclusiveOrTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result)
-{
-    static const BinaryOperator ops[] = {{K::Bar, C_Parser_LL_createBinaryOrOpExpr}};
-    return leftAssociative(u, kind, left, result, ops, C_Parser_LL_nonterminalSymbol_ExclusiveOrExpr);
-}
-
-// ExclusiveOrExpr := AndExpr ExclusiveOrTail
-bool C_Parser_LL_nonterminalSymbol_ExclusiveOrExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
-{
-    void* left = nullptr;
-    return C_Parser_LL_nonterminalSymbol_AndExpr(u, kind, left) &&
-           C_Parser_LL_nonterminalSymbol_ExclusiveOrTail(u, kind, left, result);
-}
-
-// ExclusiveOrTail := { "^" AndExpr [createBinaryXorOpExpr] }
-bool C_Parser_LL_nonterminalSymbol_ExclusiveOrTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result)
-{
-    static const BinaryOperator ops[] = {{K::Caret, C_Parser_LL_createBinaryXorOpExpr}};
-    return leftAssociative(u, kind, left, result, ops, C_Parser_LL_nonterminalSymbol_AndExpr);
-}
-
-// AndExpr := EqualityExpr AndTail
-bool C_Parser_LL_nonterminalSymbol_AndExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
-{
-    void* left = nullptr;
-    return C_Parser_LL_nonterminalSymbol_EqualityExpr(u, kind, left) &&
-           C_Parser_LL_nonterminalSymbol_AndTail(u, kind, left, result);
-}
-
-// AndTail := { "&" EqualityExpr [createBinaryAndOpExpr] }
-bool C_Parser_LL_nonterminalSymbol_AndTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result)
-{
-    static const BinaryOperator ops[] = {{K::Ampersand, C_Parser_LL_createBinaryAndOpExpr}};
-    return leftAssociative(u, kind, left, result, ops, C_Parser_LL_nonterminalSymbol_EqualityExpr);
-}
-
-// EqualityExpr := RelationalExpr EqualityTail
-bool C_Parser_LL_nonterminalSymbol_EqualityExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
-{
-    void* left = nullptr;
-    return C_Parser_LL_nonterminalSymbol_RelationalExpr(u, kind, left) &&
-           C_Parser_LL_nonterminalSymbol_EqualityTail(u, kind, left, result);
-}
-
-// EqualityTail := { "==" RelationalExpr [createBinaryOpEqualExpr]
-//                 | "!=" RelationalExpr [createBinaryOpNotEqualExpr] }
-bool C_Parser_LL_nonterminalSymbol_EqualityTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result)
-{
-    static const BinaryOperator ops[] = {{K::EqualEqual, C_Parser_LL_createBinaryOpEqualExpr},
-                                         {K::NotEqual, C_Parser_LL_createBinaryOpNotEqualExpr}};
-    return leftAssociative(u, kind, left, result, ops, C_Parser_LL_nonterminalSymbol_RelationalExpr);
-}
-
-// RelationalExpr := ShiftExpr RelationalTail
-bool C_Parser_LL_nonterminalSymbol_RelationalExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
-{
-    void* left = nullptr;
-    return C_Parser_LL_nonterminalSymbol_ShiftExpr(u, kind, left) &&
-           C_Parser_LL_nonterminalSymbol_RelationalTail(u, kind, left, result);
-}
-
-// RelationalTail := { "<" ShiftExpr [createBinaryOpLessExpr] | ">" ShiftExpr [createBinaryOpGreaterExpr]
-//                   | "<=" ShiftExpr [createBinaryOpLessEqualExpr] | ">=" ShiftExpr [createBinaryOpGreaterEqualExpr] }
-// The ">" that closes a template argument list (81) is never an operator here.
-bool C_Parser_LL_nonterminalSymbol_RelationalTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result)
-{
-    static const BinaryOperator ops[] = {{K::Less, C_Parser_LL_createBinaryOpLessExpr},
-                                         {K::Greater, C_Parser_LL_createBinaryOpGreaterExpr},
-                                         {K::LessEqual, C_Parser_LL_createBinaryOpLessEqualExpr},
-                                         {K::GreaterEqual, C_Parser_LL_createBinaryOpGreaterEqualExpr}};
-    return leftAssociative(u, kind, left, result, ops, C_Parser_LL_nonterminalSymbol_ShiftExpr);
-}
-
-// ShiftExpr := AdditiveExpr ShiftTail
-bool C_Parser_LL_nonterminalSymbol_ShiftExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
-{
-    void* left = nullptr;
-    return C_Parser_LL_nonterminalSymbol_AdditiveExpr(u, kind, left) &&
-           C_Parser_LL_nonterminalSymbol_ShiftTail(u, kind, left, result);
-}
-
-// ShiftTail := { "<<" AdditiveExpr [createBinaryOpLSHExpr] | ">>" AdditiveExpr [createBinaryOpRSHExpr] }
-bool C_Parser_LL_nonterminalSymbol_ShiftTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result)
-{
-    static const BinaryOperator ops[] = {{K::ShiftLeft, C_Parser_LL_createBinaryOpLSHExpr},
-                                         {K::ShiftRight, C_Parser_LL_createBinaryOpRSHExpr}};
-    return leftAssociative(u, kind, left, result, ops, C_Parser_LL_nonterminalSymbol_AdditiveExpr);
-}
-
-// AdditiveExpr := MultiplicativeExpr AdditiveTail
-bool C_Parser_LL_nonterminalSymbol_AdditiveExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
-{
-    void* left = nullptr;
-    return C_Parser_LL_nonterminalSymbol_MultiplicativeExpr(u, kind, left) &&
-           C_Parser_LL_nonterminalSymbol_AdditiveTail(u, kind, left, result);
-}
-
-// AdditiveTail := { "+" MultiplicativeExpr [createBinaryOpPlusExpr]
-//                 | "-" MultiplicativeExpr [createBinaryOpMinusExpr] }
-bool C_Parser_LL_nonterminalSymbol_AdditiveTail(C_Parser_LL_Universe& u, unsigned& kind, void* left, void*& result)
-{
-    static const BinaryOperator ops[] = {{K::Plus, C_Parser_LL_createBinaryOpPlusExpr},
-                                         {K::Minus, C_Parser_LL_createBinaryOpMinusExpr}};
-    return leftAssociative(u, kind, left, result, ops, C_Parser_LL_nonterminalSymbol_MultiplicativeExpr);
-}
-
-// MultiplicativeExpr := CastExpr MultiplicativeTail
-bool C_Parser_LL_nonterminalSymbol_MultiplicativeExpr(C_Parser_LL_Universe& u, unsigned& kind, void*& result)
-{
-    void* left = nullptr;
-    return C_Parser_LL_nonterminalSymbol_CastExpr(u, kind, left) &&
-           C_Parser_LL_nonterminalSymbol_MultiplicativeTail(u, kind, left, result);
-}
-
-// MultiplicativeTail := { "*" CastExpr [createBinaryOpMultiplyExpr] | "/" CastExpr [createBinaryOpDivideExpr]
-//                       | "%" CastExpr [createBinaryOpModExpr] }
-bool C_Parser_LL_nonterminalSymbol_MultiplicativeTail(C_Parser_LL_Universe& u, unsigned& kind, void* left,
-                                                      void*& result)
-{
-    static const BinaryOperator ops[] = {{K::Star, C_Parser_LL_createBinaryOpMultiplyExpr},
-                                         {K::Slash, C_Parser_LL_createBinaryOpDivideExpr},
-                                         {K::Percent, C_Parser_LL_createBinaryOpModExpr}};
-    return leftAssociative(u, kind, left, result, ops, C_Parser_LL_nonterminalSymbol_CastExpr);
+    return binaryOperand(u, kind, left) && binaryTail(u, kind, 1, left, result);
 }
 
 // CastExpr := "(" TypeId ")" CastExpr [createCastExpression] | UnaryExpr

@@ -387,8 +387,10 @@ void C_Preprocessor::preprocess(EE_Token* tokens, unsigned& count)
     if (*p == '\0')
         throw EE_ParseException(EE_ParseException::SyntaxError, ""); // nothing to evaluate: incomplete
 
-    // Fortran has no universal character names: a backslash is itself.
-    if (!services.isFortran())
+    // Fortran has no universal character names: a backslash is itself. A
+    // text without a backslash has none to rewrite either: its tokens are
+    // read where it is, as a Fortran text's are.
+    if (!services.isFortran() && std::strchr(p, '\\') != nullptr)
         p = rewriteUniversalCharacterNames(p);
     unsigned n = 0;
     while (*p != '\0') {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "HostRecordAccess.h"
@@ -204,8 +205,11 @@ SymbolItem* ScopeItem::findVariable(const char* name, int create) const
 {
     if (name == nullptr)
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    EntryTrace trace("ScopeItem::findVariable", "ScopeName = %s, Varname = %s, create = %d", traceName(*this), name,
-                     create);
+    // Made only while tracing: a look-up not traced costs no variadic call.
+    std::optional<EntryTrace> trace;
+    if (SVC::tracing())
+        trace.emplace("ScopeItem::findVariable", "ScopeName = %s, Varname = %s, create = %d", traceName(*this), name,
+                      create);
     if (thisSymbol_ != nullptr && std::strcmp(name, "this") == 0) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Variable %s found.  It was previously created in scope %s", name,
                     traceName(*this));
@@ -242,8 +246,10 @@ SymbolItem* ScopeItem::findType(const char* name, int create) const
 {
     if (name == nullptr)
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    EntryTrace trace("ScopeItem::findType", "ScopeName = %s, typename = %s, create = %d", traceName(*this), name,
-                     create);
+    std::optional<EntryTrace> trace;
+    if (SVC::tracing())
+        trace.emplace("ScopeItem::findType", "ScopeName = %s, typename = %s, create = %d", traceName(*this), name,
+                      create);
     for (unsigned i = types_.count(); i > 0; --i) {
         SymbolItem* s = types_[i - 1];
         if (std::strcmp(s->name(), name) == 0) {

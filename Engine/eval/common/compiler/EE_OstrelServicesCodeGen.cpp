@@ -338,7 +338,6 @@ void EE_OstrelServices::loadMember(const EE_Name& name, const EE_TypeDescriptor&
 // descriptor would stand for; the code needs no descriptor of it.
 void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDescriptor& objectType) const
 {
-    EE_InstructionStream& code = stream();
     EE_Declaration& declaration = present(name.declaration);
     const SymbolItem* symbol = symbolOf(&declaration);
     auto& self = const_cast<EE_OstrelServices&>(*this);
@@ -347,16 +346,44 @@ void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDesc
     const TypeItem* shared = sharedMemberType(objectType, memberType);
     const TypeItem* pointer = &present(createPointerTo(shared != nullptr ? shared : &present(typeOf(memberType))));
     const bool converted = self.isCobol() || TypeItemSupport::isFortranPointer(present(typeOf(memberType)));
-    if (declaration.isStaticMember()) {
+    memberAddressAs(name, symbol, *pointer, converted);
+}
+
+// The member's address (its offset added to its object's, or a static
+// member's own) taken as the pointer type given.
+void EE_OstrelServices::memberAddressAs(const EE_Name& name, const SymbolItem* symbol, const TypeItem& pointer,
+                                        bool converted) const
+{
+    EE_InstructionStream& code = stream();
+    if (present(name.declaration).isStaticMember()) {
         code.genPop();
         code.genLoadAddress(symbol);
     } else {
         addMemberOffset(name, symbol);
     }
     if (converted)
-        code.genConvert(pointer);
+        code.genConvert(&pointer);
     else
-        code.genRetypeAddress(pointer);
+        code.genRetypeAddress(&pointer);
+}
+
+// A C member array's address is taken at once as the pointer to its first
+// element, with no pointer to the whole array made and converted. COBOL,
+// Fortran and shared data keep the steps of the general road.
+void EE_OstrelServices::loadMemberElementAddress(const EE_Name& name, const EE_TypeDescriptor& objectType,
+                                                 const EE_TypeDescriptor& array, const EE_TypeDescriptor& pointer) const
+{
+    auto& self = const_cast<EE_OstrelServices&>(*this);
+    EE_Declaration& declaration = present(name.declaration);
+    const TypeItem* arrayType = typeOf(array);
+    const TypeItem* pointerType = typeOf(pointer);
+    if (self.isCobol() || self.isFortran() || arrayType == nullptr || pointerType == nullptr ||
+        arrayType->hasFlag(TypeFlags::upcShared) || pointerType->hasFlag(TypeFlags::pointerToShared) ||
+        sharedMemberType(objectType, present(declaration.typeDescriptor)) != nullptr) {
+        EE_DebuggerServices::loadMemberElementAddress(name, objectType, array, pointer);
+        return;
+    }
+    memberAddressAs(name, symbolOf(&declaration), *pointerType, false);
 }
 
 // The address on the stack is the plain address a member's address was

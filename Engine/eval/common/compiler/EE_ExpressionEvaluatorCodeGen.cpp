@@ -239,7 +239,7 @@ void EE_ExpressionEvaluator::evaluate(EE_MemberExpression& node, LoadContext con
 // An array member whose address is asked with decayedTo is left as that
 // pointer to its first element.
 void EE_ExpressionEvaluator::evaluateMember(EE_MemberExpression& node, LoadContext context, int reuse, bool feedsMember,
-                                           const TD* decayedTo)
+                                            const TD* decayedTo)
 {
     EE_Name& member = present(node.member);
     EE_Declaration& declaration = present(member.declaration);
@@ -280,7 +280,7 @@ void EE_ExpressionEvaluator::evaluateMember(EE_MemberExpression& node, LoadConte
         if (decayedTo != nullptr)
             services.loadMemberElementAddress(member, objectType, declared, *decayedTo);
         else if (feedsMember && ofMember && storedThroughObject &&
-            (declared.kind == TD::Class || declared.kind == TD::Union))
+                 (declared.kind == TD::Class || declared.kind == TD::Union))
             services.loadInnerMemberAddress(member, objectType);
         else
             services.loadMemberAddress(member, objectType);

@@ -21,6 +21,7 @@
 #include "frontend/EE_BaseNameLookupChain.h"
 #include "frontend/EE_Name.h"
 #include "types/ComputedSize.h"
+#include "types/PrimitiveType.h"
 #include "types/TypeItemSupport.h"
 
 namespace {
@@ -46,6 +47,28 @@ bool literalNeedsItsType(const EE_OstrelLiteralValue& literal)
     if (text == nullptr || text[0] == '-' || std::strpbrk(text, "uU") != nullptr)
         return false;
     return std::strtoull(text, nullptr, 0) > 0x7FFFFFFFFFFFFFFFULL;
+}
+
+// The value of an int literal spelled in plain decimal digits that an int
+// holds (no sign, suffix or leading zero), as the machine would read it;
+// false for any other literal.
+bool plainIntValue(const EE_OstrelLiteralValue& literal, const TypeItem* type, unsigned& value)
+{
+    const EE_TypeDescriptor* declared = literal.typeDescriptor();
+    if (declared == nullptr || declared->kind != EE_TypeDescriptor::Int || type == nullptr ||
+        type->typeIndex().module() != 0 || type->typeIndex().index() != PrimitiveType::int4)
+        return false;
+    const char* text = literal.text.data();
+    const unsigned n = literal.text.length();
+    if (text == nullptr || n == 0 || n > 9 || (n > 1 && text[0] == '0'))
+        return false;
+    value = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    return true;
 }
 
 const SymbolItem* symbolOf(const EE_Declaration* declaration)
@@ -502,6 +525,14 @@ void EE_OstrelServices::loadConstant(EE_LiteralValue& value) const
     auto typed = [&] { code.genLoadValue(text, n, typeOf(present(literal.typeDescriptor()))); };
     switch (value.kind) {
     case EE_LiteralValue::Integral:
+        // A plain int literal is loaded as the int it is, with nothing to
+        // convert; any other is read as the machine reads it, then converted
+        // to the type it has.
+        if (unsigned small = 0; !self.isCobol() && plainIntValue(literal, typeOf(*literal.typeDescriptor()), small)) {
+            code.genLoadIntegralConstant(small, typeOf(*literal.typeDescriptor()), 1, 4);
+            formatIntegral();
+            break;
+        }
         code.genLoadIntegralValue(text);
         formatIntegral();
         if (!self.isCobol() && literalNeedsItsType(literal))

@@ -148,7 +148,6 @@ STILL_MISSED = {
     "format FORTRAN arr at most 10x a",
     # Met on a Release build, not yet on the build CI counts.
     "cold a + b at most 18000",
-    "cold s.arr[i] * 2 + p->x at most 54000",
 }
 
 # Why a family's rows stop where they do, printed under its figures.

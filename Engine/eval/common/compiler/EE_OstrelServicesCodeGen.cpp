@@ -20,6 +20,7 @@
 #include "compiler/ServicesRefusal.h"
 #include "frontend/EE_BaseNameLookupChain.h"
 #include "frontend/EE_Name.h"
+#include "services/FatPtr.h"
 #include "types/ComputedSize.h"
 #include "types/PrimitiveType.h"
 #include "types/TypeItemSupport.h"
@@ -392,17 +393,19 @@ void EE_OstrelServices::memberAddressAs(const EE_Name& name, const SymbolItem* s
 
 // A C member array's address is taken at once as the pointer to its first
 // element, with no pointer to the whole array made and converted. COBOL,
-// Fortran and shared data keep the steps of the general road.
+// Fortran and shared data (a shared object, or one reached through a
+// pointer to shared data) keep the steps of the general road.
 void EE_OstrelServices::loadMemberElementAddress(const EE_Name& name, const EE_TypeDescriptor& objectType,
                                                  const EE_TypeDescriptor& array, const EE_TypeDescriptor& pointer) const
 {
     auto& self = const_cast<EE_OstrelServices&>(*this);
     EE_Declaration& declaration = present(name.declaration);
+    const TypeItem* objectItem = typeOf(objectType);
     const TypeItem* arrayType = typeOf(array);
     const TypeItem* pointerType = typeOf(pointer);
-    if (self.isCobol() || self.isFortran() || arrayType == nullptr || pointerType == nullptr ||
-        arrayType->hasFlag(TypeFlags::upcShared) || pointerType->hasFlag(TypeFlags::pointerToShared) ||
-        sharedMemberType(objectType, present(declaration.typeDescriptor)) != nullptr) {
+    if (self.isCobol() || self.isFortran() || objectItem == nullptr || arrayType == nullptr || pointerType == nullptr ||
+        FatPtr::sharedTypeOf(*objectItem) != nullptr || arrayType->hasFlag(TypeFlags::upcShared) ||
+        pointerType->hasFlag(TypeFlags::pointerToShared)) {
         EE_DebuggerServices::loadMemberElementAddress(name, objectType, array, pointer);
         return;
     }

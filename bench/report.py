@@ -146,7 +146,6 @@ STILL_MISSED = {
     # Met on the build CI counts (9.91x); 10.01x on a Release build, where
     # the showing of a, which it is measured against, got cheaper.
     "format FORTRAN arr at most 10x a",
-    "cold s.arr[i] * 2 + p->x at most 54000",
 }
 
 # Why a family's rows stop where they do, printed under its figures.

@@ -123,7 +123,7 @@ TEST_F(CodeGenStream, EachExpressionKindHasItsCode)
           NotEqualTo, Label, Convert, End},
          1},
         {"a ? b : 7",
-         {Load, IntegralConstant, NotEqualTo, FalseJump, Load, Jump, Label, IntegralValue, Convert, Label, End},
+         {Load, IntegralConstant, NotEqualTo, FalseJump, Load, Jump, Label, IntegralConstant, Label, End},
          3},
         {"(a, b)", {Load, Pop, Load, End}, 3},
         // Pointer arithmetic scales by the element; a difference divides by it.
@@ -132,22 +132,23 @@ TEST_F(CodeGenStream, EachExpressionKindHasItsCode)
         {"p - q", {Load, Load, AddressSubtract, IntegralConstant, Divide, End}, 1},
         // A reference is dereferenced where its value is used, not at the root.
         {"r", {Load, End}, 0},
-        // An int literal is read as 64 bits and converted to its own type.
-        {"r + 1", {Load, Dereference, IntegralValue, Convert, Add, End}, 4},
+        // A plain int literal is loaded as the int it is; one of another
+        // spelling is read as 64 bits and converted to its own type.
+        {"r + 1", {Load, Dereference, IntegralConstant, Add, End}, 4},
+        {"r + 0x1", {Load, Dereference, IntegralValue, Convert, Add, End}, 4},
         // A member of a base class: the step to the base, then the member.
         {"d.m", {LoadAddress, BaseAddress, LoadMember, End}, 12},
         // Assignments keep the address, store, and read the value back.
-        {"a = 9", {LoadAddress, Duplicate, IntegralValue, Convert, Store, Dereference, End}, 9},
+        {"a = 9", {LoadAddress, Duplicate, IntegralConstant, Store, Dereference, End}, 9},
         {"a += 2",
-         {LoadAddress, Duplicate, Duplicate, Dereference, IntegralValue, Convert, Add, Convert, Store, Dereference,
-          End},
+         {LoadAddress, Duplicate, Duplicate, Dereference, IntegralConstant, Add, Convert, Store, Dereference, End},
          11},
         // An int item's step is an int: nothing to convert back.
         {"++a",
          {LoadAddress, Duplicate, Duplicate, Dereference, IntegralConstant, Convert, Add, Store, Dereference, End},
          12},
         {"a--", {Load, LoadAddress, Duplicate, Dereference, IntegralConstant, Convert, Subtract, Store, End}, 12},
-        {"arr[1]", {Load, IntegralValue, Convert, Index, Dereference, End}, 20},
+        {"arr[1]", {Load, IntegralConstant, Index, Dereference, End}, 20},
     };
     for (const Case& c : cases) {
         Build b;

@@ -416,10 +416,10 @@ protected:
 
 TEST_F(CStackEffects, IntegersAndUnsigned)
 {
-    stepThrough({"i + j",  "i - j",  "i * j",     "i / j",  "i % j",  "i & j", "i | j",    "i ^ j",
-                 "i << 2", "i >> 1", "u >> 1",    "-i",     "~i",     "!i",    "i == j",   "i != j",
-                 "i < j",  "i <= j", "i > j",     "i >= j", "12",     "'a'",   "(short)i", "i = 5",
-                 "i += 2", "i++",    "i ? j : 3", "i && j", "i || j", "(i, j)"});
+    stepThrough({"i + j",  "i - j",  "i * j",  "i / j",     "i % j",  "i & j",  "i | j",  "i ^ j",
+                 "i << 2", "i >> 1", "u >> 1", "-i",        "~i",     "!i",     "i == j", "i != j",
+                 "i < j",  "i <= j", "i > j",  "i >= j",    "12",     "0x12",   "'a'",    "(short)i",
+                 "i = 5",  "i += 2", "i++",    "i ? j : 3", "i && j", "i || j", "(i, j)"});
     expectChecked(cIntegers);
 }
 

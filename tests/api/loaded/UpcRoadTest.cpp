@@ -768,6 +768,11 @@ TEST_P(UpcRoadTest, MembersOfMembersOfSharedStructuresArePointedToInTheirElement
         {"(*&q[5].n).v[0] + 0", 0, 0, "28"},
         {"&q[1].n.s == &(&q[1])->n.s", 0, 0, "1"},
         {"&q[5].c - &q[5].c", 0, 0, "0"},
+        // An element of an array member: addressed where the stopped thread
+        // holds it, refused where another thread does.
+        {"*&q[5].n.v[1] + 0", 0, 0, "29"},
+        {"&q[5].n.v[1] == &q[5].n.v[0] + 1", 0, 0, "1"},
+        {"&q[1].n.v[1]", 0, 10000, refused},
     };
     for (const Row& r : rows)
         run(r);

@@ -134,7 +134,8 @@ public:
     void evaluate(EE_MemberExpression& node, LoadContext context, int reuse);
     // feedsMember: the member's address is only the object of a plain `.`
     // member of it.
-    void evaluateMember(EE_MemberExpression& node, LoadContext context, int reuse, bool feedsMember);
+    void evaluateMember(EE_MemberExpression& node, LoadContext context, int reuse, bool feedsMember,
+                        const EE_TypeDescriptor* decayedTo = nullptr);
     void evaluate(EE_CastExpression& node, LoadContext context, int reuse);
     void evaluate(EE_ConditionalExpression& node, LoadContext context, int reuse);
     void evaluate(EE_UnaryExpression& node, LoadContext context, int reuse);

@@ -236,7 +236,10 @@ void EE_ExpressionEvaluator::evaluate(EE_MemberExpression& node, LoadContext con
 // In a chain of plain `.` members, only the first member's address is
 // retyped to a pointer to its member: each further member adds its offset
 // to that address, and the member after it reads nothing of its type.
-void EE_ExpressionEvaluator::evaluateMember(EE_MemberExpression& node, LoadContext context, int reuse, bool feedsMember)
+// An array member whose address is asked with decayedTo is left as that
+// pointer to its first element.
+void EE_ExpressionEvaluator::evaluateMember(EE_MemberExpression& node, LoadContext context, int reuse, bool feedsMember,
+                                            const TD* decayedTo)
 {
     EE_Name& member = present(node.member);
     EE_Declaration& declaration = present(member.declaration);
@@ -274,8 +277,10 @@ void EE_ExpressionEvaluator::evaluateMember(EE_MemberExpression& node, LoadConte
         decayWhereTyped(services, declared, node);
         break;
     case LoadAddress:
-        if (feedsMember && ofMember && storedThroughObject &&
-            (declared.kind == TD::Class || declared.kind == TD::Union))
+        if (decayedTo != nullptr)
+            services.loadMemberElementAddress(member, objectType, declared, *decayedTo);
+        else if (feedsMember && ofMember && storedThroughObject &&
+                 (declared.kind == TD::Class || declared.kind == TD::Union))
             services.loadInnerMemberAddress(member, objectType);
         else
             services.loadMemberAddress(member, objectType);

@@ -273,12 +273,22 @@ void EE_ExpressionEvaluator::evaluateSubscript(EE_BinaryExpression& node, LoadCo
     EE_Expression& right = present(node.right);
     const TD* declared = declaredType(left);
     const bool arrayName = declared != nullptr && declared->kind == TD::Array;
-    evaluate(left, arrayName ? LoadAddress : LoadValue, 0);
     if (arrayName && left.asNameExpression() == nullptr && !fortran() && !cobol() && declared->next != nullptr) {
         // A member array's address points to the whole array: the element
         // is reached through a pointer to the first element, so that its
         // address has the type the analysis gave it (&o.vals[1] is int *).
-        services.decayArray(*declared, present(services.findOrCreatePointerTypeDescriptor(*declared->next, 0)));
+        // The analysis typed the member as that pointer already.
+        const TD* pointer = left.typeDescriptor;
+        if (pointer == nullptr || pointer->kind != TD::Pointer || pointer->next != declared->next)
+            pointer = services.findOrCreatePointerTypeDescriptor(*declared->next, 0);
+        if (EE_MemberExpression* member = left.asMemberExpression()) {
+            evaluateMember(*member, LoadAddress, 0, false, &present(pointer));
+        } else {
+            evaluate(left, LoadAddress, 0);
+            services.decayArray(*declared, present(pointer));
+        }
+    } else {
+        evaluate(left, arrayName ? LoadAddress : LoadValue, 0);
     }
     if (left.asNameExpression() != nullptr)
         services.formatString("(");

@@ -236,6 +236,8 @@ public:
     void loadBaseAddress(const EE_Name& name, const EE_TypeDescriptor& type) const override;
     void loadMember(const EE_Name& name, const EE_TypeDescriptor& type) const override;
     void loadMemberAddress(const EE_Name& name, const EE_TypeDescriptor& type) const override;
+    void loadMemberElementAddress(const EE_Name& name, const EE_TypeDescriptor& type, const EE_TypeDescriptor& array,
+                                  const EE_TypeDescriptor& pointer) const override;
     void loadInnerMemberAddress(const EE_Name& name, const EE_TypeDescriptor& type) const override;
     void loadThisPointer() const override;
     void loadSizeOf(const EE_TypeDescriptor& type) const override;
@@ -367,6 +369,7 @@ private:
     long long sizeOrRefuse(const EE_TypeDescriptor& type) const;
     void baseSteps(const EE_Name& name) const;
     void addMemberOffset(const EE_Name& name, const SymbolItem* symbol) const;
+    void memberAddressAs(const EE_Name& name, const SymbolItem* symbol, const TypeItem& pointer, bool converted) const;
     void integralConstant(unsigned long long value, const EE_TypeDescriptor& type) const;
     void keepValueBits(const EE_TypeDescriptor& type) const;
 

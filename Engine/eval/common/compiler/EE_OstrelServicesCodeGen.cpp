@@ -20,7 +20,9 @@
 #include "compiler/ServicesRefusal.h"
 #include "frontend/EE_BaseNameLookupChain.h"
 #include "frontend/EE_Name.h"
+#include "services/FatPtr.h"
 #include "types/ComputedSize.h"
+#include "types/PrimitiveType.h"
 #include "types/TypeItemSupport.h"
 
 namespace {
@@ -46,6 +48,28 @@ bool literalNeedsItsType(const EE_OstrelLiteralValue& literal)
     if (text == nullptr || text[0] == '-' || std::strpbrk(text, "uU") != nullptr)
         return false;
     return std::strtoull(text, nullptr, 0) > 0x7FFFFFFFFFFFFFFFULL;
+}
+
+// The value of an int literal spelled in plain decimal digits that an int
+// holds (no sign, suffix or leading zero), as the machine would read it;
+// false for any other literal.
+bool plainIntValue(const EE_OstrelLiteralValue& literal, const TypeItem* type, unsigned& value)
+{
+    const EE_TypeDescriptor* declared = literal.typeDescriptor();
+    if (declared == nullptr || declared->kind != EE_TypeDescriptor::Int || type == nullptr ||
+        type->typeIndex().module() != 0 || type->typeIndex().index() != PrimitiveType::int4)
+        return false;
+    const char* text = literal.text.data();
+    const unsigned n = literal.text.length();
+    if (text == nullptr || n == 0 || n > 9 || (n > 1 && text[0] == '0'))
+        return false;
+    value = 0;
+    for (unsigned i = 0; i < n; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return false;
+        value = value * 10 + static_cast<unsigned>(text[i] - '0');
+    }
+    return true;
 }
 
 const SymbolItem* symbolOf(const EE_Declaration* declaration)
@@ -338,7 +362,6 @@ void EE_OstrelServices::loadMember(const EE_Name& name, const EE_TypeDescriptor&
 // descriptor would stand for; the code needs no descriptor of it.
 void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDescriptor& objectType) const
 {
-    EE_InstructionStream& code = stream();
     EE_Declaration& declaration = present(name.declaration);
     const SymbolItem* symbol = symbolOf(&declaration);
     auto& self = const_cast<EE_OstrelServices&>(*this);
@@ -347,16 +370,46 @@ void EE_OstrelServices::loadMemberAddress(const EE_Name& name, const EE_TypeDesc
     const TypeItem* shared = sharedMemberType(objectType, memberType);
     const TypeItem* pointer = &present(createPointerTo(shared != nullptr ? shared : &present(typeOf(memberType))));
     const bool converted = self.isCobol() || TypeItemSupport::isFortranPointer(present(typeOf(memberType)));
-    if (declaration.isStaticMember()) {
+    memberAddressAs(name, symbol, *pointer, converted);
+}
+
+// The member's address (its offset added to its object's, or a static
+// member's own) taken as the pointer type given.
+void EE_OstrelServices::memberAddressAs(const EE_Name& name, const SymbolItem* symbol, const TypeItem& pointer,
+                                        bool converted) const
+{
+    EE_InstructionStream& code = stream();
+    if (present(name.declaration).isStaticMember()) {
         code.genPop();
         code.genLoadAddress(symbol);
     } else {
         addMemberOffset(name, symbol);
     }
     if (converted)
-        code.genConvert(pointer);
+        code.genConvert(&pointer);
     else
-        code.genRetypeAddress(pointer);
+        code.genRetypeAddress(&pointer);
+}
+
+// A C member array's address is taken at once as the pointer to its first
+// element, with no pointer to the whole array made and converted. COBOL,
+// Fortran and shared data (a shared object, or one reached through a
+// pointer to shared data) keep the steps of the general road.
+void EE_OstrelServices::loadMemberElementAddress(const EE_Name& name, const EE_TypeDescriptor& objectType,
+                                                 const EE_TypeDescriptor& array, const EE_TypeDescriptor& pointer) const
+{
+    auto& self = const_cast<EE_OstrelServices&>(*this);
+    EE_Declaration& declaration = present(name.declaration);
+    const TypeItem* objectItem = typeOf(objectType);
+    const TypeItem* arrayType = typeOf(array);
+    const TypeItem* pointerType = typeOf(pointer);
+    if (self.isCobol() || self.isFortran() || objectItem == nullptr || arrayType == nullptr || pointerType == nullptr ||
+        FatPtr::sharedTypeOf(*objectItem) != nullptr || arrayType->hasFlag(TypeFlags::upcShared) ||
+        pointerType->hasFlag(TypeFlags::pointerToShared)) {
+        EE_DebuggerServices::loadMemberElementAddress(name, objectType, array, pointer);
+        return;
+    }
+    memberAddressAs(name, symbolOf(&declaration), *pointerType, false);
 }
 
 // The address on the stack is the plain address a member's address was
@@ -475,6 +528,14 @@ void EE_OstrelServices::loadConstant(EE_LiteralValue& value) const
     auto typed = [&] { code.genLoadValue(text, n, typeOf(present(literal.typeDescriptor()))); };
     switch (value.kind) {
     case EE_LiteralValue::Integral:
+        // A plain int literal is loaded as the int it is, with nothing to
+        // convert; any other is read as the machine reads it, then converted
+        // to the type it has.
+        if (unsigned small = 0; !self.isCobol() && plainIntValue(literal, typeOf(*literal.typeDescriptor()), small)) {
+            code.genLoadIntegralConstant(small, typeOf(*literal.typeDescriptor()), 1, 4);
+            formatIntegral();
+            break;
+        }
         code.genLoadIntegralValue(text);
         formatIntegral();
         if (!self.isCobol() && literalNeedsItsType(literal))

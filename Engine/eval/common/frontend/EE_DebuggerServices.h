@@ -296,6 +296,14 @@ public:
     {
         loadMemberAddress(name, type);
     }
+    // The address of a member array's first element, as the member's address
+    // decayed to the pointer the analysis typed it with.
+    virtual void loadMemberElementAddress(const EE_Name& name, const EE_TypeDescriptor& type,
+                                          const EE_TypeDescriptor& array, const EE_TypeDescriptor& pointer) const
+    {
+        loadMemberAddress(name, type);
+        decayArray(array, pointer);
+    }
     virtual void loadThisPointer() const = 0;
     virtual void loadSizeOf(const EE_TypeDescriptor& type) const = 0;
     // LENGTH OF the item named: its size, or where the host computes it

@@ -25,8 +25,10 @@ other kinds (5, -1, 5.5, -2.5, 0.1, 0.1d0, the ends of an INTEGER kind),
 values of other arrays' elements and a value through a subscript computed
 from a variable. After each statement every byte of every variable is
 compared (the element named changes, nothing else). Constants outside the
-element's range and a number into a LOGICAL are refused (R). One below and
-one above each dimension's bounds, read and stored (B).
+element's range, a number into a LOGICAL and a subscript that is no
+INTEGER (a LOGICAL, a relation, a REAL, a COMPLEX, a CHARACTER) are
+refused (R). One below and one above each dimension's bounds, read and
+stored (B).
 
 The evaluator reads Fortran with the C grammar: subscripts in brackets,
 the last dimension first (t3[1][2][-1] is t3(-1, 2, 1));
@@ -199,6 +201,9 @@ def rows():
         "f8[si4] = 2.5", "f8[-si4] = f8[si4 - 1]", "w4[si4 - 1][si4 + 1][-si4] = 42", "t3[si4 + 1][si4] = \"uv\"",
         "k8[si4][si4 + 1] = sk8", "b1[si4 - 3] = b1[si4]",
     ]
+    # a LOGICAL is no subscript (a REAL, a COMPLEX and a CHARACTER neither)
+    refused += ["f8[1 == 1]", "f8[l4[1][0]]", "f8[sl1] = 1", "w4[1][!sl4][0] = 2", "si4 = b1[l1[0]]", "f8[0.5]",
+                "k4[sk4]", "t1[st1] = \"a\""]
     for text in ["f8[si4 + 1] = 1", "f8[-si4 - 1]", "w4[si4][si4 + 2][0] = 1", "t1[si4 + 2]"]:
         fortran = gfortran_text(text)
         outside.append((text, fortran if "=" in text else f"print *, {fortran}"))

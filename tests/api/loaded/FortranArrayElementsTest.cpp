@@ -8,9 +8,10 @@
 // given literals of other kinds, the ends of an INTEGER kind and other
 // elements' values. After a store every byte of every variable is compared:
 // the element named changes and nothing else. A constant the element cannot
-// hold, and a number into a LOGICAL, are refused at validation; a subscript
-// one below or above its dimension's bounds, read or stored, fails when it is
-// evaluated: in either case the host is asked for no write.
+// hold, a number into a LOGICAL and a subscript that is no INTEGER (a
+// LOGICAL, a relation) are refused at validation; a subscript one below or
+// above its dimension's bounds, read or stored, fails when it is evaluated:
+// in either case the host is asked for no write.
 
 #include <array>
 #include <string>

@@ -263,6 +263,11 @@ FORMS_REFUSED = [
     ("arr[2] = 2147483648", out_of_range("arr[2] = 2147483648", "arr[2]", "2147483648", "INTEGER(4)")),
     ("m[2][-1] = 32768", out_of_range("m[2][-1] = 32768", "m[2][-1]", "32768", "INTEGER(2)")),
     ("pt.x = -3000000000", out_of_range("pt.x = -3000000000", "pt.x", "-3000000000", "INTEGER(4)")),
+    # a COMPLEX by the kind of its parts
+    ("c = 1d39", out_of_range("c = 1d39", "c", "1d39", "COMPLEX(4)")),
+    # a subscript is an INTEGER, never a LOGICAL
+    ("arr[ok]", OPERATION + "arr[ok] (a subscript is an integer: ok is not)"),
+    ("n = z[1 == 1]", OPERATION + "z[1 == 1] (a subscript is an integer: 1 == 1 is not)"),
     # each operator's constant result into INTEGER(1) and INTEGER(2)
     ("k2 = 32767 + 1", out_of_range("k2 = 32767 + 1", "k2", "32768", "INTEGER(2)")),
     ("k2 = -32768 - 1", out_of_range("k2 = -32768 - 1", "k2", "-32769", "INTEGER(2)")),

@@ -278,8 +278,11 @@ def images(line):
 
 
 def gfortran_refuses(text, tmp, k):
+    """Whether gfortran refuses text: by the standard (-std=f2018: a number
+    into a LOGICAL is an extension it takes otherwise), or, where the text
+    holds a q exponent (itself an extension), by its own range checks."""
     source = module() + f"program refused\n  use vars\n  {gfortran_text(text)}\nend program\n"
-    return run(source, tmp, f"r{k}", ["-std=f2018"]) is None
+    return run(source, tmp, f"r{k}", [] if re.search(r"\dq", text) else ["-std=f2018"]) is None
 
 
 def gfortran_stops(outside, tmp):

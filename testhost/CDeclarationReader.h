@@ -150,7 +150,8 @@ private:
     bool startsFortranDeclaration() const;
     void fortranDeclaration();
     // A value for a variable of the type: a structure constructor, a
-    // complex (real, imaginary), or what initialiser() reads.
+    // complex (real, imaginary) or a list of them (an array's values), or
+    // what initialiser() reads.
     std::unique_ptr<Init> fortranInitialiser(const TypeP& type, int line);
     TypeP fortranType();
     TypeP fortranArray(const TypeP& element, const std::vector<std::pair<std::int64_t, std::uint64_t>>& bounds,

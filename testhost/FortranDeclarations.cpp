@@ -312,6 +312,19 @@ std::unique_ptr<CDeclarationReader::Init> CDeclarationReader::fortranInitialiser
             while (accept(","));
             expect(")");
         }
+    } else if (base->index.module == 0 && base->index.index >= 140 && base->index.index <= 142 &&
+               cursor_.peek().kind == Token::Punct && (cursor_.peek().text == "[" || cursor_.peek().text == "(/")) {
+        // [(real, imaginary), ...]: an array's values, each a complex one
+        const std::string close = cursor_.next().text == "[" ? "]" : "/)";
+        init = std::make_unique<Init>();
+        init->kind = Init::List;
+        init->line = nameLine;
+        if (!accept(close)) {
+            do
+                init->items.push_back(fortranInitialiser(base, nameLine));
+            while (accept(","));
+            expect(close);
+        }
     } else if (base->index.module == 0 && base->index.index >= 140 && base->index.index <= 142 && accept("(")) {
         // (real, imaginary)
         init = std::make_unique<Init>();

@@ -235,8 +235,14 @@ void EE_ExpressionEvaluator::refuseFortranConstantOutOfRange(const EE_TypeDescri
         return;
     long long size = 0;
     const bool integer = services.isIntegral(receiving) && !services.isLogical(receiving) && receiving.kind != TD::Bool;
-    const bool real = receiving.kind == TD::Float || receiving.kind == TD::Double;
-    if ((!integer && !real) || !services.sizeOf(receiving, size) || size < 1 || size > 8)
+    // A COMPLEX receives the constant as its real part, measured by its part's kind.
+    const bool complex = receiving.kind == TD::ComplexFloat || receiving.kind == TD::ComplexDouble;
+    const bool real = receiving.kind == TD::Float || receiving.kind == TD::Double || complex;
+    if ((!integer && !real) || !services.sizeOf(receiving, size))
+        return;
+    if (complex)
+        size /= 2;
+    if (size < 1 || size > 8)
         return;
     std::string value;
     if (constant.isReal && constant.literal != nullptr) {
@@ -271,7 +277,7 @@ void EE_ExpressionEvaluator::refuseFortranConstantOutOfRange(const EE_TypeDescri
         if (constant.isReal && std::isfinite(constant.real))
             outside = outside || (size == 4 ? std::isinf(static_cast<float>(constant.real))
                                             : std::isinf(static_cast<double>(constant.real)));
-        range = std::string(", a REAL(") + std::to_string(size) + ")";
+        range = std::string(complex ? ", a COMPLEX(" : ", a REAL(") + std::to_string(size) + ")";
     }
     if (!outside)
         return;

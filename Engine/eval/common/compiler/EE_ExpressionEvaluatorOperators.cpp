@@ -1229,7 +1229,9 @@ EE_Expression& EE_ExpressionEvaluator::analyzeSubscriptOperator(EE_BinaryExpress
             std::swap(node.left, node.right);
         }
         const TD& index = *node.right->typeDescriptor;
-        if (!services.isIntegral(index) && !services.isMultiElement(index)) {
+        // A Fortran LOGICAL (a relation's value too) is no integer.
+        const bool logical = services.isFortran() && (index.kind == TD::Bool || services.isLogical(index));
+        if ((!services.isIntegral(index) || logical) && !services.isMultiElement(index)) {
             const std::string refused = std::string(node.typedText().data()) +
                                         " (a subscript is an integer: " + node.right->typedText().data() + " is not)";
             throw new ParseError(ParseError::t_unexpectedOperation, refused.c_str());

@@ -53,11 +53,13 @@ bool literalNeedsItsType(const EE_OstrelLiteralValue& literal)
 // The value of an int literal spelled in plain decimal digits that an int
 // holds (no sign, suffix or leading zero), as the machine would read it;
 // false for any other literal.
-bool plainIntValue(const EE_OstrelLiteralValue& literal, const TypeItem* type, unsigned& value)
+bool plainIntValue(const EE_OstrelLiteralValue& literal, unsigned& value)
 {
     const EE_TypeDescriptor* declared = literal.typeDescriptor();
-    if (declared == nullptr || declared->kind != EE_TypeDescriptor::Int || type == nullptr ||
-        type->typeIndex().module() != 0 || type->typeIndex().index() != PrimitiveType::int4)
+    if (declared == nullptr || declared->kind != EE_TypeDescriptor::Int)
+        return false;
+    const TypeItem* type = typeOf(*declared);
+    if (type == nullptr || type->typeIndex().module() != 0 || type->typeIndex().index() != PrimitiveType::int4)
         return false;
     const char* text = literal.text.data();
     const unsigned n = literal.text.length();
@@ -531,7 +533,7 @@ void EE_OstrelServices::loadConstant(EE_LiteralValue& value) const
         // A plain int literal is loaded as the int it is, with nothing to
         // convert; any other is read as the machine reads it, then converted
         // to the type it has.
-        if (unsigned small = 0; !self.isCobol() && plainIntValue(literal, typeOf(*literal.typeDescriptor()), small)) {
+        if (unsigned small = 0; !self.isCobol() && plainIntValue(literal, small)) {
             code.genLoadIntegralConstant(small, typeOf(*literal.typeDescriptor()), 1, 4);
             formatIntegral();
             break;

@@ -261,10 +261,13 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
     // A primitive without a host entry whose size only its code decides is
     // described as the first of its code was, when that was by its kind's
     // descriptor.
-    const bool plainPrimitive = type->typeIndex().module() == 0 && type->typeEntry() == nullptr &&
-                                !type->hasFlag(TypeFlags::pointer) && !type->hasFlag(TypeFlags::reference) &&
-                                !type->hasFlag(TypeFlags::descriptorObject) &&
-                                !type->hasFlag(TypeFlags::pointerToShared) && !type->hasFlag(TypeFlags::upcShared);
+    bool plainPrimitive = type->typeIndex().module() == 0 && type->typeEntry() == nullptr;
+    if (plainPrimitive) {
+        const TypeFlags& flags = type->typeFlags();
+        plainPrimitive = !flags.has(TypeFlags::pointer) && !flags.has(TypeFlags::reference) &&
+                         !flags.has(TypeFlags::descriptorObject) && !flags.has(TypeFlags::pointerToShared) &&
+                         !flags.has(TypeFlags::upcShared);
+    }
     if (plainPrimitive) {
         if (EE_OstrelTypeDescriptor* found = descriptors.sharedByCode(type->typeIndex().index()))
             return found;

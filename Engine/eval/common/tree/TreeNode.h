@@ -238,6 +238,11 @@ protected:
     bool programArrayDimension(TypeItem::Dimension& dimension) const;
     std::uint16_t programArrayElement(unsigned long long index, UpdateTreeNode*& node,
                                       const TypeItem::Dimension& dimension) const;
+    // The outer dimension of the node's array type; false when it cannot be
+    // had. A dimension the debugging information fixes whole (a Fortran
+    // array whose bounds, stride and states are constants) is kept until
+    // the node's type is set again: nothing the program does changes it.
+    bool arrayDimension(TypeItem::Dimension& dimension) const;
     // The element name of an index (from 1) below this node.
     std::string elementName(unsigned long long index, std::int64_t lower) const;
     // The kind-89 children of a structure host variable; false when the
@@ -262,6 +267,8 @@ private:
     // an empty type); the base type a base-class node locates. Most nodes
     // have neither and make neither.
     mutable std::optional<TypeItem> dataItemType_;
+    // The outer dimension arrayDimension keeps, when it is fixed.
+    mutable std::optional<TypeItem::Dimension> fixedDimension_;
     std::optional<TypeItem> secondType_;
     TreeNode* parent_ = nullptr;
     Reference<UpdateTreeNode> firstChild_;

@@ -731,7 +731,8 @@ TEST_F(FortranArrayTreeTest, ARankTwoArrayIsColumnMajor)
 // W(-1:2) and K(1:3, 0:1) again with constant strides, so that their shape
 // is known from the debugging information alone. The same root shown again
 // and again while the program changes the elements: each showing reads the
-// elements anew and answers the count, the names and the bounds alike.
+// elements anew and answers the count, the names and the bounds alike; an
+// element that can no longer be read shows message 47, never its old value.
 TEST_F(FortranArrayTreeTest, AnArrayOfConstantShapeAnswersAlikeAtEveryShowing)
 {
     HostRecordStore& records = host_->records();
@@ -772,8 +773,15 @@ TEST_F(FortranArrayTreeTest, AnArrayOfConstantShapeAnswersAlikeAtEveryShowing)
             host_->memory().storeBigEndian(data + 0x80 + 4 * i, 100 * showing + i, 4);
             texts.push_back(std::to_string(100 * showing + i));
         }
+        std::string summary = "{ " + texts[0] + ", " + texts[1] + ", " + texts[2] + ", " + texts[3] + " }";
+        if (showing == 3) {
+            // W(1)'s last two bytes: the summary stops before it.
+            host_->memory().markUnreadable(data + 0x80 + 4 * 2 + 2, 2);
+            texts[2] = message(47);
+            summary = "{ " + texts[0] + ", " + texts[1] + "... }";
+        }
         item_ = vectorItem;
-        EXPECT_EQ(format(vector).text, "{ " + texts[0] + ", " + texts[1] + ", " + texts[2] + ", " + texts[3] + " }");
+        EXPECT_EQ(format(vector).text, summary);
         ASSERT_EQ(DbgQueryArrayInfo(item_, vector, &count, &firstIndex), 0);
         EXPECT_EQ(count, 4u);
         for (unsigned i = 1; i <= 4; ++i) {

@@ -47,6 +47,7 @@ TreeNode::~TreeNode()
         attachmentDeleter_(attachment_);
     delete showSelfSymbol_;
     freeBuffer();
+    delete[] spareStart_;
     location_.clear();
 }
 
@@ -335,8 +336,17 @@ void TreeNode::updateResult(const StackItem*) {}
 
 void TreeNode::freeBuffer() const
 {
-    if (!bufferBorrowed_)
-        delete[] bufferStart_;
+    if (!bufferBorrowed_ && bufferStart_ != nullptr) {
+        // A small buffer is kept for the node's next load of as many bytes
+        // (an element read again at each showing of its array).
+        if (ownBufferLength() != 0 && ownBufferLength() <= spareLimit) {
+            delete[] spareStart_;
+            spareStart_ = bufferStart_;
+            spareEnd_ = bufferEnd_;
+        } else {
+            delete[] bufferStart_;
+        }
+    }
     bufferBorrowed_ = false;
     bufferStart_ = nullptr;
     bufferEnd_ = nullptr;
@@ -365,6 +375,15 @@ void TreeNode::ensureBuffer(std::uint64_t size)
     if (bufferStart_ != nullptr && !bufferBorrowed_ && ownBufferLength() >= size)
         return;
     freeBuffer();
+    if (spareStart_ != nullptr && static_cast<std::uint64_t>(spareEnd_ - spareStart_) == size) {
+        // As a new buffer would be: zeroed.
+        std::memset(spareStart_, 0, static_cast<std::size_t>(size));
+        bufferStart_ = spareStart_;
+        bufferEnd_ = spareEnd_;
+        spareStart_ = nullptr;
+        spareEnd_ = nullptr;
+        return;
+    }
     bufferStart_ = new unsigned char[size != 0 ? size : 1]();
     bufferEnd_ = bufferStart_ + size;
 }

@@ -293,6 +293,11 @@ private:
     mutable unsigned char* bufferEnd_ = nullptr;
     mutable std::uint64_t bufferSize_ = 0;
     mutable bool bufferBorrowed_ = false;
+    // The buffer freeBuffer let go of last, kept for ensureBuffer when it is
+    // small.
+    static constexpr std::uint64_t spareLimit = 256;
+    mutable unsigned char* spareStart_ = nullptr;
+    mutable unsigned char* spareEnd_ = nullptr;
     void* attachment_ = nullptr;
     void (*attachmentDeleter_)(void*) = nullptr;
     std::int64_t offset_ = 0;

@@ -54,8 +54,8 @@ TreeNode::~TreeNode()
 bool TreeNode::setDataType(const TypeItem& type)
 {
     bool changed = !(dataType_.typeIndex() == type.typeIndex());
+    flags2_ &= static_cast<std::uint8_t>(~flag2DimensionKept);
     dataType_ = type;
-    fixedDimension_.reset();
     flags_ &= static_cast<std::uint8_t>(~flagReference);
     if (type.typeIndex().module() == 0 && type.typeIndex().index() == 0 && SVC::tracing())
         SVC::fTrace(__PRETTY_FUNCTION__, 198, "Null type provided - name = %s", name_.data());

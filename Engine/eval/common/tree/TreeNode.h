@@ -66,6 +66,8 @@ public:
         flag2LoadError = 4,
         flag2Rebuild = 8,
         flag2PointerTargets = 16,
+        // The node keeps its array's outer dimension (arrayDimension).
+        flag2DimensionKept = 64,
     };
 
     // A node of a type, named (null: ""), at an offset within its parent.
@@ -267,8 +269,6 @@ private:
     // an empty type); the base type a base-class node locates. Most nodes
     // have neither and make neither.
     mutable std::optional<TypeItem> dataItemType_;
-    // The outer dimension arrayDimension keeps, when it is fixed.
-    mutable std::optional<TypeItem::Dimension> fixedDimension_;
     std::optional<TypeItem> secondType_;
     TreeNode* parent_ = nullptr;
     Reference<UpdateTreeNode> firstChild_;
@@ -298,17 +298,18 @@ private:
     static constexpr std::uint64_t spareLimit = 256;
     mutable unsigned char* spareStart_ = nullptr;
     mutable unsigned char* spareEnd_ = nullptr;
+    // The outer dimension arrayDimension keeps while flag2DimensionKept is
+    // set.
+    mutable std::optional<TypeItem::Dimension> fixedDimension_;
     void* attachment_ = nullptr;
     void (*attachmentDeleter_)(void*) = nullptr;
     std::int64_t offset_ = 0;
     unsigned rank_ = 0;
     unsigned long long elementIndex_ = 0;
-    std::uint32_t reserved_[2] = {0, 0};
     std::uint32_t errorDetail_ = 0;
     mutable std::uint8_t flags_ = 0;
     mutable std::uint8_t flags2_ = 0;
     mutable unsigned short actions_[3] = {0, 0, 0};
-    std::uint32_t words_[2] = {3, 3};
     bool detached_ = false;
     std::unique_ptr<SqlTypeRegistry::Registration> sqlEntry_;
 };

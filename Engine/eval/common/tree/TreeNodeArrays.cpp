@@ -58,15 +58,17 @@ bool fixedDimension(const TypeItem& array)
 
 bool TreeNode::arrayDimension(TypeItem::Dimension& dimension) const
 {
-    if (fixedDimension_) {
+    if ((flags2_ & flag2DimensionKept) != 0) {
         dimension = *fixedDimension_;
         return true;
     }
     const TypeItem& array = typeOfDataItem();
     if (!outerDimension(array, dimension))
         return false;
-    if (fixedDimension(array))
+    if (fixedDimension(array)) {
         fixedDimension_ = dimension;
+        flags2_ |= flag2DimensionKept;
+    }
     return true;
 }
 

@@ -334,19 +334,23 @@ void TreeNode::loadResult(const StackItem& item)
 
 void TreeNode::updateResult(const StackItem*) {}
 
+void TreeNode::releaseOwnBuffer() const
+{
+    // A small buffer is kept for the node's next load of as many bytes (an
+    // element read again at each showing of its array).
+    if (ownBufferLength() != 0 && ownBufferLength() <= spareLimit) {
+        delete[] spareStart_;
+        spareStart_ = bufferStart_;
+        spareEnd_ = bufferEnd_;
+    } else {
+        delete[] bufferStart_;
+    }
+}
+
 void TreeNode::freeBuffer() const
 {
-    if (!bufferBorrowed_ && bufferStart_ != nullptr) {
-        // A small buffer is kept for the node's next load of as many bytes
-        // (an element read again at each showing of its array).
-        if (ownBufferLength() != 0 && ownBufferLength() <= spareLimit) {
-            delete[] spareStart_;
-            spareStart_ = bufferStart_;
-            spareEnd_ = bufferEnd_;
-        } else {
-            delete[] bufferStart_;
-        }
-    }
+    if (!bufferBorrowed_ && bufferStart_ != nullptr)
+        releaseOwnBuffer();
     bufferBorrowed_ = false;
     bufferStart_ = nullptr;
     bufferEnd_ = nullptr;

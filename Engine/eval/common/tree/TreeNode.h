@@ -263,6 +263,10 @@ protected:
 private:
     friend class UpdateTreeNode;
 
+    // Lets go of the node's own buffer: kept as the spare when it is small,
+    // else deleted.
+    void releaseOwnBuffer() const;
+
     TypeItem dataType_;
     // The referent of a reference data type, made by the first data type
     // that is a reference (a node marked as a reference otherwise answers

@@ -143,9 +143,6 @@ GOALS = [
 # this list, so a later miss fails).
 STILL_MISSED = {
     "warm FORTRAN m[2][1] = 5 at most 3x a + b",
-    # Met on the build CI counts (9.91x); 10.01x on a Release build, where
-    # the showing of a, which it is measured against, got cheaper.
-    "format FORTRAN arr at most 10x a",
 }
 
 # Why a family's rows stop where they do, printed under its figures.

@@ -16,8 +16,9 @@
 namespace {
 
 // INTEGER V(:), allocated as V(1:N): a descriptor whose first word holds the
-// address of the data and whose second holds the upper bound, 10, 20, 30,
-// 40 in the data. Beside it INTEGER M(2,3), of fixed shape.
+// address of the data and whose second holds the upper bound (the lower
+// bound and the stride are constants), 10, 20, 30, 40 in the data. Beside
+// it INTEGER M(2,3), of fixed shape.
 class DescriptorBoundsTest : public EvaluatedRootsFixture<::testing::Test> {
 protected:
     static constexpr UBYTE8 base = 0x20000000;
@@ -31,6 +32,7 @@ protected:
         v.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(8).bytes();
         v.lowerBound = dwarf::Builder().lit(1).bytes();
         v.upperBound = dwarf::Builder().pushObjectAddress().plusUconst(8).derefSize(8).bytes();
+        v.stride = dwarf::Builder().lit(4).bytes();
         v.dimension = 1;
         const TYPE_INDEX int4{0, 130};
         host_->declare(*const_cast<LCC_Eval_Context_Info*>(program_.context()),

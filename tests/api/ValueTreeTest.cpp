@@ -728,4 +728,96 @@ TEST_F(FortranArrayTreeTest, ARankTwoArrayIsColumnMajor)
     }
 }
 
+// W(-1:2) and K(1:3, 0:1) again with constant strides, so that their shape
+// is known from the debugging information alone. The same root shown again
+// and again while the program changes the elements: each showing reads the
+// elements anew and answers the count, the names and the bounds alike; an
+// element that can no longer be read shows message 47, never its old value.
+TEST_F(FortranArrayTreeTest, AnArrayOfConstantShapeAnswersAlikeAtEveryShowing)
+{
+    HostRecordStore& records = host_->records();
+    const TYPE_INDEX int4{0, 130};
+    HostRecordStore::FortranBlocks w;
+    w.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(8).bytes();
+    w.lowerBound = dwarf::Builder().constS(-1).bytes();
+    w.upperBound = dwarf::Builder().lit(2).bytes();
+    w.stride = dwarf::Builder().lit(4).bytes();
+    w.dimension = 1;
+    declare("w", records.fortranDescArrayType(int4, w), 0x80, data + 0x80);
+    HostRecordStore::FortranBlocks first;
+    first.lowerBound = dwarf::Builder().lit(1).bytes();
+    first.upperBound = dwarf::Builder().lit(3).bytes();
+    first.stride = dwarf::Builder().lit(4).bytes();
+    first.dimension = 2;
+    HostRecordStore::FortranBlocks last;
+    last.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(8).bytes();
+    last.lowerBound = dwarf::Builder().lit(0).bytes();
+    last.upperBound = dwarf::Builder().lit(1).bytes();
+    last.stride = dwarf::Builder().lit(12).bytes();
+    last.dimension = 1;
+    const TYPE_INDEX inner = records.fortranDescArrayType(int4, first, 2);
+    declare("k", records.fortranDescArrayType(inner, last, 2), 0xC0, data + 0xC0);
+
+    UpdateTreeNode* vector = root("w");
+    ASSERT_NE(vector, nullptr);
+    StackItem* const vectorItem = item_;
+    UpdateTreeNode* matrix = root("k");
+    ASSERT_NE(matrix, nullptr);
+    StackItem* const matrixItem = item_;
+    UBYTE4 count = 0;
+    BYTE4 firstIndex = 0;
+    for (unsigned showing = 1; showing <= 3; ++showing) {
+        SCOPED_TRACE("showing " + std::to_string(showing));
+        std::vector<std::string> texts;
+        for (unsigned i = 0; i < 4; ++i) {
+            host_->memory().storeBigEndian(data + 0x80 + 4 * i, 100 * showing + i, 4);
+            texts.push_back(std::to_string(100 * showing + i));
+        }
+        std::string summary = "{ " + texts[0] + ", " + texts[1] + ", " + texts[2] + ", " + texts[3] + " }";
+        if (showing == 3) {
+            // W(1)'s last two bytes: the summary stops before it.
+            host_->memory().markUnreadable(data + 0x80 + 4 * 2 + 2, 2);
+            texts[2] = message(47);
+            summary = "{ " + texts[0] + ", " + texts[1] + "... }";
+        }
+        item_ = vectorItem;
+        EXPECT_EQ(format(vector).text, summary);
+        ASSERT_EQ(DbgQueryArrayInfo(item_, vector, &count, &firstIndex), 0);
+        EXPECT_EQ(count, 4u);
+        for (unsigned i = 1; i <= 4; ++i) {
+            UpdateTreeNode* e = element(vector, i);
+            EXPECT_EQ(nameOf(e), "w(" + std::to_string(static_cast<int>(i) - 2) + ")");
+            if (e != nullptr) {
+                EXPECT_EQ(format(e).text, texts[i - 1]);
+            }
+        }
+        EXPECT_EQ(element(vector, 0), nullptr);
+        EXPECT_EQ(element(vector, 5), nullptr);
+
+        for (unsigned j = 0; j <= 1; ++j)
+            for (unsigned i = 1; i <= 3; ++i)
+                host_->memory().storeBigEndian(data + 0xC0 + 4 * ((i - 1) + 3 * j), 100 * showing + 10 * i + j, 4);
+        item_ = matrixItem;
+        EXPECT_EQ(format(matrix).status, 1012);
+        ASSERT_EQ(DbgQueryArrayInfo(item_, matrix, &count, &firstIndex), 0);
+        EXPECT_EQ(count, 2u);
+        EXPECT_EQ(element(matrix, 3), nullptr);
+        for (unsigned j = 0; j <= 1; ++j) {
+            UpdateTreeNode* column = element(matrix, j + 1);
+            ASSERT_NE(column, nullptr);
+            EXPECT_EQ(nameOf(column), "k(:, " + std::to_string(j) + ")");
+            ASSERT_EQ(DbgQueryArrayInfo(item_, column, &count, &firstIndex), 0);
+            EXPECT_EQ(count, 3u);
+            EXPECT_EQ(element(column, 4), nullptr);
+            for (unsigned i = 1; i <= 3; ++i) {
+                UpdateTreeNode* e = element(column, i);
+                EXPECT_EQ(nameOf(e), "k(" + std::to_string(i) + ", " + std::to_string(j) + ")");
+                if (e != nullptr) {
+                    EXPECT_EQ(format(e).text, std::to_string(100 * showing + 10 * i + j));
+                }
+            }
+        }
+    }
+}
+
 } // namespace

@@ -49,6 +49,11 @@ bool constantValue(const UBYTE1* block, UBYTE4 length, std::int64_t& value)
 
 } // namespace
 
+bool DescriptorValueMemo::constant(const UBYTE1* block, UBYTE4 length, std::int64_t& value)
+{
+    return constantValue(block, length, value);
+}
+
 bool DescriptorValueMemo::find(const Entry& key, std::int64_t& value) const
 {
     for (unsigned i = 0; i < used_; ++i) {

@@ -47,6 +47,10 @@ public:
     // A value whose asking changed the selected frame is not kept.
     static std::int64_t value(const UBYTE1* block, UBYTE4 length, const UBYTE8* base);
 
+    // Whether value reads a block as the constant it is, without the host
+    // (the debugging information fixes it); the constant in value.
+    static bool constant(const UBYTE1* block, UBYTE4 length, std::int64_t& value);
+
     // Forgets what the current environment's memo keeps.
     static void forgetCurrent();
 

@@ -47,12 +47,14 @@ TreeNode::~TreeNode()
         attachmentDeleter_(attachment_);
     delete showSelfSymbol_;
     freeBuffer();
+    delete[] spareStart_;
     location_.clear();
 }
 
 bool TreeNode::setDataType(const TypeItem& type)
 {
     bool changed = !(dataType_.typeIndex() == type.typeIndex());
+    flags2_ &= static_cast<std::uint8_t>(~flag2DimensionKept);
     dataType_ = type;
     flags_ &= static_cast<std::uint8_t>(~flagReference);
     if (type.typeIndex().module() == 0 && type.typeIndex().index() == 0 && SVC::tracing())
@@ -332,10 +334,23 @@ void TreeNode::loadResult(const StackItem& item)
 
 void TreeNode::updateResult(const StackItem*) {}
 
+void TreeNode::releaseOwnBuffer() const
+{
+    // A small buffer is kept for the node's next load of as many bytes (an
+    // element read again at each showing of its array).
+    if (ownBufferLength() != 0 && ownBufferLength() <= spareLimit) {
+        delete[] spareStart_;
+        spareStart_ = bufferStart_;
+        spareEnd_ = bufferEnd_;
+    } else {
+        delete[] bufferStart_;
+    }
+}
+
 void TreeNode::freeBuffer() const
 {
-    if (!bufferBorrowed_)
-        delete[] bufferStart_;
+    if (!bufferBorrowed_ && bufferStart_ != nullptr)
+        releaseOwnBuffer();
     bufferBorrowed_ = false;
     bufferStart_ = nullptr;
     bufferEnd_ = nullptr;
@@ -364,6 +379,15 @@ void TreeNode::ensureBuffer(std::uint64_t size)
     if (bufferStart_ != nullptr && !bufferBorrowed_ && ownBufferLength() >= size)
         return;
     freeBuffer();
+    if (spareStart_ != nullptr && static_cast<std::uint64_t>(spareEnd_ - spareStart_) == size) {
+        // As a new buffer would be: zeroed.
+        std::memset(spareStart_, 0, static_cast<std::size_t>(size));
+        bufferStart_ = spareStart_;
+        bufferEnd_ = spareEnd_;
+        spareStart_ = nullptr;
+        spareEnd_ = nullptr;
+        return;
+    }
     bufferStart_ = new unsigned char[size != 0 ? size : 1]();
     bufferEnd_ = bufferStart_ + size;
 }

@@ -66,6 +66,8 @@ public:
         flag2LoadError = 4,
         flag2Rebuild = 8,
         flag2PointerTargets = 16,
+        // The node keeps its array's outer dimension (arrayDimension).
+        flag2DimensionKept = 64,
     };
 
     // A node of a type, named (null: ""), at an offset within its parent.
@@ -238,6 +240,11 @@ protected:
     bool programArrayDimension(TypeItem::Dimension& dimension) const;
     std::uint16_t programArrayElement(unsigned long long index, UpdateTreeNode*& node,
                                       const TypeItem::Dimension& dimension) const;
+    // The outer dimension of the node's array type; false when it cannot be
+    // had. A dimension the debugging information fixes whole (a Fortran
+    // array whose bounds, stride and states are constants) is kept until
+    // the node's type is set again: nothing the program does changes it.
+    bool arrayDimension(TypeItem::Dimension& dimension) const;
     // The element name of an index (from 1) below this node.
     std::string elementName(unsigned long long index, std::int64_t lower) const;
     // The kind-89 children of a structure host variable; false when the
@@ -255,6 +262,10 @@ protected:
 
 private:
     friend class UpdateTreeNode;
+
+    // Lets go of the node's own buffer: kept as the spare when it is small,
+    // else deleted.
+    void releaseOwnBuffer() const;
 
     TypeItem dataType_;
     // The referent of a reference data type, made by the first data type
@@ -286,17 +297,23 @@ private:
     mutable unsigned char* bufferEnd_ = nullptr;
     mutable std::uint64_t bufferSize_ = 0;
     mutable bool bufferBorrowed_ = false;
+    // The buffer freeBuffer let go of last, kept for ensureBuffer when it is
+    // small.
+    static constexpr std::uint64_t spareLimit = 256;
+    mutable unsigned char* spareStart_ = nullptr;
+    mutable unsigned char* spareEnd_ = nullptr;
+    // The outer dimension arrayDimension keeps while flag2DimensionKept is
+    // set.
+    mutable std::optional<TypeItem::Dimension> fixedDimension_;
     void* attachment_ = nullptr;
     void (*attachmentDeleter_)(void*) = nullptr;
     std::int64_t offset_ = 0;
     unsigned rank_ = 0;
     unsigned long long elementIndex_ = 0;
-    std::uint32_t reserved_[2] = {0, 0};
     std::uint32_t errorDetail_ = 0;
     mutable std::uint8_t flags_ = 0;
     mutable std::uint8_t flags2_ = 0;
     mutable unsigned short actions_[3] = {0, 0, 0};
-    std::uint32_t words_[2] = {3, 3};
     bool detached_ = false;
     std::unique_ptr<SqlTypeRegistry::Registration> sqlEntry_;
 };

@@ -3,7 +3,9 @@
 #include <cctype>
 #include <limits>
 
+#include "HostRecordAccess.h"
 #include "HostStatusCodes.h"
+#include "services/DescriptorValueMemo.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
@@ -30,7 +32,45 @@ bool outerDimension(const TypeItem& array, TypeItem::Dimension& dimension)
     return !dimension.countUnknown && dimension.count >= 0 && dimension.length != 0;
 }
 
+bool constantBlock(const DwarfBlock* block)
+{
+    std::int64_t value = 0;
+    return block != nullptr && DescriptorValueMemo::constant(dwarfBlockBytes(block), dwarfBlockLength(block), value);
+}
+
+// Whether the outer dimension of an array type is fixed by the debugging
+// information: a Fortran array whose lower bound, extent (or upper bound)
+// and stride are constants, and its allocation and association states too
+// where it has them.
+bool fixedDimension(const TypeItem& array)
+{
+    const _TYPE_ENTRY* e = array.typeIndex().module() == 0 ? nullptr : array.typeEntry();
+    if (e == nullptr || e->leaf != TE_F90_DESC_ARRAY)
+        return false;
+    const TNf90descarray& r = e->f90descarray;
+    return constantBlock(r.lowerBound) && constantBlock(r.stride) &&
+           (r.extent != nullptr ? constantBlock(r.extent) : constantBlock(r.upperBound)) &&
+           (r.allocation == nullptr || constantBlock(r.allocation)) &&
+           (r.association == nullptr || constantBlock(r.association));
+}
+
 } // namespace
+
+bool TreeNode::arrayDimension(TypeItem::Dimension& dimension) const
+{
+    if ((flags2_ & flag2DimensionKept) != 0) {
+        dimension = *fixedDimension_;
+        return true;
+    }
+    const TypeItem& array = typeOfDataItem();
+    if (!outerDimension(array, dimension))
+        return false;
+    if (fixedDimension(array)) {
+        fixedDimension_ = dimension;
+        flags2_ |= flag2DimensionKept;
+    }
+    return true;
+}
 
 std::string TreeNode::elementName(unsigned long long index, std::int64_t lower) const
 {
@@ -58,7 +98,7 @@ std::uint16_t TreeNode::programArrayInfo(unsigned int& count, int& flag) const
 {
     setInternalRepresentation();
     TypeItem::Dimension dimension;
-    if (!outerDimension(typeOfDataItem(), dimension)) {
+    if (!arrayDimension(dimension)) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Not a valid array. Number of elements is %d", 0);
         return statusFailure;
     }
@@ -72,7 +112,7 @@ std::uint16_t TreeNode::programArrayElement(unsigned long long index, UpdateTree
 {
     setInternalRepresentation();
     TypeItem::Dimension dimension;
-    if (!outerDimension(typeOfDataItem(), dimension))
+    if (!arrayDimension(dimension))
         return statusFailure;
     return programArrayElement(index, node, dimension);
 }
@@ -82,7 +122,7 @@ bool TreeNode::programArrayDimension(TypeItem::Dimension& dimension) const
     if (!programArrayNode() || (isRootNode() && dataType_.hasFlag(TypeFlags::arraySection)))
         return false;
     setInternalRepresentation();
-    return outerDimension(typeOfDataItem(), dimension);
+    return arrayDimension(dimension);
 }
 
 std::uint16_t TreeNode::programArrayElement(unsigned long long index, UpdateTreeNode*& node,

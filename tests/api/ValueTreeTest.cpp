@@ -620,38 +620,57 @@ class FortranArrayTreeTest : public ValueTreeTest {
 protected:
     static constexpr UBYTE8 base = 0x20000000;
     static constexpr UBYTE8 data = base + 0x100;
+    static constexpr TYPE_INDEX int4{0, 130};
 
     void SetUp() override
     {
         load("language fortran\nint n;\n");
         host_->addSection(210, base);
-        HostRecordStore& records = host_->records();
-        const TYPE_INDEX int4{0, 130};
         // INTEGER V(-1:2): 10, 20, 30, 40.
-        HostRecordStore::FortranBlocks v;
-        v.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(8).bytes();
-        v.lowerBound = dwarf::Builder().constS(-1).bytes();
-        v.upperBound = dwarf::Builder().lit(2).bytes();
-        v.dimension = 1;
-        declare("v", records.fortranDescArrayType(int4, v), 0x00, data);
+        declare("v", vectorType(0), 0x00, data);
         for (unsigned i = 0; i < 4; ++i)
             host_->memory().storeBigEndian(data + 4 * i, 10 * (i + 1), 4);
-        // INTEGER M(1:3, 0:1), M(i, j) = 10 * i + j: the record of the last
-        // subscript (dimension 1) holds that of the first (dimension 2).
-        HostRecordStore::FortranBlocks first;
-        first.lowerBound = dwarf::Builder().lit(1).bytes();
-        first.upperBound = dwarf::Builder().lit(3).bytes();
-        first.dimension = 2;
-        HostRecordStore::FortranBlocks last;
-        last.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(8).bytes();
-        last.lowerBound = dwarf::Builder().lit(0).bytes();
-        last.upperBound = dwarf::Builder().lit(1).bytes();
-        last.dimension = 1;
-        const TYPE_INDEX inner = records.fortranDescArrayType(int4, first, 2);
-        declare("m", records.fortranDescArrayType(inner, last, 2), 0x40, data + 0x40);
+        // INTEGER M(1:3, 0:1), M(i, j) = 10 * i + j.
+        declare("m", matrixType(0, 0), 0x40, data + 0x40);
         for (unsigned j = 0; j <= 1; ++j)
             for (unsigned i = 1; i <= 3; ++i)
                 host_->memory().storeBigEndian(data + 0x40 + 4 * ((i - 1) + 3 * j), 10 * i + j, 4);
+    }
+
+    // The blocks of one dimension of INTEGER arrays, its byte stride a
+    // constant (0: no stride block).
+    static HostRecordStore::FortranBlocks bounds(std::vector<UBYTE1> lower, std::vector<UBYTE1> upper, unsigned stride,
+                                                 UBYTE2 dimension)
+    {
+        HostRecordStore::FortranBlocks blocks;
+        blocks.lowerBound = std::move(lower);
+        blocks.upperBound = std::move(upper);
+        if (stride != 0)
+            blocks.stride = dwarf::Builder().constU(stride).bytes();
+        blocks.dimension = dimension;
+        return blocks;
+    }
+
+    // INTEGER (-1:2).
+    TYPE_INDEX vectorType(unsigned stride)
+    {
+        HostRecordStore::FortranBlocks v =
+            bounds(dwarf::Builder().constS(-1).bytes(), dwarf::Builder().lit(2).bytes(), stride, 1);
+        v.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(8).bytes();
+        return host_->records().fortranDescArrayType(int4, v);
+    }
+
+    // INTEGER (1:3, 0:1): the record of the last subscript (dimension 1)
+    // holds that of the first (dimension 2).
+    TYPE_INDEX matrixType(unsigned firstStride, unsigned lastStride)
+    {
+        HostRecordStore& records = host_->records();
+        const TYPE_INDEX inner = records.fortranDescArrayType(
+            int4, bounds(dwarf::Builder().lit(1).bytes(), dwarf::Builder().lit(3).bytes(), firstStride, 2), 2);
+        HostRecordStore::FortranBlocks last =
+            bounds(dwarf::Builder().lit(0).bytes(), dwarf::Builder().lit(1).bytes(), lastStride, 1);
+        last.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(8).bytes();
+        return records.fortranDescArrayType(inner, last, 2);
     }
 
     // A descriptor at offset in the section pointing to its data.
@@ -735,28 +754,8 @@ TEST_F(FortranArrayTreeTest, ARankTwoArrayIsColumnMajor)
 // element that can no longer be read shows message 47, never its old value.
 TEST_F(FortranArrayTreeTest, AnArrayOfConstantShapeAnswersAlikeAtEveryShowing)
 {
-    HostRecordStore& records = host_->records();
-    const TYPE_INDEX int4{0, 130};
-    HostRecordStore::FortranBlocks w;
-    w.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(8).bytes();
-    w.lowerBound = dwarf::Builder().constS(-1).bytes();
-    w.upperBound = dwarf::Builder().lit(2).bytes();
-    w.stride = dwarf::Builder().lit(4).bytes();
-    w.dimension = 1;
-    declare("w", records.fortranDescArrayType(int4, w), 0x80, data + 0x80);
-    HostRecordStore::FortranBlocks first;
-    first.lowerBound = dwarf::Builder().lit(1).bytes();
-    first.upperBound = dwarf::Builder().lit(3).bytes();
-    first.stride = dwarf::Builder().lit(4).bytes();
-    first.dimension = 2;
-    HostRecordStore::FortranBlocks last;
-    last.dataLocation = dwarf::Builder().pushObjectAddress().derefSize(8).bytes();
-    last.lowerBound = dwarf::Builder().lit(0).bytes();
-    last.upperBound = dwarf::Builder().lit(1).bytes();
-    last.stride = dwarf::Builder().lit(12).bytes();
-    last.dimension = 1;
-    const TYPE_INDEX inner = records.fortranDescArrayType(int4, first, 2);
-    declare("k", records.fortranDescArrayType(inner, last, 2), 0xC0, data + 0xC0);
+    declare("w", vectorType(4), 0x80, data + 0x80);
+    declare("k", matrixType(4, 12), 0xC0, data + 0xC0);
 
     UpdateTreeNode* vector = root("w");
     ASSERT_NE(vector, nullptr);

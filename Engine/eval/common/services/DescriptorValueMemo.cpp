@@ -8,8 +8,9 @@ namespace {
 // The value of a block that is one constant (DW_OP_lit0-31, const1u,
 // const1s, constu or consts): the debugging information fixes it, so it is
 // read here without asking the host. Only a value a 32-bit answer of the
-// host sign-extends to itself: any other is asked.
-bool constantValue(const UBYTE1* block, UBYTE4 length, std::int64_t& value)
+// host sign-extends to itself: any other is asked. Inlined into both its
+// callers: value reads most blocks through it.
+[[gnu::always_inline]] inline bool constantValue(const UBYTE1* block, UBYTE4 length, std::int64_t& value)
 {
     if (block == nullptr || length == 0)
         return false;

@@ -142,7 +142,6 @@ GOALS = [
 # the step until the work that meets them lands (then the row comes out of
 # this list, so a later miss fails).
 STILL_MISSED = {
-    "warm FORTRAN m[2][1] = 5 at most 3x a + b",
     # Met on the build CI counts (9.91x); 10.01x on a Release build, where
     # the showing of a, which it is measured against, got cheaper.
     "format FORTRAN arr at most 10x a",

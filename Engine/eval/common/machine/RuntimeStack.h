@@ -392,13 +392,14 @@ private:
     // The pointer to the element type of the descriptor array last indexed
     // at its last rank: its entry, type and element type, and the created
     // types as they were (their generation and count) when it was found.
+    // The rest is read only while pointer is set.
     struct ElementPointer {
-        const _TYPE_ENTRY* entry = nullptr;
-        EvaluatorTypeIndex arrayIndex;
-        TYPE_INDEX element{};
-        std::uint64_t generation = 0;
-        unsigned createdCount = 0;
         const TypeItem* pointer = nullptr;
+        const _TYPE_ENTRY* entry;
+        TYPE_INDEX array;
+        TYPE_INDEX element;
+        std::uint64_t generation;
+        unsigned createdCount;
     };
     ElementPointer elementPointer_;
 };

@@ -174,7 +174,7 @@ void RuntimeStack::forgetConvertedConstants()
     constants_.clear();
     literalTop_ = nullptr;
     literalText_ = nullptr;
-    elementPointer_ = ElementPointer{};
+    elementPointer_.pointer = nullptr;
 }
 
 void RuntimeStack::convertTopAnew(const TypeItem& target, bool topChecked)

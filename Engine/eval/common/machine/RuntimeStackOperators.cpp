@@ -389,15 +389,16 @@ void RuntimeStack::pointArrayAtElement()
     // type was made or dropped since: the created types are the same.
     const EvaluationEnvironment& env = *EvaluationEnvironment::currentRep();
     const TYPE_INDEX element = entry->f90descarray.elementType;
+    const TYPE_INDEX array{type.typeIndex().module(), type.typeIndex().index()};
     ElementPointer& kept = elementPointer_;
-    if (kept.pointer == nullptr || kept.entry != entry || !(kept.arrayIndex == type.typeIndex()) ||
-        kept.element.module != element.module || kept.element.index != element.index ||
-        kept.generation != env.createdGeneration() || kept.createdCount != env.createdTypes().count()) {
+    if (kept.pointer == nullptr || kept.entry != entry || kept.array.module != array.module ||
+        kept.array.index != array.index || kept.element.module != element.module ||
+        kept.element.index != element.index || kept.generation != env.createdGeneration() ||
+        kept.createdCount != env.createdTypes().count()) {
         const TypeItem* pointer = CreatedTypeItem::findPointerType(type.rankType(1));
         if (pointer == nullptr)
             throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-        kept = ElementPointer{entry,  type.typeIndex(), element, env.createdGeneration(), env.createdTypes().count(),
-                              pointer};
+        kept = ElementPointer{pointer, entry, array, element, env.createdGeneration(), env.createdTypes().count()};
     }
     static_cast<StackItemArray*>(top_)->takePointerType(*kept.pointer);
 }

@@ -176,18 +176,10 @@ bool RuntimeStack::reloadArrayInPlace(const TypeItem& element)
         return false;
     StackItem& item = *top_;
     const DebuggeeLocation where = item.asLocation();
-    const bool fromRegisterVariable = item.fromRegisterVariable();
-    const bool fromRegister = item.fromRegister();
+    const char* name = item.name_;
     item.setType(element);
-    item.flags1_ = 0;
-    item.flags2_ = 0;
-    item.setHoldsAddress(true);
-    item.setHasValue(true);
-    item.setIsAllocated(true);
-    item.setIsAssociated(true);
-    item.setFromRegisterVariable(fromRegisterVariable);
-    item.setFromRegister(fromRegister);
-    item.clearLocation();
+    resetAsNewItem(item, true);
+    item.name_ = name;
     try {
         item.load(where);
     } catch (const InvalidOp& e) {

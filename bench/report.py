@@ -141,9 +141,7 @@ GOALS = [
 # report gives it: printed "not met" beside their figures, they do not fail
 # the step until the work that meets them lands (then the row comes out of
 # this list, so a later miss fails).
-STILL_MISSED = {
-    "warm FORTRAN m[2][1] = 5 at most 3x a + b",
-}
+STILL_MISSED = set()
 
 # Why a family's rows stop where they do, printed under its figures.
 CHAIN_NOTE = ("top row %d levels: an expression nests at most 256 syntax-tree levels, "

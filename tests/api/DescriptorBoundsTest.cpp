@@ -142,6 +142,22 @@ TEST_F(DescriptorBoundsTest, BoundsChangedBetweenEvaluationsAreReadAnew)
     EXPECT_EQ(shown(third), "30");
 }
 
+// A store into an element, evaluated again as a watch does, checks its
+// subscript against the bounds as they stand at each evaluation: while the
+// program has them shrunk below it the store is refused and writes nothing.
+TEST_F(DescriptorBoundsTest, AStoreIntoAnElementChecksTheBoundsAtEachEvaluation)
+{
+    ExpressionRepresentation* store = ready("v[3] = v[3] + 1");
+    ExpressionRepresentation* third = ready("v[3]");
+    EXPECT_EQ(shown(store), "31");
+    setUpper(2);
+    EXPECT_EQ(shown(store), "failed");
+    setUpper(3);
+    EXPECT_EQ(shown(third), "31");
+    EXPECT_EQ(shown(store), "32");
+    EXPECT_EQ(shown(third), "32");
+}
+
 // Showing the array: the whole (each element in its summary) and each
 // element's node, every request asking the bounds as often as one element's
 // does, and afresh: the bounds changed between requests are the ones used.

@@ -462,6 +462,42 @@ TEST_F(Replay, LiteralIsConvertedOnceAndEveryReplayGivesTheSameBytes)
     stack.forgetConvertedConstants();
 }
 
+// Integer literals each converted at once, over several of the stream's
+// blocks (so that a literal's conversion may start the next block) and more
+// of them than a stack keeps conversions of: every replay gives each
+// conversion its own literal's value, in its own type.
+TEST_F(Replay, ManyConvertedLiteralsAcrossBlocksKeepTheirValues)
+{
+    RuntimeStack& stack = env.runtimeStack();
+    stack.popAll();
+    stack.forgetConvertedConstants();
+    const TypeItem wide(PrimitiveType::longLong);
+    const TypeItem narrow(PrimitiveType::unsignedInt);
+    constexpr unsigned count = 300;
+    EE_InstructionStream stream;
+    for (unsigned i = 0; i < count; ++i) {
+        stream.genLoadIntegralValue(std::to_string(i * 7919u).c_str());
+        stream.genConvert(i % 2 == 0 ? &wide : &narrow);
+    }
+    stream.genEnd();
+    ASSERT_NE(stream.blocks().first->next, nullptr);
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        stack.popAll();
+        ASSERT_FALSE(raisedInvalidOp([&] { stream.execute(); }).has_value());
+        ASSERT_EQ(stack.count(), count);
+        const StackItem* item = stack.top();
+        for (unsigned i = count; i-- > 0; item = item->next()) {
+            ASSERT_NE(item, nullptr);
+            EXPECT_TRUE(item->type().typeIndex() == (i % 2 == 0 ? wide : narrow).typeIndex()) << i;
+            EXPECT_EQ(item->asUnsigned(), i * 7919u) << i;
+        }
+    }
+    EXPECT_GT(stack.constantReplays(), 0u);
+    stack.popAll();
+    stack.forgetConvertedConstants();
+}
+
 TEST_F(Replay, HandlersNeedAnExpressionRepresentation)
 {
     LocalsRepresentation locals(EvaluationEnvironment::languageCPP, context, 0);

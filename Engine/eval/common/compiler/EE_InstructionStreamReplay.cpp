@@ -109,6 +109,25 @@ void dispatch(unsigned opcode, const InPlace& o)
     }
 }
 
+// An integer literal's load (its operand, taken bytes after its opcode at
+// offset) followed in the same block by a conversion: both are made by one
+// call, and the bytes after the literal's opcode that both take are
+// answered. 0 (nothing done) when no conversion follows.
+std::size_t loadConvertedLiteral(const InPlace& literal, const unsigned char* payload, std::size_t used,
+                                 std::size_t offset, std::size_t taken)
+{
+    constexpr unsigned convert = static_cast<unsigned>(Opcode::genConvert);
+    const std::size_t next = offset + 1 + taken;
+    if (next >= used || payload[next] != convert)
+        return 0;
+    const Layout& row = operandlayout::rows[convert];
+    const std::size_t at = next + 1 + operandlayout::paddingAt(next + 1, row.align);
+    if (at > used || row.head > used - at)
+        throw EE_Exception(EE_Exception::InternalFailure);
+    ::genLoadConvertedIntegralValue(textOf(literal), typeAt(InPlace{payload + at, &row, nullptr}, 0));
+    return at + row.head - offset - 1;
+}
+
 } // namespace
 
 void EE_InstructionStream::execute() const
@@ -123,6 +142,7 @@ void EE_InstructionStream::execute() const
     const unsigned char* payload = block->bytes();
     std::size_t offset = 0;
     constexpr unsigned end = static_cast<unsigned>(Opcode::end);
+    constexpr unsigned loadIntegral = static_cast<unsigned>(Opcode::genLoadIntegralValue);
     unsigned opcode = payload[0];
     while (opcode != end) {
         const operandlayout::Layout* row = operandlayout::layout(opcode);
@@ -132,6 +152,7 @@ void EE_InstructionStream::execute() const
         // the tail its count gives, must lie within the block's taken bytes.
         InPlace operand{nullptr, row, nullptr};
         std::size_t taken = 0;
+        bool made = false;
         if (row->head != 0) {
             const std::size_t used = block->used;
             const std::size_t padding = operandlayout::paddingAt(offset + 1, row->align);
@@ -146,9 +167,19 @@ void EE_InstructionStream::execute() const
                     throw EE_Exception(EE_Exception::InternalFailure);
                 operand.tail = operand.head + row->head;
                 taken += tailBytes;
+                // An integer literal converted at once: both in one call,
+                // which gives back the literal's kept conversion; taken
+                // then covers the conversion too.
+                if (opcode == loadIntegral) {
+                    if (const std::size_t both = loadConvertedLiteral(operand, payload, used, offset, taken)) {
+                        taken = both;
+                        made = true;
+                    }
+                }
             }
         }
-        dispatch(opcode, operand);
+        if (!made)
+            dispatch(opcode, operand);
         offset += 1 + taken;
         // An instruction that ends its block's taken bytes is followed by the
         // first of the next block; one past them is refused.

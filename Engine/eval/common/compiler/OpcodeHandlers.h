@@ -45,6 +45,11 @@ struct ArgMode;
 #define NORVEXA_HANDLER(number, name, shape, pops, pushes, what) NORVEXA_HANDLER_##shape(name)
 NORVEXA_OPCODES(NORVEXA_HANDLER)
 #undef NORVEXA_HANDLER
+
+// An integer literal's load and its conversion to the type, the two
+// instructions in a row: genLoadIntegralValue(text) then genConvert(type),
+// with the literal's kept conversion given back without reading it again.
+void genLoadConvertedIntegralValue(const char* text, const TypeItem* type);
 #undef NORVEXA_HANDLER_end
 #undef NORVEXA_HANDLER_plain
 #undef NORVEXA_HANDLER_u32

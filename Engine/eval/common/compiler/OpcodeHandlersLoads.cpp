@@ -226,6 +226,19 @@ void genLoadIntegralValue(const char* text)
     currentStack(signature, __LINE__).genLoadIntegralValue(numberText(signature, __LINE__, text, true));
 }
 
+void genLoadConvertedIntegralValue(const char* text, const TypeItem* type)
+{
+    static const char load[] = "void genLoadIntegralValue(const Char*)";
+    static const char convert[] = "void genConvert(const TypeItem*)";
+    RuntimeStack& stack = currentStack(load, __LINE__);
+    const char* number = numberText(load, __LINE__, text, true);
+    const TypeItem& target = typeConversion(convert, __LINE__, type);
+    if (stack.replayConvertedIntegral(number, target))
+        return;
+    stack.genLoadIntegralValue(number);
+    stack.genConvert(target);
+}
+
 void genLoadRealValue(const char* text)
 {
     static const char signature[] = "void genLoadRealValue(const Char*)";

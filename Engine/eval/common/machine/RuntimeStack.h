@@ -197,6 +197,11 @@ public:
     // An integer literal as typed, always as an 8-byte item, unsigned with
     // a U suffix; RTRC_ParserError for null, empty or malformed text.
     void genLoadIntegralValue(const char* text);
+    // genLoadIntegralValue of that text followed by genConvert to target,
+    // when the conversion of that literal to target is kept: its copy is
+    // pushed without the literal being read again. False (nothing done)
+    // while not running or when no such conversion is kept.
+    bool replayConvertedIntegral(const char* text, const TypeItem& target);
     // The address of a variable (a function symbol: the function itself).
     void genLoadAddress(const SymbolItem& symbol);
     // Loads of the text constants: length bytes of text (a null text is
@@ -233,6 +238,14 @@ public:
     void genLoadIndirect(std::int64_t offset, const TypeItem& type);
     // The element of that rank of the type, at the top item's address.
     void genLoadIndirectRank(int rank, const TypeItem& type);
+    // genLoadIndirectRank's load of a descriptor array of element type at
+    // the address of the array item on top, made in that item: false
+    // (nothing done) where a new item would differ or be traced.
+    bool reloadArrayInPlace(const TypeItem& element);
+    // Before the last rank's index: a descriptor array item on top becomes
+    // a pointer to its element type (the pointer type found once while the
+    // representation makes or drops no type). Any other item stays.
+    void pointArrayAtElement();
     void genLoadIndirectCommon(std::int64_t offset, const TypeItem& type, bool tellBoundType);
     // Replaces the aggregate on top by the value of its member.
     void genLoadMemberSym(const SymbolItem& member);
@@ -293,10 +306,11 @@ private:
     void convertTopAnew(const TypeItem& target, bool topChecked);
     // The item just pushed is the literal of that text in the byte code: a
     // conversion of it is kept, and given back while the literal is the same.
-    void markLiteral(const char* text)
+    void markLiteral(const char* text, bool integral = false)
     {
         literalTop_ = top_;
         literalText_ = text;
+        literalIntegral_ = integral;
     }
     // genConvert of a decimal item to a type whose new item is of the item's
     // own class, made in place: the item becomes what that new item, given
@@ -363,12 +377,31 @@ private:
         const ScopeItem* sourceScope;
         std::string sourceBytes;
         StackItem* converted;
+        // Made by genLoadIntegralValue: the text alone gives the literal,
+        // and is held here (a text at the same place in another byte code
+        // may be another).
+        bool integral;
+        std::string integralText;
     };
     // The item on top pushed by a literal's load, and that literal's text.
     const StackItem* literalTop_ = nullptr;
     const char* literalText_ = nullptr;
+    bool literalIntegral_ = false;
     std::vector<ConvertedConstant> constants_;
     std::uint64_t constantReplays_ = 0;
+    // The pointer to the element type of the descriptor array last indexed
+    // at its last rank: its entry, type and element type, and the created
+    // types as they were (their generation and count) when it was found.
+    // The rest is read only while pointer is set.
+    struct ElementPointer {
+        const TypeItem* pointer = nullptr;
+        const _TYPE_ENTRY* entry;
+        TYPE_INDEX array;
+        TYPE_INDEX element;
+        std::uint64_t generation;
+        unsigned createdCount;
+    };
+    ElementPointer elementPointer_;
 };
 
 #endif

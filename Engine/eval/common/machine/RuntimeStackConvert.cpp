@@ -136,13 +136,35 @@ void RuntimeStack::convertTop(const TypeItem& target, bool topChecked)
                                  source.flags2_,
                                  source.scope_,
                                  bytes,
-                                 nullptr};
+                                 nullptr,
+                                 literalIntegral_,
+                                 literalIntegral_ ? std::string(literalText_) : std::string()};
     literalTop_ = nullptr;
     convertTopAnew(target, topChecked);
     if (top_ == nullptr || constants_.size() >= keptConstants)
         return;
     constants_.push_back(made);
     constants_.back().converted = top_->clone();
+}
+
+bool RuntimeStack::replayConvertedIntegral(const char* text, const TypeItem& target)
+{
+    if (!isRunning())
+        return false;
+    // The literal such a text loads has no scope, no marks and the value
+    // the text gives, so a kept conversion of the same text (at the same
+    // place) to the same target is what converting it again would give back.
+    for (const ConvertedConstant& kept : constants_) {
+        if (kept.integral && kept.text == text && kept.target == &target && kept.integralText.compare(text) == 0) {
+            std::unique_ptr<StackItem> copy(kept.converted->clone());
+            literalTop_ = nullptr;
+            ++constantReplays_;
+            push(copy.get());
+            copy.release();
+            return true;
+        }
+    }
+    return false;
 }
 
 void RuntimeStack::forgetConvertedConstants()
@@ -152,6 +174,7 @@ void RuntimeStack::forgetConvertedConstants()
     constants_.clear();
     literalTop_ = nullptr;
     literalText_ = nullptr;
+    elementPointer_.pointer = nullptr;
 }
 
 void RuntimeStack::convertTopAnew(const TypeItem& target, bool topChecked)

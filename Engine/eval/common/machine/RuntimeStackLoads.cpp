@@ -133,7 +133,7 @@ void RuntimeStack::genLoadIntegralValue(const char* text)
         pushNew(*this, new StackItemS8(current(), static_cast<long long>(value)));
     else
         pushNew(*this, new StackItemU8(current(), value));
-    markLiteral(text);
+    markLiteral(text, true);
 }
 
 void RuntimeStack::genLoadAddress(const SymbolItem& symbol)

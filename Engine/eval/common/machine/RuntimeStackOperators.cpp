@@ -3,15 +3,19 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <typeinfo>
 
 #include "machine/FortranPointerTarget.h"
 #include "machine/StackItem.h"
+#include "machine/StackItemArray.h"
 #include "machine/StackItemFloat.h"
 #include "machine/StackItemU.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/InvalidOp.h"
+#include "services/SVC.h"
 #include "types/ComputedSize.h"
+#include "types/CreatedTypeItem.h"
 #include "types/TypeFlags.h"
 #include "types/TypeItem.h"
 
@@ -366,8 +370,37 @@ void RuntimeStack::genRankIndex(unsigned int rank, const TypeItem* arrayType)
     }
     if (top_ == nullptr)
         emptyStack(__PRETTY_FUNCTION__, __LINE__);
+    if (rank <= 1)
+        pointArrayAtElement();
     top_->genRankIndex(*subscript, dimension.lower, static_cast<std::int64_t>(dimension.length), rank <= 1);
     top_->takeRegisterMarks(*subscript);
+}
+
+void RuntimeStack::pointArrayAtElement()
+{
+    if (typeid(*top_) != typeid(StackItemArray))
+        return;
+    const TypeItem& type = top_->type();
+    const _TYPE_ENTRY* entry = type.typeEntry();
+    if (type.hasFlag(TypeFlags::pointer) || !type.hasFlag(TypeFlags::array) || entry == nullptr ||
+        entry->leaf != TE_F90_DESC_ARRAY || SVC::tracing())
+        return;
+    // The pointer found for the same array type is found again while no
+    // type was made or dropped since: the created types are the same.
+    const EvaluationEnvironment& env = *EvaluationEnvironment::currentRep();
+    const TYPE_INDEX element = entry->f90descarray.elementType;
+    const TYPE_INDEX array{type.typeIndex().module(), type.typeIndex().index()};
+    ElementPointer& kept = elementPointer_;
+    if (kept.pointer == nullptr || kept.entry != entry || kept.array.module != array.module ||
+        kept.array.index != array.index || kept.element.module != element.module ||
+        kept.element.index != element.index || kept.generation != env.createdGeneration() ||
+        kept.createdCount != env.createdTypes().count()) {
+        const TypeItem* pointer = CreatedTypeItem::findPointerType(type.rankType(1));
+        if (pointer == nullptr)
+            throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
+        kept = ElementPointer{pointer, entry, array, element, env.createdGeneration(), env.createdTypes().count()};
+    }
+    static_cast<StackItemArray*>(top_)->takePointerType(*kept.pointer);
 }
 
 void RuntimeStack::genPointerSubtract()

@@ -1,9 +1,11 @@
 #include "machine/RuntimeStack.h"
 
 #include <memory>
+#include <typeinfo>
 
 #include "machine/FortranPointerTarget.h"
 #include "machine/StackItem.h"
+#include "machine/StackItemArray.h"
 #include "machine/StackItemFunction.h"
 #include "machine/StackItemS.h"
 #include "machine/StackItemString.h"
@@ -158,7 +160,38 @@ void RuntimeStack::genLoadIndirectRank(int rank, const TypeItem& type)
         setNotAllocatedSeen();
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     }
-    genLoadIndirectCommon(0, *element, false);
+    if (!reloadArrayInPlace(*element))
+        genLoadIndirectCommon(0, *element, false);
+}
+
+bool RuntimeStack::reloadArrayInPlace(const TypeItem& element)
+{
+    // What genLoadIndirectCommon would make of the array item on top: an
+    // item of its class (a descriptor array's), loaded at the item's
+    // address, its register marks, scope and name taken over.
+    const _TYPE_ENTRY* entry = element.typeEntry();
+    if (top_ == nullptr || typeid(*top_) != typeid(StackItemArray) || top_->treeRoot_ != nullptr || entry == nullptr ||
+        entry->leaf != TE_F90_DESC_ARRAY || !isFortranArray(element) || isFortranPointer(element) ||
+        &top_->environment_ != &current() || SVC::traceEnabled()->load())
+        return false;
+    StackItem& item = *top_;
+    const DebuggeeLocation where = item.asLocation();
+    const char* name = item.name_;
+    item.setType(element);
+    resetAsNewItem(item, true);
+    item.name_ = name;
+    try {
+        item.load(where);
+    } catch (const InvalidOp& e) {
+        // As a new item's failed load: the item is gone from the stack.
+        delete pop();
+        if (e.code() == InvalidOp::RTRC_NotAllocated)
+            setNotAllocatedSeen();
+        throw;
+    }
+    item.setLoadedFromVariable(true);
+    item.setPlaybackGuarded(true);
+    return true;
 }
 
 void RuntimeStack::genLoadIndirectCommon(std::int64_t offset, const TypeItem& type, bool tellBoundType)

@@ -51,11 +51,16 @@ void StackItemArray::convertToPointer()
 
 void StackItemArray::pointTo(const TypeItem& element)
 {
-    const DebuggeeLocation symbolLocation = type_.getSymbolLocation();
     const TypeItem* pointer = CreatedTypeItem::findPointerType(element);
     if (pointer == nullptr)
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
-    type_ = *pointer;
+    takePointerType(*pointer);
+}
+
+void StackItemArray::takePointerType(const TypeItem& pointer)
+{
+    const DebuggeeLocation symbolLocation = type_.getSymbolLocation();
+    type_ = pointer;
     type_.setSymbolLocation(symbolLocation);
 }
 

@@ -26,6 +26,9 @@ public:
     // location; nothing for a pointer type, RTRC_Other for a type that is
     // neither.
     void convertToPointer();
+    // The type becomes pointer (a pointer to an element type), keeping the
+    // symbol location.
+    void takePointerType(const TypeItem& pointer);
 
 private:
     // The type becomes a pointer to element, keeping the symbol location.

@@ -103,7 +103,7 @@ EE_OstrelTypeDescriptorTable::findOrCreatePredefinedTypeDescriptor(EE_TypeDescri
 
 bool EE_OstrelTypeDescriptorTable::sizeOfPredefined(EE_TypeDescriptor::Kind kind, std::uint64_t& size)
 {
-    if (kind < 11 || kind > EE_TypeDescriptor::LastKind || predefined[kind - 10] != nullptr)
+    if (!predefinedKind(kind) || predefined[kind - 10] != nullptr)
         return false;
     std::uint64_t modelSize = 0;
     try {

@@ -126,12 +126,13 @@ public:
     void noteSharedByCode(unsigned code, EE_OstrelTypeDescriptor* descriptor)
     {
         const unsigned kind = descriptor->kind;
-        if (sharedCount < sharedLimit && kind >= 11 && kind <= EE_TypeDescriptor::LastKind &&
-            predefined[kind - 10] == descriptor)
+        if (sharedCount < sharedLimit && predefinedKind(kind) && predefined[kind - 10] == descriptor)
             shared[sharedCount++] = {code, descriptor};
     }
 
 private:
+    // Whether a kind is a predefined one, kept in predefined[kind - 10].
+    static bool predefinedKind(unsigned kind) { return kind >= 11 && kind <= EE_TypeDescriptor::LastKind; }
     EE_OstrelTypeDescriptor* pointerToPredefined(EE_OstrelTypeDescriptor*& cache, EE_TypeDescriptor::Kind kind);
 
     EE_StorageArena& arena;

@@ -255,19 +255,19 @@ bool C_Parser_LL_nonterminalSymbol_AssignExpressionTail(C_Parser_LL_Universe& u,
         noteTyped(u, startOf(left), result);
         return true;
     }
-    for (const BinaryOperator& op : assignments) {
-        // Most operands are followed by no assignment operator.
-        if (kind < K::Assign || kind > K::BarAssign)
-            break;
-        if (op.token != kind)
-            continue;
-        u.getToken(kind);
-        void* right = nullptr;
-        if (!C_Parser_LL_nonterminalSymbol_AssignExpression(u, kind, right))
-            return false;
-        op.action(u, left, right, result);
-        noteTyped(u, startOf(left), result);
-        return true;
+    // Most operands are followed by no assignment operator.
+    if (kind >= K::Assign && kind <= K::BarAssign) {
+        for (const BinaryOperator& op : assignments) {
+            if (op.token != kind)
+                continue;
+            u.getToken(kind);
+            void* right = nullptr;
+            if (!C_Parser_LL_nonterminalSymbol_AssignExpression(u, kind, right))
+                return false;
+            op.action(u, left, right, result);
+            noteTyped(u, startOf(left), result);
+            return true;
+        }
     }
     result = left;
     switch (kind) {

@@ -302,9 +302,9 @@ private:
     static constexpr std::uint64_t spareLimit = 256;
     mutable unsigned char* spareStart_ = nullptr;
     mutable unsigned char* spareEnd_ = nullptr;
-    // The outer dimension arrayDimension keeps while flag2DimensionKept is
-    // set.
-    mutable std::optional<TypeItem::Dimension> fixedDimension_;
+    // The outer dimension arrayDimension keeps, read only while
+    // flag2DimensionKept is set.
+    mutable TypeItem::Dimension fixedDimension_;
     void* attachment_ = nullptr;
     void (*attachmentDeleter_)(void*) = nullptr;
     std::int64_t offset_ = 0;

@@ -59,7 +59,7 @@ bool fixedDimension(const TypeItem& array)
 bool TreeNode::arrayDimension(TypeItem::Dimension& dimension) const
 {
     if ((flags2_ & flag2DimensionKept) != 0) {
-        dimension = *fixedDimension_;
+        dimension = fixedDimension_;
         return true;
     }
     const TypeItem& array = typeOfDataItem();

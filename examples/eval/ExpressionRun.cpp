@@ -337,6 +337,10 @@ LocalsOutcome ExpressionRun::locals(unsigned frame)
                 local.value = shownText(reinterpret_cast<const char*>(text));
             else
                 local.value = "(status " + std::to_string(formatted) + ")";
+            if (formatted >= 10000 && e.nodeErrorText != nullptr) {
+                const UBYTE1* t = e.nodeErrorText(nullptr, node, errorLocale);
+                local.error = t != nullptr ? reinterpret_cast<const char*>(t) : "";
+            }
             if (formatted == 1012)
                 addMembers(value, node, 1, local.members);
         }

@@ -47,7 +47,8 @@ struct LocalsOutcome {
     std::string where{}; // the frame's context: its function or block
     std::string error{}; // the view could not be made: why
     struct Local {
-        std::string name, value;
+        // error: the text of a value that could not be shown.
+        std::string name, value, error;
         std::vector<ExpressionOutcome::Member> members;
     };
     std::vector<Local> locals;

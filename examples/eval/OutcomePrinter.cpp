@@ -128,7 +128,8 @@ void OutcomePrinter::print(const LocalsOutcome& l)
         if (!l.error.empty())
             out_ << frame << "\t-\t-\t" << field(l.error) << "\n";
         for (const LocalsOutcome::Local& local : l.locals)
-            out_ << frame << '\t' << field(local.name) << '\t' << field(local.value) << "\t-\n";
+            out_ << frame << '\t' << field(local.name) << '\t' << field(local.value) << '\t'
+                 << (local.error.empty() ? "-" : field(local.error)) << "\n";
         return;
     }
     out_ << "locals of frame " << frame;
@@ -141,6 +142,8 @@ void OutcomePrinter::print(const LocalsOutcome& l)
         out_ << "  (none)\n";
     for (const LocalsOutcome::Local& local : l.locals) {
         out_ << "  " << local.name << " = " << local.value << "\n";
+        if (!local.error.empty())
+            out_ << "    error    " << indented(local.error) << "\n";
         for (const ExpressionOutcome::Member& m : local.members)
             out_ << "    " << std::string(2 * (m.level - 1), ' ') << (m.name.empty() ? "" : m.name + " = ") << m.value
                  << "\n";

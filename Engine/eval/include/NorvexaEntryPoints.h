@@ -80,6 +80,10 @@ typedef UBYTE2 (*DbgUpdateTreeValueFn)(const LCC_Eval_Context_Info* context, Sta
                                        UBYTE2 rep, UBYTE1* text);
 typedef UBYTE1* (*DbgArrayElementFullNameFn)(StackItem* result, UpdateTreeNode* node, UBYTE1* parent, BYTE4 index);
 typedef void (*DbgTerminateRunTimeFn)(void);
+// The texts and arrays stay the library's: the arrays of representations and
+// result kinds as long as the library is loaded, the type name until the
+// next type query on the same node (this one or DbgQueryResultType) or until
+// the node is freed, whichever comes first.
 typedef UBYTE2 (*DbgQueryResultsRepsAndDataTypeFn)(StackItem* result, UpdateTreeNode* node, UBYTE2* repCount,
                                                    UBYTE2** reps, UBYTE2** resultKinds, UBYTE2* defaultRep,
                                                    UBYTE1** typeName, UBYTE2* dataType, UBYTE2* dataLength);
@@ -90,8 +94,11 @@ typedef UBYTE2 (*DbgQueryResultsRepsAndDataTypeFn)(StackItem* result, UpdateTree
 // joined while the text is shorter than maxLength - 9, the last one joined
 // may pass it, and below 10 the summary is empty) and by the
 // text a character array or character pointer holds (at most maxLength - 2
-// characters read). A number, a character item or any other scalar is shown
-// whole, whatever maxLength.
+// characters read). A national item's text is cut too: with maxLength above
+// 7 it shows at most maxLength - 4 characters, a cut text ending in "..."
+// without its closing quote; 3 to 7 give "...", 2 or less the empty text. A
+// number, any other character item (DBCS ones too) or any other scalar is
+// shown whole, whatever maxLength.
 typedef UBYTE2 (*DbgFormatTreeValue2aFn)(UpdateTreeNode* node, UBYTE2 rep, StackItem* result, UBYTE1** text,
                                          UBYTE4 maxLength);
 

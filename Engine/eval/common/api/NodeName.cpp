@@ -50,19 +50,6 @@ long long fortranSubscript(const UpdateTreeNode& array, const UpdateTreeNode& el
     return dimension.lower + static_cast<long long>(element.elementIndex()) - 1;
 }
 
-// A COBOL member is shown with its level number ("05 FLD"); the name that
-// qualifies is what follows it.
-std::string withoutLevel(const std::string& member)
-{
-    std::string::size_type digits = 0;
-    while (digits < member.size() && member[digits] >= '0' && member[digits] <= '9')
-        ++digits;
-    if (digits == 0 || digits >= member.size() || member[digits] != ' ')
-        return member;
-    const std::string::size_type name = member.find_first_not_of(' ', digits);
-    return name == std::string::npos ? member : member.substr(name);
-}
-
 // A member of a C++ base part is named through the class of the outermost
 // base part it lies in (hv.Q::b): two bases may each have a member of its
 // name, and the name alone would be ambiguous. Empty where the member lies
@@ -107,7 +94,13 @@ std::string expression(const UpdateTreeNode& node)
     if (p.empty())
         return member;
 
+    // The parent's representation tells what its children are; where it
+    // does not (a character array shown as text, a character pointer shown
+    // as the text it points at), the parent's type does.
     const DBG_REPS rep = parent->shownIn();
+    const TypeItem& parentType = parent->typeOfDataItem();
+    const bool elements = rep == repArray || (rep != repAddress && parentType.hasFlag(TypeFlags::array));
+    const bool target = !elements && (rep == repAddress || parentType.hasFlag(TypeFlags::pointer));
     if (rep >= repStructureFirst && rep <= repStructureLast) {
         if ((node.flags() & TreeNode::flagBaseClass) != 0 || member.empty())
             return p;
@@ -116,7 +109,7 @@ std::string expression(const UpdateTreeNode& node)
         const std::string qualified = baseQualifier(node) + member;
         return isSimpleName(p.c_str()) ? p + "." + qualified : "(" + p + ")." + qualified;
     }
-    if (rep == repArray) {
+    if (elements) {
         if (isFortran(node)) {
             // The evaluator reads a Fortran element in brackets, the last
             // dimension first, with the array's declared bounds: the
@@ -136,12 +129,23 @@ std::string expression(const UpdateTreeNode& node)
             return p + subscript;
         return "(" + p + ")" + subscript;
     }
-    if (rep == repAddress)
+    if (target)
         return isSimpleName(p.c_str()) ? "*" + p : "*(" + p + ")";
     throw InvalidOp(InvalidOp::RTRC_IncompatTypes, nodeNameSignature, __LINE__);
 }
 
 } // namespace
+
+std::string withoutLevel(const std::string& member)
+{
+    std::string::size_type digits = 0;
+    while (digits < member.size() && member[digits] >= '0' && member[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits >= member.size() || member[digits] != ' ')
+        return member;
+    const std::string::size_type name = member.find_first_not_of(' ', digits);
+    return name == std::string::npos ? member : member.substr(name);
+}
 
 ByteString nodeName(UpdateTreeNode& node)
 {

@@ -1,6 +1,8 @@
 #ifndef NORVEXA_API_NODENAME_H
 #define NORVEXA_API_NODENAME_H
 
+#include <string>
+
 #include <plomkit/ByteString.h>
 
 class UpdateTreeNode;
@@ -10,8 +12,14 @@ class UpdateTreeNode;
 // expression qualified by how the parent was last formatted (its own
 // representation): 12 to 15 a member (COBOL "M OF P", else P.M), 11 an
 // element (P followed by the subscript of the member name), 19 the target of
-// a pointer (*P). Any other representation, none included, raises
-// InvalidOp RTRC_IncompatTypes.
+// a pointer (*P). Any other representation names an element of an array and
+// the target of a pointer by the parent's type (a character array or
+// pointer shown as text); anything else raises InvalidOp
+// RTRC_IncompatTypes.
 ByteString nodeName(UpdateTreeNode& node);
+
+// A member's name without the COBOL level number a node shows before it
+// ("05 FLD" is FLD).
+std::string withoutLevel(const std::string& member);
 
 #endif

@@ -47,7 +47,9 @@ NORVEXA_API UBYTE2 Dbg2QueryArrayElementInfo(StackItem* item, UpdateTreeNode* no
                                              UpdateTreeNode** child);
 
 // The node's representations, their result kinds, the default one, the type
-// name and the data type's index and length.
+// name and the data type's index and length. The arrays live as long as the
+// library; the type name until the next type query on the same node or until
+// the node is freed.
 NORVEXA_API UBYTE2 DbgQueryResultsRepsAndDataType(StackItem* item, UpdateTreeNode* node, UBYTE2* count, UBYTE2** reps,
                                                   UBYTE2** results, UBYTE2* defaultRep, UBYTE1** typeName,
                                                   UBYTE2* dataType, UBYTE2* length);

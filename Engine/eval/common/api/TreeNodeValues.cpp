@@ -7,6 +7,7 @@
 
 #include "api/EntryFrame.h"
 #include "api/LiveRepresentations.h"
+#include "api/NodeName.h"
 #include "api/TreeNodeEntryPoints.h"
 #include "frontend/EE_Language.h"
 #include "machine/StackItem.h"
@@ -147,12 +148,25 @@ UBYTE2 formatWithItem(EntryFrame& frame, UpdateTreeNode& node, UBYTE2 rep, Stack
             if (value == nullptr)
                 throw InvalidOp(InvalidOp::RTRC_SubscriptOutOfBounds, formatSignature, __LINE__);
         }
-        // A group whose OCCURS DEPENDING ON count lies outside its table's
-        // bounds (a move into it may have set it so) has no value to show.
-        if (node.parent() == nullptr && computedsize::isUnknown(value->type())) {
+        // A table of OCCURS DEPENDING ON whose count lies outside its
+        // bounds (a move may have set it so), or a group that holds one, has
+        // no value to show: the root of such a result and such a node below
+        // another alike.
+        const TypeItem& shownType = node.parent() == nullptr ? value->type() : node.typeOfDataItem();
+        if (computedsize::isUnknown(shownType)) {
+            // Named as the result (a locals view's variable) or the member.
+            std::string named;
+            if (node.parent() != nullptr) {
+                named =
+                    withoutLevel(node.memberName() != nullptr ? reinterpret_cast<const char*>(node.memberName()) : "");
+            } else if (value->name() != nullptr && value->name()[0] != '\0') {
+                named = value->name();
+            } else {
+                const ByteString root = node.rootNode()->name();
+                named.assign(reinterpret_cast<const char*>(root.data()), root.length());
+            }
             try {
-                computedsize::refuseUnknown(value->type(), value->name() != nullptr ? value->name() : "",
-                                            formatSignature, __LINE__);
+                computedsize::refuseUnknown(shownType, named.c_str(), formatSignature, __LINE__);
             } catch (const InvalidOp& error) {
                 refusal.dependingOn = error.statusCode() == InvalidOp::RTRC_BadDependingOnCount
                                           ? messageDependingOnCount
@@ -221,7 +235,8 @@ UBYTE2 DbgFormatTreeValue2a(UpdateTreeNode* node, UBYTE2 rep, StackItem* item, U
             // that a store the expression made was made.
             frame.guard([&]() -> UBYTE2 {
                 if (EvaluationEnvironment* environment = node->internalRep()) {
-                    const ByteString name = environment->expression(nullptr);
+                    // The expression, or in a locals view the variable.
+                    const ByteString name = environment->expression(item);
                     const auto* expression = dynamic_cast<const ExpressionRepresentation*>(environment);
                     const bool stored = expression != nullptr && expression->storeMade() && node->parent() == nullptr;
                     environment->message() = refusalMessage(refusal, rep, name, stored);

@@ -113,9 +113,12 @@ ByteString FormatTreeNode::formatNationalString(DBG_REPS rep, unsigned int maxLe
             return text("NX" + quote + hexDigits(data, (maxLength - 7) / 2) + "..." + quote);
         return text(maxLength > 2 ? "..." : "");
     }
-    const bool close = size < maxLength;
-    ByteString national = formatNational(data, size / 2, maxLength, close);
-    return text("N") + (dq ? doubleQuotes(national, close && maxLength > 7) : national);
+    // A budget too small for any literal gives "..." or nothing, never a
+    // lone N; a text cut for the budget ends in "..." without its quote.
+    ByteString national = formatNational(data, size / 2, maxLength, true);
+    if (maxLength <= 7)
+        return national;
+    return text("N") + (dq ? doubleQuotes(national, true) : national);
 }
 
 ByteString FormatTreeNode::formatDbcsString(DBG_REPS rep, unsigned int maxLength) const
@@ -130,9 +133,9 @@ ByteString FormatTreeNode::formatDbcsString(DBG_REPS rep, unsigned int maxLength
         const std::string quote(1, dq ? '"' : '\'');
         return text("X" + quote + "0E" + hexDigits(data, size) + "0F" + quote);
     }
-    const bool close = size < maxLength;
-    ByteString dbcs = formatDbcs(data, size / 2, maxLength, close);
-    return text("G") + (dq ? doubleQuotes(dbcs, close) : dbcs);
+    // DBCS text is shown whole, whatever the budget: always closed.
+    ByteString dbcs = formatDbcs(data, size / 2, maxLength, true);
+    return text("G") + (dq ? doubleQuotes(dbcs, true) : dbcs);
 }
 
 ByteString FormatTreeNode::formatDbcsEdited(DBG_REPS rep) const

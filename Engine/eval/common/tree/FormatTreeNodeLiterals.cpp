@@ -110,7 +110,7 @@ ByteString FormatTreeNode::formatNational(const unsigned char* data, unsigned in
     }
     if (i < count)
         out += L"...";
-    if (close)
+    else if (close)
         out += quote;
     return utf8(out);
 }

@@ -281,13 +281,15 @@ bool RootTreeNode::changed(bool associated) const
         return true;
     }
     if (isFortran() && dataType().hasFlag(TypeFlags::array)) {
-        const TypeItem& type = dataType();
-        const std::string kept =
-            type.hasValidName()
-                ? std::string(reinterpret_cast<const char*>(type.cachedName().data()), type.cachedName().length())
-                : std::string();
-        const char* now = type.demangledTypeName(rank(), true);
-        return kept != (now != nullptr ? now : "");
+        // The array's type as the debuggee holds it now (its bounds are read
+        // afresh) against the one the last question saw: a tree built for
+        // other bounds or another shape is built again, once.
+        const char* now = dataType().demangledTypeName(rank(), true);
+        std::string shown = now != nullptr ? now : "";
+        const bool differs = arrayTypeKept_ && shown != arrayTypeName_;
+        arrayTypeName_ = std::move(shown);
+        arrayTypeKept_ = true;
+        return differs;
     }
     return false;
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include <plomkit/ByteString.h>
 #include <plomkit/List.h>
@@ -109,6 +110,11 @@ private:
     bool recordedAllocated_ = false;
     mutable std::uint8_t associated_ = 0;
     std::uint8_t allocated_ = 0;
+    // The name of a Fortran array's type (its bounds among it) when the
+    // locals view last asked whether the node changed; kept tells that
+    // there was such a question.
+    mutable std::string arrayTypeName_;
+    mutable bool arrayTypeKept_ = false;
 };
 
 #endif

@@ -314,8 +314,10 @@ unsigned char* TreeNode::evaluationBufferStart() const
 
 std::uint64_t TreeNode::evaluationBufferSize() const
 {
+    // A reference (a pointer's target among them) holds the bytes of what
+    // it refers to, whatever the size of an address.
     if (bufferSize_ == 0)
-        bufferSize_ = dataType_.typeSize();
+        bufferSize_ = typeOfDataItem().typeSize();
     return bufferSize_;
 }
 

@@ -12,6 +12,7 @@
 #include "tree/DebugType.h"
 #include "tree/SqlHostVariable.h"
 #include "tree/UpdateTreeNode.h"
+#include "types/ComputedSize.h"
 
 namespace {
 
@@ -49,8 +50,13 @@ bool TreeNode::programArrayNode() const
 
 std::uint16_t TreeNode::QueryArrayInfo(unsigned int& count, int& flag) const
 {
-    if (programArrayNode())
+    if (programArrayNode()) {
+        // A table whose OCCURS DEPENDING ON count lies outside its bounds
+        // has no elements to count, as its expression has no value.
+        if (computedsize::isUnknown(typeOfDataItem()))
+            return statusFailure;
         return programArrayInfo(count, flag);
+    }
     const _TYPE_ENTRY* e = sqlArrayEntry(arrayInfoName, 64, 69);
     if (e == nullptr)
         return statusFailure;
@@ -321,9 +327,13 @@ std::uint16_t TreeNode::watchData(const LCC_Eval_Context_Info*, StackItem& item,
     if (!itemAddress(item, address))
         return statusFailure;
     // A reference (a pointer's target among them) is watched where it
-    // refers to: the size is its referent's.
-    size = static_cast<unsigned>(
-        ((flags_ & flagReference) != 0 && parent_ != nullptr ? typeOfDataItem() : dataType_).typeSize());
+    // refers to: the size is its referent's. A table whose OCCURS DEPENDING
+    // ON count lies outside its bounds, or a group that holds one, has no
+    // size to watch.
+    const TypeItem& watched = (flags_ & flagReference) != 0 && parent_ != nullptr ? typeOfDataItem() : dataType_;
+    if (computedsize::isUnknown(watched))
+        return statusFailure;
+    size = static_cast<unsigned>(watched.typeSize());
     return 0;
 }
 
@@ -332,10 +342,13 @@ std::uint16_t TreeNode::calcStackItemAddress(const LCC_Eval_Context_Info*, Stack
 {
     if (!itemAddress(item, address))
         return statusFailure;
-    index = dataType_.typeIndex().typeIndex();
-    // A bit-field member reports the bit-field index.
-    const _TYPE_ENTRY* e = entryOf(dataType_);
-    if (index.module != 0 && e != nullptr && e->leaf == TE_INTEGER)
-        index = TYPE_INDEX{0, 151};
+    // The index names the node's type as a host names types: a reference
+    // (a pointer's target among them) by its referent's, a bit field by its
+    // own entry (its width among it). A type the evaluator made for itself
+    // has no index a host can name: refused rather than handed out.
+    const TypeItem& shown = (flags_ & flagReference) != 0 && parent_ != nullptr ? typeOfDataItem() : dataType_;
+    if (shown.isCreated())
+        return statusFailure;
+    index = shown.typeIndex().typeIndex();
     return 0;
 }

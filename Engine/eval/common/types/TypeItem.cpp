@@ -2,6 +2,7 @@
 // simplification. Kinds and sizes, navigation, aggregates and names are in
 // the other TypeItem*.cpp files; their shared helpers in TypeItemSupport.h.
 #include "types/TypeItem.h"
+#include "types/AggregateKeyword.h"
 
 #include <cctype>
 #include <cinttypes>
@@ -481,20 +482,7 @@ bool TypeItem::lookThrough()
 
     if (fromTag && entry != nullptr && tagCount == 0 &&
         (entry->leaf == TE_CLASS || entry->leaf == TE_GROUP || entry->leaf == TE_STRUCT)) {
-        const char* keyword = nullptr;
-        bool isUnionType = false;
-        try {
-            isUnionType = isUnion();
-        } catch (...) {
-        }
-        if (isUnionType)
-            keyword = "union";
-        else if ((entry->leaf == TE_CLASS || entry->leaf == TE_GROUP) && !(entry->klass.flags & TNclass_Struct))
-            keyword = "class";
-        else if (!inCobol())
-            keyword = "struct";
-        else
-            keyword = isNationalGroup() ? "NATIONAL GROUP" : "GROUP";
+        const char* keyword = aggregateKeyword(*this, entry);
         ByteString text(reinterpret_cast<const unsigned char*>(keyword), static_cast<unsigned>(std::strlen(keyword)));
         if (!name.empty())
             text += ByteString(reinterpret_cast<const unsigned char*>(" "), 1) + name;

@@ -1,5 +1,6 @@
 // Names and trace text of a type.
 #include "types/TypeItem.h"
+#include "types/AggregateKeyword.h"
 
 #include <algorithm>
 #include <cctype>
@@ -78,24 +79,23 @@ std::string numberText(const char* before, long long value, const char* after = 
     return before + std::to_string(value) + after;
 }
 
-// The keyword of an aggregate without a name of its own.
-const char* aggregateKeyword(const TypeItem& t, const _TYPE_ENTRY& e)
+} // namespace
+
+const char* aggregateKeyword(const TypeItem& type, const _TYPE_ENTRY* e)
 {
+    if (inCobol())
+        return type.isNationalGroup() ? "NATIONAL GROUP" : "GROUP";
     bool unionType = false;
     try {
-        unionType = t.isUnion();
-    } catch (const InvalidOp&) {
+        unionType = type.isUnion();
+    } catch (...) {
     }
     if (unionType)
         return "union";
-    if (inCobol())
-        return t.isNationalGroup() ? "NATIONAL GROUP" : "GROUP";
-    if (isClassLeaf(e.leaf) && !(e.klass.flags & TNclass_Struct))
+    if (e != nullptr && isClassLeaf(e->leaf) && !(e->klass.flags & TNclass_Struct))
         return "class";
     return "struct";
 }
-
-} // namespace
 
 void TypeItem::setDisplayName(const std::string& text, std::uint16_t prefix) const
 {
@@ -173,18 +173,7 @@ const char* TypeItem::structureTypeName() const
     const char* own = "";
     if (e != nullptr && isClassLeaf(e->leaf))
         own = makeName(e->klass.name2, makeName(e->klass.name, ""));
-    std::string keyword;
-    bool unionType = false;
-    try {
-        unionType = isUnion();
-    } catch (const InvalidOp&) {
-    }
-    if (unionType)
-        keyword = "union";
-    else if (!inCobol())
-        keyword = "struct";
-    else
-        keyword = isNationalGroup() ? "NATIONAL GROUP" : "GROUP";
+    std::string keyword = aggregateKeyword(*this, nullptr);
     std::string text = keyword;
     if (*own != '\0')
         text += std::string(" ") + own;
@@ -212,13 +201,9 @@ const char* TypeItem::cppTypeName() const
     }
     std::string keyword;
     std::string own = makeName(e->klass.name, makeName(e->klass.name2, ""));
-    if (!inCobol()) {
-        keyword = aggregateKeyword(*this, *e);
-    } else {
-        keyword = isNationalGroup() ? "NATIONAL GROUP" : "GROUP";
-        if (own == "??")
-            own.clear();
-    }
+    keyword = aggregateKeyword(*this, e);
+    if (inCobol() && own == "??")
+        own.clear();
     std::string text = keyword;
     if (!own.empty())
         text += " " + own;
@@ -430,8 +415,8 @@ ByteString& TypeItem::primitiveName(ByteString& out) const
     case TE_BASECLASS: typeOf(e->baseclass.baseType).primitiveName(out); break;
     case TE_MEMBER: append(e->member.name != nullptr ? e->member.name : ""); break;
     case TE_CLASS:
-    case TE_GROUP: append(makeName(e->klass.name, makeName(e->klass.name2, aggregateKeyword(*this, *e)))); break;
-    case TE_STRUCT: append(aggregateKeyword(*this, *e)); break;
+    case TE_GROUP: append(makeName(e->klass.name, makeName(e->klass.name2, aggregateKeyword(*this, e)))); break;
+    case TE_STRUCT: append(aggregateKeyword(*this, e)); break;
     case TE_ENUM:
     case TE_ENUM2: append(makeName(e->enumeration.name, "enum")); break;
     case TE_PACKED_DECIMAL: digitsAndPlaces("decimal", e->packed.precision, e->packed.decimalPlaces); break;

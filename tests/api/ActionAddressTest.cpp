@@ -13,6 +13,7 @@
 #include "api/NameBuilderEntryPoints.h"
 #include "api/ResultAddressEntryPoints.h"
 #include "api/TreeNodeEntryPoints.h"
+#include "api/TypeQueryEntryPoints.h"
 #include "services/InvalidOp.h"
 #include "tree/RootTreeNode.h"
 
@@ -163,8 +164,9 @@ TEST_F(ResultAddress, WatchDataAndAddressOfAMemberNode)
     TYPE_INDEX index{9, 9};
     EXPECT_EQ(Dbg2CalcStackItemAddress(mainContext, e.result, f, &where, &index), 0);
     EXPECT_EQ(addressValue(where), kData + 0x54);
-    EXPECT_EQ(index.module, 0u);
-    EXPECT_EQ(index.index, 151u);
+    // The bit field's own entry: its name says its width.
+    EXPECT_NE(index.module, 0u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(DbgBuildTypeFullName(mainContext, index)), "unsigned:3");
 
     EXPECT_EQ(DbgCalcWatchData(mainContext, e.result, x, &where, nullptr), 10000);
     EXPECT_EQ(DbgCalcWatchData(nullptr, e.result, x, &where, &size), 10000);

@@ -280,9 +280,10 @@ TEST_F(TreeNodeTest, WatchDataAndItemAddress)
     EXPECT_EQ(DebuggeeAddress(address).addr(), 0x4008u);
     EXPECT_EQ(index.module, 0u);
     EXPECT_EQ(index.index, 130u);
+    // A bit field's index is its own entry's, which names its width.
     ASSERT_EQ(bits->calcStackItemAddress(nullptr, item, address, index), 0);
-    EXPECT_EQ(index.module, 0u);
-    EXPECT_EQ(index.index, 151u);
+    EXPECT_EQ(index.module, bitType.typeIndex().typeIndex().module);
+    EXPECT_EQ(index.index, bitType.typeIndex().typeIndex().index);
     EXPECT_EQ(DebuggeeAddress(address).addr(), 0x400Cu);
 
     CountingItem nowhere(rep(), deletions, 4);

@@ -46,6 +46,29 @@ const char cProgram[] = "language c\n"
 const char* const cVariables[] = {"name", "cp", "ll", "llp", "d",  "dp", "sh",  "shp",
                                   "ia",   "ip", "pt", "pp",  "pr", "bf", "grid"};
 
+const char cppProgram[] = "language c++\n"
+                          "class shape { public: int id; double area; };\n"
+                          "class square : public shape { public: int side; } sq = {{7, 16.0}, 4};\n"
+                          "struct tagged : square { char tag; } t = {{{8, 9.0}, 3}, 'k'};\n"
+                          "square *ps = &sq;\n";
+
+const char* const cppVariables[] = {"sq", "t", "ps"};
+
+const char fortranProgram[] = "language fortran\n"
+                              "type pt\n"
+                              "  integer :: x\n"
+                              "  real :: xy(2)\n"
+                              "  character(len=3) :: tag\n"
+                              "end type\n"
+                              "type(pt) :: p\n"
+                              "integer :: arr(1:3) = [4, 5, 6]\n"
+                              "integer :: m(2, 3) = [11, 21, 12, 22, 13, 23]\n"
+                              "integer :: z(0:4) = [100, 101, 102, 103, 104]\n"
+                              "type(pt) :: pts(-1:1)\n"
+                              "character(len=4) :: word = 'abcd'\n";
+
+const char* const fortranVariables[] = {"p", "arr", "m", "z", "pts", "word"};
+
 const char cobolProgram[] = "language cobol\n"
                             "       WORKING-STORAGE SECTION.\n"
                             "       01 ODO.\n"
@@ -152,9 +175,37 @@ protected:
         return seen;
     }
 
+    // The type name the node's own type query gives.
+    std::string nodeTypeName(UpdateTreeNode* node)
+    {
+        UBYTE2 count = 0;
+        UBYTE2* reps = nullptr;
+        UBYTE2* kinds = nullptr;
+        UBYTE2 defaultRep = 0;
+        UBYTE1* typeText = nullptr;
+        UBYTE2 dataType = 0;
+        UBYTE2 length = 0;
+        EXPECT_EQ(
+            dbg.resultsRepsAndDataType(result, node, &count, &reps, &kinds, &defaultRep, &typeText, &dataType, &length),
+            0);
+        return textOf(typeText);
+    }
+
     // Walks a node and the nodes below it (at most three elements of an
     // array, three levels down).
-    void walk(UpdateTreeNode* node, const std::string& path, int depth)
+    // Two kinds of node have an expression that names something else, as
+    // the README says: a C++ base part is named by its object's expression
+    // (its watch is the part's), and a row of a Fortran array of several
+    // dimensions by a subscript the evaluator refuses (the walk goes on
+    // below it). fortranRow marks an element of a Fortran array, which is
+    // such a row when it is an array itself.
+    enum class Kind {
+        node,
+        basePart,
+        fortranRow
+    };
+
+    void walk(UpdateTreeNode* node, const std::string& path, int depth, Kind kind = Kind::node)
     {
         SCOPED_TRACE(path);
         const Seen seen = see(result, node, nullptr);
@@ -162,6 +213,13 @@ protected:
         ASSERT_NE(built, nullptr) << "no expression for the node";
         const std::string expression = textOf(built);
         SCOPED_TRACE(expression);
+        UBYTE4 elements = 0;
+        BYTE4 first = 0;
+        if (kind == Kind::fortranRow && seen.status == 1012 && dbg.arrayInfo(result, node, &elements, &first) == 0 &&
+            elements > 0) {
+            walkBelow(node, seen, path, depth);
+            return;
+        }
         const Seen read = again(expression);
         const bool shown = seen.status == 0 || seen.status == 1012;
         EXPECT_EQ(shown, read.status == 0 || read.status == 1012)
@@ -174,7 +232,7 @@ protected:
             EXPECT_EQ(seen.error, read.error);
         }
         EXPECT_EQ(seen.watchStatus, read.watchStatus);
-        if (seen.watchStatus == 0 && read.watchStatus == 0) {
+        if (seen.watchStatus == 0 && read.watchStatus == 0 && kind != Kind::basePart) {
             EXPECT_EQ(seen.watchAddress, read.watchAddress);
             EXPECT_EQ(seen.watchSize, read.watchSize);
         }
@@ -183,10 +241,17 @@ protected:
         if (itemAddress(program.context(), result, node, &address, &index) == 0) {
             const std::string named = textOf(typeName(program.context(), index));
             EXPECT_NE(named, "") << "the stack item's type index names nothing";
-            EXPECT_NE(named, "<null>");
+            EXPECT_EQ(named, nodeTypeName(node));
         }
-        if (!shown || depth == 0)
+        if (shown)
+            walkBelow(node, seen, path, depth);
+    }
+
+    void walkBelow(UpdateTreeNode* node, const Seen& seen, const std::string& path, int depth)
+    {
+        if (depth == 0)
             return;
+        const bool fortran = program.languageCode() == 11;
         UBYTE4 count = 0;
         BYTE4 first = 0;
         if (seen.status == 1012 && dbg.arrayInfo(result, node, &count, &first) == 0 && count > 0) {
@@ -194,7 +259,7 @@ protected:
                 UpdateTreeNode* child = nullptr;
                 ASSERT_EQ(dbg.arrayElement(result, node, n, &child), 0);
                 nodes.push_back(child);
-                walk(child, path + "[" + std::to_string(n) + "]", depth - 1);
+                walk(child, path + "[" + std::to_string(n) + "]", depth - 1, fortran ? Kind::fortranRow : Kind::node);
             }
             return;
         }
@@ -205,7 +270,8 @@ protected:
             UBYTE1* childName = nullptr;
             ASSERT_EQ(dbg.structElement(result, node, n, &child, &childName), 0);
             nodes.push_back(child);
-            walk(child, path + "/" + textOf(childName), depth - 1);
+            const std::string member = textOf(childName);
+            walk(child, path + "/" + member, depth - 1, member.empty() ? Kind::basePart : Kind::node);
         }
     }
 
@@ -235,6 +301,16 @@ TEST_P(HostNodeWalk, EveryCNodeAnswersAsItsExpression)
         walkVariable(variable);
 }
 
+TEST_P(HostNodeWalk, EveryCppAndFortranNodeAnswersAsItsExpression)
+{
+    load(cppProgram);
+    for (const char* variable : cppVariables)
+        walkVariable(variable);
+    load(fortranProgram);
+    for (const char* variable : fortranVariables)
+        walkVariable(variable);
+}
+
 TEST_P(HostNodeWalk, EveryCobolNodeAnswersAsItsExpression)
 {
     load(cobolProgram);
@@ -249,6 +325,37 @@ TEST_P(HostNodeWalk, EveryCobolNodeAnswersAsItsExpression)
         host->memory().store(count->address, std::vector<std::uint8_t>{0, held});
         walkVariable("ODO");
     }
+    // In a locals view the refused variable's node has its message too.
+    using View = LocalsRepresentation*;
+    auto build =
+        evaluator.entry<UBYTE4 (*)(const LCC_Eval_Context_Info*, int, View*, unsigned)>("DbgBuildLocalVariables");
+    auto refresh = evaluator.entry<void (*)(View, const LCC_Eval_Context_Info*)>("DbgRefreshLocalVariables");
+    auto variable = evaluator.entry<UBYTEP (*)(View, UBYTE4, const UBYTE1**, StackItem**)>("DbgGetLocalVariable");
+    auto freeView = evaluator.entry<void (*)(View)>("DbgFreeLocalVariables");
+    const LCC_Eval_Context_Info* frame = host->callStack(program.context()).at(0).context;
+    View view = nullptr;
+    const UBYTE4 variables = build(frame, program.languageCode(), &view, 0);
+    ASSERT_NE(view, nullptr);
+    refresh(view, frame);
+    bool seenOdo = false;
+    for (UBYTE4 i = 0; i < variables; ++i) {
+        const UBYTE1* variableName = nullptr;
+        StackItem* value = nullptr;
+        variable(view, i, &variableName, &value);
+        if (textOf(variableName) != "ODO")
+            continue;
+        seenOdo = true;
+        UpdateTreeNode* top = nullptr;
+        ASSERT_EQ(dbg.rootNode(value, &top), 0);
+        UBYTE1* text = nullptr;
+        EXPECT_EQ(dbg.format(top, 0, value, &text, 4096), 10000);
+        const std::string error = textOf(dbg.nodeErrorText(nullptr, top, locale));
+        EXPECT_NE(error.find("ODO\n\nZEMT0"), std::string::npos) << error;
+        EXPECT_NE(error.find("OCCURS DEPENDING ON"), std::string::npos) << error;
+        dbg.release({top}, nullptr, nullptr, nullptr);
+    }
+    EXPECT_TRUE(seenOdo);
+    freeView(view);
 }
 
 // A group is a GROUP whatever its members: one that holds a REDEFINES, and

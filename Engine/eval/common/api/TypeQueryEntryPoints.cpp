@@ -10,6 +10,7 @@
 
 #include <plomkit/ByteString.h>
 
+#include "HostRecordAccess.h"
 #include "HostRecords.h"
 #include "api/EntryFrame.h"
 #include "api/LocalsRepresentation.h"
@@ -92,6 +93,14 @@ int namingLanguage(const LCC_Eval_Context_Info* context, TYPE_INDEX index)
     if (index.module == 0)
         return EvaluationEnvironment::languageCPP;
     const _TYPE_ENTRY* entry = SVC::ExprGetTypeEntry(context, index);
+    // A table is named in the language of its elements (a COBOL table of
+    // groups as COBOL names it); a few steps reach the innermost element.
+    for (int step = 0; step < 8 && entry != nullptr && entry->leaf == TE_ARRAY; ++step) {
+        const TYPE_INDEX element = typeEntryElementType(*entry);
+        if (element.module == 0)
+            break;
+        entry = SVC::ExprGetTypeEntry(context, element);
+    }
     switch (entry != nullptr ? entry->leaf : TE_NONE) {
     case TE_PACKED_DECIMAL:
     case TE_GROUP:

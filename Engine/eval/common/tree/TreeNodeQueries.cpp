@@ -337,6 +337,9 @@ std::uint16_t TreeNode::watchData(const LCC_Eval_Context_Info*, StackItem& item,
     return 0;
 }
 
+// The module of the types the evaluator makes for itself.
+constexpr std::uint32_t createdTypesModule = 0xFFFFFFFFu;
+
 std::uint16_t TreeNode::calcStackItemAddress(const LCC_Eval_Context_Info*, StackItem& item, EE_ADDR& address,
                                              TYPE_INDEX& index) const
 {
@@ -347,8 +350,9 @@ std::uint16_t TreeNode::calcStackItemAddress(const LCC_Eval_Context_Info*, Stack
     // own entry (its width among it). A type the evaluator made for itself
     // has no index a host can name: refused rather than handed out.
     const TypeItem& shown = (flags_ & flagReference) != 0 && parent_ != nullptr ? typeOfDataItem() : dataType_;
-    if (shown.isCreated())
+    const TYPE_INDEX named = shown.typeIndex().typeIndex();
+    if (named.module == createdTypesModule)
         return statusFailure;
-    index = shown.typeIndex().typeIndex();
+    index = named;
     return 0;
 }

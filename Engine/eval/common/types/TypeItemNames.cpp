@@ -88,7 +88,7 @@ const char* aggregateKeyword(const TypeItem& type, const _TYPE_ENTRY* e)
     bool unionType = false;
     try {
         unionType = type.isUnion();
-    } catch (...) {
+    } catch (const InvalidOp&) {
     }
     if (unionType)
         return "union";

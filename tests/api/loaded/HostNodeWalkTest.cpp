@@ -102,6 +102,12 @@ protected:
                 .entry<UBYTE2 (*)(const LCC_Eval_Context_Info*, StackItem*, UpdateTreeNode*, EE_ADDR*, TYPE_INDEX*)>(
                     "Dbg2CalcStackItemAddress");
         typeName = evaluator.entry<UBYTE1* (*)(const LCC_Eval_Context_Info*, TYPE_INDEX)>("DbgBuildTypeFullName");
+        build =
+            evaluator.entry<UBYTE4 (*)(const LCC_Eval_Context_Info*, int, View*, unsigned)>("DbgBuildLocalVariables");
+        refresh = evaluator.entry<void (*)(View, const LCC_Eval_Context_Info*)>("DbgRefreshLocalVariables");
+        variable = evaluator.entry<UBYTEP (*)(View, UBYTE4, const UBYTE1**, StackItem**)>("DbgGetLocalVariable");
+        localValue = evaluator.entry<UBYTE2 (*)(View, UBYTE4, StackItem**)>("DbgGetLocalValue");
+        freeView = evaluator.entry<void (*)(View)>("DbgFreeLocalVariables");
     }
 
     void load(const char* text)
@@ -292,6 +298,13 @@ protected:
     UBYTE2 (*watchData)(const LCC_Eval_Context_Info*, StackItem*, UpdateTreeNode*, EE_ADDR*, UBYTE4*) = nullptr;
     UBYTE2 (*itemAddress)(const LCC_Eval_Context_Info*, StackItem*, UpdateTreeNode*, EE_ADDR*, TYPE_INDEX*) = nullptr;
     UBYTE1* (*typeName)(const LCC_Eval_Context_Info*, TYPE_INDEX) = nullptr;
+    // The locals view's entry points.
+    using View = LocalsRepresentation*;
+    UBYTE4 (*build)(const LCC_Eval_Context_Info*, int, View*, unsigned) = nullptr;
+    void (*refresh)(View, const LCC_Eval_Context_Info*) = nullptr;
+    UBYTEP (*variable)(View, UBYTE4, const UBYTE1**, StackItem**) = nullptr;
+    UBYTE2 (*localValue)(View, UBYTE4, StackItem**) = nullptr;
+    void (*freeView)(View) = nullptr;
 };
 
 TEST_P(HostNodeWalk, EveryCNodeAnswersAsItsExpression)
@@ -326,12 +339,6 @@ TEST_P(HostNodeWalk, EveryCobolNodeAnswersAsItsExpression)
         walkVariable("ODO");
     }
     // In a locals view the refused variable's node has its message too.
-    using View = LocalsRepresentation*;
-    auto build =
-        evaluator.entry<UBYTE4 (*)(const LCC_Eval_Context_Info*, int, View*, unsigned)>("DbgBuildLocalVariables");
-    auto refresh = evaluator.entry<void (*)(View, const LCC_Eval_Context_Info*)>("DbgRefreshLocalVariables");
-    auto variable = evaluator.entry<UBYTEP (*)(View, UBYTE4, const UBYTE1**, StackItem**)>("DbgGetLocalVariable");
-    auto freeView = evaluator.entry<void (*)(View)>("DbgFreeLocalVariables");
     const LCC_Eval_Context_Info* frame = host->callStack(program.context()).at(0).context;
     View view = nullptr;
     const UBYTE4 variables = build(frame, program.languageCode(), &view, 0);
@@ -394,13 +401,6 @@ TEST_P(HostNodeWalk, CobolGroupsAreNamedAsGroups)
 // for its tree to be built again (1020).
 TEST_P(HostNodeWalk, ALocalsViewRefreshedWithNothingChangedAsksForNoRebuild)
 {
-    using View = LocalsRepresentation*;
-    auto build =
-        evaluator.entry<UBYTE4 (*)(const LCC_Eval_Context_Info*, int, View*, unsigned)>("DbgBuildLocalVariables");
-    auto refresh = evaluator.entry<void (*)(View, const LCC_Eval_Context_Info*)>("DbgRefreshLocalVariables");
-    auto variable = evaluator.entry<UBYTEP (*)(View, UBYTE4, const UBYTE1**, StackItem**)>("DbgGetLocalVariable");
-    auto localValue = evaluator.entry<UBYTE2 (*)(View, UBYTE4, StackItem**)>("DbgGetLocalValue");
-    auto freeView = evaluator.entry<void (*)(View)>("DbgFreeLocalVariables");
     load("language fortran\n"
          "subroutine work(n)\n"
          "  integer :: n\n"

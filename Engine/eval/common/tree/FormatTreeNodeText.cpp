@@ -133,9 +133,11 @@ void refuseUnconvertedPage(const char* codePage, int& converts)
         const unsigned char blank = 0x40;
         converts = convert(&blank, 1, codePage).length > 0 ? 1 : 0;
     }
-    if (converts == 0)
+    if (converts == 0) {
+        const char* page = codePage != nullptr ? codePage : CurrentEnvironment::ebcdicCodePageName();
         throw InvalidOp(InvalidOp::RTRC_CodePageNotConverted, formatStringName, __LINE__,
-                        codePage != nullptr ? codePage : CurrentEnvironment::ebcdicCodePageName());
+                        page[0] != 0 ? page : "(the host's default)");
+    }
 }
 
 bool doubleByteCode(std::uint32_t code)

@@ -78,9 +78,9 @@ TEST_F(InvalidOpTrace, LineWithFunctionNamesCodeFunctionLineAndText)
 
 TEST_F(InvalidOpTrace, LineWithoutFunctionAndUnknownCodes)
 {
-    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(56), nullptr, 5);
+    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(57), nullptr, 5);
     InvalidOp zero(static_cast<InvalidOp::InvalidOperation>(0), nullptr, 5, "why");
-    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(56)  ", " InvalidOp Unknown(0)  why"}));
+    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(57)  ", " InvalidOp Unknown(0)  why"}));
     EXPECT_TRUE(unknown.text().empty());
 }
 

@@ -31,15 +31,31 @@ if [ $arch = x86_64 ]; then
   wine=/usr/lib/wine/wine64
   wineserver=/usr/lib/wine/wineserver
 else
-  # wine's 32-bit part comes from the i386 architecture.
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    SUDO=""
-    [ "$(id -u)" -eq 0 ] || SUDO=sudo
-    $SUDO dpkg --add-architecture i386
-    $SUDO apt-get update
+  # Whether this machine runs 32-bit programs, asked of a tiny 32-bit Linux
+  # program where the compiler makes one (g++-multilib): a kernel or
+  # hypervisor without 32-bit user mode refuses it ("Exec format error"),
+  # and then wine's 32-bit part (the i386 architecture, some 300 MB of
+  # packages) is not installed for tests that cannot run.
+  runs32=unknown
+  probe=$(mktemp -d)
+  if printf 'int main(void) { return 0; }\n' > "$probe/p.c" && gcc -m32 "$probe/p.c" -o "$probe/p" 2>/dev/null; then
+    if probe_answer=$("$probe/p" 2>&1); then runs32=yes; else runs32=no; fi
   fi
-  "$root/scripts/setup-debian.sh" g++-mingw-w64-i686-posix wine wine32:i386 gcc-12-source googletest \
-    cmake ninja-build
+  rm -rf "$probe"
+  if [ $runs32 = no ]; then
+    # The toolchain file names the wine wrapper (which wine64 satisfies).
+    "$root/scripts/setup-debian.sh" g++-mingw-w64-i686-posix wine gcc-12-source googletest cmake ninja-build
+  else
+    # wine's 32-bit part comes from the i386 architecture.
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+      SUDO=""
+      [ "$(id -u)" -eq 0 ] || SUDO=sudo
+      $SUDO dpkg --add-architecture i386
+      $SUDO apt-get update
+    fi
+    "$root/scripts/setup-debian.sh" g++-mingw-w64-i686-posix wine wine32:i386 gcc-12-source googletest \
+      cmake ninja-build
+  fi
   wine=wine
   wineserver=wineserver
 fi
@@ -51,9 +67,10 @@ cmake --build "$build" -j "$jobs"
 # hypervisor has no 32-bit user mode refuses every one of them ("Exec format
 # error"); there only what runs no Windows program is checked: the build,
 # the DLLs' export and import tables and the 32-bit layout check.
-if [ $arch = i686 ] && ! wine_answer=$(wine --version 2>&1); then
-  echo "windows i686: built and checked statically; its tests under wine skipped: this machine runs" \
-       "no 32-bit programs (wine: ${wine_answer##*: }); scripts/windows.sh --x86-64 runs them built" \
+if [ $arch = i686 ] && { [ $runs32 = no ] || ! wine_answer=$(wine --version 2>&1); }; then
+  [ $runs32 = no ] && wine_answer="a 32-bit program: ${probe_answer:-Exec format error}"
+  echo "windows i686: built and checked statically; its tests under wine NOT RUN: this machine runs" \
+       "no 32-bit programs (${wine_answer##*: }); scripts/windows.sh --x86-64 runs them built" \
        "for 64-bit Windows under wine64"
   exec ctest --test-dir "$build" --output-on-failure -R '^(structure[.]|testhost[.]HostRecordLayout32$)'
 fi

@@ -143,7 +143,17 @@ void TestHost::clearLines()
 void TestHost::capture(TraceLine line)
 {
     HostLock<std::mutex> guard(lock_);
+    if (!traceOn_ && lines_.size() >= keptLinesWhileOff) {
+        ++droppedLines_;
+        return;
+    }
     lines_.push_back(std::move(line));
+}
+
+std::uint64_t TestHost::droppedLines() const
+{
+    HostLock<std::mutex> guard(lock_);
+    return droppedLines_;
 }
 
 bool TestHost::traced(const std::string& part) const
@@ -176,7 +186,7 @@ void TestHost::clearProgram()
 std::vector<TestHost::Call> TestHost::calls() const
 {
     HostLock<std::mutex> guard(lock_);
-    return calls_;
+    return std::vector<Call>(calls_.begin(), calls_.end());
 }
 
 std::vector<TestHost::Call> TestHost::callsTo(int n) const
@@ -189,21 +199,41 @@ std::vector<TestHost::Call> TestHost::callsTo(int n) const
     return out;
 }
 
+namespace {
+
+std::size_t counterOf(int slot)
+{
+    return slot >= 0 && slot <= 55 ? static_cast<std::size_t>(slot) : 56;
+}
+
+} // namespace
+
 unsigned TestHost::callCount(int n) const
 {
-    return static_cast<unsigned>(callsTo(n).size());
+    HostLock<std::mutex> guard(lock_);
+    if (n >= 0 && n <= 55)
+        return callCounts_[counterOf(n)];
+    unsigned count = 0;
+    for (const Call& c : calls_)
+        if (c.slot == n)
+            ++count;
+    return count;
 }
 
 void TestHost::clearCalls()
 {
     HostLock<std::mutex> guard(lock_);
     calls_.clear();
+    callCounts_.fill(0);
 }
 
 std::optional<int> TestHost::enter(int slot, const std::string& arguments)
 {
     HostLock<std::mutex> guard(lock_);
+    if (calls_.size() >= callLogLimit)
+        calls_.pop_front();
     calls_.push_back(Call{slot, slot >= 0 && slot <= 55 ? slotNames[slot] : "?", arguments});
+    ++callCounts_[counterOf(slot)];
     auto it = program_.find(slot);
     if (it == program_.end() || it->second.remaining == 0)
         return std::nullopt;

@@ -1,6 +1,7 @@
 #ifndef NORVEXA_TESTHOST_TESTHOST_H
 #define NORVEXA_TESTHOST_TESTHOST_H
 
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -78,6 +79,14 @@ public:
 // answer a programmed value or to throw, and every call is logged with its
 // arguments. Trace lines are captured.
 //
+// What the host keeps is bounded, so that a long-running host or a long
+// suite does not grow without end: while its trace switch is off (a library
+// that an earlier host left tracing goes on writing) it keeps the first
+// keptLinesWhileOff lines and counts the rest; with the switch on it keeps
+// every line (tests read them). The call log keeps the latest calls, at
+// most callLogLimit, and counts every call by slot: callCount stays exact
+// after the oldest entries are dropped.
+//
 // Host slots are plain functions; they reach the host object that is
 // installed (one at a time per process). With none installed they fail.
 //
@@ -134,6 +143,11 @@ public:
     };
 
     static constexpr int Always = -1;
+    // Lines kept while the trace switch is off: enough to see that the
+    // library traces.
+    static constexpr std::size_t keptLinesWhileOff = 64;
+    // Calls the log keeps (the latest).
+    static constexpr std::size_t callLogLimit = 1u << 16;
 
     // traceOn is what the trace switch slot (33) answers.
     explicit TestHost(bool traceOn = true);
@@ -181,6 +195,8 @@ public:
     void capture(TraceLine line);
     // True when a captured line contains the text.
     bool traced(const std::string& part) const;
+    // Lines received and not kept (switch off, past keptLinesWhileOff).
+    std::uint64_t droppedLines() const;
 
     // ---- programmed answers, throwing mode, call log ----
     // The next `times` calls of slot n (Always: every call) answer `result`
@@ -191,8 +207,10 @@ public:
     void throwFromSlot(int n, int times = Always);
     void clearProgram();
 
+    // The calls kept (the latest callLogLimit) since clearCalls.
     std::vector<Call> calls() const;
     std::vector<Call> callsTo(int n) const;
+    // Every call of slot n since clearCalls, kept or not.
     unsigned callCount(int n) const;
     void clearCalls();
 
@@ -310,6 +328,7 @@ private:
     // helpers take it again.
     std::recursive_mutex modelLock_;
     std::vector<TraceLine> lines_;
+    std::uint64_t droppedLines_ = 0;
 
     struct Program {
         int result = 0;
@@ -317,7 +336,10 @@ private:
         bool throws = false;
     };
     std::map<int, Program> program_;
-    std::vector<Call> calls_;
+    // The call log (the latest calls, oldest first), and every call counted
+    // by slot (slots 0 to 55; the last counter for any other number).
+    std::deque<Call> calls_;
+    std::array<unsigned, 57> callCounts_{};
 
     HostRecordStore records_;
     MemoryImage memory_;

@@ -5,7 +5,7 @@
 
 namespace {
 
-TEST(InvalidOpNames, TableRunsFromCodeOneToFiftyFiveInOrder)
+TEST(InvalidOpNames, TableRunsFromCodeOneToFiftySixInOrder)
 {
     EXPECT_EQ(InvalidOp::nameTable[0].code, 1);
     EXPECT_STREQ(InvalidOp::nameTable[0].name, "RTRC_NotSupported");
@@ -14,11 +14,12 @@ TEST(InvalidOpNames, TableRunsFromCodeOneToFiftyFiveInOrder)
         EXPECT_EQ(InvalidOp::nameTable[rows].code, rows + 1);
         ++rows;
     }
-    EXPECT_EQ(rows, 55);
+    EXPECT_EQ(rows, 56);
     EXPECT_STREQ(InvalidOp::nameTable[51].name, "RTRC_FloatOutOfRange");
     EXPECT_STREQ(InvalidOp::nameTable[52].name, "RTRC_ExponentTooLarge");
     EXPECT_STREQ(InvalidOp::nameTable[53].name, "RTRC_ValueDiscarded");
     EXPECT_STREQ(InvalidOp::nameTable[54].name, "RTRC_UntoldGroupLength");
+    EXPECT_STREQ(InvalidOp::nameTable[55].name, "RTRC_CodePageNotConverted");
     EXPECT_EQ(InvalidOp::nameTable[45].code, InvalidOp::RTRC_FIXME);
     EXPECT_STREQ(InvalidOp::nameTable[45].name, "RTRC_FIXME");
     EXPECT_EQ(InvalidOp::nameTable[46].code, InvalidOp::RTRC_SizeError);
@@ -78,9 +79,9 @@ TEST_F(InvalidOpTrace, LineWithFunctionNamesCodeFunctionLineAndText)
 
 TEST_F(InvalidOpTrace, LineWithoutFunctionAndUnknownCodes)
 {
-    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(56), nullptr, 5);
+    InvalidOp unknown(static_cast<InvalidOp::InvalidOperation>(57), nullptr, 5);
     InvalidOp zero(static_cast<InvalidOp::InvalidOperation>(0), nullptr, 5, "why");
-    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(56)  ", " InvalidOp Unknown(0)  why"}));
+    EXPECT_EQ(host.texts(), (std::vector<std::string>{" InvalidOp Unknown(57)  ", " InvalidOp Unknown(0)  why"}));
     EXPECT_TRUE(unknown.text().empty());
 }
 

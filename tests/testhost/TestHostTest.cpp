@@ -56,6 +56,46 @@ TEST(TestHost, LeavingScopeUninstalls)
     SVCTestSeam::setTrace(false);
 }
 
+// What the host keeps is bounded: a library left tracing by an earlier host
+// writes to a host whose switch is off, which keeps only the first lines
+// (enough to see that it traces) and counts the rest; with the switch on
+// every line is kept. The call log keeps the latest calls, and the count of
+// a slot's calls stays exact past the log's limit.
+TEST(TestHost, KeepsBoundedTraceLinesAndCallLog)
+{
+    TestHost host(false);
+    SVCTestSeam::setTrace(false);
+    ASSERT_TRUE(host.install());
+    SVCTestSeam::setTrace(true);
+    const std::size_t sent = TestHost::keptLinesWhileOff + 100;
+    for (std::size_t i = 0; i < sent; ++i)
+        SVC::Expr2Trace("COMP", "line");
+    EXPECT_EQ(host.lines().size(), TestHost::keptLinesWhileOff);
+    EXPECT_EQ(host.droppedLines(), 100u);
+    host.setTraceSwitch(true);
+    for (std::size_t i = 0; i < sent; ++i)
+        SVC::Expr2Trace("COMP", "kept");
+    EXPECT_EQ(host.lines().size(), TestHost::keptLinesWhileOff + sent);
+    EXPECT_EQ(host.lines().back().text, "kept");
+    SVCTestSeam::setTrace(false);
+
+    host.clearCalls();
+    const unsigned calls = static_cast<unsigned>(TestHost::callLogLimit) + 10;
+    for (unsigned i = 0; i < calls; ++i)
+        host.table().ExprGetCodepage(nullptr);
+    char converted[4];
+    host.table().ExprEbcdicConvert(nullptr, "A", 1, converted, sizeof converted, "1047", 0);
+    EXPECT_EQ(host.callCount(HS_ExprGetCodepage), calls);
+    EXPECT_EQ(host.callCount(HS_ExprEbcdicConvert), 1u);
+    const std::vector<TestHost::Call> log = host.calls();
+    ASSERT_EQ(log.size(), TestHost::callLogLimit);
+    EXPECT_EQ(log.back().slot, HS_ExprEbcdicConvert);
+    EXPECT_EQ(host.callsTo(HS_ExprGetCodepage).size(), TestHost::callLogLimit - 1);
+    host.clearCalls();
+    EXPECT_EQ(host.callCount(HS_ExprGetCodepage), 0u);
+    EXPECT_TRUE(host.calls().empty());
+}
+
 class FixtureTest : public TestHostFixture {};
 
 TEST_F(FixtureTest, StartsWithTracingOnIndentZeroAndNoLines)

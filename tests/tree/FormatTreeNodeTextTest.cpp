@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "services/InvalidOp.h"
 #include "testhost/CodePageConverter.h"
 #include "tree/SqlFormatFixture.h"
 
@@ -106,13 +107,44 @@ int claimsNine(EXPR_CTX, const void*, UBYTE2, void* target, UBYTE2 room, const c
     return 9;
 }
 
+// Fails the conversion of every text that holds 0xC1, as if the page had no
+// character for that byte.
+int noC1(EXPR_CTX, const void* source, UBYTE2 length, void* target, UBYTE2 room, const char* codePage, int conversion)
+{
+    if (std::memchr(source, 0xC1, length) != nullptr)
+        return -1;
+    return codepage::convert(codePage, conversion, source, length, target, room);
+}
+
 TEST_F(SqlTextTest, HostConversionAnswersAreClamped)
 {
-    // A byte the host does not convert shows as its escape, never as a raw
-    // control character.
+    // A host that converts nothing of the page (not even a blank: a code
+    // page it does not have) shows no text as if converted: the value is
+    // refused, naming the page.
     host.failSlot(HS_ExprEbcdicConvert, -1, TestHost::Always);
-    EXPECT_EQ(show(variable(452, 2), "C1C2", 22), "\\xc1\\xc2");
+    for (std::uint16_t ccsid : {0, 500}) {
+        try {
+            show(variable(452, 2, ccsid), "C1C2", 22);
+            ADD_FAILURE() << "shown, CCSID " << ccsid;
+        } catch (const InvalidOp& e) {
+            EXPECT_EQ(e.code(), InvalidOp::RTRC_CodePageNotConverted);
+            const ByteString page = e.text().asUTF8();
+            if (ccsid != 0) {
+                EXPECT_STREQ(reinterpret_cast<const char*>(page.data()), "QUV-500");
+            } else {
+                EXPECT_NE(page.length(), 0u);
+            }
+        }
+    }
     host.clearProgram();
+    // A byte the host does not convert in a page it has shows as its escape,
+    // never as a raw control character.
+    const EXPR_EBCDIC_CONVERT hosts = host.table().ExprEbcdicConvert;
+    host.setSlot(&DBG2_SERVICE_FUNCTIONS::ExprEbcdicConvert, &noC1);
+    ASSERT_TRUE(host.install());
+    EXPECT_EQ(show(variable(452, 3), "C1C2C1", 22), "\\xc1B\\xc1");
+    host.setSlot(&DBG2_SERVICE_FUNCTIONS::ExprEbcdicConvert, hosts);
+    ASSERT_TRUE(host.install());
     host.failSlot(HS_ExprEbcdicConvert, 0, TestHost::Always);
     EXPECT_EQ(show(variable(452, 1), "C1", 22), "\\xc1");
     host.clearProgram();

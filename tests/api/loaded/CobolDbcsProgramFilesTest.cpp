@@ -8,6 +8,7 @@
 // redefining item shares the storage of the item it redefines.
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,14 @@ namespace {
 using cobolrecord::hex;
 
 const char* const mixedPages[] = {"930", "939", "1390", "1399"};
+
+// Whether the simulated host converts the page: the Windows host converts
+// no DBCS page (it has no iconv), so there the DBCS cases are skipped.
+bool hostConverts(const char* page)
+{
+    char out[8];
+    return codepage::convert(page, 0, "A", 1, out, sizeof out) > 0;
+}
 
 const char program[] = "language cobol\n"
                        "       01 REC.\n"
@@ -132,6 +141,8 @@ protected:
 
 TEST_P(CobolDbcsProgramFiles, DbcsItemsLiteralsAndEditedPicturesInEachMixedPage)
 {
+    if (!hostConverts(mixedPages[0]))
+        GTEST_SKIP() << "the simulated host converts no DBCS page here";
     for (const char* page : mixedPages) {
         SCOPED_TRACE(std::string("code page ") + page);
         load(page);
@@ -249,8 +260,13 @@ TEST_P(CobolDbcsProgramFiles, ProgramFilesRefuseWhatTheyCannotLayOut)
         {"939", "01 R.\n 05 A PIC X.\n 05 C PIC X.\n 05 B REDEFINES A PIC X.", "just before"},
         {"939", "01 R.\n 05 A PIC X.\n 05 B REDEFINES Z PIC X.", "just before"},
     };
+    unsigned skipped = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
+        if (!hostConverts(c.page)) {
+            ++skipped;
+            continue;
+        }
         host = std::make_unique<TestHost>(false);
         ProgramFile::Options options;
         options.bits = GetParam();
@@ -262,6 +278,8 @@ TEST_P(CobolDbcsProgramFiles, ProgramFilesRefuseWhatTheyCannotLayOut)
             EXPECT_NE(std::string(e.what()).find(c.words), std::string::npos) << e.what();
         }
     }
+    if (skipped != 0)
+        std::printf("left out, page not converted by the simulated host: %u of the program files\n", skipped);
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolDbcsProgramFiles, ::testing::Values(32u, 64u),

@@ -171,7 +171,9 @@ TEST_P(CppStaticMembers, AMemberNamedThroughAnAmbiguousBaseOrNoBaseIsRefusedSayi
         const std::string::size_type message = shown.find("ZEMT");
         if (message != std::string::npos)
             shown = shown.substr(0, shown.find(':') + 2) + shown.substr(message);
-        EXPECT_EQ(shown, "status 11002: " + r.message) << r.text;
+        // Where the error text is reached by name only (the Windows table)
+        // the status alone is checked.
+        EXPECT_EQ(shown, dbg.errorText != nullptr ? "status 11002: " + r.message : "status 11002") << r.text;
     }
     // Named through the class alone, or through one path to it, the static
     // member is the one storage.

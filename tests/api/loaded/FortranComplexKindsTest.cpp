@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,22 +31,64 @@ protected:
     FortranComplexKinds() : StatementTable("fortran_complex_kinds.prog", 11, "gfortran") {}
 };
 
-// The distance of two IEEE images of one part (big-endian hexadecimal), in
-// units of the image's last bit; a sign that differs is far.
-unsigned __int128 distance(const std::string& got, const std::string& want)
+// A count of units of up to 128 bits, kept as two 64-bit halves so that
+// every target's compiler has it (32-bit ones have no 128-bit integer).
+struct Units {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+
+    // count << shift, for a shift below 128.
+    static Units shifted(std::uint64_t count, int shift)
+    {
+        Units u;
+        if (shift == 0) {
+            u.low = count;
+        } else if (shift < 64) {
+            u.high = count >> (64 - shift);
+            u.low = count << shift;
+        } else {
+            u.high = count << (shift - 64);
+        }
+        return u;
+    }
+    static Units all() { return {~std::uint64_t{0}, ~std::uint64_t{0}}; }
+
+    friend bool operator==(const Units& a, const Units& b) { return a.high == b.high && a.low == b.low; }
+    friend bool operator<(const Units& a, const Units& b) { return a.high != b.high ? a.high < b.high : a.low < b.low; }
+    friend bool operator<=(const Units& a, const Units& b) { return !(b < a); }
+    friend Units operator-(const Units& a, const Units& b)
+    {
+        return {a.high - b.high - (a.low < b.low ? 1 : 0), a.low - b.low};
+    }
+    friend std::ostream& operator<<(std::ostream& out, const Units& u)
+    {
+        const std::ios::fmtflags flags = out.flags();
+        out << "0x" << std::hex << u.high << ':' << u.low;
+        out.flags(flags);
+        return out;
+    }
+};
+
+// The distance of two IEEE images of one part (big-endian hexadecimal, up to
+// 32 digits), in units of the image's last bit; a sign that differs is far.
+Units distance(const std::string& got, const std::string& want)
 {
     auto value = [](const std::string& hex) {
-        unsigned __int128 v = 0;
-        for (char c : hex)
-            v = v << 4 | static_cast<unsigned>(std::stoi(std::string(1, c), nullptr, 16));
+        Units v;
+        for (char c : hex) {
+            v.high = v.high << 4 | v.low >> 60;
+            v.low = v.low << 4 | static_cast<unsigned>(std::stoi(std::string(1, c), nullptr, 16));
+        }
         return v;
     };
-    const unsigned __int128 g = value(got);
-    const unsigned __int128 w = value(want);
-    const unsigned __int128 sign = static_cast<unsigned __int128>(1) << (4 * got.size() - 1);
-    if ((g & sign) != (w & sign))
-        return g == w ? 0 : ~static_cast<unsigned __int128>(0);
-    return g > w ? g - w : w - g;
+    const Units g = value(got);
+    const Units w = value(want);
+    const int signBit = static_cast<int>(4 * got.size() - 1);
+    const bool gNegative = signBit < 64 ? (g.low >> signBit & 1) != 0 : (g.high >> (signBit - 64) & 1) != 0;
+    const bool wNegative = signBit < 64 ? (w.low >> signBit & 1) != 0 : (w.high >> (signBit - 64) & 1) != 0;
+    if (gNegative != wNegative)
+        return g == w ? Units{} : Units::all();
+    return w < g ? g - w : w - g;
 }
 
 TEST_P(FortranComplexKinds, EachResultIsAValueOfItsKind)
@@ -65,7 +108,7 @@ TEST_P(FortranComplexKinds, EachResultIsAValueOfItsKind)
         // of a double's, four of the long double's 64th bit in binary128's (an operand already
         // rounded to 64 bits, the quotient rounded again).
         const int kind = std::stoi(f[2]);
-        const unsigned __int128 unit = static_cast<unsigned __int128>(1) << (kind == 4 ? 29 : kind == 8 ? 0 : 51);
+        const Units unit = Units::shifted(1, kind == 4 ? 29 : kind == 8 ? 0 : 51);
         const std::size_t half = got.size() / 2;
         for (std::size_t part : {std::size_t{0}, half}) {
             const std::string g = got.substr(part, half);
@@ -118,11 +161,11 @@ TEST_P(FortranExpressions, StoreWhatGfortranStores)
         const int kind = std::stoi(f[2]);
         const int computedBits = kind == 4 ? 24 : kind == 8 ? 53 : 64;
         const int bits = std::min(receiverBits, computedBits);
-        unsigned __int128 allowed = 0;
+        Units allowed;
         if (f[3] == "complex")
-            allowed = static_cast<unsigned __int128>(4) << (receiverBits - bits);
+            allowed = Units::shifted(4, receiverBits - bits);
         else if (kind == 16)
-            allowed = receiverBits == 113 ? static_cast<unsigned __int128>(4) << (113 - 64) : 1;
+            allowed = Units::shifted(receiverBits == 113 ? 4 : 1, receiverBits == 113 ? 113 - 64 : 0);
         // A zero there may be of the exact value's sign, where gfortran adds
         // underflowed steps into +0.
         const auto zero = [](const std::string& part) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "RoadSuite.h"
+#include "testhost/CodePageConverter.h"
 
 namespace {
 
@@ -77,7 +78,51 @@ void otherNames(RoadProgram& p)
     poisonPast(p.member("FLD", grp, 5), sizeof(SEqualified));
 }
 
+// :TEXT, a CHAR(3) holding 4A 5A 5F in a code page: [ ] ^ in page 500. A
+// host that does not convert the page (the Windows simulated host converts
+// no page 500; no host here a page 9999) has the value refused, saying so,
+// never shown as bytes with success.
+template <UBYTE2 ccsid>
+void textProgram(RoadProgram& p)
+{
+    HostRecordStore::SqlVariable v;
+    v.sqlType = 452;
+    v.length = 3;
+    v.ccsid = ccsid;
+    v.address = RoadProgram::data + 0x200;
+    v.addressWidth = p.bits;
+    p.declare(p.records().sqlHostVariable(":TEXT", v));
+    p.poke(0x200, {0x4A, 0x5A, 0x5F});
+}
+
+template <UBYTE2 ccsid>
+void textShownOrRefused(RoadRun& r)
+{
+    UpdateTreeNode* root = r.root();
+    ASSERT_NE(root, nullptr);
+    char page[8];
+    const std::string number = std::to_string(ccsid);
+    const bool converts = codepage::convert(number.c_str(), 2, "\x40", 1, page, sizeof page) > 0;
+    std::string text;
+    const UBYTE2 status = r.format(root, 22, text);
+    if (converts) {
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(text, "[]^");
+        return;
+    }
+    EXPECT_NE(status, 0) << text;
+    if (r.reaches(r.dbg.errorText, "DbgExtendedErrorInfo")) {
+        EXPECT_EQ(r.errorText(), "ZEMT0296E The value of :TEXT cannot be shown: the host does not convert text of code "
+                                 "page QUV-" +
+                                     number + ".");
+    }
+}
+
 const RoadCase sqlCases[] = {
+    {"a text in code page 500", RoadLanguage::sql, textProgram<500>, ":TEXT", 0, -1, nullptr, 0, ":TEXT",
+     textShownOrRefused<500>},
+    {"a text in a code page no host converts", RoadLanguage::sql, textProgram<9999>, ":TEXT", 0, -1, nullptr, 0,
+     ":TEXT", textShownOrRefused<9999>},
     {"a decimal host variable", RoadLanguage::sql, sqlProgram, ":AMOUNT", 0, -1, nullptr, 0, ":AMOUNT", decimalShown},
     {"a decimal host variable, representation released first", RoadLanguage::sql, sqlProgram, ":AMOUNT", 0, -1, nullptr,
      0, ":AMOUNT", decimalShown, RoadCleanup::representationFirst},

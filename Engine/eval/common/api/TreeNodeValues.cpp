@@ -46,6 +46,8 @@ constexpr int messageNoValueGiven = 88;
 // by its own name.
 constexpr int messageDependingOnCount = 131;
 constexpr int messageDependingOnObject = 31;
+// Text of a code page the host does not convert.
+constexpr int messageCodePageNotConverted = 296;
 
 const char formatSignature[] = "UBYTE2 DbgFormatTreeValue2a(UpdateTreeNode*, UBYTE2, StackItem*, UBYTE1**, UBYTE4)";
 
@@ -111,6 +113,8 @@ struct Refusal {
     std::string dependingOnText;
     // A service slot the host left null: the message naming it.
     std::optional<Message> missingService;
+    // Text of a code page the host does not convert: the page.
+    std::string codePage;
 };
 
 // The error text of a value not shown: what was refused, and that the
@@ -124,6 +128,8 @@ Message refusalMessage(const Refusal& refusal, DBG_REPS rep, const ByteString& e
         return Message(stored ? messageInexactValueStored : messageInexactValue, name, nullptr);
     if (refusal.dependingOn != 0 && !stored)
         return Message(refusal.dependingOn, refusal.dependingOnText.c_str(), nullptr);
+    if (!refusal.codePage.empty() && !stored)
+        return Message(messageCodePageNotConverted, name, refusal.codePage.c_str(), nullptr);
     if (refusal.representation) {
         std::string offered;
         for (DBG_REPS r : refusal.offered)
@@ -189,6 +195,11 @@ UBYTE2 formatWithItem(EntryFrame& frame, UpdateTreeNode& node, UBYTE2 rep, Stack
         }
         switch (error.statusCode()) {
         case InvalidOp::RTRC_IncompleteSymbol: return statusIncompleteSymbol;
+        case InvalidOp::RTRC_CodePageNotConverted: {
+            const ByteString page = error.text().asUTF8();
+            refusal.codePage = reinterpret_cast<const char*>(page.data());
+            return statusFailure;
+        }
         case InvalidOp::RTRC_InvalidReference: out = fixedMessage(messageInvalidReference); return statusSuccess;
         case InvalidOp::RTRC_SubscriptOutOfBounds:
             out = fixedMessage(messageSubscriptOutOfBounds);

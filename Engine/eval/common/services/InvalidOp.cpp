@@ -60,6 +60,7 @@ const InvalidOp::NameEntry InvalidOp::nameTable[] = {
     {RTRC_ExponentTooLarge, "RTRC_ExponentTooLarge"},
     {RTRC_ValueDiscarded, "RTRC_ValueDiscarded"},
     {RTRC_UntoldGroupLength, "RTRC_UntoldGroupLength"},
+    {RTRC_CodePageNotConverted, "RTRC_CodePageNotConverted"},
     {0, nullptr},
 };
 

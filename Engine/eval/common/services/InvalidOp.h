@@ -87,6 +87,9 @@ public:
         // the table's count too, or not the group's largest length: the
         // length the move writes is not known. The text names the group.
         RTRC_UntoldGroupLength = 55,
+        // Text of a code page the host does not convert at all (its
+        // conversion fails even for a blank): the text is the page's name.
+        RTRC_CodePageNotConverted = 56,
     };
 
     // One row of the name table: a code and its name. The table lists the

@@ -7,7 +7,9 @@
 
 #include <plomkit/EncodedString.h>
 
+#include "services/CurrentEnvironmentQueries.h"
 #include "services/EvaluationEnvironment.h"
+#include "services/InvalidOp.h"
 #include "services/SVC.h"
 #include "services/TextEscape.h"
 #include "types/SqlTypeCodes.h"
@@ -23,6 +25,7 @@ const char eyeCatcher[] = "EEStringContainsNullChars";
 struct Converted {
     unsigned char bytes[6] = {};
     unsigned length = 0;
+    bool failed = false; // the host answered a failure
 };
 
 // Target bytes to display text through the host (UTF-8). The host answers
@@ -32,6 +35,7 @@ Converted convert(const unsigned char* source, unsigned short length, const char
 {
     Converted out;
     const BYTE4 answer = SVC::ExprEbcdicConvert(source, length, out.bytes, sizeof out.bytes, codePage, Conv_ToUtf8);
+    out.failed = answer < 0;
     if (answer > 0)
         out.length = answer < static_cast<BYTE4>(sizeof out.bytes) ? static_cast<unsigned>(answer)
                                                                    : static_cast<unsigned>(sizeof out.bytes);
@@ -119,6 +123,23 @@ bool shiftsIn(const char* codePage)
     return !(c.length == 1 && c.bytes[0] == 0x0E);
 }
 
+// A byte the host fails to convert shows as its escape, as long as the host
+// converts the page at all: where it cannot convert even a blank (a code
+// page it does not have) no text of the page is shown as if converted, and
+// the value is refused, naming the page.
+void refuseUnconvertedPage(const char* codePage, int& converts)
+{
+    if (converts < 0) {
+        const unsigned char blank = 0x40;
+        converts = convert(&blank, 1, codePage).length > 0 ? 1 : 0;
+    }
+    if (converts == 0) {
+        const char* page = codePage != nullptr ? codePage : CurrentEnvironment::ebcdicCodePageName();
+        throw InvalidOp(InvalidOp::RTRC_CodePageNotConverted, formatStringName, __LINE__,
+                        page[0] != 0 ? page : "(the host's default)");
+    }
+}
+
 bool doubleByteCode(std::uint32_t code)
 {
     switch (code) {
@@ -200,6 +221,9 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
     std::string out;
     std::vector<std::uint32_t> nulls;
     bool restarted = false;
+    // Whether the host converts the page at all: asked at the first byte
+    // it fails to convert.
+    int pageConverts = -1;
     // The bytes walked: never more than the caller holds.
     std::uint64_t limit = std::min<std::uint64_t>(byteCount, std::uint64_t(count) * width);
     std::uint64_t pos = 0;
@@ -308,6 +332,8 @@ ByteString FormatTreeNode::formatText(const unsigned char* data, std::uint64_t b
         const std::size_t storedCount = static_cast<std::size_t>(pos - start);
         const std::size_t shownFrom = out.size();
         if (c.length == 0) {
+            if (c.failed)
+                refuseUnconvertedPage(codePage, pageConverts);
             // No conversion: the stored bytes' escape (a dot in COBOL).
             TextEscape::appendUnprintable(out, stored, storedCount, style);
         } else if (c.bytes[0] == 0) {

@@ -2,6 +2,7 @@
 #define NORVEXA_API_LOCALSREPRESENTATION_H
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <plomkit/ByteString.h>
@@ -73,6 +74,11 @@ public:
         // bases, that no name in names hides.
         void addClassMembers(ClassThisValue& thisValue, ClassScopeItem& scope, std::vector<const char*> names);
 
+        // Indexes the values made since the last call and enters them in
+        // the live values (LiveRepresentations::addViewValues). A build and
+        // a refresh call it on their way out.
+        void publishValues();
+
         unsigned count() const { return static_cast<unsigned>(variables_.size()); }
         LocalVariable& operator[](unsigned n) const { return *variables_[n]; }
         bool built() const { return built_; }
@@ -89,6 +95,8 @@ public:
         void sort();
 
         std::vector<LocalVariable*> variables_;
+        // The variables by value, for every value published.
+        std::unordered_map<const StackItem*, LocalVariable*> byValue_;
         std::vector<ClassThisValue*> thisValues_;
         const LCC_Eval_Context_Info* context_;
         LocalsRepresentation& owner_;

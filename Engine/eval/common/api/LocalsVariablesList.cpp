@@ -6,6 +6,7 @@
 
 #include "HostRecordAccess.h"
 #include "api/ClassThisValue.h"
+#include "api/LiveRepresentations.h"
 #include "api/LocalVariable.h"
 #include "api/LocalVariableClassSym.h"
 #include "api/LocalVariableStdSym.h"
@@ -114,6 +115,10 @@ LocalVariable* LocalsRepresentation::VariablesList::item(const StackItem* value)
 {
     if (value == nullptr)
         return nullptr;
+    const auto found = byValue_.find(value);
+    if (found != byValue_.end())
+        return found->second;
+    // A value not yet published (its publication ran out of memory).
     for (auto it = variables_.rbegin(); it != variables_.rend(); ++it) {
         if ((*it)->value() == value)
             return *it;
@@ -134,8 +139,54 @@ LocalVariable* LocalsRepresentation::VariablesList::item(const char* name) const
     return nullptr;
 }
 
+namespace {
+
+// Publishes a list's new values when the scope it guards is left, however
+// it is left: a value is handed to the host only after a build or a refresh
+// that made it. A publication that runs out of memory leaves the value
+// unpublished (the host's uses of it are refused) and is tried again at the
+// next refresh.
+template <class List>
+class PublishOnExit {
+public:
+    explicit PublishOnExit(List& list) : list_(list) {}
+    ~PublishOnExit()
+    {
+        try {
+            list_.publishValues();
+        } catch (...) {
+        }
+    }
+    PublishOnExit(const PublishOnExit&) = delete;
+    PublishOnExit& operator=(const PublishOnExit&) = delete;
+
+private:
+    List& list_;
+};
+
+} // namespace
+
+void LocalsRepresentation::VariablesList::publishValues()
+{
+    std::vector<const StackItem*> fresh;
+    for (const LocalVariable* variable : variables_) {
+        const StackItem* value = variable->value();
+        if (value != nullptr && byValue_.count(value) == 0)
+            fresh.push_back(value);
+    }
+    if (fresh.empty())
+        return;
+    // Entered in the live values first: a value in the index is live.
+    LiveRepresentations::addViewValues(owner_, fresh);
+    for (LocalVariable* variable : variables_) {
+        if (variable->value() != nullptr)
+            byValue_.emplace(variable->value(), variable);
+    }
+}
+
 StackItem* LocalsRepresentation::VariablesList::evaluate()
 {
+    PublishOnExit<VariablesList> publish(*this);
     // "this" is computed once per refresh and shared by every member.
     for (auto it = thisValues_.rbegin(); it != thisValues_.rend(); ++it)
         (*it)->reset();
@@ -161,6 +212,7 @@ void LocalsRepresentation::VariablesList::buildList()
     if (built_)
         return;
     built_ = true;
+    PublishOnExit<VariablesList> publish(*this);
     owner_.clearOpenMpEnvs();
     const unsigned flags = owner_.flags();
     std::vector<const char*> seen;

@@ -29,13 +29,9 @@ constexpr unsigned entryCapacitySlack = 10;
 // Scopes walked outward before the walk is taken as cyclic.
 constexpr unsigned scopeWalkLimit = 4096;
 
-bool contains(const std::vector<const char*>& names, const char* name)
+bool contains(const LocalsRepresentation::VariablesList::Names& names, const char* name)
 {
-    for (const char* n : names) {
-        if (std::strcmp(n, name) == 0)
-            return true;
-    }
-    return false;
+    return names.count(name) != 0;
 }
 
 const char* textOf(const char* text)
@@ -70,11 +66,11 @@ bool hasVisibleMembers(const TypeItem& type)
     return type.isClassOrStruct() && !type.isEmptyClassOrStruct();
 }
 
-void collectMemberNames(const TypeItem& type, std::vector<const char*>& names)
+void collectMemberNames(const TypeItem& type, LocalsRepresentation::VariablesList::Names& names)
 {
     List<TypeItem::StructMember> members = type.visibleMembers(1);
     for (unsigned i = 0; i < members.count(); ++i)
-        names.push_back(textOf(members[i].name));
+        names.insert(textOf(members[i].name));
 }
 
 // Whether the view shows values of the entry's type.
@@ -215,7 +211,7 @@ void LocalsRepresentation::VariablesList::buildList()
     PublishOnExit<VariablesList> publish(*this);
     owner_.clearOpenMpEnvs();
     const unsigned flags = owner_.flags();
-    std::vector<const char*> seen;
+    Names seen;
     unsigned environmentCount = 0;
     bool outer = false;
     SymbolItem* thisSymbol = nullptr;
@@ -260,7 +256,7 @@ void LocalsRepresentation::VariablesList::buildList()
             }
         }
         for (unsigned i = 0; i < classNames.count(); ++i)
-            seen.push_back(textOf(classNames[i]));
+            seen.insert(textOf(classNames[i]));
         if (flags & innermostScopeOnly)
             break;
     }
@@ -270,25 +266,25 @@ void LocalsRepresentation::VariablesList::buildList()
 // An entry beyond the outer mark is not listed, but its name still hides
 // the names of the scopes outside it: a global of the same name is not the
 // variable that name denotes there.
-void LocalsRepresentation::VariablesList::hideName(_SYMBOL_ENTRY& entry, std::vector<const char*>& seen)
+void LocalsRepresentation::VariablesList::hideName(_SYMBOL_ENTRY& entry, Names& seen)
 {
     try {
         const char* name = symbolEntryDisplayName(entry);
         const int kind = nameType(name);
-        if ((kind == plainName || kind == escapedName) && !contains(seen, name))
-            seen.push_back(name);
+        if (kind == plainName || kind == escapedName)
+            seen.insert(name);
     } catch (const InvalidOp&) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Symbol entry %p hides no name", static_cast<void*>(&entry));
     }
 }
 
-void LocalsRepresentation::VariablesList::addScopeVariables(ScopeItem& scope, std::vector<const char*>& seen,
-                                                            unsigned& environmentCount, bool& outer)
+void LocalsRepresentation::VariablesList::addScopeVariables(ScopeItem& scope, Names& seen, unsigned& environmentCount,
+                                                            bool& outer)
 {
     const unsigned flags = owner_.flags();
     const bool dropSpecial = (flags & dropSpecialNames) != 0;
     std::vector<SYMBOL_ENTRY*> kept;
-    std::vector<const char*> anonymous;
+    Names anonymous;
 
     for (SYMBOL_ENTRY* entry : scopeEntries(scope.context())) {
         if (entry == nullptr)
@@ -352,11 +348,8 @@ void LocalsRepresentation::VariablesList::addScopeVariables(ScopeItem& scope, st
                     continue;
                 break;
             }
-            if (nameTest) {
-                if (contains(seen, name))
-                    continue;
-                seen.push_back(name);
-            }
+            if (nameTest && !seen.insert(name).second)
+                continue;
             if (displayable(*entry))
                 kept.push_back(entry);
         } catch (const InvalidOp&) {
@@ -377,17 +370,16 @@ void LocalsRepresentation::VariablesList::addScopeVariables(ScopeItem& scope, st
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Variable %s has no value of its type", symbol->name());
         }
     }
-    seen.insert(seen.end(), anonymous.begin(), anonymous.end());
+    seen.insert(anonymous.begin(), anonymous.end());
 }
 
-void LocalsRepresentation::VariablesList::addClassMembers(ClassThisValue& thisValue, ClassScopeItem& scope,
-                                                          std::vector<const char*> names)
+void LocalsRepresentation::VariablesList::addClassMembers(ClassThisValue& thisValue, ClassScopeItem& scope, Names names)
 {
     addClassMembersAt(thisValue, scope, std::move(names), 0);
 }
 
 void LocalsRepresentation::VariablesList::addClassMembersAt(ClassThisValue& thisValue, ClassScopeItem& scope,
-                                                            std::vector<const char*> names, unsigned depth)
+                                                            Names names, unsigned depth)
 {
     const bool dropSpecial = (owner_.flags() & dropSpecialNames) != 0;
     const List<SymbolItem*>& members = scope.variables();
@@ -414,7 +406,7 @@ void LocalsRepresentation::VariablesList::addClassMembersAt(ClassThisValue& this
         }
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Class variable %s is added", name);
         variables_.push_back(new LocalVariableClassSym(thisValue, member));
-        names.push_back(name);
+        names.insert(name);
     }
 
     const ClassDescriptor* info = scope.classInfo();

@@ -31,7 +31,10 @@ from collections import namedtuple
 # release); "format": one showing of an evaluated result (its root node
 # made and formatted, each element of an array too, the nodes released).
 # program: the road's "c", "cobol" or "fortran" program, or "chain:N" (x
-# holding structs nested N deep).
+# holding structs nested N deep); "locals": one locals view of a C main
+# with N int locals (program "locals:N") built, refreshed, walked as a host
+# shows it (each variable's value asked and its root node formatted) and
+# freed.
 Count = namedtuple("Count", "mode program text")
 
 
@@ -45,6 +48,10 @@ def cold(text, program="c"):
 
 def shown(text, program="c"):
     return Count("format", program, text)
+
+
+def view(variables):
+    return Count("locals", "locals:%d" % variables, "view")
 
 
 def chain(levels):
@@ -65,6 +72,14 @@ COLD_FACTOR = 53600 / 18000
 
 def cold_goal(before):
     return int(round(before / COLD_FACTOR, -2))
+
+
+# A locals view's goal per variable (built, refreshed, each value asked and
+# its root node formatted, freed): before the work 19,500 instructions at
+# 250 variables and 261,000 at 10,000 (RelWithDebInfo), as each name was
+# compared with every name before it and each value looked for in every
+# view; after it about 15,000 at both.
+LOCALS_PER_VARIABLE = 20000
 
 
 # The goals, one table. Each row: what the goal is read from, how, and the
@@ -135,6 +150,8 @@ GOALS = [
     ("perunit", "level", {10: chain(10), 100: chain(100)}, None, 12000, 1.5),
     # A cast's cost per `*` (less that of (int)0), linear in the stars.
     ("perunit", "star", {10: cast(10), 100: cast(100)}, cast(0), None, 1.5),
+    # A locals view per variable, linear in the variables.
+    ("perunit", "variable", {250: view(250), 10000: view(10000)}, None, LOCALS_PER_VARIABLE, 1.5),
 ]
 
 # Goals set and still missed on this tree, each named by the text the
@@ -186,8 +203,11 @@ def by_argument(medians, family):
 def count_label(count):
     text = count.text
     m = re.match(r"^chain:(\d+)$", count.program)
+    view_size = re.match(r"^locals:(\d+)$", count.program)
     if m:
         text = "x.m...m.v, %s levels" % m.group(1)
+    elif view_size:
+        text = "of %s variables" % view_size.group(1)
     elif count.program != "c":
         text = "%s %s" % (count.program.upper(), text)
     # A long run of one declarator: its length.
@@ -320,6 +340,10 @@ def count_instructions(build, count, runs=(2, 12)):
         toggles = ["--toggle-collect=norvexa_format_tree"]
         options = ["--format"]
         runs = (20, 120)
+    elif count.mode == "locals":
+        toggles = ["--toggle-collect=norvexa_locals_view"]
+        options = ["--locals"]
+        runs = (1, 3)
     else:
         toggles = ["--toggle-collect=DbgEvaluateExpr", "--toggle-collect=DbgFreeEvalResultInfo"]
         options = []

@@ -56,4 +56,19 @@ inline std::string foldedName(const char* name)
     return key;
 }
 
+// Whether the entry is declared directly in the context: the one list of
+// its name is read, whatever the number of symbols declared.
+inline bool declaredIn(const LCC_Eval_Context_Info* context, const _SYMBOL_ENTRY* entry)
+{
+    if (context == nullptr || entry == nullptr)
+        return false;
+    const auto named = context->symbolsByName.find(foldedName(entry->header.name));
+    if (named == context->symbolsByName.end())
+        return false;
+    for (const _SYMBOL_ENTRY* e : named->second)
+        if (e == entry)
+            return true;
+    return false;
+}
+
 #endif

@@ -364,11 +364,7 @@ struct HostSlots {
                          format("entry=%s ctx=%s", entry ? text(entry->header.name) : "null", ctxName(ctx).c_str())))
             return *r;
         HostLock<std::recursive_mutex> model(h->modelLock_);
-        ctx = h->record(ctx);
-        for (_SYMBOL_ENTRY* e : ctx->symbols)
-            if (e == entry)
-                return 0;
-        return 8;
+        return declaredIn(h->record(ctx), entry) ? 0 : 8;
     }
 
     static int searchSymbols(EXPR_CTX ctx, UBYTE1* name, UBYTE4 kind, UBYTE4 symbolsToSearch, SYMBOL_LIST** list)

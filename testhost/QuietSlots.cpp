@@ -82,10 +82,7 @@ int quietWithinContext(SYMBOL_ENTRY* entry, EXPR_CTX ctx)
     TestHost* h = TestHost::current();
     if (h == nullptr)
         return 1;
-    for (const _SYMBOL_ENTRY* e : h->record(ctx)->symbols)
-        if (e == entry)
-            return 0;
-    return 8;
+    return declaredIn(h->record(ctx), entry) ? 0 : 8;
 }
 
 bool ignoresCase(const LCC_Eval_Context_Info* ctx)

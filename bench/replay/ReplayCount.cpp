@@ -5,7 +5,8 @@
 // divides the difference of the totals by the difference of the counts, so
 // that the first runs and the setup drop out.
 //
-//     norvexa_replay_count [--cold|--format] [--time] [--program c|cobol|fortran|chain:N] EXPRESSION COUNT
+//     norvexa_replay_count [--cold|--format|--locals] [--time] [--program c|cobol|fortran|chain:N|locals:N]
+//                          EXPRESSION COUNT
 //
 // Warm (the default): the expression is built and validated once, then
 // evaluated COUNT times, each result released (callgrind counts
@@ -15,9 +16,13 @@
 // evaluated once, then its result's tree formatted COUNT times, as a host
 // shows a value: the root node made and formatted, and for an array each
 // element's node too, then released (callgrind counts
-// norvexa_format_tree). The programs: the road's C program (default), its
-// COBOL program, its Fortran program, or a C struct chain N levels deep
-// held by x. --time: the COUNT runs once untimed, then seven times timed,
+// norvexa_format_tree). --locals: COUNT locals views of the frame where the
+// program stopped, each built, refreshed, walked as a host shows it (each
+// variable's name, value and root node formatted) and freed (callgrind
+// counts norvexa_locals_view; the expression is not used). The programs:
+// the road's C program (default), its COBOL program, its Fortran program, a
+// C struct chain N levels deep held by x, or a C main with N int locals
+// (locals:N). --time: the COUNT runs once untimed, then seven times timed,
 // and the median of the seven's nanoseconds per run printed (wall clock;
 // bench/gdb/side_by_side.py sets ours beside gdb's).
 #include <algorithm>
@@ -31,6 +36,7 @@
 #include "BenchHost.h"
 #include "RoadPrograms.h"
 #include "api/ExpressionEntryPoints.h"
+#include "api/LocalsEntryPoints.h"
 #include "api/PluginEntryPoints.h"
 #include "api/TreeNodeEntryPoints.h"
 #include "testhost/ProgramFile.h"
@@ -99,7 +105,43 @@ extern "C" __attribute__((noinline)) int norvexa_format_tree(StackItem* result)
     return failed;
 }
 
+// One locals view of a context: built, refreshed, each variable's name and
+// value asked and its root node made, formatted and released, then freed.
+// Not inlined and not mangled, for callgrind. 0 when every step succeeded.
+extern "C" __attribute__((noinline)) int norvexa_locals_view(const LCC_Eval_Context_Info* context, int language)
+{
+    LocalsRepresentation* view = nullptr;
+    const UBYTE4 count = DbgBuildLocalVariables(context, language, &view, 0);
+    if (view == nullptr)
+        return 1;
+    DbgRefreshLocalVariableFrame(view, context, 0);
+    int failed = count == 0;
+    for (UBYTE4 i = 0; i < count && failed == 0; ++i) {
+        const UBYTE1* name = nullptr;
+        StackItem* value = nullptr;
+        StackItem* again = nullptr;
+        UpdateTreeNode* root = nullptr;
+        UBYTE1* text = nullptr;
+        failed = DbgGetLocalVariable(view, i, &name, &value) == 0 || DbgGetLocalValue(view, i, &again) >= 10000 ||
+                 DbgBuildRootNodeInfo(value, &root) != 0 || root == nullptr ||
+                 DbgFormatTreeValue2a(root, 0, value, &text, 65535) != 0;
+        if (root != nullptr)
+            DbgFreeTreeNodeInfo(root);
+    }
+    DbgFreeLocalVariables(view);
+    return failed;
+}
+
 namespace {
+
+// A C main whose frame holds n int locals, v0 to v(n-1).
+std::string localsProgramText(int n)
+{
+    std::string text = "language c\nint main(void) {\n";
+    for (int k = 0; k < n; ++k)
+        text += "    int v" + std::to_string(k) + " = " + std::to_string(k) + ";\n";
+    return text + "}\n";
+}
 
 // COUNT showings of one result; false (and the reason on stderr) when one
 // fails.
@@ -140,6 +182,7 @@ int main(int argc, char** argv)
 {
     bool cold = false;
     bool format = false;
+    bool locals = false;
     bool time = false;
     std::string programName = "c";
     int arg = 1;
@@ -148,6 +191,8 @@ int main(int argc, char** argv)
             cold = true;
         else if (std::strcmp(argv[arg], "--format") == 0)
             format = true;
+        else if (std::strcmp(argv[arg], "--locals") == 0)
+            locals = true;
         else if (std::strcmp(argv[arg], "--time") == 0)
             time = true;
         else if (std::strcmp(argv[arg], "--program") == 0 && arg + 1 < argc)
@@ -156,9 +201,8 @@ int main(int argc, char** argv)
             break;
     }
     if (argc - arg != 2) {
-        std::fprintf(stderr,
-                     "usage: norvexa_replay_count [--cold|--format] [--time] [--program c|cobol|fortran|chain:N] "
-                     "EXPRESSION COUNT\n");
+        std::fprintf(stderr, "usage: norvexa_replay_count [--cold|--format|--locals] [--time] "
+                             "[--program c|cobol|fortran|chain:N|locals:N] EXPRESSION COUNT\n");
         return 2;
     }
     std::string text = argv[arg];
@@ -176,6 +220,8 @@ int main(int argc, char** argv)
         programText = fortranProgram;
     else if (programName.rfind("chain:", 0) == 0)
         programText = chainProgramText(std::atoi(programName.c_str() + 6));
+    else if (programName.rfind("locals:", 0) == 0)
+        programText = localsProgramText(std::atoi(programName.c_str() + 7));
     else {
         std::fprintf(stderr, "no program %s\n", programName.c_str());
         return 2;
@@ -186,6 +232,20 @@ int main(int argc, char** argv)
     ProgramFile::Options options;
     options.section = 2;
     const ProgramFile program = ProgramFile::read(programText, bench.host, options);
+    if (locals) {
+        auto runs = [&] {
+            for (long run = 0; run < count; ++run) {
+                if (norvexa_locals_view(program.context(), program.languageCode()) != 0) {
+                    std::fprintf(stderr, "the locals view does not show\n");
+                    return false;
+                }
+                // The host logs every call: keep its log short.
+                bench.host.clearCalls();
+            }
+            return true;
+        };
+        return (time ? timed(count, runs) : runs()) ? 0 : 1;
+    }
     if (cold) {
         auto runs = [&] { return newExpressions(bench, text, program, count); };
         return (time ? timed(count, runs) : runs()) ? 0 : 1;

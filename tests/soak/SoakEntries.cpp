@@ -20,6 +20,11 @@ SoakEntries::SoakEntries(const LoadedEvaluator& e)
     optional(e, "DbgStructElementFullName", structElementFullName);
     optional(e, "DbgDerefPointerFullName", derefPointerFullName);
     optional(e, "DbgMakeUnambiguousFullName", makeUnambiguousFullName);
+    optional(e, "DbgBuildLocalVariables", buildLocals);
+    optional(e, "DbgRefreshLocalVariableFrame", refreshLocalsFrame);
+    optional(e, "DbgGetLocalVariable", localVariable);
+    optional(e, "DbgGetLocalValue", localValue);
+    optional(e, "DbgFreeLocalVariables", freeLocals);
 }
 
 std::vector<std::string> SoakEntries::missing() const
@@ -32,6 +37,11 @@ std::vector<std::string> SoakEntries::missing() const
         {reinterpret_cast<const void*>(structElementFullName), "DbgStructElementFullName"},
         {reinterpret_cast<const void*>(derefPointerFullName), "DbgDerefPointerFullName"},
         {reinterpret_cast<const void*>(makeUnambiguousFullName), "DbgMakeUnambiguousFullName"},
+        {reinterpret_cast<const void*>(buildLocals), "DbgBuildLocalVariables"},
+        {reinterpret_cast<const void*>(refreshLocalsFrame), "DbgRefreshLocalVariableFrame"},
+        {reinterpret_cast<const void*>(localVariable), "DbgGetLocalVariable"},
+        {reinterpret_cast<const void*>(localValue), "DbgGetLocalValue"},
+        {reinterpret_cast<const void*>(freeLocals), "DbgFreeLocalVariables"},
     };
     std::vector<std::string> names;
     for (const auto& [address, name] : optionals)

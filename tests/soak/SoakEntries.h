@@ -8,6 +8,8 @@
 #include "testhost/LoadedEvaluator.h"
 #include "testhost/RoadEntries.h"
 
+class LocalsRepresentation;
+
 // The entry points the soak calls, found by name in the loaded library:
 // the road's (LoaderError when one is missing), termination, and optional
 // ones that are null when the library does not export them; missing()
@@ -28,6 +30,12 @@ struct SoakEntries : RoadEntries {
     UBYTE1* (*structElementFullName)(StackItem*, UpdateTreeNode*, UBYTE1*, UBYTE1*) = nullptr;
     UBYTE1* (*derefPointerFullName)(StackItem*, UpdateTreeNode*, UBYTE1*) = nullptr;
     UBYTE1* (*makeUnambiguousFullName)(UBYTE1*) = nullptr;
+    // The locals view's.
+    UBYTE4 (*buildLocals)(const LCC_Eval_Context_Info*, int, LocalsRepresentation**, unsigned) = nullptr;
+    void (*refreshLocalsFrame)(LocalsRepresentation*, const LCC_Eval_Context_Info*, UBYTE2) = nullptr;
+    UBYTEP (*localVariable)(LocalsRepresentation*, UBYTE4, const UBYTE1**, StackItem**) = nullptr;
+    UBYTE2 (*localValue)(LocalsRepresentation*, UBYTE4, StackItem**) = nullptr;
+    void (*freeLocals)(LocalsRepresentation*) = nullptr;
 };
 
 #endif

@@ -1,6 +1,7 @@
 // The thread soak: host threads started at once in a fresh process, each
 // building, validating, evaluating, formatting and updating on programs of
-// its own through the loaded libnorvexa.so, while other threads pair
+// its own, and building, refreshing, walking and freeing locals views of
+// them, through the loaded libnorvexa.so, while other threads pair
 // initialisations with terminations and ask the action table, type names
 // and the name builders; the first uses (the decimal library, the COBOL
 // grammar, the message catalogue) happen under that load. Afterwards every

@@ -87,6 +87,7 @@ std::string SoakWorker::cRound()
     r += expression(c_, "t = a * 2", language);
     r += bytes(c_);
     r += update(c_, "a", language, "3");
+    r += locals(c_);
     return r + bytes(c_);
 }
 
@@ -107,6 +108,7 @@ std::string SoakWorker::cobolRound()
     r += update(cobol_, "A", language, "6");
     r += expression(cobol_, "COMPUTE TOTAL = 0", language);
     r += expression(cobol_, "COMPUTE X = 0", language);
+    r += locals(cobol_);
     return r + bytes(cobol_);
 }
 
@@ -204,5 +206,65 @@ std::string SoakWorker::bytes(const ProgramFile& program)
         r += v.name + "=";
         hex(host_.memoryBytes(v.address, static_cast<UBYTE4>(v.bytes.size())));
     }
+    return r + "\n";
+}
+
+std::string SoakWorker::locals(const ProgramFile& program)
+{
+    if (dbg_.buildLocals == nullptr || dbg_.refreshLocalsFrame == nullptr || dbg_.localVariable == nullptr ||
+        dbg_.localValue == nullptr || dbg_.freeLocals == nullptr || dbg_.freeNode == nullptr)
+        return "";
+    LocalsRepresentation* view = nullptr;
+    // Flag 1: the walk goes on into the file scope, where the variables are.
+    const UBYTE4 count = dbg_.buildLocals(program.context(), program.languageCode(), &view, 1);
+    std::string r = "locals: " + std::to_string(count);
+    if (view == nullptr)
+        return r + " no view\n";
+    dbg_.refreshLocalsFrame(view, program.context(), 0);
+    for (UBYTE4 i = 0; i < count; ++i) {
+        const UBYTE1* name = nullptr;
+        StackItem* value = nullptr;
+        if (dbg_.localVariable(view, i, &name, &value) == 0 || value == nullptr) {
+            r += " [" + std::to_string(i) + "] none";
+            continue;
+        }
+        StackItem* again = nullptr;
+        const UBYTE2 changed = dbg_.localValue(view, i, &again);
+        r += " " + text(name) + " " + std::to_string(changed) + (again == value ? "" : " another value");
+        UpdateTreeNode* root = nullptr;
+        const UBYTE2 rooted = dbg_.rootNode(value, &root);
+        if (rooted != 0 || root == nullptr) {
+            r += " root " + std::to_string(rooted);
+            continue;
+        }
+        UBYTE1* formatted = nullptr;
+        const UBYTE2 status = dbg_.format(root, 0, value, &formatted, 4096);
+        r += " " + std::to_string(status) + " \"" + text(formatted) + "\"";
+        UBYTE4 members = 0;
+        BYTE4 first = 0;
+        // An array's elements, a structure's members: numbered from 1.
+        if (dbg_.arrayInfo(value, root, &members, &first) == 0) {
+            for (UBYTE8 k = 1; k <= members; ++k) {
+                UpdateTreeNode* element = nullptr;
+                if (dbg_.arrayElement(value, root, k, &element) != 0 || element == nullptr)
+                    continue;
+                dbg_.format(element, 0, value, &formatted, 4096);
+                r += " [" + std::to_string(k) + "]=\"" + text(formatted) + "\"";
+                dbg_.freeNode(element);
+            }
+        } else if (dbg_.structInfo(value, root, &members) == 0) {
+            for (UBYTE8 m = 1; m <= members; ++m) {
+                UpdateTreeNode* member = nullptr;
+                UBYTE1* memberName = nullptr;
+                if (dbg_.structElement(value, root, m, &member, &memberName) != 0 || member == nullptr)
+                    continue;
+                dbg_.format(member, 0, value, &formatted, 4096);
+                r += " " + text(memberName) + "=\"" + text(formatted) + "\"";
+                dbg_.freeNode(member);
+            }
+        }
+        dbg_.freeNode(root);
+    }
+    dbg_.freeLocals(view);
     return r + "\n";
 }

@@ -12,7 +12,8 @@ class TestHost;
 // variables in sections of their own, so that no other thread reads or
 // writes them), on which each round builds, validates and evaluates
 // expressions, asks the error texts of those that fail, formats and updates
-// an SQL host variable and updates variables from text. A round answers a
+// an SQL host variable, updates variables from text and builds, refreshes,
+// walks and frees a locals view of each program. A round answers a
 // record of every status, result name, text and the programs' bytes after
 // it: the same for every round, on any thread, with any other threads
 // running.
@@ -41,6 +42,10 @@ private:
     // value of text; then formats it when it is an SQL host variable.
     std::string update(const ProgramFile& program, const std::string& name, UBYTE4 language, const std::string& text);
     std::string bytes(const ProgramFile& program);
+    // A locals view of the program's variables built, refreshed, walked
+    // (each variable's name, status and root node formatted, a structure's
+    // members too) and freed.
+    std::string locals(const ProgramFile& program);
 
     TestHost& host_;
     const SoakEntries& dbg_;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "api/LocalVariable.h"
 #include "api/LocalsRepresentation.h"
 #include "machine/StackItem.h"
 #include "services/ExpressionRepresentation.h"
@@ -26,6 +27,9 @@ struct Handles {
     FlatHashMap<const EvaluationEnvironment*, bool> environments;
     FlatHashMap<const ExpressionRepresentation*, bool> expressions;
     std::unordered_set<const LocalsRepresentation*> views;
+    // The values of the live views' variables (a variable's value stays the
+    // same item for the life of its view).
+    FlatHashMap<const StackItem*, bool> viewValues;
     FlatHashMap<const StackItem*, bool> results;
     // The references the host holds, by node.
     std::unordered_map<const UpdateTreeNode*, unsigned long> nodes;
@@ -114,8 +118,27 @@ void LiveRepresentations::addView(LocalsRepresentation& view)
 void LiveRepresentations::removeView(LocalsRepresentation& view)
 {
     std::lock_guard<LightMutex> guard(lock);
-    handles().environments.erase(&view);
-    handles().views.erase(&view);
+    Handles& h = handles();
+    h.environments.erase(&view);
+    if (h.views.erase(&view) == 0)
+        return;
+    // Every value the view's variables hold, entered or not: none of them
+    // outlives the view.
+    const LocalsRepresentation::VariablesList& list = view.variables();
+    for (unsigned i = 0; i < list.count(); ++i) {
+        if (const StackItem* value = list[i].value())
+            h.viewValues.erase(value);
+    }
+}
+
+void LiveRepresentations::addViewValues(const LocalsRepresentation& view, const std::vector<const StackItem*>& values)
+{
+    std::lock_guard<LightMutex> guard(lock);
+    Handles& h = handles();
+    if (h.views.count(&view) == 0)
+        return;
+    for (const StackItem* value : values)
+        h.viewValues.insert(value, true);
 }
 
 bool LiveRepresentations::isLive(const EvaluationEnvironment* environment)
@@ -181,11 +204,7 @@ bool LiveRepresentations::isLiveResult(const StackItem* result)
     Handles& h = handles();
     if (h.results.contains(result))
         return liveEnvironment(&result->environment());
-    for (const LocalsRepresentation* view : h.views) {
-        if (view->variables().item(result) != nullptr)
-            return true;
-    }
-    return false;
+    return h.viewValues.contains(result);
 }
 
 void LiveRepresentations::handOutNode(UpdateTreeNode* node)

@@ -2,6 +2,8 @@
 #define NORVEXA_API_LIVEREPRESENTATIONS_H
 
 class EvaluationEnvironment;
+#include <vector>
+
 class ExpressionRepresentation;
 class LocalsRepresentation;
 class StackItem;
@@ -30,7 +32,13 @@ public:
     // handle it does not hold. Only the address is compared.
     static bool removeIfLive(ExpressionRepresentation* rep);
     static void addView(LocalsRepresentation& view);
+    // Takes the view and the values of its variables out of the sets.
+    // Called on the thread that uses the view: the view's list is read.
     static void removeView(LocalsRepresentation& view);
+    // The values of a view's variables, entered as they are made: a value
+    // the host is handed is known as live without a look into any view's
+    // list, which only the thread using the view reads and writes.
+    static void addViewValues(const LocalsRepresentation& view, const std::vector<const StackItem*>& values);
     // Whether the environment is a representation or view the host holds.
     static bool isLive(const EvaluationEnvironment* environment);
     static bool isLive(const ExpressionRepresentation* rep);

@@ -2,6 +2,9 @@
 #define NORVEXA_API_LOCALSREPRESENTATION_H
 
 #include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <plomkit/ByteString.h>
@@ -47,6 +50,10 @@ public:
     // byte order).
     class VariablesList {
     public:
+        // Names seen by the walk (their texts live as long as the view's
+        // symbols and types): a look-up costs the same however many there are.
+        using Names = std::unordered_set<std::string_view>;
+
         VariablesList(LocalsRepresentation& owner, const LCC_Eval_Context_Info* context);
         ~VariablesList();
 
@@ -71,7 +78,12 @@ public:
 
         // Appends the data members of the scope's class, and those of its
         // bases, that no name in names hides.
-        void addClassMembers(ClassThisValue& thisValue, ClassScopeItem& scope, std::vector<const char*> names);
+        void addClassMembers(ClassThisValue& thisValue, ClassScopeItem& scope, Names names);
+
+        // Indexes the values made since the last call and enters them in
+        // the live values (LiveRepresentations::addViewValues). A build and
+        // a refresh call it on their way out.
+        void publishValues();
 
         unsigned count() const { return static_cast<unsigned>(variables_.size()); }
         LocalVariable& operator[](unsigned n) const { return *variables_[n]; }
@@ -80,15 +92,15 @@ public:
 
     private:
         // One scope's entries from the host, filtered and made variables.
-        void addScopeVariables(ScopeItem& scope, std::vector<const char*>& seen, unsigned& environmentCount,
-                               bool& outer);
+        void addScopeVariables(ScopeItem& scope, Names& seen, unsigned& environmentCount, bool& outer);
         // Marks an entry's name seen without listing the entry.
-        static void hideName(_SYMBOL_ENTRY& entry, std::vector<const char*>& seen);
-        void addClassMembersAt(ClassThisValue& thisValue, ClassScopeItem& scope, std::vector<const char*> names,
-                               unsigned depth);
+        static void hideName(_SYMBOL_ENTRY& entry, Names& seen);
+        void addClassMembersAt(ClassThisValue& thisValue, ClassScopeItem& scope, Names names, unsigned depth);
         void sort();
 
         std::vector<LocalVariable*> variables_;
+        // The variables by value, for every value published.
+        std::unordered_map<const StackItem*, LocalVariable*> byValue_;
         std::vector<ClassThisValue*> thisValues_;
         const LCC_Eval_Context_Info* context_;
         LocalsRepresentation& owner_;

@@ -6,6 +6,7 @@
 
 #include "HostRecordAccess.h"
 #include "api/ClassThisValue.h"
+#include "api/LiveRepresentations.h"
 #include "api/LocalVariable.h"
 #include "api/LocalVariableClassSym.h"
 #include "api/LocalVariableStdSym.h"
@@ -28,13 +29,9 @@ constexpr unsigned entryCapacitySlack = 10;
 // Scopes walked outward before the walk is taken as cyclic.
 constexpr unsigned scopeWalkLimit = 4096;
 
-bool contains(const std::vector<const char*>& names, const char* name)
+bool contains(const LocalsRepresentation::VariablesList::Names& names, const char* name)
 {
-    for (const char* n : names) {
-        if (std::strcmp(n, name) == 0)
-            return true;
-    }
-    return false;
+    return names.count(name) != 0;
 }
 
 const char* textOf(const char* text)
@@ -69,11 +66,11 @@ bool hasVisibleMembers(const TypeItem& type)
     return type.isClassOrStruct() && !type.isEmptyClassOrStruct();
 }
 
-void collectMemberNames(const TypeItem& type, std::vector<const char*>& names)
+void collectMemberNames(const TypeItem& type, LocalsRepresentation::VariablesList::Names& names)
 {
     List<TypeItem::StructMember> members = type.visibleMembers(1);
     for (unsigned i = 0; i < members.count(); ++i)
-        names.push_back(textOf(members[i].name));
+        names.insert(textOf(members[i].name));
 }
 
 // Whether the view shows values of the entry's type.
@@ -114,6 +111,10 @@ LocalVariable* LocalsRepresentation::VariablesList::item(const StackItem* value)
 {
     if (value == nullptr)
         return nullptr;
+    const auto found = byValue_.find(value);
+    if (found != byValue_.end())
+        return found->second;
+    // A value not yet published (its publication ran out of memory).
     for (auto it = variables_.rbegin(); it != variables_.rend(); ++it) {
         if ((*it)->value() == value)
             return *it;
@@ -134,8 +135,54 @@ LocalVariable* LocalsRepresentation::VariablesList::item(const char* name) const
     return nullptr;
 }
 
+namespace {
+
+// Publishes a list's new values when the scope it guards is left, however
+// it is left: a value is handed to the host only after a build or a refresh
+// that made it. A publication that runs out of memory leaves the value
+// unpublished (the host's uses of it are refused) and is tried again at the
+// next refresh.
+template <class List>
+class PublishOnExit {
+public:
+    explicit PublishOnExit(List& list) : list_(list) {}
+    ~PublishOnExit()
+    {
+        try {
+            list_.publishValues();
+        } catch (...) {
+        }
+    }
+    PublishOnExit(const PublishOnExit&) = delete;
+    PublishOnExit& operator=(const PublishOnExit&) = delete;
+
+private:
+    List& list_;
+};
+
+} // namespace
+
+void LocalsRepresentation::VariablesList::publishValues()
+{
+    std::vector<const StackItem*> fresh;
+    for (const LocalVariable* variable : variables_) {
+        const StackItem* value = variable->value();
+        if (value != nullptr && byValue_.count(value) == 0)
+            fresh.push_back(value);
+    }
+    if (fresh.empty())
+        return;
+    // Entered in the live values first: a value in the index is live.
+    LiveRepresentations::addViewValues(owner_, fresh);
+    for (LocalVariable* variable : variables_) {
+        if (variable->value() != nullptr)
+            byValue_.emplace(variable->value(), variable);
+    }
+}
+
 StackItem* LocalsRepresentation::VariablesList::evaluate()
 {
+    PublishOnExit<VariablesList> publish(*this);
     // "this" is computed once per refresh and shared by every member.
     for (auto it = thisValues_.rbegin(); it != thisValues_.rend(); ++it)
         (*it)->reset();
@@ -161,9 +208,10 @@ void LocalsRepresentation::VariablesList::buildList()
     if (built_)
         return;
     built_ = true;
+    PublishOnExit<VariablesList> publish(*this);
     owner_.clearOpenMpEnvs();
     const unsigned flags = owner_.flags();
-    std::vector<const char*> seen;
+    Names seen;
     unsigned environmentCount = 0;
     bool outer = false;
     SymbolItem* thisSymbol = nullptr;
@@ -208,7 +256,7 @@ void LocalsRepresentation::VariablesList::buildList()
             }
         }
         for (unsigned i = 0; i < classNames.count(); ++i)
-            seen.push_back(textOf(classNames[i]));
+            seen.insert(textOf(classNames[i]));
         if (flags & innermostScopeOnly)
             break;
     }
@@ -218,25 +266,25 @@ void LocalsRepresentation::VariablesList::buildList()
 // An entry beyond the outer mark is not listed, but its name still hides
 // the names of the scopes outside it: a global of the same name is not the
 // variable that name denotes there.
-void LocalsRepresentation::VariablesList::hideName(_SYMBOL_ENTRY& entry, std::vector<const char*>& seen)
+void LocalsRepresentation::VariablesList::hideName(_SYMBOL_ENTRY& entry, Names& seen)
 {
     try {
         const char* name = symbolEntryDisplayName(entry);
         const int kind = nameType(name);
-        if ((kind == plainName || kind == escapedName) && !contains(seen, name))
-            seen.push_back(name);
+        if (kind == plainName || kind == escapedName)
+            seen.insert(name);
     } catch (const InvalidOp&) {
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Symbol entry %p hides no name", static_cast<void*>(&entry));
     }
 }
 
-void LocalsRepresentation::VariablesList::addScopeVariables(ScopeItem& scope, std::vector<const char*>& seen,
-                                                            unsigned& environmentCount, bool& outer)
+void LocalsRepresentation::VariablesList::addScopeVariables(ScopeItem& scope, Names& seen, unsigned& environmentCount,
+                                                            bool& outer)
 {
     const unsigned flags = owner_.flags();
     const bool dropSpecial = (flags & dropSpecialNames) != 0;
     std::vector<SYMBOL_ENTRY*> kept;
-    std::vector<const char*> anonymous;
+    Names anonymous;
 
     for (SYMBOL_ENTRY* entry : scopeEntries(scope.context())) {
         if (entry == nullptr)
@@ -300,11 +348,8 @@ void LocalsRepresentation::VariablesList::addScopeVariables(ScopeItem& scope, st
                     continue;
                 break;
             }
-            if (nameTest) {
-                if (contains(seen, name))
-                    continue;
-                seen.push_back(name);
-            }
+            if (nameTest && !seen.insert(name).second)
+                continue;
             if (displayable(*entry))
                 kept.push_back(entry);
         } catch (const InvalidOp&) {
@@ -325,17 +370,16 @@ void LocalsRepresentation::VariablesList::addScopeVariables(ScopeItem& scope, st
             SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Variable %s has no value of its type", symbol->name());
         }
     }
-    seen.insert(seen.end(), anonymous.begin(), anonymous.end());
+    seen.insert(anonymous.begin(), anonymous.end());
 }
 
-void LocalsRepresentation::VariablesList::addClassMembers(ClassThisValue& thisValue, ClassScopeItem& scope,
-                                                          std::vector<const char*> names)
+void LocalsRepresentation::VariablesList::addClassMembers(ClassThisValue& thisValue, ClassScopeItem& scope, Names names)
 {
     addClassMembersAt(thisValue, scope, std::move(names), 0);
 }
 
 void LocalsRepresentation::VariablesList::addClassMembersAt(ClassThisValue& thisValue, ClassScopeItem& scope,
-                                                            std::vector<const char*> names, unsigned depth)
+                                                            Names names, unsigned depth)
 {
     const bool dropSpecial = (owner_.flags() & dropSpecialNames) != 0;
     const List<SymbolItem*>& members = scope.variables();
@@ -362,7 +406,7 @@ void LocalsRepresentation::VariablesList::addClassMembersAt(ClassThisValue& this
         }
         SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Class variable %s is added", name);
         variables_.push_back(new LocalVariableClassSym(thisValue, member));
-        names.push_back(name);
+        names.insert(name);
     }
 
     const ClassDescriptor* info = scope.classInfo();

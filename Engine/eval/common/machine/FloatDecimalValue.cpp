@@ -16,8 +16,9 @@ using namespace packed;
 
 namespace {
 
-// The digits of a value handed to a receiver, and of a power's result.
-constexpr int resultDigits = 31;
+// The digits of a value handed to a receiver, and of a power's result:
+// every digit of a 31-digit receiver of a value up to 32 integer digits.
+constexpr int resultDigits = 63;
 
 // The decimal value of a floating item; null for none.
 const FloatDecimalValue* floatDecimal(const StackItem& item)

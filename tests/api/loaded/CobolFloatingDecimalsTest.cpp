@@ -1,0 +1,47 @@
+// COBOL floating results meeting decimal receivers and decimal sides of a
+// comparison, against GnuCOBOL, in programs of 32- and 64-bit addresses:
+// data/cobol_floating_decimals.txt and its program file, made by
+// gen/gen_cobol_floating_decimals.py. A floating literal, a power with a
+// fractional exponent and arithmetic over these and decimal items give the
+// decimal a COBOL program computes, cut to the receiver as a MOVE cuts
+// (0.7E0 * 3 into S9(3)V999 is 2.100, 1.69 ** 0.5 into S9V99 is 1.30), into
+// zoned, packed, binary, national and edited receivers; a COMP-1 or COMP-2
+// item keeps its stored value (MOVE F2 TO R3V3 with F2 holding 0.7 is
+// 0.699); and a condition compares its two sides at one precision
+// (1.69 ** 0.5 = 1.3 holds).
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "StatementTable.h"
+
+namespace {
+
+constexpr int languageCobol = 6;
+
+using statementtable::dataFile;
+using statementtable::Row;
+
+class CobolFloatingDecimals : public statementtable::StatementTable {
+protected:
+    CobolFloatingDecimals() : StatementTable("cobol_floating_decimals.prog", languageCobol, "GnuCOBOL") {}
+};
+
+TEST_P(CobolFloatingDecimals, StatementsAndConditionsAnswerAsGnuCobol)
+{
+    const std::vector<Row> rows = statementtable::readTable("cobol_floating_decimals.txt");
+    ASSERT_GT(rows.size(), 1000u) << "no table at " << dataFile("cobol_floating_decimals.txt");
+    const auto checked =
+        runRows(rows, [](const Row& r) { ADD_FAILURE() << "line " << r.line << ": the table has no refusals"; });
+    EXPECT_GT(checked[0], 3000u);
+    EXPECT_GT(checked[1], 300u);
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolFloatingDecimals, ::testing::Values(32u, 64u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "bits" + std::to_string(info.param);
+                         });
+
+} // namespace

@@ -16,9 +16,13 @@ program. A statement stores into a DISPLAY item of the receiver's picture
 (or the edited receiver itself) and displays it; the digits shown are
 turned into the receiver's bytes in its own usage (zoned, packed, binary,
 national), an edited text into code page 1047. The COMP-1 and COMP-2 items
-hold values whose hexadecimal floating-point image and IEEE image cut to
-the same digits in every receiver (checked here), so that GnuCOBOL's IEEE
-items answer for the debuggee's hexadecimal ones.
+hold values GnuCOBOL reads exactly (0.5, 2.75) or whose hexadecimal
+floating-point image and GnuCOBOL's IEEE image cut to the same digits in a
+receiver (only such receivers take them), so that GnuCOBOL's IEEE items
+answer for the debuggee's hexadecimal ones (GnuCOBOL's COMP-2 VALUE 0.22
+holds 0.21999999999999997, a double below the nearest, so 0.22 is not
+used). Arithmetic with such an item takes the exact value it holds, as
+GnuCOBOL's does: FH * D3 with FH holding 0.5 and D3 0.7 is 0.35.
 
 Writes ../data/cobol_floating_decimals.prog (the program) and
 ../data/cobol_floating_decimals.txt: I the initial items, S a statement and
@@ -53,7 +57,7 @@ OPERANDS = [("D3", "PIC S9(3)V999", "0.7"), ("DZ", "PIC S9V9", "1.5"), ("DP", "P
             ("DB", "PIC S9(3)V99 COMP", "2.25"), ("DN", "PIC S9(3)V9(3) USAGE NATIONAL SIGN LEADING SEPARATE", "1.728"),
             ("D0", "PIC S9(3)", "0")]
 # Floating items: name, usage, value.
-FLOATING = [("F2", "COMP-2", "0.7"), ("F1", "COMP-1", "1.3"), ("FH", "COMP-2", "0.5"), ("G2", "COMP-2", "0.22")]
+FLOATING = [("F2", "COMP-2", "0.7"), ("F1", "COMP-1", "1.3"), ("FH", "COMP-2", "0.5"), ("G2", "COMP-2", "2.75")]
 
 # Short decimals whose powers to a fraction are short decimals again.
 ROOTS = ["1.3", "1.2", "0.7", "0.5", "1.1", "2.5", "0.03", "1.05", "12.5", "0.9", "0.01", "1.728"]

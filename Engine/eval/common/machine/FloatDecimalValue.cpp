@@ -7,10 +7,12 @@
 #include <typeinfo>
 
 #include "datatypes/DecNumberBinding.h"
+#include "datatypes/LongDoublePower.h"
 #include "datatypes/PackedDecimalRoutines.h"
 #include "machine/StackItemDecimalNumber.h"
 #include "machine/StackItemFixedPointBinary.h"
 #include "machine/StackItemFloat.h"
+#include "machine/StackItemIntegral.h"
 
 using namespace packed;
 
@@ -48,6 +50,18 @@ bool isDecimalItem(const StackItem& item)
            dynamic_cast<const StackItemFixedPointBinary*>(&item) != nullptr;
 }
 
+template <class... T>
+bool isIntegerItem(const StackItem& item)
+{
+    return ((dynamic_cast<const StackItemIntegral<T>*>(&item) != nullptr) || ...);
+}
+
+bool isIntegerItem(const StackItem& item)
+{
+    return isIntegerItem<signed char, short, int, long long, unsigned char, unsigned short, unsigned int,
+                         unsigned long long>(item);
+}
+
 } // namespace
 
 FloatDecimalValue::Held FloatDecimalValue::ofNumeral(const HexFloatFromDecimal::Numeral& numeral)
@@ -68,11 +82,25 @@ FloatDecimalValue::Held FloatDecimalValue::ofNumeral(const HexFloatFromDecimal::
     return made;
 }
 
-FloatDecimalValue::Held FloatDecimalValue::of(const StackItem& item)
+FloatDecimalValue::Held FloatDecimalValue::of(const StackItem& item, bool heldValues)
 {
     if (isFloatItem(item)) {
-        const FloatDecimalValue* held = floatDecimal(item);
-        return held != nullptr ? held->copy() : nullptr;
+        if (const FloatDecimalValue* decimal = floatDecimal(item))
+            return decimal->copy();
+        if (!heldValues)
+            return nullptr;
+        const long double value = static_cast<long double>(item.asLongDouble());
+        if (!std::isfinite(value))
+            return nullptr;
+        auto made = std::make_unique<FloatDecimalValue>();
+        decContext c = context(digits);
+        longDoubleAsDecimal(value, &made->value_.number, c);
+        return failed(c, &made->value_.number) ? nullptr : std::move(made);
+    }
+    if (isIntegerItem(item)) {
+        const bool isUnsigned = isIntegerItem<unsigned char, unsigned short, unsigned int, unsigned long long>(item);
+        return ofPacked(isUnsigned ? PackedDecimal(static_cast<unsigned long long>(item.asUnsigned()))
+                                   : PackedDecimal(static_cast<long long>(item.asSigned())));
     }
     if (!isDecimalItem(item))
         return nullptr;
@@ -116,17 +144,16 @@ FloatDecimalValue::Held FloatDecimalValue::power(const PackedDecimal& base, cons
                                  b.decimals, b.isSigned, resultDigits, decimals);
         if (r != nullptr)
             return ofPacked(PackedDecimal(PackedDecimal::resultRecord(resultDigits, decimals),
-                                            PackedDecimal::Bytes(r, static_cast<unsigned>(byteLength(resultDigits)))));
+                                          PackedDecimal::Bytes(r, static_cast<unsigned>(byteLength(resultDigits)))));
     }
     return nullptr;
 }
 
-FloatDecimalValue::Held FloatDecimalValue::combine(const FloatDecimalValue* left, const StackItem& right,
+FloatDecimalValue::Held FloatDecimalValue::combine(const StackItem& leftItem, const StackItem& right,
                                                    Operation operation)
 {
-    if (left == nullptr)
-        return nullptr;
-    const Held other = of(right);
+    const Held left = of(leftItem, true);
+    const Held other = left != nullptr ? of(right, true) : nullptr;
     if (other == nullptr)
         return nullptr;
     auto made = std::make_unique<FloatDecimalValue>();
@@ -176,21 +203,29 @@ int FloatDecimalValue::compare(const FloatDecimalValue& other) const
     return r.number.digits == 1 && r.number.lsu[0] == 0 ? 0 : 1;
 }
 
-PackedDecimal FloatDecimalValue::packed() const
+int FloatDecimalValue::integerDigits() const
+{
+    return std::max(0, static_cast<int>(value_.number.digits) + static_cast<int>(value_.number.exponent));
+}
+
+PackedDecimal FloatDecimalValue::packed(int total) const
 {
     // Integer digits of the value (none below 1), then as many decimals as
-    // the 31 digits leave, no more than it has.
-    const decNumber& n = value_.number;
+    // the digits leave, no more than it has (trailing zeros left out).
+    WideNumber<digits> trimmed;
+    decNumberCopy(&trimmed.number, &value_.number);
+    decNumberTrim(&trimmed.number);
+    const decNumber& n = trimmed.number;
     const int integers = std::max(0, static_cast<int>(n.digits) + static_cast<int>(n.exponent));
-    const int decimals = std::clamp(std::min(resultDigits - integers, -static_cast<int>(n.exponent)), 0, resultDigits);
+    const int decimals = std::clamp(std::min(total - integers, -static_cast<int>(n.exponent)), 0, total);
     unsigned char out[resultDigits / 2 + 1] = {};
-    if (!fromLibrary(&n, resultDigits, -decimals, out))
+    if (!fromLibrary(&n, total, -decimals, out))
         std::fill(std::begin(out), std::end(out), 0);
     // A value truncated to zero is a positive zero.
     bool zero = true;
-    for (int k = 1; k <= resultDigits && zero; ++k)
+    for (int k = 1; k <= total && zero; ++k)
         zero = nibble(out, k) == 0;
-    setSignNibble(out, resultDigits, zero || (n.bits & DECNEG) == 0 ? 0x0C : 0x0D);
-    return PackedDecimal(PackedDecimal::resultRecord(resultDigits, decimals),
-                         PackedDecimal::Bytes(out, static_cast<unsigned>(byteLength(resultDigits))));
+    setSignNibble(out, total, zero || (n.bits & DECNEG) == 0 ? 0x0C : 0x0D);
+    return PackedDecimal(PackedDecimal::resultRecord(total, decimals),
+                         PackedDecimal::Bytes(out, static_cast<unsigned>(byteLength(total))));
 }

@@ -30,9 +30,11 @@ public:
     // The decimal a floating literal was written as.
     static Held ofNumeral(const HexFloatFromDecimal::Numeral& numeral);
     // The decimal value an operand brings into floating arithmetic: a
-    // packed, zoned, national or binary item's own value, a floating item's
-    // decimal value; none for any other item (a COMP-1 or COMP-2 value).
-    static Held of(const StackItem& item);
+    // packed, zoned, national, binary or integer item's own value, a
+    // floating item's decimal value; with heldValues, a floating item
+    // without one (a COMP-1 or COMP-2 value) gives the exact value it holds,
+    // as a COBOL program computes with it. None for any other item.
+    static Held of(const StackItem& item, bool heldValues = false);
     // A decimal number's value.
     static Held ofPacked(const PackedDecimal& value);
     // base ** exponent of two decimal values, estimate the floating power
@@ -41,20 +43,28 @@ public:
     // a power beyond 31 integer digits).
     static Held power(const PackedDecimal& base, const PackedDecimal& exponent, long double estimate);
 
-    enum Operation { Add, Subtract, Multiply, Divide };
-    // left operation right; none when either has no decimal value, or the
-    // operation fails (a zero divisor).
-    static Held combine(const FloatDecimalValue* left, const StackItem& right, Operation operation);
+    enum Operation {
+        Add,
+        Subtract,
+        Multiply,
+        Divide
+    };
+    // left operation right, each with its held value (see of); none when
+    // either has no decimal value, or the operation fails (a zero divisor).
+    static Held combine(const StackItem& left, const StackItem& right, Operation operation);
 
     Held negated() const;
     Held copy() const;
     // Below zero, zero or above zero as this value is below, equal to or
     // above other.
     int compare(const FloatDecimalValue& other) const;
-    // The value in 31 digits with the most decimals that keep every integer
-    // digit, truncated (integer digits beyond 31 are dropped from the top, as
-    // a MOVE drops them): what a receiver of up to 31 digits cuts from.
-    PackedDecimal packed() const;
+    // The value in total digits (at most 63) with the most decimals that
+    // keep every integer digit, truncated (integer digits beyond total are
+    // dropped from the top, as a MOVE drops them): in 63, what a receiver of
+    // up to 31 digits cuts from; in 31, an operand of the power routine.
+    PackedDecimal packed(int total = 63) const;
+    // The count of the value's integer digits (0 below 1).
+    int integerDigits() const;
 
 private:
     static constexpr int digits = 80;

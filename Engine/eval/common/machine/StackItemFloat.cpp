@@ -252,6 +252,13 @@ bool StackItemFloat<T>::keepsDecimal() const
 }
 
 template <class T>
+FloatDecimalValue::Held StackItemFloat<T>::decimalOperation(const StackItem& right,
+                                                            FloatDecimalValue::Operation operation) const
+{
+    return keepsDecimal() ? FloatDecimalValue::combine(*this, right, operation) : nullptr;
+}
+
+template <class T>
 void StackItemFloat<T>::refuseHexOverflow(long double value, const char* function, unsigned line) const
 {
     // COBOL names its usage; the other languages the type's own name.
@@ -473,12 +480,13 @@ void* StackItemFloat<T>::resultBuffer() const
 template <class T>
 void StackItemFloat<T>::genAdd(const StackItem& right)
 {
+    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Add);
     const FloatNumber other = right.asLongDouble();
     const FloatNumber left = value_;
     value_ += other;
     inFormat(left, other, [](auto a, auto b) { return a + b; });
     numeral_.reset();
-    decimal_ = FloatDecimalValue::combine(decimal_.get(), right, FloatDecimalValue::Add);
+    decimal_ = std::move(exact);
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -488,12 +496,13 @@ void StackItemFloat<T>::genAdd(const StackItem& right)
 template <class T>
 void StackItemFloat<T>::genSubtract(const StackItem& right)
 {
+    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Subtract);
     const FloatNumber other = right.asLongDouble();
     const FloatNumber left = value_;
     value_ -= other;
     inFormat(left, other, [](auto a, auto b) { return a - b; });
     numeral_.reset();
-    decimal_ = FloatDecimalValue::combine(decimal_.get(), right, FloatDecimalValue::Subtract);
+    decimal_ = std::move(exact);
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -503,12 +512,13 @@ void StackItemFloat<T>::genSubtract(const StackItem& right)
 template <class T>
 void StackItemFloat<T>::genMult(const StackItem& right)
 {
+    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Multiply);
     const FloatNumber other = right.asLongDouble();
     const FloatNumber left = value_;
     value_ *= other;
     inFormat(left, other, [](auto a, auto b) { return a * b; });
     numeral_.reset();
-    decimal_ = FloatDecimalValue::combine(decimal_.get(), right, FloatDecimalValue::Multiply);
+    decimal_ = std::move(exact);
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -520,12 +530,13 @@ void StackItemFloat<T>::genDivide(const StackItem& right)
 {
     if (right.isZero())
         throw InvalidOp(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
+    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Divide);
     const FloatNumber other = right.asLongDouble();
     const FloatNumber left = value_;
     value_ /= other;
     inFormat(left, other, [](auto a, auto b) { return a / b; });
     numeral_.reset();
-    decimal_ = FloatDecimalValue::combine(decimal_.get(), right, FloatDecimalValue::Divide);
+    decimal_ = std::move(exact);
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -546,16 +557,18 @@ void StackItemFloat<T>::genPow(const StackItem& right, unsigned int)
     if (cobol && base == 0 && exponent < 0)
         throw InvalidOp(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
     // Decimal operands have the decimal power routine's power.
-    const FloatDecimalValue::Held baseDecimal = std::move(decimal_);
-    const FloatDecimalValue::Held exponentDecimal = baseDecimal != nullptr ? FloatDecimalValue::of(right) : nullptr;
+    const FloatDecimalValue::Held baseDecimal = keepsDecimal() ? FloatDecimalValue::of(*this, true) : nullptr;
+    const FloatDecimalValue::Held exponentDecimal =
+        baseDecimal != nullptr ? FloatDecimalValue::of(right, true) : nullptr;
     // A negative base's power is a double's, of the operands as doubles.
     const long double result =
         base >= 0 ? longDoublePower(base, exponent)
                   : static_cast<long double>(
                         static_cast<double>(longDoublePower(static_cast<double>(base), static_cast<double>(exponent))));
     takePower(result);
-    if (exponentDecimal != nullptr)
-        decimal_ = FloatDecimalValue::power(baseDecimal->packed(), exponentDecimal->packed(), result);
+    // The power routine takes operands of up to 31 digits.
+    if (exponentDecimal != nullptr && baseDecimal->integerDigits() <= 31 && exponentDecimal->integerDigits() <= 31)
+        decimal_ = FloatDecimalValue::power(baseDecimal->packed(31), exponentDecimal->packed(31), result);
 }
 
 template <class T>
@@ -714,9 +727,10 @@ int StackItemFloat<T>::compare(const StackItem& right, Relation relation) const
 {
     // Decimal values on both sides meet exactly.
     if (decimal_ != nullptr) {
-        if (const FloatDecimalValue::Held other = FloatDecimalValue::of(right))
-            return relation(FloatNumber(static_cast<long double>(decimal_->compare(*other))), FloatNumber(0.0L)) ? 1
-                                                                                                               : 0;
+        if (const FloatDecimalValue::Held other = FloatDecimalValue::of(right)) {
+            const FloatNumber order(static_cast<long double>(decimal_->compare(*other)));
+            return relation(order, FloatNumber(0.0L)) ? 1 : 0;
+        }
     }
     const FloatNumber other = right.asLongDouble();
     if (environment_.language() == EvaluationEnvironment::languageCOBOL) {

@@ -182,6 +182,9 @@ private:
     FloatDecimalValue::Held decimal_;
     // Whether decimal values are kept: in COBOL alone.
     bool keepsDecimal() const;
+    // The decimal value of this value operation right (see
+    // FloatDecimalValue::combine); none outside COBOL.
+    FloatDecimalValue::Held decimalOperation(const StackItem& right, FloatDecimalValue::Operation operation) const;
     // The decimal value cut as a MOVE cuts, for a decimal receiver.
     PackedDecimal decimalOperand() const { return decimal_->packed(); }
 };

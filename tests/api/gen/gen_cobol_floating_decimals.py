@@ -181,6 +181,11 @@ def main():
     program = ["language cobol",
                "      * made by gen/gen_cobol_floating_decimals.py beside cobol_floating_decimals.txt; do not edit"]
     program += [f"       77 {n} {c}{v}." for n, c, v in declarations]
+    # Receivers GnuCOBOL has no picture for (external floating point,
+    # national ones): CobolFloatingDecimalsTest.cpp pins their edits of the
+    # exact decimal.
+    program += ["       77 XF PIC -9.999E-99.", "       77 XN PIC -9.999E-99 USAGE NATIONAL.",
+                "       77 NE PIC -ZZ9.999 USAGE NATIONAL."]
 
     # The cobc program: the receivers as DISPLAY twins (edited as they are),
     # national operands as DISPLAY ones.

@@ -39,6 +39,35 @@ TEST_P(CobolFloatingDecimals, StatementsAndConditionsAnswerAsGnuCobol)
     EXPECT_GT(checked[1], 300u);
 }
 
+// Receivers GnuCOBOL has no picture for, against the exact decimal: an
+// external floating-point item, its national twin and a national numeric-
+// edited item show the decimal a floating literal or power makes, and a
+// COMP-2 item's value just below 0.7 as it is held.
+TEST_P(CobolFloatingDecimals, ExternalFloatingAndNationalEditedReceiversTakeTheDecimal)
+{
+    struct Case {
+        const char* statement;
+        const char* item;
+        const char* bytes;
+    } cases[] = {
+        {"COMPUTE XF = 0.7E0 * 3", "XF", "40F24BF1F0F0C540F0F0"},
+        {"COMPUTE XF = 1.69 ** 0.5", "XF", "40F14BF3F0F0C540F0F0"},
+        {"MOVE -1.3E0 TO XF", "XF", "60F14BF3F0F0C540F0F0"},
+        {"COMPUTE XF = F2 * 3", "XF", "40F24BF0F9F9C540F0F0"},
+        {"COMPUTE XN = 0.7E0 * 3", "XN", "00200032002E0031003000300045002000300030"},
+        {"COMPUTE NE = 0.7E0 * 3", "NE", "0020002000200032002E003100300030"},
+        {"COMPUTE NE = F2 * 3", "NE", "0020002000200032002E003000390039"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        restore();
+        EXPECT_EQ(run(c.statement), std::make_pair(storesAValue, UBYTE2(0)));
+        const ProgramFile::Variable* v = program.find(c.item);
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(statementtable::hex(host->memory().bytes(v->address, static_cast<std::uint32_t>(v->size))), c.bytes);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolFloatingDecimals, ::testing::Values(32u, 64u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "bits" + std::to_string(info.param);

@@ -109,7 +109,7 @@ TEST_F(IndexItemTest, DecimalSourcesGiveStorableIndexes)
     } cases[] = {
         {IndexName(PackedDecimal("1234567")), 1234567, 4},
         {IndexName(PackedDecimal("12.34")), 1234, 2},
-        {IndexName(ZonedDecimal("-12")), 12, 2},
+        {IndexName(ZonedDecimal("-12")), static_cast<unsigned long long>(-12LL), 2},
         {IndexName(NationalDecimal(1234567890LL)), 1234567890, 8},
         {IndexName(FixedPointBinary(binaryRec(2, 3, 0, false), 321ULL)), 321, 2},
     };
@@ -119,7 +119,8 @@ TEST_F(IndexItemTest, DecimalSourcesGiveStorableIndexes)
         EXPECT_EQ(c.index.record().elementLength, 0u);
         std::uint64_t out = 0;
         c.index.format(&out, c.index.record().byteLength);
-        EXPECT_EQ(out, c.value);
+        const unsigned bits = 8U * c.index.record().byteLength;
+        EXPECT_EQ(out, bits >= 64 ? c.value : c.value & ((std::uint64_t{1} << bits) - 1));
     }
     IndexDataItem d{ZonedDecimal("1234567")};
     EXPECT_EQ(d.value(), 1234567u);

@@ -4,18 +4,16 @@ exact arithmetic.
 
 A power whose exponent has decimals is computed in floating point. Where
 both operands are decimals (literals, zoned, packed, national and binary
-items with their scales) the power is computed from their exact values and
-rounded once to a long double; the result is then cut to the receiver. The
-oracle is Python's decimal at 200 digits: the exact power of the operands as
-written, cut as a MOVE cuts (decimals truncated, high-order digits dropped;
-a binary receiver takes the cut digits). A row is kept only where the exact
-cut is well defined: the power rounded to a long double (64 significant
-bits, ties to even) cuts to the same digits. That holds also where the
-operands held as long doubles would move the cut: 48.5 ** 2.22 into
-S9(3)V9(15), exact 525.18290842041872028..., is ...720, where 2.22 held as
-a long double (1e-19 off) gives ...721. A negative base has a power to a whole exponent written
-with decimals (-1.125 ** 33.0, of the sign of its parity); a zero exponent
-gives 1 and a zero base 0.
+items with their scales) the receiver takes the decimal power of their
+exact values, cut as a MOVE cuts, as a COBOL program computes it: the
+oracle is Python's decimal at 200 digits, the exact power of the operands
+as written, cut (decimals truncated, high-order digits dropped; a binary
+receiver takes the cut digits). Every generated row is kept, also where
+the power rounded to a long double would cut to other digits (1.69 ** 0.5
+is 1.3 exactly, its nearest long double just below it): 48.5 ** 2.22 into
+S9(3)V9(15), exact 525.18290842041872028..., is ...720. A negative base
+has a power to a whole exponent written with decimals (-1.125 ** 33.0, of
+the sign of its parity); a zero exponent gives 1 and a zero base 0.
 
 Writes ../data/cobol_powers.prog (the program) and ../data/cobol_powers.txt,
 lines (tab-separated):
@@ -51,8 +49,6 @@ OPERANDS = [("B", "PIC 9(3)V999", "32.053"), ("E", "PIC 99V99", "10.71"), ("H", 
             ("NT", "PIC S9(3)V9(3) USAGE NATIONAL SIGN LEADING SEPARATE", "-1.125"),
             ("NB", "PIC 9(2)V9(6) USAGE NATIONAL", "1.000001"), ("N", "PIC S9(3)", "-8"),
             ("Z", "PIC S9(3)", "0"), ("PB", "PIC S9(15)V9(3) COMP-3", "123456789012345.678")]
-# The long double: 64 significant bits.
-BITS = 64
 
 
 def zoned(digits, negative, signed):
@@ -89,19 +85,6 @@ def power(base, exponent):
     return Fraction(CTX.power(Decimal(base), Decimal(exponent)))
 
 
-def to_long_double(q):
-    """q rounded to the nearest long double, ties to even."""
-    if q == 0:
-        return q
-    sign = -1 if q < 0 else 1
-    q = abs(q)
-    e = q.numerator.bit_length() - q.denominator.bit_length()
-    if Fraction(2) ** e > q:
-        e -= 1
-    scale = Fraction(2) ** (BITS - 1 - e)
-    return sign * Fraction(round(q * scale)) / scale
-
-
 def image(digits, negative, signed, usage):
     if usage == "COMP-3":
         return packed(digits, negative)
@@ -118,7 +101,8 @@ def operand_pairs():
              ("Q", "0.5"), ("Q", "E"), ("2", "H"), ("99999", "3.7"), ("1.5", "-20.5"), ("17", "0.1"),
              ("48.5", "2.22"), ("BB", "2.22"), ("48.5", "BE"), ("BB", "BE"), ("NB", "E"), ("PB", "0.5"),
              ("PB", "-0.125"), ("2", "NT"), ("B", "NT"), ("N", "3.0"), ("N", "2.00"), ("Z", "2.5"), ("B", "0.0"),
-             ("1", "-99.5"), ("0.5", "64.5"), ("1.000000001", "0.001")]
+             ("1", "-99.5"), ("0.5", "64.5"), ("1.000000001", "0.001"), ("1.69", "0.5"), ("1.44", "1.5"),
+             ("0.0001", "0.5"), ("2.25", "-1.5"), ("Q", "1.5"), ("BE", "0.5")]
     items = [name for name, _, _ in OPERANDS if name not in ("N", "Z")]
     for _ in range(500):
         # Bases of 1 to 18 digits with 0 to 9 decimals, exponents of
@@ -157,11 +141,8 @@ def main():
         # power), or one far beyond every receiver.
         if exact is None or abs(exact) >= 10**40:
             continue
-        rounded = to_long_double(exact)
         for name, _, integers, decimals, signed, usage in RECEIVERS:
             digits = cut(exact, integers, decimals)
-            if digits != cut(rounded, integers, decimals):
-                continue
             negative = exact < 0 and int(digits) != 0 and signed
             rows.append(f"COMPUTE {name} = {base} ** {exponent}\t{name}\t{image(digits, negative, signed, usage)}")
     with open(os.path.join(DATA, "cobol_powers.prog"), "w") as f:

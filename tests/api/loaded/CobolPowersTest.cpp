@@ -4,8 +4,9 @@
 // by gen/gen_cobol_powers.py. The receiver holds the exact power cut as a
 // MOVE cuts (32.053 ** 10.71 into S9(18) is 13423123956944067, where a
 // runtime's powl gave ...066; 48.5 ** 2.22 into S9(3)V9(15) is ...720, where
-// the operands held as long doubles gave ...721), and no other byte of the
-// program changes.
+// the operands held as long doubles gave ...721; 1.69 ** 0.5 is 1.30, whose
+// nearest long double lies below it), and no other byte of the program
+// changes. The table holds every row its generator makes.
 
 #include <string>
 #include <vector>

@@ -219,14 +219,10 @@ def keep_expected(src, target):
         else:
             signed = n < 0
         return '%s:%d:%d:%d:%d' % (u64(n), src.p, src.scale(), int(signed), binary_len(src.p))
-    if target == 'I':
-        n = src.integer()
-        if src.cls == 'Z':
-            n = abs(n)
-        return '%s:%d' % (u64(n), binary_len(src.p))
-    if target == 'X':
-        n = abs(src.integer()) if src.cls == 'Z' else src.integer()
-        return '%s:%d' % (u64(n), binary_len(src.p))
+    if target in ('I', 'X'):
+        # The digits as an integer, with their sign from every class (SET of
+        # an index from a negative zoned item gives a negative occurrence).
+        return '%s:%d' % (u64(src.integer()), binary_len(src.p))
     raise ValueError(target)
 
 

@@ -69,7 +69,12 @@ IndexDataItem::IndexDataItem(const NationalDecimal&) : value_(0), record_{}
 
 int IndexDataItem::compare(const IndexDataItem& other) const
 {
-    return value_ < other.value_ ? -1 : value_ > other.value_ ? 1 : 0;
+    // Each value signed at its stored width, as the program compares them:
+    // an item read as FFFFFFFD equals an index name one occurrence before
+    // its table, whose value holds the sign in every bit.
+    const std::int64_t own = indexvalue::signedAt(value_, record_.byteLength);
+    const std::int64_t theirs = indexvalue::signedAt(other.value_, other.record_.byteLength);
+    return own < theirs ? -1 : own > theirs ? 1 : 0;
 }
 
 IndexDataItem::operator long double() const

@@ -1,5 +1,8 @@
 #include "datatypes/IndexName.h"
 
+#include <cstdio>
+#include <limits>
+
 #include "datatypes/DataItemSupport.h"
 #include "datatypes/DecimalFloat.h"
 #include "datatypes/FixedPointBinary.h"
@@ -99,13 +102,7 @@ IndexName::operator DecimalFloat() const
 std::int64_t IndexName::offset() const
 {
     // Signed at the stored width: the bits above it may hold anything.
-    const unsigned bits = 8U * record_.byteLength;
-    if (bits == 0 || bits >= 64)
-        return static_cast<std::int64_t>(value_);
-    std::uint64_t v = value_ & ((std::uint64_t{1} << bits) - 1);
-    if (((v >> (bits - 1)) & 1U) != 0)
-        v |= ~std::uint64_t{0} << bits;
-    return static_cast<std::int64_t>(v);
+    return indexvalue::signedAt(value_, record_.byteLength);
 }
 
 std::int64_t IndexName::occurrenceNumber() const
@@ -134,12 +131,30 @@ IndexName& IndexName::operator-=(unsigned long long count)
     return *this;
 }
 
+std::uint64_t IndexName::offsetOf(std::int64_t occurrence) const
+{
+    // An offset the index's bytes cannot hold would wrap into another
+    // occurrence, or one 64 bits cannot: refused, as a program's compiler
+    // refuses such a value.
+    const auto length = static_cast<std::int64_t>(record_.elementLength);
+    const std::int64_t limit = std::numeric_limits<std::int64_t>::max() / length;
+    const bool held = occurrence > -limit && occurrence - 1 <= limit;
+    const std::int64_t offset = held ? (occurrence - 1) * length : 0;
+    if (!held || indexvalue::signedAt(static_cast<std::uint64_t>(offset), record_.byteLength) != offset) {
+        char text[160];
+        std::snprintf(text, sizeof text, "occurrence %lld (its offset does not fit the index's %u bytes)",
+                      static_cast<long long>(occurrence), static_cast<unsigned>(record_.byteLength));
+        throw InvalidOp(InvalidOp::RTRC_SubscriptOutOfBounds, __PRETTY_FUNCTION__, __LINE__, text);
+    }
+    return static_cast<std::uint64_t>(offset);
+}
+
 IndexName& IndexName::convert(const IndexName& source)
 {
     // The source's occurrence from 0, signed in two's complement.
     const auto q = static_cast<std::uint64_t>(source.occurrenceNumber() - 1);
     if (record_.elementLength != 0)
-        value_ = q * record_.elementLength;
+        value_ = offsetOf(source.occurrenceNumber());
     else
         value_ = source.record_.elementLength != 0 ? q : source.value_;
     return *this;

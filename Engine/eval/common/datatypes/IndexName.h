@@ -63,6 +63,10 @@ public:
     const TNindex_name& record() const { return record_; }
 
 private:
+    // The offset of an occurrence (from 1) in this table; one the index's
+    // bytes cannot hold is refused with RTRC_SubscriptOutOfBounds.
+    std::uint64_t offsetOf(std::int64_t occurrence) const;
+
     std::uint64_t value_;
     TNindex_name record_;
 };

@@ -101,8 +101,9 @@ std::uint64_t integerOf(const ZonedDecimal& source)
     const TNzoned_decimal& r = source.record();
     ByteString in = dataitem::atLeast(source.bytes(), static_cast<unsigned>(r.precision + 1));
     std::uint32_t sign = 0;
+    // A negative number keeps its sign, as packed and binary sources do.
     return static_cast<std::uint64_t>(dtConvertZonedDecimal2FixedPointBinary(
-        in.data(), r.precision, 0, source.isSigned(), source.signKind(), &sign, 0));
+        in.data(), r.precision, 0, source.isSigned(), source.signKind(), &sign, 1));
 }
 
 std::uint64_t integerOf(const NationalDecimal& source)
@@ -122,6 +123,17 @@ std::uint64_t integerInto(const PackedDecimal& source)
     // conversion.
     return static_cast<std::uint64_t>(dtConvertPackedDecimal2FixedPointBinary2(
         in.data(), r.precision, r.decimalPlaces, 0, source.isSigned(), 0, -static_cast<int>(r.decimalPlaces)));
+}
+
+std::int64_t signedAt(std::uint64_t value, unsigned byteLength)
+{
+    const unsigned bits = 8U * byteLength;
+    if (bits == 0 || bits >= 64)
+        return static_cast<std::int64_t>(value);
+    std::uint64_t v = value & ((std::uint64_t{1} << bits) - 1);
+    if (((v >> (bits - 1)) & 1U) != 0)
+        v |= ~std::uint64_t{0} << bits;
+    return static_cast<std::int64_t>(v);
 }
 
 } // namespace indexvalue

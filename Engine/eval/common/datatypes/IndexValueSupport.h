@@ -30,6 +30,9 @@ std::uint64_t integerOf(const ZonedDecimal& source);
 std::uint64_t integerOf(const NationalDecimal& source);
 // The magnitude of the packed source's digits as an unsigned integer.
 std::uint64_t integerInto(const PackedDecimal& source);
+// value signed at a stored width of byteLength bytes: the bits above it may
+// hold anything (a width of 0 or 8 and more: the whole value).
+std::int64_t signedAt(std::uint64_t value, unsigned byteLength);
 
 } // namespace indexvalue
 

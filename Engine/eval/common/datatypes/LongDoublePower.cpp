@@ -93,23 +93,6 @@ int toInt(const decNumber& n)
     return (n.bits & DECNEG) != 0 ? -magnitude : magnitude;
 }
 
-// |x| = m * 2^e and y = ym * 2^ye as decimal numbers of the working digits.
-void toDecimal(long double x, decNumber* out, decContext& c)
-{
-    int e = 0;
-    const long double fraction = std::frexp(std::fabs(x), &e);
-    const std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fraction, mantissaBits));
-    e -= mantissaBits;
-    Work two, exponent, work;
-    fromInt(2, &two.number);
-    fromInt(e, &exponent.number);
-    decNumberPower(out, &two.number, &exponent.number, &c);
-    fromUnsigned(m, &work.number);
-    decNumberMultiply(out, out, &work.number, &c);
-    if (std::signbit(x))
-        decNumberMinus(out, out, &c);
-}
-
 // ax^y for ax above zero and y other than zero, both decimal numbers of at
 // most the working digits: t = y * ln ax / ln 2 is log2 of the power, and
 // the result's significand is 2^(t - shift) rounded to a whole number,
@@ -180,6 +163,22 @@ long double magnitudePower(const decNumber& ax, const decNumber& y)
 
 } // namespace
 
+void longDoubleAsDecimal(long double x, decNumber* out, decContext& c)
+{
+    int e = 0;
+    const long double fraction = std::frexp(std::fabs(x), &e);
+    const std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fraction, mantissaBits));
+    e -= mantissaBits;
+    Work two, exponent, work;
+    fromInt(2, &two.number);
+    fromInt(e, &exponent.number);
+    decNumberPower(out, &two.number, &exponent.number, &c);
+    fromUnsigned(m, &work.number);
+    decNumberMultiply(out, out, &work.number, &c);
+    if (std::signbit(x))
+        decNumberMinus(out, out, &c);
+}
+
 long double longDoublePower(long double base, long double exponent)
 {
     const long double one = 1.0L;
@@ -206,8 +205,8 @@ long double longDoublePower(long double base, long double exponent)
         return -std::numeric_limits<long double>::quiet_NaN();
     decContext c = workContext();
     Work x, y;
-    toDecimal(std::fabs(base), &x.number, c);
-    toDecimal(exponent, &y.number, c);
+    longDoubleAsDecimal(std::fabs(base), &x.number, c);
+    longDoubleAsDecimal(exponent, &y.number, c);
     if ((c.status & DEC_Errors) != 0)
         return std::numeric_limits<long double>::quiet_NaN();
     const long double magnitude = magnitudePower(x.number, y.number);

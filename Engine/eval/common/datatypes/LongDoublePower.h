@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "datatypes/DecNumberBinding.h"
+
 class PackedDecimal;
 
 // base to the power exponent as a long double, with C's powl's answers for
@@ -19,5 +21,10 @@ long double longDoublePower(long double base, long double exponent);
 // whole exponent, has the sign of its parity. None where longDoublePower's
 // rules answer: a base or exponent of zero, a negative base to a fraction.
 std::optional<long double> decimalPower(const PackedDecimal& base, const PackedDecimal& exponent);
+
+// A finite x as m * 2^e (m its 64-bit significand) in decimal, at the
+// context's digits: exact where they suffice. out must hold that many
+// digits.
+void longDoubleAsDecimal(long double x, decNumber* out, decContext& c);
 
 #endif // NORVEXA_DATATYPES_LONGDOUBLEPOWER_H

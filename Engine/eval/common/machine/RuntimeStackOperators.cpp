@@ -320,7 +320,18 @@ void RuntimeStack::genCheckSubscript(const char* tableName, const TypeItem& tabl
     const auto elementSize = static_cast<std::int64_t>(dimension.length);
     bool inRange = true;
     if (indexName && elementSize > 0) {
-        inRange = occurrence >= 0 && occurrence % elementSize == 0;
+        // An index set for a table of other elements holds an offset that
+        // names no element of this one: said so, not as an occurrence
+        // number that may lie within the range.
+        if (occurrence % elementSize != 0) {
+            char text[256];
+            std::snprintf(text, sizeof text,
+                          "%.100s (the index's offset %lld is no multiple of the table's %lld-byte elements: the index "
+                          "does not fit this table)",
+                          tableName, static_cast<long long>(occurrence), static_cast<long long>(elementSize));
+            throw InvalidOp(InvalidOp::RTRC_SubscriptOutOfBounds, __PRETTY_FUNCTION__, __LINE__, text);
+        }
+        inRange = occurrence >= 0;
         occurrence = occurrence / elementSize + 1;
     }
     inRange = inRange && occurrence >= dimension.lower && occurrence - dimension.lower < dimension.count;

@@ -234,12 +234,28 @@ StackItemFloat<T>::StackItemFloat(const StackItemFloat& other)
     std::memcpy(storedBits_, other.storedBits_, sizeof storedBits_);
     if (other.numeral_ != nullptr)
         numeral_ = std::make_unique<const HexFloatFromDecimal::Numeral>(*other.numeral_);
+    if (other.decimal_ != nullptr)
+        decimal_ = other.decimal_->copy();
 }
 
 template <class T>
 void StackItemFloat<T>::keepNumeral(const HexFloatFromDecimal::Numeral& numeral)
 {
     numeral_ = std::make_unique<const HexFloatFromDecimal::Numeral>(numeral);
+    decimal_ = keepsDecimal() ? FloatDecimalValue::ofNumeral(numeral) : nullptr;
+}
+
+template <class T>
+bool StackItemFloat<T>::keepsDecimal() const
+{
+    return environment_.language() == EvaluationEnvironment::languageCOBOL;
+}
+
+template <class T>
+FloatDecimalValue::Held StackItemFloat<T>::decimalOperation(const StackItem& right,
+                                                            FloatDecimalValue::Operation operation) const
+{
+    return keepsDecimal() ? FloatDecimalValue::combine(*this, right, operation) : nullptr;
 }
 
 template <class T>
@@ -386,6 +402,7 @@ void StackItemFloat<T>::load(const DebuggeeLocation& where)
     ReadDebuggeeData(raw_.bytes, n, where);
     storedImage_ = false;
     numeral_.reset();
+    decimal_.reset();
     try {
         if (extended12_)
             value_ = FloatNumber(Extended12::decode(raw_.bytes));
@@ -463,11 +480,13 @@ void* StackItemFloat<T>::resultBuffer() const
 template <class T>
 void StackItemFloat<T>::genAdd(const StackItem& right)
 {
+    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Add);
     const FloatNumber other = right.asLongDouble();
     const FloatNumber left = value_;
     value_ += other;
     inFormat(left, other, [](auto a, auto b) { return a + b; });
     numeral_.reset();
+    decimal_ = std::move(exact);
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -477,11 +496,13 @@ void StackItemFloat<T>::genAdd(const StackItem& right)
 template <class T>
 void StackItemFloat<T>::genSubtract(const StackItem& right)
 {
+    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Subtract);
     const FloatNumber other = right.asLongDouble();
     const FloatNumber left = value_;
     value_ -= other;
     inFormat(left, other, [](auto a, auto b) { return a - b; });
     numeral_.reset();
+    decimal_ = std::move(exact);
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -491,11 +512,13 @@ void StackItemFloat<T>::genSubtract(const StackItem& right)
 template <class T>
 void StackItemFloat<T>::genMult(const StackItem& right)
 {
+    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Multiply);
     const FloatNumber other = right.asLongDouble();
     const FloatNumber left = value_;
     value_ *= other;
     inFormat(left, other, [](auto a, auto b) { return a * b; });
     numeral_.reset();
+    decimal_ = std::move(exact);
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -507,11 +530,13 @@ void StackItemFloat<T>::genDivide(const StackItem& right)
 {
     if (right.isZero())
         throw InvalidOp(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
+    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Divide);
     const FloatNumber other = right.asLongDouble();
     const FloatNumber left = value_;
     value_ /= other;
     inFormat(left, other, [](auto a, auto b) { return a / b; });
     numeral_.reset();
+    decimal_ = std::move(exact);
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -524,16 +549,26 @@ void StackItemFloat<T>::genPow(const StackItem& right, unsigned int)
     const long double base = static_cast<long double>(value_);
     const long double exponent = static_cast<long double>(right.asLongDouble());
     // In COBOL a negative number to a power with a fraction has no value
-    // (a size error), as the decimal operands' power says.
-    if (environment_.language() == EvaluationEnvironment::languageCOBOL && base < 0 && std::isfinite(exponent) &&
-        std::trunc(exponent) != exponent)
+    // (a size error), as the decimal operands' power says; zero to a
+    // negative power divides by zero, whatever the exponent's decimals.
+    const bool cobol = environment_.language() == EvaluationEnvironment::languageCOBOL;
+    if (cobol && base < 0 && std::isfinite(exponent) && std::trunc(exponent) != exponent)
         throw InvalidOp(InvalidOp::RTRC_NoPower, __PRETTY_FUNCTION__, __LINE__);
+    if (cobol && base == 0 && exponent < 0)
+        throw InvalidOp(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
+    // Decimal operands have the decimal power routine's power.
+    const FloatDecimalValue::Held baseDecimal = keepsDecimal() ? FloatDecimalValue::of(*this, true) : nullptr;
+    const FloatDecimalValue::Held exponentDecimal =
+        baseDecimal != nullptr ? FloatDecimalValue::of(right, true) : nullptr;
     // A negative base's power is a double's, of the operands as doubles.
     const long double result =
         base >= 0 ? longDoublePower(base, exponent)
                   : static_cast<long double>(
                         static_cast<double>(longDoublePower(static_cast<double>(base), static_cast<double>(exponent))));
     takePower(result);
+    // The power routine takes operands of up to 31 digits.
+    if (exponentDecimal != nullptr && baseDecimal->integerDigits() <= 31 && exponentDecimal->integerDigits() <= 31)
+        decimal_ = FloatDecimalValue::power(baseDecimal->packed(31), exponentDecimal->packed(31), result);
 }
 
 template <class T>
@@ -541,6 +576,7 @@ void StackItemFloat<T>::takePower(long double power)
 {
     value_ = FloatNumber(power);
     numeral_.reset();
+    decimal_.reset();
     roundToFormat();
     holdInHexRange();
     positiveCobolZero();
@@ -552,22 +588,29 @@ template <class T>
 void StackItemFloat<T>::genPowOfDecimals(const StackItem& base, const StackItem& exponent)
 {
     const TNpacked_decimal any{};
-    const std::optional<long double> power = decimalPower(base.asPackedDecimal(any), exponent.asPackedDecimal(any));
-    if (power)
-        takePower(*power);
-    else
+    const PackedDecimal x = base.asPackedDecimal(any);
+    const PackedDecimal y = exponent.asPackedDecimal(any);
+    const std::optional<long double> power = decimalPower(x, y);
+    if (!power) {
         genPow(exponent, 0);
+        return;
+    }
+    takePower(*power);
+    if (keepsDecimal())
+        decimal_ = FloatDecimalValue::power(x, y, *power);
 }
 
 template <class T>
 void StackItemFloat<T>::genNegate()
 {
     value_ = -value_;
+    FloatDecimalValue::Held negatedDecimal = decimal_ != nullptr ? decimal_->negated() : nullptr;
     if (numeral_ != nullptr) {
         HexFloatFromDecimal::Numeral negated = *numeral_;
         negated.negative = !negated.negative;
         keepNumeral(negated);
     }
+    decimal_ = std::move(negatedDecimal);
     positiveCobolZero();
     storedImage_ = false;
     clearLocation();
@@ -595,6 +638,7 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
         keepNumeral(*numeral);
     else
         numeral_.reset();
+    decimal_ = keepsDecimal() ? FloatDecimalValue::of(source) : nullptr;
     // A float item gives decimal digits only as the numeral it was read from.
     const bool floatSource = isFloatItem(source);
     // A 16-byte item rounds a literal's digits alone: a decimal item's value,
@@ -681,6 +725,13 @@ template <class T>
 template <class Relation>
 int StackItemFloat<T>::compare(const StackItem& right, Relation relation) const
 {
+    // Decimal values on both sides meet exactly.
+    if (decimal_ != nullptr) {
+        if (const FloatDecimalValue::Held other = FloatDecimalValue::of(right)) {
+            const FloatNumber order(static_cast<long double>(decimal_->compare(*other)));
+            return relation(order, FloatNumber(0.0L)) ? 1 : 0;
+        }
+    }
     const FloatNumber other = right.asLongDouble();
     if (environment_.language() == EvaluationEnvironment::languageCOBOL) {
         // Two values of one 4- or 8-byte hexadecimal format (a floating item
@@ -787,24 +838,32 @@ DecimalFloat StackItemFloat<T>::asDecimalFloat() const
 template <class T>
 PackedDecimal StackItemFloat<T>::asPackedDecimal(const TNpacked_decimal& record) const
 {
+    if (decimal_ != nullptr)
+        return decimalOperand();
     return PackedDecimal(record, static_cast<long double>(value_));
 }
 
 template <class T>
 ZonedDecimal StackItemFloat<T>::asZonedDecimal(const TNzoned_decimal& record) const
 {
+    if (decimal_ != nullptr)
+        return ZonedDecimal(decimalOperand());
     return ZonedDecimal(record, static_cast<long double>(value_));
 }
 
 template <class T>
 NationalDecimal StackItemFloat<T>::asNationalDecimal(const TNnational_decimal& record) const
 {
+    if (decimal_ != nullptr)
+        return NationalDecimal(decimalOperand());
     return NationalDecimal(record, static_cast<long double>(value_));
 }
 
 template <class T>
 FixedPointBinary StackItemFloat<T>::asFixedPointBinary(const TNfixed_point_binary& record) const
 {
+    if (decimal_ != nullptr)
+        return FixedPointBinary(decimalOperand(), record);
     // Cut as a MOVE cuts: 12.5 gives 12 at scale 0.
     return FixedPointBinary(record, static_cast<long double>(value_), 0);
 }
@@ -812,6 +871,8 @@ FixedPointBinary StackItemFloat<T>::asFixedPointBinary(const TNfixed_point_binar
 template <class T>
 ExternalFloat StackItemFloat<T>::asExternalFloat(const TNexternal_float& record) const
 {
+    if (decimal_ != nullptr)
+        return ExternalFloat(decimalOperand(), record);
     // A floating-point item (COMP-1, COMP-2, a value read from storage or
     // computed in hexadecimal) gives its value cut to the picture; a binary
     // float or double literal the digits that spell it, not the tail of its
@@ -837,12 +898,16 @@ NationalExternalFloat StackItemFloat<T>::asNationalExternalFloat(const TNnationa
 template <class T>
 NumericEdited StackItemFloat<T>::asNumericEdited(const TNnumeric_edited& record) const
 {
+    if (decimal_ != nullptr)
+        return NumericEdited(decimalOperand(), record);
     return NumericEdited(record, static_cast<long double>(value_));
 }
 
 template <class T>
 NationalNumericEdited StackItemFloat<T>::asNationalNumericEdited(const TNnational_numeric_edited& record) const
 {
+    if (decimal_ != nullptr)
+        return NationalNumericEdited(decimalOperand(), record);
     // Edited with the numeric-edited twin of half the bytes, then widened.
     const long double number = static_cast<long double>(value_);
     const TNnumeric_edited narrow = NationalNumericEdited(record, number).narrowRecord();

@@ -6,6 +6,7 @@
 
 #include "datatypes/FloatNumber.h"
 #include "datatypes/HexFloatFromDecimal.h"
+#include "machine/FloatDecimalValue.h"
 #include "machine/StackItem.h"
 
 // Plain holders of a debuggee binary or hexadecimal float's stored bytes.
@@ -63,6 +64,10 @@ public:
     // items and negation keep it; every other operation drops it.
     void keepNumeral(const HexFloatFromDecimal::Numeral& numeral);
     const HexFloatFromDecimal::Numeral* numeral() const { return numeral_.get(); }
+    // The decimal value of a COBOL result made from decimal values alone
+    // (see FloatDecimalValue): a decimal receiver or comparison takes it in
+    // place of the floating value. Null for any other value.
+    const FloatDecimalValue* decimalValue() const { return decimal_.get(); }
 
     StackItem* clone() const override;
     std::uint64_t size() const override;
@@ -174,6 +179,14 @@ private:
     // raw_ was read, not encoded, and value_ was decoded from it.
     bool storedImage_ = false;
     std::unique_ptr<const HexFloatFromDecimal::Numeral> numeral_;
+    FloatDecimalValue::Held decimal_;
+    // Whether decimal values are kept: in COBOL alone.
+    bool keepsDecimal() const;
+    // The decimal value of this value operation right (see
+    // FloatDecimalValue::combine); none outside COBOL.
+    FloatDecimalValue::Held decimalOperation(const StackItem& right, FloatDecimalValue::Operation operation) const;
+    // The decimal value cut as a MOVE cuts, for a decimal receiver.
+    PackedDecimal decimalOperand() const { return decimal_->packed(); }
 };
 
 extern template class StackItemFloat<debuggeeFloat_t>;

@@ -87,15 +87,16 @@ std::vector<std::uint32_t> nationalCharacters(const ByteString& text)
 
 } // namespace
 
+// The national text holds the characters the EBCDIC text holds, nothing
+// more: a double-byte character (between shift-out and shift-in) is one
+// character of two bytes, the shift codes none, so mixed text gives fewer
+// characters than it has bytes (a justified receiver places them on its
+// right). A piece the host cannot convert gives a blank for each of its
+// bytes.
 ByteString StackItem::convertToNational(const ByteString& text) const
 {
     const unsigned n = text.length();
-    ByteString result;
-    unsigned char* out = result.makeBuffer(2 * n);
-    for (unsigned i = 0; i < n; ++i) {
-        out[2 * i] = 0x00;
-        out[2 * i + 1] = 0x20;
-    }
+    std::vector<unsigned char> out(2 * std::size_t(n));
     // The host converts text that a NUL ends: each EBCDIC NUL is a zero
     // character of its own, and the text goes on after it.
     const unsigned char* source = text.data();
@@ -114,8 +115,16 @@ ByteString StackItem::convertToNational(const ByteString& text) const
             nul != nullptr ? static_cast<unsigned>(static_cast<const unsigned char*>(nul) - source) : n;
         const unsigned length = ebcdicPieceLength(source, from, end);
         scratch.assign(2 * std::size_t(length) + 2, 0);
-        SVC::ExprEbcdicConvert(source + from, static_cast<UBYTE2>(length), scratch.data(),
-                               static_cast<UBYTE2>(2 * length), nullptr, Conv_ToUtf16);
+        const BYTE4 converted = SVC::ExprEbcdicConvert(source + from, static_cast<UBYTE2>(length), scratch.data(),
+                                                       static_cast<UBYTE2>(2 * length), nullptr, Conv_ToUtf16);
+        if (converted < 0) {
+            for (unsigned i = 0; i < length && written < n; ++i, ++written) {
+                out[2 * written] = 0x00;
+                out[2 * written + 1] = 0x20;
+            }
+            from += length;
+            continue;
+        }
         // The host writes 16-bit units in the evaluator's byte order.
         for (unsigned i = 0; i < length && written < n; ++i) {
             std::uint16_t unit;
@@ -128,6 +137,9 @@ ByteString StackItem::convertToNational(const ByteString& text) const
         }
         from += length;
     }
+    ByteString result;
+    if (written > 0)
+        std::memcpy(result.makeBuffer(2 * written), out.data(), 2 * std::size_t(written));
     return result;
 }
 

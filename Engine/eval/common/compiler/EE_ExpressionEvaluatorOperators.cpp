@@ -685,10 +685,13 @@ bool EE_ExpressionEvaluator::cobolAssignable(EE_Expression& receiver, EE_Express
     case TD::DbcsEdited:
         if (isNull)
             return false;
-        // SPACE fills a DBCS item with DBCS spaces; no other figurative
+        // SPACE fills a DBCS item with DBCS spaces, HIGH-VALUE and
+        // LOW-VALUE with their bytes (0xFF, 0x00); no other figurative
         // constant has a DBCS form.
-        if (s == TD::AlphanumericString)
-            return figurativeKind(sender) == 109 || figurativeKind(sender) == 124;
+        if (s == TD::AlphanumericString) {
+            const unsigned fig = figurativeKind(sender);
+            return fig == 109 || fig == 124 || fig == 103 || fig == 120 || fig == 105 || fig == 121;
+        }
         return s == TD::Class || s == TD::DbcsString || s == TD::DbcsEdited;
     default: return true;
     }

@@ -91,8 +91,8 @@ std::vector<std::uint32_t> nationalCharacters(const ByteString& text)
 // more: a double-byte character (between shift-out and shift-in) is one
 // character of two bytes, the shift codes none, so mixed text gives fewer
 // characters than it has bytes (a justified receiver places them on its
-// right). A piece the host cannot convert gives a blank for each of its
-// bytes.
+// right). A piece the host converts to no character at all (it failed)
+// gives a blank for each of its bytes.
 ByteString StackItem::convertToNational(const ByteString& text) const
 {
     const unsigned n = text.length();
@@ -115,17 +115,10 @@ ByteString StackItem::convertToNational(const ByteString& text) const
             nul != nullptr ? static_cast<unsigned>(static_cast<const unsigned char*>(nul) - source) : n;
         const unsigned length = ebcdicPieceLength(source, from, end);
         scratch.assign(2 * std::size_t(length) + 2, 0);
-        const BYTE4 converted = SVC::ExprEbcdicConvert(source + from, static_cast<UBYTE2>(length), scratch.data(),
-                                                       static_cast<UBYTE2>(2 * length), nullptr, Conv_ToUtf16);
-        if (converted < 0) {
-            for (unsigned i = 0; i < length && written < n; ++i, ++written) {
-                out[2 * written] = 0x00;
-                out[2 * written + 1] = 0x20;
-            }
-            from += length;
-            continue;
-        }
+        SVC::ExprEbcdicConvert(source + from, static_cast<UBYTE2>(length), scratch.data(),
+                               static_cast<UBYTE2>(2 * length), nullptr, Conv_ToUtf16);
         // The host writes 16-bit units in the evaluator's byte order.
+        const unsigned before = written;
         for (unsigned i = 0; i < length && written < n; ++i) {
             std::uint16_t unit;
             std::memcpy(&unit, scratch.data() + 2 * i, sizeof unit);
@@ -134,6 +127,12 @@ ByteString StackItem::convertToNational(const ByteString& text) const
             out[2 * written] = static_cast<unsigned char>(unit >> 8);
             out[2 * written + 1] = static_cast<unsigned char>(unit & 0xFF);
             ++written;
+        }
+        if (written == before) {
+            for (unsigned i = 0; i < length && written < n; ++i, ++written) {
+                out[2 * written] = 0x00;
+                out[2 * written + 1] = 0x20;
+            }
         }
         from += length;
     }

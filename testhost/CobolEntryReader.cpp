@@ -1410,11 +1410,13 @@ std::vector<std::uint8_t> CobolEntryReader::encode(const Entry& e, const Literal
     case Literal::Low: fill = std::vector<std::uint8_t>(unit, 0x00); break;
     case Literal::Hex: text = hexBytes(value->text, line); break;
     case Literal::Text:
+        if (dbcs && !value->dbcs)
+            return bad(std::string(value->national ? "a national literal for" : "an alphanumeric literal for") +
+                       " the DBCS item " + what + ", which takes G'..', SPACE, HIGH-VALUE, LOW-VALUE or X'..'");
         if (value->national && !national)
             return bad("a national literal for the alphanumeric item " + what);
-        if (value->dbcs != dbcs)
-            return bad(dbcs ? "the DBCS item " + what + " takes G'..', SPACE, HIGH-VALUE, LOW-VALUE or X'..'"
-                            : "a DBCS literal for the item " + what + ", which is not DBCS");
+        if (value->dbcs && !dbcs)
+            return bad("a DBCS literal for the item " + what + ", which is not DBCS");
         try {
             text = national ? utf16(value->text, line)
                    : dbcs   ? dbcsCharacters(layout_.ebcdic(value->text), "G'" + value->text + "'", line)

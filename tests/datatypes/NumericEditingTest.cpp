@@ -155,11 +155,11 @@ TEST(NumericEditingTest, SignAndCurrencyForms)
         const char* picture;
         int kind;
     } cases[] = {
-        {"ZZZ9", 1},     {"+ZZ9", 2},     {"ZZ9+", 2},        {"-ZZ9", 3},      {"9(5)-", 3},      {"ZZ9.99CR", 4},
-        {"ZZ9.99cr", 4}, {"ZZ9.99DB", 5}, {"ZZ9.99db", 5},    {"+++9", 6},      {"+(4)9", 6},      {"+(1)9", 2},
-        {"---9", 7},     {"-(3)9", 7},    {"$$,$$9.99+", 10}, {"$ZZ9.99-", 11}, {"$ZZ9.99CR", 11}, {"$ZZ9.99db", 11},
-        {"$$$9.99", 12}, {"+$$$9", 10},   {"-9+", 3},         {"ZZ9.99CR-", 4}, {"-$$,$$9", 11},   {"+$(3)9", 10},
-        {"+$9.99", 2},   {"-$ZZ9", 3},    {"$**9.99", 1},     {"$**9.99CR", 4}, {"$*(3)9-", 3},    {"$ZZ9.99", 12},
+        {"ZZZ9", 1},     {"+ZZ9", 2},     {"ZZ9+", 2},        {"-ZZ9", 3},      {"9(5)-", 3},     {"ZZ9.99CR", 4},
+        {"ZZ9.99cr", 4}, {"ZZ9.99DB", 5}, {"ZZ9.99db", 5},    {"+++9", 6},      {"+(4)9", 6},     {"+(1)9", 2},
+        {"---9", 7},     {"-(3)9", 7},    {"$$,$$9.99+", 10}, {"$ZZ9.99-", 3},  {"$ZZ9.99CR", 4}, {"$ZZ9.99db", 5},
+        {"$$$9.99", 12}, {"+$$$9", 10},   {"-9+", 3},         {"ZZ9.99CR-", 4}, {"-$$,$$9", 11},  {"+$(3)9", 10},
+        {"+$9.99", 2},   {"-$ZZ9", 3},    {"$**9.99", 1},     {"$**9.99CR", 4}, {"$*(3)9-", 3},   {"$ZZ9.99", 1},
     };
     for (const auto& c : cases) {
         NumericEdited item(record(c.picture, 10, 4, 0), nullptr);
@@ -245,8 +245,9 @@ TEST_F(EditedTest, EngineFormsCobolDoesNotShare)
         const char* value;
         const char* expected;
     } cases[] = {
-        // A single '$' before suppression symbols floats to the first digit.
-        {"$ZZ9.99", 5, -2, "3.45", "  $3.45"},
+        // A single '$' is a fixed insertion character: it keeps the first
+        // position before suppression symbols.
+        {"$ZZ9.99", 5, -2, "3.45", "$  3.45"},
         {"$ZZ9.99", 5, -2, "123.45", "$123.45"},
         // A fixed sign before a floating '$' string: the string floats as
         // it does alone (GnuCOBOL shows no sign here).
@@ -258,15 +259,20 @@ TEST_F(EditedTest, EngineFormsCobolDoesNotShare)
         {"ZZ/ZZ", 4, 0, "123", " 1/23"},
         {"--/--9", 4, 0, "-12", "   -12"},
         {"--/--9", 4, 0, "-1234", "-1/234"},
-        // Asterisk fill does not reach a B.
-        {"**B**9", 5, 0, "5", "** **5"},
+        // A B inside a run of asterisks is replaced with them.
+        {"**B**9", 5, 0, "5", "*****5"},
         // The V writes nothing.
         {"9(3)V99", 5, -2, "123.45", "12345"},
         // Lower-case z is no engine symbol: it takes two places and
         // writes two spaces (the sign of kind 1 is a space).
         {"zZ9", 1, 0, "-5", "  5"},
-        // A '0' inside a run of suppressed positions is suppressed too.
+        // A '0' inside a run of suppressed positions is suppressed too, as
+        // the COBOL rules say (GnuCOBOL writes the '0'), and so is one just
+        // after a floating string, which then floats over it.
         {"ZZ0ZZ9", 5, 0, "5", "     5"},
+        {"$$$0.99", 4, -2, "0.45", "   $.45"},
+        {"$$0.99", 3, -2, "0.45", "  $.45"},
+        {"$$$0.99", 4, -2, "5.45", " $50.45"},
         {"**0**9", 5, 0, "5", "*****5"},
         {"ZZ0ZZ9", 5, 0, "12345", "120345"},
     };

@@ -6,7 +6,9 @@
 
 #include <memory>
 
+#include "HostRecordAccess.h"
 #include "types/CreatedRecordTypeItem.h"
+#include "types/DataItemRecord.h"
 
 namespace {
 
@@ -107,14 +109,14 @@ TEST_F(CreatedTypeTest, ReuseByRecordEquality)
         {"index names, element length differs", C::findOrCreateIndexNameType(4, 10),
          C::findOrCreateIndexNameType(4, 12), false},
         {"index data items", C::findOrCreateIndexDataItemType(4), C::findOrCreateIndexDataItemType(4), true},
-        {"edited, a null picture matches", C::findOrCreateAlphaNumericEditedType(6, "XXBXX"),
-         C::findOrCreateAlphaNumericEditedType(6, nullptr), true},
+        {"edited, a null picture is another picture", C::findOrCreateAlphaNumericEditedType(6, "XXBXX"),
+         C::findOrCreateAlphaNumericEditedType(6, nullptr), false},
         {"edited, pictures differ", C::findOrCreateAlphaNumericEditedType(6, "XXBXX"),
          C::findOrCreateAlphaNumericEditedType(6, "XX/XX"), false},
         {"edited, leaves differ", C::findOrCreateNationalEditedType(6, "NNBNN"),
          C::findOrCreateDbcsEditedType(6, "NNBNN"), false},
-        {"numeric edited, precision not compared", C::findOrCreateNumericEditedType(6, 4, -2, "Z9.99"),
-         C::findOrCreateNumericEditedType(6, 3, 0, "Z9.99"), true},
+        {"numeric edited, precision and scale compared", C::findOrCreateNumericEditedType(6, 4, -2, "Z9.99"),
+         C::findOrCreateNumericEditedType(6, 3, 0, "Z9.99"), false},
         {"charstring, one null picture", C::findOrCreateCharstringType(8, false, false, false, "X(8)"),
          C::findOrCreateCharstringType(8, false, false, false, nullptr), false},
         {"charstring, both null", C::findOrCreateCharstringType(8, false, false, false, nullptr),
@@ -123,8 +125,8 @@ TEST_F(CreatedTypeTest, ReuseByRecordEquality)
          C::findOrCreateCharstringType(8, false, true, false, nullptr), false},
         {"national string, same", C::findOrCreateNationalStringType(8, false, false, true, "N(4)"),
          C::findOrCreateNationalStringType(8, false, false, true, "N(4)"), true},
-        {"dbcs string, a null picture matches", C::findOrCreateDbcsStringType(8, true, false, false, "G(4)"),
-         C::findOrCreateDbcsStringType(8, true, false, false, nullptr), true},
+        {"dbcs string, a null picture is another picture", C::findOrCreateDbcsStringType(8, true, false, false, "G(4)"),
+         C::findOrCreateDbcsStringType(8, true, false, false, nullptr), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.first == c.second, c.same) << c.what;
@@ -142,6 +144,170 @@ TEST_F(CreatedTypeTest, ReuseByRecordEquality)
     EXPECT_EQ(C::findType(wanted), C::findOrCreatePackedDecimalType(5, -2, true, nullptr));
     wanted.precision = 6;
     EXPECT_EQ(C::findType(wanted), nullptr);
+}
+
+// Each kind of created type asked for twice, the second time with one field
+// of its record changed that a reader takes meaning from, in both orders: the
+// second request never finds the first type (a justified national string
+// once answered a request for an unjustified one), and each request asked
+// again finds its own type.
+template <class Record>
+struct FieldChange {
+    const char* field;
+    void (*change)(Record&);
+};
+
+template <class Record, class Make>
+void eachChangeMakesAnotherType(ExpressionRepresentation& env, const char* kind, const Record& base,
+                                std::initializer_list<FieldChange<Record>> changes, Make make)
+{
+    for (const FieldChange<Record>& c : changes) {
+        SCOPED_TRACE(std::string(kind) + ", " + c.field);
+        Record other = base;
+        c.change(other);
+        for (bool changedFirst : {false, true}) {
+            env.reset();
+            const TypeItem* first = make(changedFirst ? other : base);
+            const TypeItem* second = make(changedFirst ? base : other);
+            EXPECT_NE(first, second) << (changedFirst ? "the changed record first" : "the base record first");
+            EXPECT_EQ(make(changedFirst ? other : base), first);
+            EXPECT_EQ(make(changedFirst ? base : other), second);
+        }
+    }
+}
+
+template <class Record>
+Record editedRecord(UBYTE4 leaf, const char* picture)
+{
+    Record r{};
+    r.leaf = leaf;
+    r.length = 6;
+    r.picture = picture;
+    return r;
+}
+
+template <class Record>
+void editedChanges(ExpressionRepresentation& env, const char* kind, UBYTE4 leaf, const TypeItem* (*make)(const Record&))
+{
+    eachChangeMakesAnotherType<Record>(env, kind, editedRecord<Record>(leaf, "XXBXXX"),
+                                       {{"length", [](Record& r) { r.length += 2; }},
+                                        {"picture", [](Record& r) { r.picture = "XX/XXX"; }},
+                                        {"no picture", [](Record& r) { r.picture = nullptr; }}},
+                                       make);
+}
+
+template <class Record>
+void numericEditedChanges(ExpressionRepresentation& env, const char* kind, UBYTE4 leaf,
+                          const TypeItem* (*make)(const Record&))
+{
+    Record base{};
+    base.leaf = leaf;
+    base.length = 6;
+    base.precision = 5;
+    base.scale = -2;
+    base.picture = "ZZ9.99";
+    eachChangeMakesAnotherType<Record>(env, kind, base,
+                                       {{"length", [](Record& r) { r.length = 7; }},
+                                        {"precision", [](Record& r) { r.precision = 4; }},
+                                        {"scale", [](Record& r) { r.scale = -1; }},
+                                        {"picture", [](Record& r) { r.picture = "$Z9.99"; }},
+                                        {"no picture", [](Record& r) { r.picture = nullptr; }}},
+                                       make);
+}
+
+template <class Record>
+void decimalChanges(ExpressionRepresentation& env, const char* kind, const Record& base,
+                    const TypeItem* (*make)(const Record&))
+{
+    eachChangeMakesAnotherType<Record>(env, kind, base,
+                                       {{"precision", [](Record& r) { r.precision = 6; }},
+                                        {"decimal places", [](Record& r) { r.decimalPlaces = 1; }},
+                                        {"scale", [](Record& r) { r.scale = -1; }},
+                                        {"sign kind", [](Record& r) { r.signKind = TN_SignLeadingEmbedded; }},
+                                        {"signed", [](Record& r) { r.flags ^= TN_DecimalSigned; }},
+                                        {"byte length", [](Record& r) { r.byteLength += 1; }}},
+                                       make);
+}
+
+template <class Record>
+void stringChanges(ExpressionRepresentation& env, const char* kind, UBYTE4 leaf,
+                   const TypeItem* (*make)(const Record&, bool, bool, bool))
+{
+    Record base{};
+    base.leaf = leaf;
+    base.size.length = 8;
+    auto plain = [make](const Record& r) { return make(r, false, false, false); };
+    eachChangeMakesAnotherType<Record>(env, kind, base,
+                                       {{"length", [](Record& r) { r.size.length = 6; }},
+                                        {"justified", [](Record& r) { r.flags |= TN_StringJustified; }},
+                                        {"not numeric", [](Record& r) { r.flags |= TN_StringNonNumeric; }},
+                                        {"expression length", [](Record& r) { r.expressionLength = 3; }},
+                                        {"picture", [](Record& r) { r.picture = "X(8)"; }}},
+                                       plain);
+    for (int kinds = 1; kinds < 8; ++kinds) {
+        env.reset();
+        const TypeItem* none = plain(base);
+        const TypeItem* some = make(base, (kinds & 1) != 0, (kinds & 2) != 0, (kinds & 4) != 0);
+        EXPECT_NE(none, some) << kind << ", string kinds " << kinds;
+        EXPECT_EQ(plain(base), none) << kind << ", string kinds " << kinds;
+    }
+}
+
+TEST_F(CreatedTypeTest, EveryKindIsFoundOnlyForItsOwnRecord)
+{
+    using C = CreatedTypeItem;
+    TNpacked_decimal packed = DataItemRecord::packedDecimal(5, -2, true, nullptr);
+    eachChangeMakesAnotherType<TNpacked_decimal>(
+        env, "packed", packed,
+        {{"precision", [](TNpacked_decimal& r) { r.precision = 6; }},
+         {"decimal places", [](TNpacked_decimal& r) { r.decimalPlaces = 1; }},
+         {"scale", [](TNpacked_decimal& r) { r.scale = -1; }},
+         {"signed", [](TNpacked_decimal& r) { r.flags ^= TN_DecimalSigned; }},
+         {"byte length", [](TNpacked_decimal& r) { r.byteLength = 4; }}},
+        [](const TNpacked_decimal& r) { return C::findOrCreatePackedDecimalType(r); });
+    decimalChanges<TNzoned_decimal>(env, "zoned",
+                                    DataItemRecord::zonedDecimal(5, -2, true, nullptr, TN_SignTrailingEmbedded),
+                                    &C::findOrCreateZonedDecimalType);
+    decimalChanges<TNnational_decimal>(env, "national decimal",
+                                       DataItemRecord::nationalDecimal(5, -2, true, nullptr, TN_SignTrailingSeparate),
+                                       &C::findOrCreateNationalDecimalType);
+    eachChangeMakesAnotherType<TNfixed_point_binary>(
+        env, "binary", DataItemRecord::fixedPointBinary(5, -2, true, nullptr),
+        {{"precision", [](TNfixed_point_binary& r) { r.precision = 6; }},
+         {"scale", [](TNfixed_point_binary& r) { r.scale = -1; }},
+         {"signed", [](TNfixed_point_binary& r) { r.flags ^= TN_BinarySigned; }},
+         {"byte length", [](TNfixed_point_binary& r) { r.byteLength = 8; }}},
+        [](const TNfixed_point_binary& r) { return C::findOrCreateFixedPointBinaryType(r); });
+    eachChangeMakesAnotherType<TNindex_name>(env, "index name", DataItemRecord::indexName(4, 10),
+                                             {{"byte length", [](TNindex_name& r) { r.byteLength = 8; }},
+                                              {"element length", [](TNindex_name& r) { r.elementLength = 12; }}},
+                                             [](const TNindex_name& r) { return C::findOrCreateIndexNameType(r); });
+    eachChangeMakesAnotherType<TNindex_data_item>(
+        env, "index data item", DataItemRecord::indexDataItem(4),
+        {{"byte length", [](TNindex_data_item& r) { r.byteLength = 8; }}},
+        [](const TNindex_data_item& r) { return C::findOrCreateIndexDataItemType(r); });
+    editedChanges<TNexternal_float>(env, "external float", TE_EXTERNAL_FLOAT, &C::findOrCreateExternalFloatType);
+    editedChanges<TNalpha_numeric_edited>(env, "alphanumeric edited", TE_ALPHA_NUMERIC_EDITED,
+                                          &C::findOrCreateAlphaNumericEditedType);
+    editedChanges<TNnational_external_float>(env, "national external float", TE_NATIONAL_EXTERNAL_FLOAT,
+                                             &C::findOrCreateNationalExternalFloatType);
+    editedChanges<TNnational_edited>(env, "national edited", TE_NATIONAL_EDITED, &C::findOrCreateNationalEditedType);
+    editedChanges<TNdbcs_edited>(env, "DBCS edited", TE_DBCS_EDITED, &C::findOrCreateDbcsEditedType);
+    numericEditedChanges<TNnumeric_edited>(env, "numeric edited", TE_NUMERIC_EDITED, &C::findOrCreateNumericEditedType);
+    numericEditedChanges<TNnational_numeric_edited>(env, "national numeric edited", TE_NATIONAL_NUMERIC_EDITED,
+                                                    &C::findOrCreateNationalNumericEditedType);
+    stringChanges<TNcharstring>(env, "alphanumeric", TE_CHARSTRING, &C::findOrCreateCharstringType);
+    stringChanges<TNnational_string>(env, "national", TE_NATIONAL_STRING, &C::findOrCreateNationalStringType);
+    // A DBCS string: its length, picture and string kinds.
+    eachChangeMakesAnotherType<TNdbcs_string>(
+        env, "DBCS", DataItemRecord::dbcsString(8, "G(4)"),
+        {{"length", [](TNdbcs_string& r) { r.length = 6; }},
+         {"picture", [](TNdbcs_string& r) { r.picture = "G(3)"; }},
+         {"no picture", [](TNdbcs_string& r) { r.picture = nullptr; }}},
+        [](const TNdbcs_string& r) { return C::findOrCreateDbcsStringType(r, false, false, false); });
+    env.reset();
+    EXPECT_NE(C::findOrCreateDbcsStringType(8, false, false, false, nullptr),
+              C::findOrCreateDbcsStringType(8, false, true, false, nullptr));
 }
 
 TEST_F(CreatedTypeTest, NumberingRestartsWithTheEnvironment)

@@ -255,6 +255,9 @@ TEST_P(CobolDbcsProgramFiles, ProgramFilesRefuseWhatTheyCannotLayOut)
         {"939", "01 G1 PIC G(2) VALUE 'AB'.", "takes G'..'"},
         {"939", "01 G1 PIC G(2) USAGE NATIONAL.", "is DBCS (DISPLAY-1)"},
         {"939", "01 G1 PIC GXG.", "bad PIC"},
+        {"939", "01 X PIC N(2) USAGE DISPLAY-1 VALUE N'AB'.", "a national literal for the DBCS item X"},
+        {"939", "01 X PIC G(2) VALUE 'AB'.", "an alphanumeric literal for the DBCS item X"},
+        {"939", "01 X PIC N(2) VALUE G'ＡＢ'.", "a DBCS literal for the item X, which is not DBCS"},
         {"939", "01 R.\n 05 A PIC X.\n 05 B REDEFINES A PIC XX.", "more than the 1 it redefines"},
         {"939", "01 R.\n 05 A PIC X.\n 05 B REDEFINES A PIC X VALUE 'Q'.", "VALUE within a redefining item"},
         {"939", "01 R.\n 05 A PIC X.\n 05 C PIC X.\n 05 B REDEFINES A PIC X.", "just before"},
@@ -281,6 +284,99 @@ TEST_P(CobolDbcsProgramFiles, ProgramFilesRefuseWhatTheyCannotLayOut)
     if (skipped != 0)
         std::printf("left out, page not converted by the simulated host: %u of the program files\n", skipped);
 }
+
+#if !defined(_WIN32)
+// Moves into national items of JUSTIFIED RIGHT and into DBCS items, in each
+// mixed page: a DBCS sender, a DBCS literal, mixed text and a part of a DBCS
+// item give the characters they hold, placed on the right (never the blanks
+// the conversion once padded them with); a group gives its bytes on the
+// right, single-byte spaces before them, as into an alphanumeric item of
+// the clause; a part of a justified table element is no justified item, nor
+// is a part of a plain item met in the same statement; HIGH-VALUE and
+// LOW-VALUE fill a DBCS item with their bytes. Each store is checked over
+// the whole record: the receiver holds the model's bytes and nothing else
+// changed. The expected characters come from the code page's own
+// conversion of their UTF-8 text.
+const char justifiedProgram[] = "language cobol\n"
+                                "       01 REC.\n"
+                                "          05 S-G2 PIC G(2) VALUE G'ＡＢ'.\n"
+                                "          05 S-MX PIC X(4).\n"
+                                "          05 R-NJ4 PIC N(4) JUSTIFIED RIGHT.\n"
+                                "          05 R-NJ2 PIC N(2) JUST RIGHT.\n"
+                                "          05 R-N4 PIC N(4).\n"
+                                "          05 R-G3 PIC G(3).\n"
+                                "          05 R-XJ8 PIC X(8) JUSTIFIED RIGHT.\n"
+                                "          05 S-GRP.\n"
+                                "             10 S-GA PIC XX VALUE 'PQ'.\n"
+                                "             10 S-GB PIC 99 VALUE 7.\n"
+                                "          05 TN PIC N(3) JUST RIGHT OCCURS 2 VALUE N'abc'.\n"
+                                "          05 TX PIC X(3) JUST RIGHT OCCURS 2 VALUE 'ABC'.\n"
+                                "          05 PN PIC N(3) VALUE N'pqr'.\n";
+
+TEST_P(CobolDbcsProgramFiles, JustifiedNationalAndDbcsReceiversTakeWhatTheSenderHolds)
+{
+    const std::string blank = "0020";
+    for (const char* page : mixedPages) {
+        SCOPED_TRACE(std::string("code page ") + page);
+        const std::string a = dbcs(page, "Ａ");
+        const std::string mixed = "0E" + a + "0F";
+        struct Store {
+            std::string text;
+            const char* item;
+            std::string bytes;
+        };
+        const Store stores[] = {
+            {"MOVE S-G2 TO R-NJ4", "R-NJ4", blank + blank + "FF21FF22"},
+            {"MOVE G'ＡＢＣ' TO R-NJ4", "R-NJ4", blank + "FF21FF22FF23"},
+            {"MOVE G'ＡＢＣ' TO R-NJ2", "R-NJ2", "FF22FF23"},
+            {"MOVE S-G2 TO R-NJ2", "R-NJ2", "FF21FF22"},
+            {"MOVE S-G2(2:1) TO R-NJ4", "R-NJ4", blank + blank + blank + "FF22"},
+            {"MOVE S-MX TO R-NJ4", "R-NJ4", blank + blank + blank + "FF21"},
+            {"MOVE S-MX TO R-NJ2", "R-NJ2", blank + "FF21"},
+            {"MOVE X'" + mixed + "' TO R-NJ4", "R-NJ4", blank + blank + blank + "FF21"},
+            {"MOVE S-G2 TO R-N4", "R-N4", "FF21FF22" + blank + blank},
+            {"MOVE S-MX TO R-N4", "R-N4", "FF21" + blank + blank + blank},
+            {"MOVE S-GRP TO R-NJ4", "R-NJ4", "40404040D7D8F0F7"},
+            {"MOVE S-GRP TO R-XJ8", "R-XJ8", "40404040D7D8F0F7"},
+            {"MOVE S-GRP TO R-N4", "R-N4", "D7D8F0F740404040"},
+            {"MOVE N'Y' TO TN(1)(2:1)", "TN", "006100590063006100620063"},
+            {"MOVE N'YZ' TO TN(2)(2:)", "TN",
+             "0061006200630061005900"
+             "5A"},
+            {"MOVE N'Y' TO TN(2)", "TN", "006100620063" + blank + blank + "0059"},
+            {"MOVE TN(1)(3:1) TO PN(2:1)", "PN", "007000630072"},
+            {"MOVE TN(1)(3:1) TO TN(2)(1:1)", "TN", "006100620063006300620063"},
+            {"MOVE 'Y' TO TX(1)(2:1)", "TX", "C1E8C3C1C2C3"},
+            {"MOVE HIGH-VALUE TO R-G3", "R-G3", "FFFFFFFFFFFF"},
+            {"MOVE HIGH-VALUES TO R-G3(2:1)", "R-G3", "4040FFFF4040"},
+            {"MOVE LOW-VALUE TO R-G3", "R-G3", "000000000000"},
+            {"MOVE LOW-VALUES TO R-G3", "R-G3", "000000000000"},
+            {"MOVE SPACES TO R-G3", "R-G3", "404040404040"},
+            {"MOVE HIGH-VALUE TO R-NJ2", "R-NJ2", "FFFFFFFF"},
+        };
+        for (const Store& c : stores) {
+            SCOPED_TRACE(c.text);
+            load(page, justifiedProgram);
+            EXPECT_EQ(run("MOVE X'" + mixed + "' TO S-MX").evaluated, 0);
+            const ProgramFile::Variable* rec = files.find("REC");
+            const ProgramFile::Variable* item = files.find(c.item);
+            ASSERT_NE(rec, nullptr);
+            ASSERT_NE(item, nullptr);
+            std::string expected = bytesOf("REC");
+            ASSERT_EQ(c.bytes.size(), 2 * item->size);
+            expected.replace(2 * (item->address - rec->address), c.bytes.size(), c.bytes);
+            const Outcome o = run(c.text);
+            EXPECT_EQ(o.validated, cobolrecord::storesAValue);
+            EXPECT_EQ(o.evaluated, 0);
+            EXPECT_EQ(bytesOf("REC"), expected);
+        }
+        // ZERO and QUOTE have no DBCS form.
+        load(page, justifiedProgram);
+        for (const char* text : {"MOVE ZERO TO R-G3", "MOVE QUOTES TO R-G3"})
+            EXPECT_GE(run(text).validated, 10000) << text;
+    }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CobolDbcsProgramFiles, ::testing::Values(32u, 64u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {

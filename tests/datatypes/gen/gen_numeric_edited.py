@@ -15,6 +15,12 @@ mode is 'move' for a plain item and 'bwz' for an item with BLANK WHEN ZERO.
 oracle is 'cobc' for GnuCOBOL's answer and 'rule' where GnuCOBOL is wrong
 and the COBOL editing rules give the row (RULES below says why).
 
+Every row is also edited by cobol_rules(), a model of the COBOL editing
+rules written here (not the library's engine): where GnuCOBOL and the
+model disagree, the row takes the model's text only in the classes of
+picture named below where GnuCOBOL departs from the rules; any other
+disagreement stops the generator.
+
 Each picture gets the values of VALUES and its own: zero, the positive
 value it truncates to zero, one unit of its last digit, and its largest
 value with both signs. A negative value the picture cuts down to zero
@@ -31,16 +37,7 @@ import tempfile
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
 from cobol_oracle import run_cobol  # noqa: E402
 
-# Pictures the editing engine writes as a COBOL MOVE does. Left out on
-# purpose (the engine's own choices, kept in the test beside the table): a
-# single '$' before 'Z' positions ('$ZZ9.99'), which the engine floats to
-# the first significant digit where COBOL keeps it in the first position; a
-# '0' inside a run of suppressed positions ('ZZ0ZZ9'), which the engine
-# suppresses with the run; a 'B' inside a run of '*' ('**B**9'); and a '/'
-# inside a suppressed or floating run ('ZZ/ZZ', '--/--9'), which the engine
-# blanks as the COBOL rules do where GnuCOBOL writes the '/'; and a '0'
-# just after a floating string ('$$$0.99'), which the engine takes into the
-# string.
+# The pictures of numeric-edited items, each edited as a COBOL MOVE does.
 VALUES = ["0", "5", "-5", "7", "-7", "12.34", "-12.34", "0.5", "-0.5", "0.05",
           "1234.56", "-1234.56", "99999.99", "123456789.12", "-987654321.98"]
 PICTURES = [
@@ -68,7 +65,41 @@ PICTURES = [
     # the positive zero it is.
     "+ZZ9PP", "-ZZ9PP", "+9PP", "-99PP", "++9PP", "--9PP", "+++PP", "---PP",
     "+$$9PP", "PP99+", "PP99-", "PP99CR", "PP99DB", "PPP9DB", "PPP9CR",
+    # A single '$' is a fixed insertion character whatever follows it.
+    "$ZZ9.99", "$Z,ZZ9.99", "$ZZZZ", "$ZZ.ZZ", "-$ZZ9.99", "$ZZ9.99CR",
 ]
+
+
+def insertion_pictures():
+    """Each insertion, sign and currency symbol beside each of Z, *, B, 0,
+    /, the comma and the point: fixed ones before and after, floating
+    strings followed by them and with them inside, and the simple insertion
+    characters inside and just after runs of suppressed positions."""
+    out = []
+    for s in ("$", "+", "-"):
+        for body in ("ZZ9.99", "**9.99", "B99.99", "0Z9.99", "/Z9", "Z,ZZ9", ".99", "ZZ.ZZ", "**.**"):
+            out.append(s + body)
+    for s in ("+", "-", "CR", "DB"):
+        for body in ("ZZ9.99", "**9.99", "99B", "990", "99/", "Z,ZZ9", "ZZ.ZZ", "**.**", "ZZB99"):
+            out.append(body + s)
+    for f in ("$$$", "+++", "---"):
+        for tail in ("9.99", "B9.99", "09.99", "/9.99", ",999.99", ".99", "0.99", "B.99", "." + f[:2]):
+            out.append(f + tail)
+        for ins in "B0/,":
+            out.append(f[:2] + ins + f[:2] + "9")
+            out.append(f[:2] + ins + f[:2] + ".99")
+    for z in "Z*":
+        for ins in "B0/,":
+            out.append(z * 2 + ins + z * 2 + "9")
+            out.append(z * 3 + ins + "9")
+            out.append(z * 2 + "9" + ins + "99")
+            out.append(z * 2 + ins + z + "." + z * 2)
+            out.append(ins + z * 3 + "9")
+        out.append(z * 3 + "." + z + "B" + z)
+    return [p for p in out if p not in PICTURES]
+
+
+PICTURES += insertion_pictures()
 # Pictures that also get BLANK WHEN ZERO.
 BWZ_PICTURES = ["ZZ9.99", "9(5)", "$$$9.99", "---9", "ZZZ9.99CR", "+(4)9.99", "+$$$9.99"]
 BWZ_VALUES = ["0", "0.001", "12.34", "-12.34"]
@@ -159,6 +190,133 @@ def shape(picture):
     return precision, scale, length
 
 
+def floating_symbol(picture):
+    """The symbol of the picture's floating string ('$', '+' or '-'), or
+    None: the first of them the picture holds twice or more."""
+    e = expand(picture).upper()
+    for c in e:
+        if c in "+-$" and e.count(c) >= 2:
+            return c
+    return None
+
+
+def insertion_in_run(picture):
+    """Whether a simple insertion character '0' or '/' stands inside a
+    run of suppressed ('Z', '*') or floating positions or just after it:
+    the COBOL rules suppress (or replace) it with the run until the first
+    significant digit, where GnuCOBOL writes it (and, after a floating
+    string, moves the floating symbol left of it); or any insertion
+    character stands inside such a run after the point, where GnuCOBOL
+    writes a zero over it ('ZZZ.ZBZ' with 0.05 gives '   .005')."""
+    e = expand(picture).upper()
+    runs = "Z*" + (floating_symbol(picture) or "")
+    return (re.search("[" + re.escape(runs) + "][B0/,]*[0/]", e) is not None or leading_insertion(picture) or
+            re.search(r"[.V][Z*]*[B0/][Z*]", e) is not None)
+
+
+def leading_insertion(picture):
+    """Whether the picture starts with simple insertion characters before a
+    run of suppressed positions: they are no part of the run and are
+    written as they are, where GnuCOBOL suppresses them with it."""
+    return re.match(r"[B0/,]+[Z*]", expand(picture).upper()) is not None
+
+
+def cobol_rules(picture, value, bwz=False):
+    """The text the COBOL editing rules give for the value moved into the
+    picture: fixed insertion of a single '$' and of a sign at either end
+    (CR, DB); zero suppression and replacement ('Z', '*') up to the first
+    nonzero digit or the point, the simple insertion characters (B, 0, /
+    and the comma) inside the run or just after it suppressed or replaced
+    with it; floating insertion ('$$', '++', '--'): the symbol placed just
+    left of the first nonzero digit or the point, whichever is further
+    left, the positions and insertion characters before it spaces; a zero
+    into a picture whose digit positions all suppress or float: spaces, or
+    asterisks but the point; BLANK WHEN ZERO: spaces."""
+    e = expand(picture)
+    p, s, _ = shape(picture)
+    units = int(abs(decimal.Decimal(value)).scaleb(-s)) % (10 ** p)
+    digits = str(units).zfill(p) if p else ""
+    negative = decimal.Decimal(value) < 0 and units != 0
+    floating = floating_symbol(picture)
+    float_char = {"$": "$", "+": "-" if negative else "+", "-": "-" if negative else " "}.get(floating)
+    out = []
+    nxt = iter(digits)
+    fill = " "
+    leading = True
+    in_run = False
+    float_seen = False
+    placed = False
+    point = False
+
+    def place():
+        nonlocal placed
+        if out:
+            out[-1] = float_char
+        placed = True
+
+    i = 0
+    while i < len(e):
+        c = e[i]
+        u = c.upper()
+        if c == "9":
+            if floating and float_seen and leading and not placed:
+                place()
+            out.append(next(nxt))
+            leading = False
+        elif u in "Z*" and c != "z":
+            fill = " " if u == "Z" else "*"
+            in_run = True
+            d = next(nxt)
+            if leading and d == "0" and not point:
+                out.append(fill)
+            else:
+                out.append(d)
+                leading = False
+        elif floating and c == floating:
+            if not float_seen:
+                float_seen = in_run = True
+                out.append(" ")
+            else:
+                d = next(nxt)
+                if leading and d == "0" and not point:
+                    out.append(" ")
+                else:
+                    if leading and not placed:
+                        place()
+                    out.append(d)
+                    leading = False
+        elif c in "+-":
+            out.append("-" if negative else ("+" if c == "+" else " "))
+        elif c == "$":
+            out.append("$")
+        elif u in ".V":
+            if floating and float_seen and leading and not placed:
+                place()
+            if u == ".":
+                out.append(".")
+            point = True
+            leading = False
+        elif c in "B0/,":
+            if leading and in_run:
+                out.append(" " if floating and float_seen and fill == " " else fill)
+            else:
+                out.append(" " if c == "B" else c)
+        elif u == "P":
+            pass
+        elif u in "CD":
+            out.append(("CR" if u == "C" else "DB") if negative else "  ")
+            i += 1
+        else:
+            sys.exit(f"no rule for '{c}' in {picture}")
+        i += 1
+    text = "".join(out)
+    if units == 0 and (bwz or all_suppress(picture)):
+        if bwz or fill == " " or floating:
+            return " " * len(text)
+        return "".join("." if ch == "." else "*" for ch in text)
+    return text
+
+
 def cut_to_zero(picture, value):
     """True when the picture keeps none of the value's non-zero digits."""
     p, s, _ = shape(picture)
@@ -226,6 +384,7 @@ def main():
     if len(results) != 5 * len(cases):
         sys.exit("unexpected output")
 
+    disagreements = []
     table = ["# picture precision scale length mode value expected-hex oracle",
              "# MOVE of the value (from a literal, zoned, packed and binary item alike) to PIC picture,",
              "# text in EBCDIC; oracle cobc: GnuCOBOL's answer; rule: the COBOL editing rules where it is wrong."]
@@ -245,11 +404,18 @@ def main():
             text, oracle = zero_text, "rule"
         if mode == "move" and v.startswith("-") and cut_to_zero(pic, v) and text != zero_text:
             text, oracle = zero_text, "rule"
+        rules = cobol_rules(pic, v, mode == "bwz")
+        if rules != text:
+            if not insertion_in_run(pic):
+                disagreements.append(f"{pic} {mode} {v}: GnuCOBOL '{text}', the rules '{rules}'")
+            text, oracle = rules, "rule"
         ebcdic = text.encode("cp037")
         p, s, length = shape(pic)
         if len(ebcdic) != length:
             sys.exit(f"length of {pic}: {len(ebcdic)} against {length}")
         table.append(f"{pic} {p} {s} {length} {mode} {v} {ebcdic.hex().upper()} {oracle}")
+    if disagreements:
+        sys.exit("GnuCOBOL and the rules disagree outside the known classes:\n" + "\n".join(disagreements))
     path = os.path.join(os.path.dirname(__file__), "..", "data", "numeric_edited_cobol.txt")
     with open(path, "w") as f:
         f.write("\n".join(table) + "\n")

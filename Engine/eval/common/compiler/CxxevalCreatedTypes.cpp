@@ -1,6 +1,7 @@
 // The query interface: types made for COBOL data.
 
 #include "compiler/CxxevalInterface.h"
+#include "HostRecordAccess.h"
 #include "compiler/InterfaceGuards.h"
 #include "types/CreatedTypeItem.h"
 #include "types/TypeItem.h"
@@ -28,6 +29,15 @@ const TypeItem* createNationalStringType(int, unsigned length, unsigned char fla
 const TypeItem* createDbcsStringType(int, unsigned length, unsigned char flags)
 {
     return CreatedTypeItem::findOrCreateDbcsStringType(length, flag(flags, 0), flag(flags, 1), flag(flags, 2), nullptr);
+}
+
+const TypeItem* createJustifiedCharstringType(unsigned length)
+{
+    TNcharstring record{};
+    record.leaf = TE_CHARSTRING;
+    record.size.length = length;
+    record.flags = TN_StringJustified;
+    return CreatedTypeItem::findOrCreateCharstringType(record, false, false, false);
 }
 
 const TypeItem* createExternalFloatType(int, const char* picture, unsigned length)

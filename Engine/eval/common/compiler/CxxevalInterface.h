@@ -210,6 +210,8 @@ const TypeItem* createDbcsEditedType(int kind, const char* picture, unsigned len
 const TypeItem* createNumericEditedType(int kind, const char* picture, unsigned length, unsigned digits, int scale);
 const TypeItem* createNationalNumericEditedType(int kind, const char* picture, unsigned length, unsigned digits,
                                                 int scale);
+// A JUSTIFIED RIGHT character string of length bytes.
+const TypeItem* createJustifiedCharstringType(unsigned length);
 const TypeItem* createIndexNameType(int kind, unsigned byteLength, unsigned elementLength);
 const TypeItem* createIndexDataItemType(int kind, unsigned byteLength);
 // Kind 39, 46 or 57: a character, national or DBCS string of the size of

@@ -98,6 +98,14 @@ bool justifiedText(const TD& type)
     return entry != nullptr && entry->leaf == TE_CHARSTRING && stringIsJustified(entry->charstring);
 }
 
+// A national item declared JUSTIFIED RIGHT.
+bool justifiedNational(const TD& type)
+{
+    const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(type);
+    const _TYPE_ENTRY* entry = type.kind == TD::NationalString && item != nullptr ? item->typeEntry() : nullptr;
+    return entry != nullptr && entry->leaf == TE_NATIONAL_STRING && stringIsJustified(entry->nationalString);
+}
+
 bool isNationalGroup(const TD& type)
 {
     const TypeItem* item = EE_OstrelTypeDescriptor::typeOf(type);
@@ -677,10 +685,13 @@ bool EE_ExpressionEvaluator::cobolAssignable(EE_Expression& receiver, EE_Express
     case TD::DbcsEdited:
         if (isNull)
             return false;
-        // SPACE fills a DBCS item with DBCS spaces; no other figurative
+        // SPACE fills a DBCS item with DBCS spaces, HIGH-VALUE and
+        // LOW-VALUE with their bytes (0xFF, 0x00); no other figurative
         // constant has a DBCS form.
-        if (s == TD::AlphanumericString)
-            return figurativeKind(sender) == 109 || figurativeKind(sender) == 124;
+        if (s == TD::AlphanumericString) {
+            const unsigned fig = figurativeKind(sender);
+            return fig == 109 || fig == 124 || fig == 103 || fig == 120 || fig == 105 || fig == 121;
+        }
         return s == TD::Class || s == TD::DbcsString || s == TD::DbcsEdited;
     default: return true;
     }
@@ -931,10 +942,12 @@ EE_Expression& EE_ExpressionEvaluator::analyzeAssignOperators(EE_BinaryExpressio
             // A group sends its bytes into the receiving item's storage, cut or
             // padded to it, whatever the item's class; the item keeps its type.
             // A JUSTIFIED RIGHT item takes them on the right, as from any
-            // sender.
-            node.right = &convertedTo(
-                justifiedText(*receiving) ? receiving : services.findOrCreateCharstringTypeDescriptor(*receiving),
-                *node.right);
+            // sender, single-byte spaces before them.
+            EE_TypeDescriptor* bytes = justifiedText(*receiving) ? receiving
+                                       : justifiedNational(*receiving)
+                                           ? services.findOrCreateJustifiedCharstringTypeDescriptor(*receiving)
+                                           : services.findOrCreateCharstringTypeDescriptor(*receiving);
+            node.right = &convertedTo(bytes, *node.right);
             node.typeDescriptor = receiving;
             node.analyzed = 1;
             return node;

@@ -136,6 +136,7 @@ public:
     EE_TypeDescriptor* findOrCreateCharstringTypeDescriptor(EE_TypeDescriptor::Kind kind, unsigned int length, bool,
                                                             bool, bool, const char* picture) override;
     EE_TypeDescriptor* findOrCreateCharstringTypeDescriptor(const EE_TypeDescriptor& type) override;
+    EE_TypeDescriptor* findOrCreateJustifiedCharstringTypeDescriptor(const EE_TypeDescriptor& type) override;
     EE_TypeDescriptor* findOrCreateRefModTypeDescriptor(const EE_TypeDescriptor& type, int) override;
     EE_TypeDescriptor* findOrCreateNationalStringTypeDescriptor(EE_TypeDescriptor::Kind kind, unsigned int length, bool,
                                                                 bool, bool, const char* picture) override;

@@ -161,6 +161,13 @@ EE_TypeDescriptor* EE_OstrelServices::findOrCreateCharstringTypeDescriptor(const
     return descriptors.findOrCreateCharstringTypeDescriptor(EE_TypeDescriptor::AlphanumericString, sizedLike(type));
 }
 
+EE_TypeDescriptor* EE_OstrelServices::findOrCreateJustifiedCharstringTypeDescriptor(const EE_TypeDescriptor& type)
+{
+    const CharstringInfoBlock info = sizedLike(type);
+    return descriptors.findOrCreateCharstringTypeDescriptor(EE_TypeDescriptor::AlphanumericString, info,
+                                                            createJustifiedCharstringType(info.length));
+}
+
 EE_TypeDescriptor* EE_OstrelServices::findOrCreateNationalStringTypeDescriptor(const EE_TypeDescriptor& type)
 {
     return descriptors.findOrCreateNationalStringTypeDescriptor(EE_TypeDescriptor::NationalString, sizedLike(type));

@@ -53,16 +53,6 @@ bool startsFloatingRun(const char* p)
     return p[1] == '$' || edited::pictureRepeatCount(&q) >= 2;
 }
 
-// Whether the '$' at p stands alone before check protection: the first
-// digit position after it is a '*'.
-bool fixedBeforeAsterisks(const char* p)
-{
-    if (startsFloatingRun(p))
-        return false;
-    const char* next = std::strpbrk(p + 1, "9Z*");
-    return next != nullptr && *next == '*';
-}
-
 // Whether every digit position of the expanded picture suppresses or
 // floats (no '9'): a zero then writes no digit at all.
 bool allDigitsSuppress(const PICSTRUC2& info)
@@ -264,9 +254,10 @@ void NumericEdited::getNumEditPicInfo(PICSTRUC2& info) const
             kind = 4;
         } else if ((c == 'D' || c == 'd') && kind == 1) {
             kind = 5;
-        } else if (c == '$' && kind == 1 && fixedBeforeAsterisks(p)) {
-            // Check protection: the currency symbol stays in its place and
-            // the asterisks fill up to it; a later sign decides the kind.
+        } else if (c == '$' && kind == 1 && !startsFloatingRun(p)) {
+            // A single currency symbol is a fixed insertion character: it
+            // stays in its place whatever follows (suppression, asterisks or
+            // digits); a later sign decides the kind.
             continue;
         } else if (c == '$' && (kind == 2 || kind == 3) && startsFloatingRun(p)) {
             // A fixed leading sign before a floating currency string: the
@@ -453,8 +444,8 @@ void NumericEdited::moveNumToNumEdit(const PICSTRUC2& info, const char* source, 
             if (insertion(kZero))
                 floatPlaced = true;
             break;
-        case ' ': insertion(kSpace); break;
-        case 'B': write(kSpace); break;
+        case ' ':
+        case 'B': insertion(kSpace); break;
         case '.':
             if (!significant && floating) {
                 placeFloat();

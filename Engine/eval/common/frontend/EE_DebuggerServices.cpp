@@ -35,6 +35,11 @@ EE_TypeDescriptor* EE_DebuggerServices::findOrCreateAddressOfReferenceTypeDescri
     return findOrCreateTypeDescriptor(EE_TypeDescriptor::AddressOfReference, type, isConst);
 }
 
+EE_TypeDescriptor* EE_DebuggerServices::findOrCreateJustifiedCharstringTypeDescriptor(const EE_TypeDescriptor& type)
+{
+    return findOrCreateCharstringTypeDescriptor(type);
+}
+
 // ---------------------------------------------------------------------------
 // Integral constant folding. Arithmetic is done on unsigned 64-bit values so
 // that it wraps as the debuggee's would instead of overflowing.

@@ -172,6 +172,9 @@ public:
     virtual EE_TypeDescriptor* findOrCreateCharstringTypeDescriptor(EE_TypeDescriptor::Kind kind, unsigned int length,
                                                                     bool, bool, bool, const char* picture) = 0;
     virtual EE_TypeDescriptor* findOrCreateCharstringTypeDescriptor(const EE_TypeDescriptor& type) = 0;
+    // An alphanumeric string of type's size that is JUSTIFIED RIGHT: the
+    // bytes a group moves into a justified item of another class.
+    virtual EE_TypeDescriptor* findOrCreateJustifiedCharstringTypeDescriptor(const EE_TypeDescriptor& type);
     virtual EE_TypeDescriptor* findOrCreateRefModTypeDescriptor(const EE_TypeDescriptor& type, int) = 0;
     virtual EE_TypeDescriptor* findOrCreateNationalStringTypeDescriptor(EE_TypeDescriptor::Kind kind,
                                                                         unsigned int length, bool, bool, bool,

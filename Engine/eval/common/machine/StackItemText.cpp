@@ -87,15 +87,16 @@ std::vector<std::uint32_t> nationalCharacters(const ByteString& text)
 
 } // namespace
 
+// The national text holds the characters the EBCDIC text holds, nothing
+// more: a double-byte character (between shift-out and shift-in) is one
+// character of two bytes, the shift codes none, so mixed text gives fewer
+// characters than it has bytes (a justified receiver places them on its
+// right). A piece the host converts to no character at all (it failed)
+// gives a blank for each of its bytes.
 ByteString StackItem::convertToNational(const ByteString& text) const
 {
     const unsigned n = text.length();
-    ByteString result;
-    unsigned char* out = result.makeBuffer(2 * n);
-    for (unsigned i = 0; i < n; ++i) {
-        out[2 * i] = 0x00;
-        out[2 * i + 1] = 0x20;
-    }
+    std::vector<unsigned char> out(2 * std::size_t(n));
     // The host converts text that a NUL ends: each EBCDIC NUL is a zero
     // character of its own, and the text goes on after it.
     const unsigned char* source = text.data();
@@ -117,6 +118,7 @@ ByteString StackItem::convertToNational(const ByteString& text) const
         SVC::ExprEbcdicConvert(source + from, static_cast<UBYTE2>(length), scratch.data(),
                                static_cast<UBYTE2>(2 * length), nullptr, Conv_ToUtf16);
         // The host writes 16-bit units in the evaluator's byte order.
+        const unsigned before = written;
         for (unsigned i = 0; i < length && written < n; ++i) {
             std::uint16_t unit;
             std::memcpy(&unit, scratch.data() + 2 * i, sizeof unit);
@@ -126,8 +128,17 @@ ByteString StackItem::convertToNational(const ByteString& text) const
             out[2 * written + 1] = static_cast<unsigned char>(unit & 0xFF);
             ++written;
         }
+        if (written == before) {
+            for (unsigned i = 0; i < length && written < n; ++i, ++written) {
+                out[2 * written] = 0x00;
+                out[2 * written + 1] = 0x20;
+            }
+        }
         from += length;
     }
+    ByteString result;
+    if (written > 0)
+        std::memcpy(result.makeBuffer(2 * written), out.data(), 2 * std::size_t(written));
     return result;
 }
 

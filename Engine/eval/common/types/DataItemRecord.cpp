@@ -37,18 +37,30 @@ bool sameZonedLike(const ZonedLike& a, const ZonedLike& b)
            a.byteLength == b.byteLength && a.flags == b.flags && a.scale == b.scale && a.signKind == b.signKind;
 }
 
+// A picture is the edited item's meaning: a record without one is another
+// record.
 template <class Edited>
 bool sameEdited(const Edited& a, const Edited& b)
 {
-    return a.leaf == b.leaf && a.length == b.length && DataItemRecord::picturesMatchLoosely(a.picture, b.picture);
+    return a.leaf == b.leaf && a.length == b.length && DataItemRecord::picturesMatchStrictly(a.picture, b.picture);
+}
+
+template <class NumericEdited>
+bool sameNumericEdited(const NumericEdited& a, const NumericEdited& b)
+{
+    return sameEdited(a, b) && a.precision == b.precision && a.scale == b.scale;
+}
+
+// Strings: the flags (justification, the numeric-text flag, a length that
+// is an expression) and the expression's length too.
+template <class String>
+bool sameString(const String& a, const String& b)
+{
+    return a.leaf == b.leaf && a.size.length == b.size.length && a.flags == b.flags &&
+           a.expressionLength == b.expressionLength && DataItemRecord::picturesMatchStrictly(a.picture, b.picture);
 }
 
 } // namespace
-
-bool DataItemRecord::picturesMatchLoosely(const char* a, const char* b)
-{
-    return a == nullptr || b == nullptr || std::strcmp(a, b) == 0;
-}
 
 bool DataItemRecord::picturesMatchStrictly(const char* a, const char* b)
 {
@@ -195,11 +207,11 @@ bool DataItemRecord::same(const TNdbcs_edited& a, const TNdbcs_edited& b)
 }
 bool DataItemRecord::same(const TNnumeric_edited& a, const TNnumeric_edited& b)
 {
-    return sameEdited(a, b);
+    return sameNumericEdited(a, b);
 }
 bool DataItemRecord::same(const TNnational_numeric_edited& a, const TNnational_numeric_edited& b)
 {
-    return sameEdited(a, b);
+    return sameNumericEdited(a, b);
 }
 bool DataItemRecord::same(const TNdbcs_string& a, const TNdbcs_string& b)
 {
@@ -208,11 +220,10 @@ bool DataItemRecord::same(const TNdbcs_string& a, const TNdbcs_string& b)
 
 bool DataItemRecord::same(const TNcharstring& a, const TNcharstring& b)
 {
-    return a.leaf == b.leaf && a.size.length == b.size.length && a.flags == b.flags &&
-           picturesMatchStrictly(a.picture, b.picture);
+    return sameString(a, b);
 }
 
 bool DataItemRecord::same(const TNnational_string& a, const TNnational_string& b)
 {
-    return a.leaf == b.leaf && a.size.length == b.size.length && picturesMatchStrictly(a.picture, b.picture);
+    return sameString(a, b);
 }

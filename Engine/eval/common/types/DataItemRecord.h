@@ -5,9 +5,10 @@
 
 // Filling and comparing the type records of the COBOL-style data items.
 // A filled record starts zeroed; the builders write the fields their shape
-// needs. Equality compares the fields that decide whether a created type can
-// be reused for a record (the rest, pictures included where noted, is
-// ignored).
+// needs. Equality compares every field a reader takes meaning from, so that
+// a created type is reused only for a record it reads alike (the pictures
+// of the decimal and binary records, which no reader looks at, and the
+// bytes the builders never write are ignored).
 class DataItemRecord {
 public:
     // Digits after the decimal point for a scale: -scale when negative.
@@ -71,7 +72,8 @@ public:
     static bool same(const TNindex_name& a, const TNindex_name& b);
     static bool same(const TNindex_data_item& a, const TNindex_data_item& b);
     // The edited and external floating-point records: leaf, length and
-    // picture (a null picture on either side matches).
+    // picture (both null or the same text); the numeric-edited ones their
+    // precision and scale too.
     static bool same(const TNexternal_float& a, const TNexternal_float& b);
     static bool same(const TNalpha_numeric_edited& a, const TNalpha_numeric_edited& b);
     static bool same(const TNnational_external_float& a, const TNnational_external_float& b);
@@ -79,16 +81,13 @@ public:
     static bool same(const TNdbcs_edited& a, const TNdbcs_edited& b);
     static bool same(const TNnumeric_edited& a, const TNnumeric_edited& b);
     static bool same(const TNnational_numeric_edited& a, const TNnational_numeric_edited& b);
-    // Strings: leaf, length, (character strings: flags), picture (both null
+    // Strings: leaf, length, flags, expression length, picture (both null
     // or the same text); the string-kind flags are compared by the caller.
     static bool same(const TNcharstring& a, const TNcharstring& b);
     static bool same(const TNnational_string& a, const TNnational_string& b);
-    // DBCS strings: leaf, length and picture (a null picture on either side
-    // matches).
+    // DBCS strings: leaf, length and picture (both null or the same text).
     static bool same(const TNdbcs_string& a, const TNdbcs_string& b);
 
-    // Pictures: equal when either is null, else by text.
-    static bool picturesMatchLoosely(const char* a, const char* b);
     // Pictures: equal when both are null, different when one is, else by
     // text.
     static bool picturesMatchStrictly(const char* a, const char* b);

@@ -172,6 +172,135 @@ TEST_P(UpcSharedTable, EveryMemberAndElementAnswersAsTheLayoutGives)
     }
 }
 
+// A host's walk of the nodes of shared data and of pointers to it, on the
+// stopped thread 1 of 2: each node's value (or the load error its
+// expression meets), its type's name and where it may be watched.
+class UpcSharedNodes : public UpcSharedTable {
+protected:
+    struct Node {
+        std::string value;
+        UBYTE2 formatted = 0;
+        UBYTE2 watched = 0;
+        std::uint64_t address = 0;
+        UBYTE4 size = 0;
+        std::string type;
+    };
+
+    Node look(StackItem* result, UpdateTreeNode* node)
+    {
+        Node n;
+        UBYTE1* value = nullptr;
+        n.formatted = dbg_.format(node, 0, result, &value, 256);
+        n.value = value != nullptr ? reinterpret_cast<const char*>(value) : "<null>";
+        EE_ADDR where{0, 0, 0};
+        using WatchData = UBYTE2 (*)(const LCC_Eval_Context_Info*, StackItem*, UpdateTreeNode*, EE_ADDR*, UBYTE4*);
+        const auto watch = evaluator_.entry<WatchData>("DbgCalcWatchData");
+        n.watched = watch(file_.context(), result, node, &where, &n.size);
+        n.address = (static_cast<std::uint64_t>(where.addrHigh) << 32) | where.addrLow;
+        using QueryResultType =
+            UBYTE2 (*)(StackItem*, UpdateTreeNode*, UBYTE2*, UBYTE2**, UBYTE2**, UBYTE2*, UBYTE1**);
+        const auto query = reinterpret_cast<QueryResultType>(evaluator_.word(11));
+        UBYTE2 count = 0, defaultRep = 0;
+        UBYTE2* reps = nullptr;
+        UBYTE2* kinds = nullptr;
+        UBYTE1* typeName = nullptr;
+        if (query(result, node, &count, &reps, &kinds, &defaultRep, &typeName) == 0 && typeName != nullptr)
+            n.type = reinterpret_cast<const char*>(typeName);
+        return n;
+    }
+
+    // The root of text's value and its child k (from 1: a pointer's target,
+    // a member, an array's element); k < 0 for the root itself.
+    Node nodeOf(const std::string& text, int k)
+    {
+        SCOPED_TRACE(text);
+        std::string buffer = text;
+        ExpressionRepresentation* rep = nullptr;
+        StackItem* type = nullptr;
+        StackItem* result = nullptr;
+        UpdateTreeNode* root = nullptr;
+        UpdateTreeNode* child = nullptr;
+        Node n;
+        UBYTE1* name = nullptr;
+        if (dbg_.build(reinterpret_cast<unsigned char*>(buffer.data()), file_.context(), upcLanguage, 0, &rep) != 0 ||
+            dbg_.validate(rep, file_.context(), &type) != 0 || dbg_.evaluate(rep, file_.context(), &result, &name) != 0 ||
+            dbg_.rootNode(result, &root) != 0) {
+            ADD_FAILURE() << "no value";
+        } else if (k < 0) {
+            n = look(result, root);
+        } else {
+            UBYTE4 count = 0;
+            UBYTE1* member = nullptr;
+            if (dbg_.structInfo(result, root, &count) == 0 && count > 0 &&
+                dbg_.structElement(result, root, static_cast<UBYTE8>(k), &child, &member) == 0)
+                n = look(result, child);
+            else if (dbg_.arrayElement(result, root, static_cast<UBYTE8>(k), &child) == 0)
+                n = look(result, child);
+            else
+                ADD_FAILURE() << "no node " << k;
+        }
+        dbg_.release({child, root}, result, type, rep);
+        return n;
+    }
+};
+
+TEST_P(UpcSharedNodes, NodesShowTheStoppedThreadsDataAndNameTheThreadThatHoldsTheRest)
+{
+    fresh("language upc\nthreads 2;\nmythread 1;\nstruct rec { int x; short y; };\n"
+          "shared [2] struct rec ra[6] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}};\n"
+          "shared [] int c[4] = {7, 8, 9, 10};\nshared [] int *pc = &c[2];\n"
+          "shared [2] int a[8] = {0, 1, 2, 3, 4, 5, 6, 7};\nshared [2] int *pa = &a[2];\n"
+          "shared [2] int *pz = &a[0];\nshared [2] struct rec *pr = &ra[3];\n");
+    const std::string thread0 = "ZEMT0052E The value could not be loaded: thread 0 holds it, not the stopped thread 1.";
+    const std::uint64_t a = file_.find("a")->address, ra = file_.find("ra")->address;
+    const struct {
+        const char* text;
+        int child;
+        const char* value;     // null: the load error of thread 0's data; "": a structure
+        std::uint64_t address; // 0: the watch refused
+        UBYTE4 size;
+        const char* type;
+    } nodes[] = {
+        // Elements of a shared array: thread 1 holds a[2], a[3], a[6], a[7].
+        {"a", 1, nullptr, 0, 0, "int shared [2]"},
+        {"a", 3, "2", a, 4, "int shared [2]"},
+        {"a", 8, "7", a + 12, 4, "int shared [2]"},
+        {"a[3]", -1, "3", a + 4, 4, "int shared [2]"},
+        {"c", 4, nullptr, 0, 0, "int shared []"},
+        // Elements and members of shared structures.
+        {"ra", 2, nullptr, 0, 0, "struct rec shared [2]"},
+        {"ra", 3, "", ra, 8, "struct rec shared [2]"},
+        {"ra[2]", -1, "", ra, 8, "struct rec shared [2]"},
+        {"ra[3]", 2, "8", ra + 12, 2, "short shared []"},
+        // The targets of pointers to shared data.
+        {"pa", 1, "2", a, 4, "int shared [2]"},
+        {"pz", 1, nullptr, 0, 0, "int shared [2]"},
+        {"pc", 1, nullptr, 0, 0, "int shared []"},
+        {"pr", 1, "", ra + 8, 8, "struct rec shared [2]"},
+    };
+    for (const auto& expected : nodes) {
+        SCOPED_TRACE(std::string(expected.text) + " node " + std::to_string(expected.child));
+        const Node n = nodeOf(expected.text, expected.child);
+        const bool aggregate = expected.value != nullptr && *expected.value == '\0';
+        EXPECT_EQ(n.formatted, aggregate ? 1012 : 0);
+        if (!aggregate)
+            EXPECT_EQ(n.value, expected.value != nullptr ? expected.value : thread0);
+        if (expected.address != 0) {
+            EXPECT_EQ(n.watched, 0);
+            EXPECT_EQ(n.address, expected.address);
+            EXPECT_EQ(n.size, expected.size);
+        } else {
+            EXPECT_EQ(n.watched, 10000);
+        }
+        EXPECT_EQ(n.type, expected.type);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, UpcSharedNodes, ::testing::Values(64u, 32u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "bits" + std::to_string(info.param);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(AddressSizes, UpcSharedTable, ::testing::Values(64u, 32u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "bits" + std::to_string(info.param);

@@ -256,7 +256,9 @@ TEST_P(UpcSharedNodes, NodesShowTheStoppedThreadsDataAndNameTheThreadThatHoldsTh
     const struct {
         const char* text;
         int child;
-        const char* value;     // null: the load error of thread 0's data; "": a structure
+        // null: the load error of thread 0's data; "": a structure; "!": a
+        // structure that shows the load error
+        const char* value;
         std::uint64_t address; // 0: the watch refused
         UBYTE4 size;
         const char* type;
@@ -268,10 +270,10 @@ TEST_P(UpcSharedNodes, NodesShowTheStoppedThreadsDataAndNameTheThreadThatHoldsTh
         {"a[3]", -1, "3", a + 4, 4, "int shared [2]"},
         {"c", 4, nullptr, 0, 0, "int shared []"},
         // Elements and members of shared structures.
-        {"ra", 2, nullptr, 0, 0, "struct rec shared [2]"},
+        {"ra", 2, "!", 0, 0, "struct rec shared [2]"},
         {"ra", 3, "", ra, 8, "struct rec shared [2]"},
         {"ra[2]", -1, "", ra, 8, "struct rec shared [2]"},
-        {"ra[3]", 2, "8", ra + 12, 2, "short shared []"},
+        {"ra[3]", 2, "8", ra + 12, 2, "short"},
         // The targets of pointers to shared data.
         {"pa", 1, "2", a, 4, "int shared [2]"},
         {"pz", 1, nullptr, 0, 0, "int shared [2]"},
@@ -281,10 +283,12 @@ TEST_P(UpcSharedNodes, NodesShowTheStoppedThreadsDataAndNameTheThreadThatHoldsTh
     for (const auto& expected : nodes) {
         SCOPED_TRACE(std::string(expected.text) + " node " + std::to_string(expected.child));
         const Node n = nodeOf(expected.text, expected.child);
-        const bool aggregate = expected.value != nullptr && *expected.value == '\0';
+        const bool aggregate = expected.value != nullptr && (*expected.value == '\0' || *expected.value == '!');
+        const bool kept = expected.value == nullptr || *expected.value == '!';
         EXPECT_EQ(n.formatted, aggregate ? 1012 : 0);
-        if (!aggregate)
-            EXPECT_EQ(n.value, expected.value != nullptr ? expected.value : thread0);
+        if (kept || !aggregate) {
+            EXPECT_EQ(n.value, kept ? thread0 : expected.value);
+        }
         if (expected.address != 0) {
             EXPECT_EQ(n.watched, 0);
             EXPECT_EQ(n.address, expected.address);
@@ -293,6 +297,15 @@ TEST_P(UpcSharedNodes, NodesShowTheStoppedThreadsDataAndNameTheThreadThatHoldsTh
             EXPECT_EQ(n.watched, 10000);
         }
         EXPECT_EQ(n.type, expected.type);
+    }
+    // A pointer to shared data is watched in its own 16 bytes.
+    for (const char* pointer : {"pa", "pc", "pr"}) {
+        SCOPED_TRACE(pointer);
+        const Node n = nodeOf(pointer, -1);
+        EXPECT_EQ(n.watched, 0);
+        EXPECT_EQ(n.address, file_.find(pointer)->address);
+        EXPECT_EQ(n.size, 16u);
+        EXPECT_EQ(n.type.substr(n.type.size() - 2), " *");
     }
 }
 

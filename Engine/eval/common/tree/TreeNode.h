@@ -220,6 +220,7 @@ protected:
     // The address of the node's value inside a result item held in debuggee
     // memory; false for a detached node or an item elsewhere.
     bool itemAddress(const StackItem& item, EE_ADDR& address) const;
+    std::uint16_t sharedWatchData(const StackItem& item, EE_ADDR& address, unsigned int& size) const;
     // Where the node's value lives, walked from the result item down the
     // node's path: the offset of each node within its parent added up, a
     // base-class part located in the object it belongs to, and the walk

@@ -477,7 +477,7 @@ TEST_F(TypeKindTest, TypedefToSharedTypeMergesTheSharing)
     EXPECT_TRUE(t.hasFlag(TypeFlags::upcShared));
     EXPECT_TRUE(t.hasFlag(TypeFlags::integral));
     EXPECT_EQ(t.sharedBlockElements(), 4u);
-    EXPECT_EQ(nameOf(t), "T shared [4] ");
+    EXPECT_EQ(nameOf(t), "T shared [4]");
     EXPECT_EQ(invalidOpCode([] { TypeItem(130u).sharedBlockElements(); }), InvalidOp::RTRC_IncompatTypes);
 }
 

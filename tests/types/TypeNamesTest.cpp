@@ -273,7 +273,7 @@ TEST_F(TypeNamesTest, SmallHelpers)
         UBYTE8 factor;
         const char* name;
     };
-    for (const Case& k : {Case{0, "cell shared [] "}, Case{1, "cell shared "}, Case{4, "cell shared [4] "}}) {
+    for (const Case& k : {Case{0, "cell shared []"}, Case{1, "cell shared"}, Case{4, "cell shared [4]"}}) {
         TYPE_INDEX q;
         TNupcshared& u = records().newType(TE_UPC_SHARED, &q).upcshared;
         u.qualifiedType = TYPE_INDEX{0, 130};
@@ -295,10 +295,10 @@ TEST_F(TypeNamesTest, ASharedTypeNamedBeforeItIsSimplifiedIsNamedOnce)
     const TypeItem* shared = CreatedTypeItem::findOrCreateType(q, plain);
     const TypeItem* element = CreatedTypeItem::findOrCreateType(q, shared);
     for (const TypeItem* t : {shared, element}) {
-        EXPECT_STREQ(t->demangledTypeName(), "int shared [2] ");
+        EXPECT_STREQ(t->demangledTypeName(), "int shared [2]");
         TypeItem copy(*t);
-        EXPECT_STREQ(copy.demangledTypeName(), "int shared [2] ");
-        EXPECT_STREQ(t->demangledTypeName(), "int shared [2] ");
+        EXPECT_STREQ(copy.demangledTypeName(), "int shared [2]");
+        EXPECT_STREQ(t->demangledTypeName(), "int shared [2]");
     }
 }
 

@@ -495,11 +495,12 @@ TEST_P(UpcRoadTest, TheTreeOfASharedArrayShowsTheStoppedThreadsElements)
             UBYTE1* value = nullptr;
             dbg.format(element, 0, result, &value, 256);
             const std::string shown = value != nullptr ? reinterpret_cast<const char*>(value) : "<null>";
-            // Another thread's element is never shown as a number.
+            // Another thread's element is never shown as a number: it shows
+            // the load error its expression meets.
             if (ownerOf(l, i) == stopped)
                 EXPECT_EQ(shown, std::to_string(base + static_cast<int>(i))) << i;
             else
-                EXPECT_EQ(shown, "ZEMT0047E The value cannot be read from storage.") << i;
+                EXPECT_EQ(shown, elsewhere(ownerOf(l, i))) << i;
             release({element}, nullptr, nullptr, nullptr);
         }
         release({root}, result, type, rep);
@@ -543,9 +544,9 @@ TEST_P(UpcRoadTest, SharedTypesAreNamedWithTheirBlockFactors)
     } cases[] = {
         // The type, then the shared suffix with the block factor: none for
         // 1, [] for all on thread 0.
-        {"a", "int[14] shared [2] "},  {"a[2]", "int shared [2] "}, {"*pa", "int shared [2] "},
-        {"&a[2]", "int shared [2] *"}, {"pa", "int shared [2] *"},  {"pa + 1", "int shared [2] *"},
-        {"b", "int[7] shared "},       {"pb", "int shared *"},      {"c", "int[3] shared [] "},
+        {"a", "int[14] shared [2]"},   {"a[2]", "int shared [2]"}, {"*pa", "int shared [2]"},
+        {"&a[2]", "int shared [2] *"}, {"pa", "int shared [2] *"}, {"pa + 1", "int shared [2] *"},
+        {"b", "int[7] shared"},        {"pb", "int shared *"},     {"c", "int[3] shared []"},
         {"&c[1]", "int shared [] *"},
     };
     for (const auto& c : cases) {

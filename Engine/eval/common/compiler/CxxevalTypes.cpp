@@ -8,6 +8,7 @@
 #include "compiler/InterfaceGuards.h"
 #include "compiler/OpcodeHandlerSupport.h"
 #include "services/EvaluationEnvironment.h"
+#include "services/FatPtr.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
 #include "types/ClassScopeItem.h"
@@ -77,6 +78,22 @@ const ScopeItem* typeScope(const TypeItem* type)
     }
 }
 
+namespace {
+
+// What a pointer points to. A pointer to shared data points to shared data
+// of its block factor, as an element of a shared array is: a member of it
+// is shared data in the thread that holds it, and its address is a pointer
+// to shared data of the type an element's address takes.
+const TypeItem* pointeeOf(const TypeItem& pointer)
+{
+    if (pointer.hasFlag(TypeFlags::pointerToShared))
+        if (const TypeItem* shared = FatPtr::sharedTypeOf(pointer))
+            return shared;
+    return CreatedTypeItem::findDereferencedType(pointer);
+}
+
+} // namespace
+
 const TypeItem* typeReferredTo(const TypeItem* type)
 {
     checkedType(type, "const TypeItem* typeReferredTo(const TypeItem*)", __LINE__, false);
@@ -89,7 +106,7 @@ const TypeItem* typePointedTo(const TypeItem* type)
     type->typeFlags();
     if (type->kind() == t_f90Pointer)
         return CreatedTypeItem::findF90PointeeType(*type);
-    return CreatedTypeItem::findDereferencedType(*type);
+    return pointeeOf(*type);
 }
 
 const TypeItem* typeOfPointee(const TypeItem* type)
@@ -114,7 +131,7 @@ const TypeItem* typeOfArrayElement(const TypeItem* type)
 {
     checkedType(type, "const TypeItem* typeOfArrayElement(const TypeItem*)", __LINE__, false);
     if (type->kind() == t_pointer)
-        return CreatedTypeItem::findDereferencedType(*type);
+        return pointeeOf(*type);
     // An element of shared data is shared data of the array's block factor
     // (its address is a pointer to shared data).
     return CreatedTypeItem::findArrayElement(*type, type->hasFlag(TypeFlags::upcShared) ? type : nullptr);

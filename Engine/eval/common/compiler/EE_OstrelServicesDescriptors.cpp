@@ -285,6 +285,13 @@ EE_OstrelTypeDescriptor* EE_OstrelServices::findOrCreateTypeDescriptor(const Typ
     // The scope is kept by the class's declaration for the stores around and
     // inside the class.
     const ScopeItem* classScope = kind == t_namedType ? typeClassScope(type) : nullptr;
+    // Shared data of a structure (a pointer to shared data's target, named
+    // with its shared qualifier) is its structure's class: it keeps its own
+    // type, so that its members stay shared data.
+    if (classScope == nullptr && kind == t_namedType && type->hasFlag(TypeFlags::upcShared)) {
+        const TypeItem plain(type->typeIndex().typeIndex());
+        classScope = typeClassScope(&plain);
+    }
     const ClassInfoBlock* classInfo = classScope != nullptr ? scopeClassInfo(*classScope) : nullptr;
     if (kind == t_namedType && classInfo == nullptr) {
         type = reduceType(type);

@@ -429,9 +429,12 @@ void RuntimeStack::genRetypeAddress(const TypeItem& target)
     requireFortranValue(*top_);
     top_->checkValue();
     // A plain address retyped to a type whose item is a plain address again
-    // keeps its item: it becomes what a new item of that type would be.
+    // keeps its item: it becomes what a new item of that type would be. A
+    // pointer to shared data is retyped by the new type's item, which takes
+    // the phase the new block factor gives.
     if (typeid(*top_) == typeid(StackItemAddress) && &target != &top_->type() && !top_->hasTreeRoot() &&
-        &top_->environment() == EvaluationEnvironment::currentRep() && makesPlainAddress(target)) {
+        &top_->environment() == EvaluationEnvironment::currentRep() && makesPlainAddress(target) &&
+        !target.hasFlag(TypeFlags::pointerToShared)) {
         auto& address = static_cast<StackItemAddress&>(*top_);
         address.retype(address);
         StackItem& item = *top_;

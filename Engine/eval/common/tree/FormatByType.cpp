@@ -1,6 +1,7 @@
 #include "tree/FormatByType.h"
 
 #include <cstdio>
+#include <string>
 
 #include "services/EvaluationEnvironment.h"
 #include "services/Message.h"
@@ -25,6 +26,11 @@ bool keptLoadError(const TreeNode& node, ByteString& text)
 {
     if ((node.flags2() & TreeNode::flag2LoadError) == 0)
         return false;
+    if (!node.errorText().empty()) {
+        const std::string detail(reinterpret_cast<const char*>(node.errorText().data()), node.errorText().length());
+        text = Message(52, detail.c_str(), nullptr).textAsByteString();
+        return true;
+    }
     char detail[24];
     std::snprintf(detail, sizeof detail, "error %u", static_cast<unsigned>(node.errorDetail()));
     text = Message(52, detail, nullptr).textAsByteString();

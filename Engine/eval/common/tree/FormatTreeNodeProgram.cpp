@@ -79,6 +79,11 @@ ByteString FormatTreeNode::formatProgramValue(DBG_REPS rep, unsigned int maxLeng
     case TE_GROUP:
     case TE_STRUCT:
     case TE_F90_ALLOCATABLE: {
+        // An aggregate none of whose bytes could be read (shared data another
+        // thread holds) shows its load error once, not once per member.
+        ByteString keptAggregate;
+        if (keptLoadError(*this, keptAggregate))
+            return keptAggregate;
         // Past the nesting limit the members are not made: dots stand for
         // them.
         const FormatNesting nesting;

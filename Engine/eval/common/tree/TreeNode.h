@@ -42,6 +42,8 @@ class UpdateTreeNode;
 // detached node that the host still holds answers its queries with 10000.
 // The kind-89 entries a node makes for its children are owned by the child
 // made over them.
+class InvalidOp;
+
 class TreeNode : public ReferenceCounted {
 public:
     enum NodeLoadType {
@@ -159,6 +161,7 @@ public:
     bool loadThisNode(NodeLoadType type);
     bool loadDebuggeeData(bool fromDebuggee, NodeLoadType type);
     bool loadArray(NodeLoadType type);
+    void keepSharedLoadError(const InvalidOp& error);
     bool loadReference(NodeLoadType type);
     bool loadStaticDataMember(NodeLoadType type);
     bool loadBaseClass(NodeLoadType type);
@@ -183,6 +186,9 @@ public:
     void setLocation(const DebuggeeLocation& location) { location_ = location; }
     void* attachment() const { return attachment_; }
     std::uint32_t errorDetail() const { return errorDetail_; }
+    // The text of a kept load error that says more than its number (shared
+    // data another thread holds names that thread); empty if none.
+    const ByteString& errorText() const { return errorText_; }
     // The node owns the registration of the SQL entry its type is made over.
     void adoptSqlEntry(std::unique_ptr<SqlTypeRegistry::Registration> entry);
     // The bytes the node holds itself (null when its bytes are its
@@ -214,6 +220,7 @@ protected:
     // The address of the node's value inside a result item held in debuggee
     // memory; false for a detached node or an item elsewhere.
     bool itemAddress(const StackItem& item, EE_ADDR& address) const;
+    std::uint16_t sharedWatchData(const StackItem& item, EE_ADDR& address, unsigned int& size) const;
     // Where the node's value lives, walked from the result item down the
     // node's path: the offset of each node within its parent added up, a
     // base-class part located in the object it belongs to, and the walk
@@ -311,6 +318,7 @@ private:
     unsigned rank_ = 0;
     unsigned long long elementIndex_ = 0;
     std::uint32_t errorDetail_ = 0;
+    ByteString errorText_;
     mutable std::uint8_t flags_ = 0;
     mutable std::uint8_t flags2_ = 0;
     mutable unsigned short actions_[3] = {0, 0, 0};

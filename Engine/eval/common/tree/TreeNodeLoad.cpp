@@ -184,7 +184,11 @@ bool TreeNode::loadThisNode(NodeLoadType type)
         flags_ |= flagLoadError;
         flags2_ |= flag2LoadError;
         errorDetail_ = parent_->errorDetail_;
-        return loadDebuggeeData(true, type);
+        errorText_ = parent_->errorText_;
+        // Nothing of the parent could be read: its part is not read either.
+        location_.clear();
+        flags_ &= static_cast<std::uint8_t>(~flagLoaded);
+        return loadDebuggeeData(false, type);
     }
     const unsigned char* inside = evaluationBuffer();
     const unsigned char* end = evaluationBufferEnd();
@@ -223,8 +227,9 @@ bool TreeNode::loadDebuggeeData(bool fromDebuggee, NodeLoadType type)
                             flags_ &= static_cast<std::uint8_t>(~flagLoaded);
                     }
                 }
-            } catch (const InvalidOp&) {
+            } catch (const InvalidOp& error) {
                 flags_ &= static_cast<std::uint8_t>(~flagLoaded);
+                keepSharedLoadError(error);
             }
         }
     }
@@ -239,6 +244,19 @@ bool TreeNode::loadDebuggeeData(bool fromDebuggee, NodeLoadType type)
                     where.format(), validity(isLoaded()));
     }
     return isLoaded();
+}
+
+// Shared data another thread holds is not read from the stopped thread's
+// memory: the node keeps the load error its expression meets, naming the
+// thread that holds it.
+void TreeNode::keepSharedLoadError(const InvalidOp& error)
+{
+    if (error.code() != InvalidOp::RTRC_NonLocalUPCAddress)
+        return;
+    flags_ |= flagLoadError;
+    flags2_ |= flag2LoadError;
+    errorDetail_ = static_cast<std::uint32_t>(error.code());
+    errorText_ = error.text().asUTF8();
 }
 
 bool TreeNode::loadArray(NodeLoadType type)
@@ -261,9 +279,22 @@ bool TreeNode::loadArray(NodeLoadType type)
 
 bool TreeNode::loadReference(NodeLoadType type)
 {
-    const unsigned size = environmentAddressSize();
     const unsigned char* start = parent_->evaluationBuffer();
     const unsigned char* end = parent_->evaluationBufferEnd();
+    const TypeItem& pointerType = parent_->typeOfDataItem();
+    if (pointerType.hasFlag(TypeFlags::pointerToShared) && offset_ == 0) {
+        // The target of a pointer to shared data: the element its thread,
+        // phase and address designate, read only where the stopped thread
+        // holds it.
+        if (start == nullptr || end == nullptr || static_cast<std::uint64_t>(end - start) < FatPtr::imageSize) {
+            flags_ &= static_cast<std::uint8_t>(~flagLoaded);
+            return loadDebuggeeData(false, type);
+        }
+        location_ = FatPtr(reinterpret_cast<const char*>(start), pointerType);
+        freeBuffer();
+        return loadDebuggeeData(true, type);
+    }
+    const unsigned size = environmentAddressSize();
     if (start == nullptr || end == nullptr || offset_ < 0 ||
         static_cast<std::uint64_t>(end - start) < static_cast<std::uint64_t>(offset_) + size) {
         // The pointer is not in the parent's bytes: nothing to follow.

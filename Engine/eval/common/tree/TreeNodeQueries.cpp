@@ -6,7 +6,9 @@
 #include "HostRecordAccess.h"
 #include "HostStatusCodes.h"
 #include "machine/StackItem.h"
+#include "services/DebuggeeAddress.h"
 #include "services/EvaluationEnvironment.h"
+#include "services/FatPtr.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
 #include "tree/DebugType.h"
@@ -321,9 +323,66 @@ bool TreeNode::itemAddress(const StackItem& item, EE_ADDR& address) const
     return true;
 }
 
+// Shared data, and what lies below it, is watched where the thread that
+// holds it keeps it, and only when that is the stopped thread and it holds
+// all of it: another thread's element or member, or a shared array whose
+// blocks lie on several threads, has no address the stopped thread can
+// watch. A pointer to shared data is watched in its own storage.
+std::uint16_t TreeNode::sharedWatchData(const StackItem& item, EE_ADDR& address, unsigned int& size) const
+{
+    const TypeItem& watched = (flags_ & flagReference) != 0 && parent_ != nullptr ? typeOfDataItem() : dataType_;
+    DebuggeeLocation where;
+    if (parent_ == nullptr) {
+        where = item.location();
+    } else {
+        if (!isLoaded())
+            const_cast<TreeNode*>(this)->loadThisNode(loadNode);
+        if (!isLoaded())
+            return statusFailure;
+        where = location_;
+    }
+    EvaluationEnvironment* env = EvaluationEnvironment::currentRep();
+    const int width = env->addressSize() == 8 ? 8 : 4;
+    if (watched.hasFlag(TypeFlags::pointerToShared) && !watched.hasFlag(TypeFlags::upcShared)) {
+        if (where.kind() != DebuggeeLocation::debuggeeMemory || !where.isValid())
+            return statusFailure;
+        address = where.address().toEE_ADDR();
+        size = FatPtr::imageSize;
+        return 0;
+    }
+    const unsigned threads = env->upcDebugSession()->threads();
+    const unsigned stopped = env->upcDebugSession()->myThread();
+    // A shared array is whole in one thread only with indefinite block size
+    // (thread 0 holds it) or a single thread.
+    if (watched.hasFlag(TypeFlags::upcShared) && watched.hasFlag(TypeFlags::array) && threads > 1 &&
+        (watched.sharedBlockElements() != 0 || stopped != 0))
+        return statusFailure;
+    std::uint64_t at = 0;
+    if (const FatPtr* shared = where.fatPtrTarget()) {
+        if (shared->image().length() != FatPtr::imageSize || shared->isNull() || !shared->isValid() ||
+            !shared->addressIsLocal())
+            return statusFailure;
+        at = shared->addrfield();
+    } else if (where.kind() == DebuggeeLocation::debuggeeMemory && where.isValid()) {
+        // Read from the stopped thread's memory: an element or member the
+        // expression could read, which the stopped thread holds.
+        at = where.address().addr();
+    } else {
+        return statusFailure;
+    }
+    address = DebuggeeAddress(at, width).toEE_ADDR();
+    size = static_cast<unsigned>(watched.typeSize());
+    return 0;
+}
+
 std::uint16_t TreeNode::watchData(const LCC_Eval_Context_Info*, StackItem& item, EE_ADDR& address,
                                   unsigned int& size) const
 {
+    if ((flags2_ & flag2Shared) != 0 || location_.fatPtrTarget() != nullptr ||
+        dataType_.hasFlag(TypeFlags::pointerToShared) ||
+        ((flags_ & flagReference) != 0 && parent_ != nullptr &&
+         parent_->typeOfDataItem().hasFlag(TypeFlags::pointerToShared)))
+        return sharedWatchData(item, address, size);
     if (!itemAddress(item, address))
         return statusFailure;
     // A reference (a pointer's target among them) is watched where it

@@ -336,12 +336,13 @@ bool TypeItem::subsume(const TYPE_INDEX& typeIndex)
 void TypeItem::appendSharedSuffix(unsigned blockElements)
 {
     char suffix[48];
+    // No blank after it: a pointer's name puts one before its "*".
     if (blockElements == 0)
-        std::snprintf(suffix, sizeof suffix, " shared [] ");
+        std::snprintf(suffix, sizeof suffix, " shared []");
     else if (blockElements == 1)
-        std::snprintf(suffix, sizeof suffix, " shared ");
+        std::snprintf(suffix, sizeof suffix, " shared");
     else
-        std::snprintf(suffix, sizeof suffix, " shared [%u] ", blockElements);
+        std::snprintf(suffix, sizeof suffix, " shared [%u]", blockElements);
     name += ByteString(reinterpret_cast<const unsigned char*>(suffix), static_cast<unsigned>(std::strlen(suffix)));
 }
 

@@ -220,7 +220,9 @@ const char* TypeItem::pointerTypeName() const
         setDisplayName("??*", 0);
     } else {
         const TypeItem& target = typeOf(e->pointer.target);
-        setDisplayName(std::string(target.demangledTypeName()) + "*", target.prefixLength);
+        // A pointer to shared data: "int shared [4] *".
+        const char* star = target.hasFlag(TypeFlags::upcShared) ? " *" : "*";
+        setDisplayName(std::string(target.demangledTypeName()) + star, target.prefixLength);
     }
     return reinterpret_cast<const char*>(name.data());
 }
@@ -466,14 +468,12 @@ const char* TypeItem::demangledTypeNameInt(unsigned int nameOptions) const
             if (!inCobol() && EvaluationEnvironment::currentRep()->language() == EvaluationEnvironment::languageCPP) {
                 cppTypeName();
             } else {
+                // The structure's own name; shared data of it takes the
+                // shared suffix below.
                 structureTypeName();
-                suffixed = true;
             }
             break;
-        case TE_STRUCT:
-            structureTypeName();
-            suffixed = true;
-            break;
+        case TE_STRUCT: structureTypeName(); break;
         case TE_UPC_SHARED: {
             // Shared data is named as the type it qualifies, with its
             // block factor after it.

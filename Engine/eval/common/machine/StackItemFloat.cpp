@@ -98,6 +98,19 @@ const HexFloatFromDecimal::Numeral* numeralOf(const StackItem& source)
     return nullptr;
 }
 
+// The width a literal's numeral is rounded to first (see keepNumeral).
+unsigned numeralWidthOf(const StackItem& source)
+{
+    const std::type_info& kind = typeid(source);
+    if (kind == typeid(StackItemLD))
+        return static_cast<const StackItemLD&>(source).numeralWidth();
+    if (kind == typeid(StackItemD))
+        return static_cast<const StackItemD&>(source).numeralWidth();
+    if (kind == typeid(StackItemF))
+        return static_cast<const StackItemF&>(source).numeralWidth();
+    return 16;
+}
+
 // Whether an item is one of the float items (compared by type, not cast).
 bool isFloatItem(const StackItem& item)
 {
@@ -113,8 +126,18 @@ bool isFloatItem(const StackItem& item)
 // other source.
 std::optional<HexFloatFromDecimal::Outcome> hexFromDecimal(const StackItem& source, unsigned size, unsigned char* image)
 {
-    if (const HexFloatFromDecimal::Numeral* numeral = numeralOf(source))
-        return numeral->encode(size, image);
+    if (const HexFloatFromDecimal::Numeral* numeral = numeralOf(source)) {
+        // A constant of a narrower or wider type than the receiver: its own
+        // type's value, then converted.
+        const unsigned width = numeralWidthOf(source);
+        if (width == size)
+            return numeral->encode(size, image);
+        unsigned char own[16];
+        const HexFloatFromDecimal::Outcome outcome = numeral->encode(width, own);
+        if (outcome != HexFloatFromDecimal::Stored)
+            return outcome;
+        return HexFloatFromDecimal::resize(own, width, size, image);
+    }
     if (isFloatItem(source))
         return std::nullopt;
     if (dynamic_cast<const StackItemDecimalNumber<PackedDecimal>*>(&source) == nullptr &&
@@ -229,7 +252,8 @@ StackItemFloat<T>::StackItemFloat(const StackItemFloat& other)
       storedFormat_(other.storedFormat_),
       hexFormat_(other.hexFormat_),
       extended12_(other.extended12_),
-      storedImage_(other.storedImage_)
+      storedImage_(other.storedImage_),
+      numeralWidth_(other.numeralWidth_)
 {
     std::memcpy(storedBits_, other.storedBits_, sizeof storedBits_);
     if (other.numeral_ != nullptr)
@@ -237,9 +261,10 @@ StackItemFloat<T>::StackItemFloat(const StackItemFloat& other)
 }
 
 template <class T>
-void StackItemFloat<T>::keepNumeral(const HexFloatFromDecimal::Numeral& numeral)
+void StackItemFloat<T>::keepNumeral(const HexFloatFromDecimal::Numeral& numeral, unsigned width)
 {
     numeral_ = std::make_unique<const HexFloatFromDecimal::Numeral>(numeral);
+    numeralWidth_ = width;
 }
 
 template <class T>
@@ -566,7 +591,7 @@ void StackItemFloat<T>::genNegate()
     if (numeral_ != nullptr) {
         HexFloatFromDecimal::Numeral negated = *numeral_;
         negated.negative = !negated.negative;
-        keepNumeral(negated);
+        keepNumeral(negated, numeralWidth_);
     }
     positiveCobolZero();
     storedImage_ = false;
@@ -592,7 +617,9 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
     // it was written as.
     const HexFloatFromDecimal::Numeral* numeral = numeralOf(source);
     if (numeral != nullptr)
-        keepNumeral(*numeral);
+        keepNumeral(*numeral, environment_.language() == EvaluationEnvironment::languageCOBOL
+                                  ? 16
+                                  : std::min(numeralWidthOf(source), static_cast<unsigned>(sizeof(T))));
     else
         numeral_.reset();
     // A float item gives decimal digits only as the numeral it was read from.

@@ -41,19 +41,34 @@ bool isHexIndex(unsigned int index)
     return index >= 196 && index <= 198;
 }
 
-// The value at the precision of an 8-byte hexadecimal float.
+// COBOL stores a binary value into 4 or 8 bytes of hexadecimal floating
+// point through a double (C cuts the long double itself): the value rounded
+// to double, its format word kept.
+FloatNumber throughDouble(const FloatNumber& number)
+{
+    if (number.getFormat() == FloatNumber::Invalid)
+        return number;
+    FloatNumber rounded(static_cast<long double>(static_cast<double>(static_cast<long double>(number))));
+    if (number.getFormat() == FloatNumber::Hexadecimal)
+        rounded.markQUVhex();
+    return rounded;
+}
+
+// The value at the precision of an 8-byte hexadecimal float, as COBOL
+// compares it.
 FloatNumber roundedToHexDouble(const FloatNumber& number)
 {
     unsigned char bytes[8] = {};
-    number.format(FloatNumber::Hexadecimal, bytes, sizeof bytes, false);
+    throughDouble(number).format(FloatNumber::Hexadecimal, bytes, sizeof bytes, false);
     return FloatNumber(bytes, sizeof bytes, FloatNumber::Hexadecimal);
 }
 
-// The value at the precision of an n-byte hexadecimal float (4 or 8).
+// The value at the precision of an n-byte hexadecimal float (4 or 8), as
+// COBOL compares it.
 FloatNumber roundedToHex(const FloatNumber& number, int n)
 {
     unsigned char bytes[8] = {};
-    number.format(FloatNumber::Hexadecimal, bytes, n, false);
+    throughDouble(number).format(FloatNumber::Hexadecimal, bytes, n, false);
     return FloatNumber(bytes, n, FloatNumber::Hexadecimal);
 }
 
@@ -480,8 +495,11 @@ void* StackItemFloat<T>::resultBuffer() const
     if (extended12_)
         Extended12::encode(raw_.bytes, static_cast<long double>(value_));
     else
-        value_.format(hexFormat_ ? FloatNumber::Hexadecimal : FloatNumber::IEEE, raw_.bytes,
-                      static_cast<unsigned int>(sizeof(T)), false);
+        (hexFormat_ && sizeof(T) <= 8 && environment_.language() == EvaluationEnvironment::languageCOBOL
+             ? throughDouble(value_)
+             : value_)
+            .format(hexFormat_ ? FloatNumber::Hexadecimal : FloatNumber::IEEE, raw_.bytes,
+                    static_cast<unsigned int>(sizeof(T)), false);
     return raw_.bytes;
 }
 
@@ -698,7 +716,7 @@ void StackItemFloat<T>::genTruncateFP(unsigned int n)
         return;
     }
     unsigned char scratch[16] = {};
-    value_.format(FloatNumber::Hexadecimal, scratch, n, false);
+    (n <= 8 ? throughDouble(value_) : value_).format(FloatNumber::Hexadecimal, scratch, n, false);
     value_ = FloatNumber(scratch, static_cast<int>(n), FloatNumber::Hexadecimal);
     numeral_.reset();
     storedImage_ = false;

@@ -28,6 +28,7 @@
 #include "machine/FloatIntoInteger.h"
 #include "machine/StackItemDecimalNumber.h"
 #include "machine/StackItemFixedPointBinary.h"
+#include "machine/StackItemIntegral.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
@@ -133,8 +134,33 @@ bool isFloatItem(const StackItem& item)
     return kind == typeid(StackItemD) || kind == typeid(StackItemLD) || kind == typeid(StackItemF);
 }
 
+// The digits of a binary integer item (a C integer of any width, signed
+// or not): its exact value, not one cut through a binary floating value.
+std::optional<HexFloatFromDecimal::Numeral> integerNumeral(const StackItem& source)
+{
+    bool isSigned = false;
+    if (dynamic_cast<const StackItemIntegral<signed char>*>(&source) != nullptr ||
+        dynamic_cast<const StackItemIntegral<short>*>(&source) != nullptr ||
+        dynamic_cast<const StackItemIntegral<int>*>(&source) != nullptr ||
+        dynamic_cast<const StackItemIntegral<long long>*>(&source) != nullptr)
+        isSigned = true;
+    else if (dynamic_cast<const StackItemIntegral<unsigned char>*>(&source) == nullptr &&
+             dynamic_cast<const StackItemIntegral<unsigned short>*>(&source) == nullptr &&
+             dynamic_cast<const StackItemIntegral<unsigned int>*>(&source) == nullptr &&
+             dynamic_cast<const StackItemIntegral<unsigned long long>*>(&source) == nullptr)
+        return std::nullopt;
+    HexFloatFromDecimal::Numeral numeral;
+    const std::int64_t asSigned = source.asSigned();
+    numeral.negative = isSigned && asSigned < 0;
+    // The magnitude as unsigned: the most negative value too.
+    std::uint64_t magnitude = numeral.negative ? 0 - static_cast<std::uint64_t>(asSigned) : source.asUnsigned();
+    for (; magnitude != 0; magnitude /= 10)
+        numeral.digits.insert(numeral.digits.begin(), static_cast<unsigned char>(magnitude % 10));
+    return numeral;
+}
+
 // A decimal number (a COBOL literal, a floating literal written in decimal,
-// a packed, zoned, national or binary item, a decimal result) converted
+// a packed, zoned, national or binary item, a C integer, a decimal result) converted
 // straight from its digits to a size-byte hexadecimal float, correctly
 // rounded: no double between them drops the low digits of an 8- or
 // 16-byte fraction. image receives the size big-endian bytes. Empty for any
@@ -155,6 +181,8 @@ std::optional<HexFloatFromDecimal::Outcome> hexFromDecimal(const StackItem& sour
     }
     if (isFloatItem(source))
         return std::nullopt;
+    if (std::optional<HexFloatFromDecimal::Numeral> integer = integerNumeral(source))
+        return integer->encode(size, image);
     if (dynamic_cast<const StackItemDecimalNumber<PackedDecimal>*>(&source) == nullptr &&
         dynamic_cast<const StackItemDecimalNumber<ZonedDecimal>*>(&source) == nullptr &&
         dynamic_cast<const StackItemDecimalNumber<NationalDecimal>*>(&source) == nullptr &&

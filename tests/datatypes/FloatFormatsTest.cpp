@@ -150,7 +150,7 @@ TEST(FloatFormats, HexadecimalShortAndLongExamples)
         {4, 4.9e-324L, "00000000", false},       // subnormal double: flushed
         {4, 1e-4000L, "00000000", false},        // underflows the double: flushed
         {8, -1e-4000L, "8000000000000000", false},
-        {8, 0.1L, "401999999999999A", true}, // 0.1 rounded to double, then exact
+        {8, 0.1L, "4019999999999999", true}, // the long double 0.1 cut, not rounded to double first
     };
     for (auto const& c : cases) {
         bool result = !c.result;

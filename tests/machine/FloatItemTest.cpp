@@ -118,11 +118,12 @@ TEST_F(FloatItemTest, ResultBufferFollowsTheItemsStorageFormat)
     EXPECT_TRUE(fromHex.isQuvHexFloat());
     EXPECT_EQ(bufferOf(fromHex), (std::vector<unsigned char>{0x41, 0x10, 0, 0, 0, 0, 0, 0}));
 
-    // A hexadecimal variable given an IEEE literal stores hexadecimal bytes.
+    // A hexadecimal variable given an IEEE value stores hexadecimal bytes:
+    // the long double 0.1 cut (no double between them rounds it up).
     std::unique_ptr<StackItem> hexVariable = make(197);
     hexVariable->genConvert(StackItemLD(rep(), FloatNumber(0.1L)));
     EXPECT_EQ(hexVariable->asLongDouble().getFormat(), FloatNumber::IEEE);
-    EXPECT_EQ(bufferOf(*hexVariable), hexTenth);
+    EXPECT_EQ(bufferOf(*hexVariable), (std::vector<unsigned char>{0x40, 0x19, 0x99, 0x99, 0x99, 0x99, 0x99, 0x99}));
 
     // An IEEE item after + with a hexadecimal operand: the value's format
     // word is hexadecimal, the stored bytes stay IEEE.

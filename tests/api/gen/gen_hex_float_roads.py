@@ -14,8 +14,10 @@ zero. The oracle is Python's fractions, exact.
 
 Writes ../data/hex_float_roads.txt, one row a line, tab-separated:
   program  road  variable  text  bytes
-The 16-byte extended form (a C long double) is rounded the same way from
-the digits, to its fraction of 28 hexadecimal digits.
+A C floating literal is a constant of its suffix's type: its digits are
+rounded to that type's format (0.1 a double, 0.1f a float, 0.1L a long
+double of 28 hexadecimal digits), then converted to the receiver's: widened
+as it is, or rounded to the narrower format's nearest value.
 
 program is cobol or c; road is program (text is a line of that program's
 file), 
@@ -125,11 +127,14 @@ def main():
             rows.append(("cobol", "stmt", var, f"COMPUTE {var} = {lit}", expect))
             rows.append(("cobol", "update", var, lit, expect))
             rows.append(("cobol", "sql", sql, str(d), expect))
-        # A C literal is a double: one beyond a double's range is refused as
-        # that double, whatever it is stored in.
+        # A C literal without a suffix is a double constant: its digits
+        # rounded to the 8-byte format (one beyond its range refused
+        # whatever it is stored in), then converted: to a float rounded to
+        # its nearest value, to a long double as it is.
         cl = c_literal(d)
-        n16 = nearest(d, 16)
-        for var, image in (("f", n4 if n8 is not None else None), ("d", n8), ("q", n16)):
+        f4 = nearest(hex_value(n8), 4) if n8 is not None else None
+        q16 = nearest(hex_value(n8), 16) if n8 is not None else None
+        for var, image in (("f", f4), ("d", n8), ("q", q16)):
             expect = hexs(image) if image is not None else "R"
             rows.append(("c", "stmt", var, f"{var} = {cl}", expect))
             rows.append(("c", "update", var, cl, expect))
@@ -153,7 +158,13 @@ def main():
             step = Decimal(1).scaleb(d.adjusted() - 45)
             wide += [d, -d, d + step, d - step]
     for d in wide:
+        # With L a long double constant of 28 hexadecimal digits; without
+        # it a double, widened.
         image = nearest(d, 16)
+        for road, text in (("stmt", f"q = {c_literal(d)}L"), ("update", c_literal(d) + "L")):
+            rows.append(("c", road, "q", text, hexs(image) if image is not None else "R"))
+        n8 = nearest(d, 8)
+        image = nearest(hex_value(n8), 16) if n8 is not None else None
         for road, text in (("stmt", f"q = {c_literal(d)}"), ("update", c_literal(d))):
             rows.append(("c", road, "q", text, hexs(image) if image is not None else "R"))
     # Values that are binary already are cut: an 8-byte item into 4 bytes.

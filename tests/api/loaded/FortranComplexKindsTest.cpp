@@ -121,6 +121,39 @@ TEST_P(FortranComplexKinds, EachResultIsAValueOfItsKind)
     EXPECT_GT(rows, 20u) << "no table at " << dataFile("fortran_complex_kinds.txt");
 }
 
+// COMPLEX quotients with zero parts of every kind, against gfortran's
+// compiled division: data/fortran_complex_zero_signs.txt, made by
+// gen/gen_fortran_complex_zero_signs.py. Every quotient there is exact, so
+// each image is gfortran's to the bit, the sign of each zero part too:
+// (-1, 0) / (-1, 0) is (1, -0), (0, 0) / (-1, 0) is (-0, -0), and a REAL
+// divisor r divides as (r, +0) does.
+class FortranComplexZeroSigns : public statementtable::StatementTable {
+protected:
+    FortranComplexZeroSigns() : StatementTable("fortran_complex_zero_signs.prog", 11, "gfortran") {}
+};
+
+TEST_P(FortranComplexZeroSigns, QuotientsKeepGfortransZeroSigns)
+{
+    unsigned rows = 0;
+    for (const statementtable::TabLine& t : statementtable::tabRows("fortran_complex_zero_signs.txt")) {
+        const std::vector<std::string>& f = t.fields;
+        ASSERT_EQ(f.size(), 2u) << f.at(0);
+        SCOPED_TRACE(f[0]);
+        restore();
+        EXPECT_EQ(run(f[0]), std::make_pair(storesAValue, UBYTE2(0)));
+        const ProgramFile::Variable* receiver = program.find(f[0].substr(0, f[0].find(' ')));
+        ASSERT_NE(receiver, nullptr);
+        EXPECT_EQ(statementtable::hex(host->memory().bytes(receiver->address, receiver->size)), f[1]);
+        ++rows;
+    }
+    EXPECT_GT(rows, 500u) << "no table at " << dataFile("fortran_complex_zero_signs.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(AddressSizes, FortranComplexZeroSigns, ::testing::Values(32u, 64u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                             return "bits" + std::to_string(info.param);
+                         });
+
 // REAL and COMPLEX expressions of one to three operands over every kind,
 // stored into receivers of every kind, against gfortran:
 // data/fortran_expressions.txt, made by gen/gen_fortran_expressions.py.

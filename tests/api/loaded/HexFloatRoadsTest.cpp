@@ -12,6 +12,7 @@
 // the value is too large; no row changes a byte outside its variable.
 
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -33,34 +34,53 @@ struct Row {
 struct Table {
     std::map<std::string, std::string> programs;
     std::vector<Row> rows;
+    // Each program's variables, where the table names them.
+    std::map<std::string, std::vector<std::string>> names;
 };
+
+Table readTable(const char* file)
+{
+    Table read;
+    for (const statementtable::TabLine& t : statementtable::tabRows(file)) {
+        const std::vector<std::string>& fields = t.fields;
+        if (fields.size() == 3 && fields[0] == "program") {
+            read.programs[fields[1]] += fields[2] + "\n";
+            continue;
+        }
+        if (fields.size() == 3 && fields[0] == "names") {
+            std::istringstream words(fields[2]);
+            for (std::string w; words >> w;)
+                read.names[fields[1]].push_back(w);
+            continue;
+        }
+        if (fields.size() != 5)
+            continue;
+        read.rows.push_back(Row{fields[0], fields[1], fields[2], fields[3], fields[4], t.line});
+    }
+    return read;
+}
 
 const Table& table()
 {
-    static const Table t = [] {
-        Table read;
-        for (const statementtable::TabLine& t : statementtable::tabRows("hex_float_roads.txt")) {
-            const std::vector<std::string>& fields = t.fields;
-            if (fields.size() == 3 && fields[0] == "program") {
-                read.programs[fields[1]] += fields[2] + "\n";
-                continue;
-            }
-            if (fields.size() != 5)
-                continue;
-            read.rows.push_back(Row{fields[0], fields[1], fields[2], fields[3], fields[4], t.line});
-        }
-        return read;
-    }();
+    static const Table t = readTable("hex_float_roads.txt");
+    return t;
+}
+
+// Integers and long double values into the hexadecimal formats of C:
+// data/hex_float_c_types.txt, made by gen/gen_hex_float_c_types.py.
+const Table& cTypesTable()
+{
+    static const Table t = readTable("hex_float_c_types.txt");
     return t;
 }
 
 class HexFloatRoads : public loadedsession::LoadedSession, public ::testing::WithParamInterface<unsigned> {
 protected:
-    void loadFor(const std::string& language)
+    void loadFor(const Table& from, const std::string& language)
     {
         ProgramFile::Options options;
         options.bits = GetParam();
-        loadProgram(table().programs.at(language), options);
+        loadProgram(from.programs.at(language), options);
     }
 
     std::string bytesOf(const std::string& variable) const
@@ -114,17 +134,17 @@ protected:
         return status;
     }
 
-    void runRows(const std::string& language, const std::vector<std::string>& names)
+    void runRows(const std::string& language, const std::vector<std::string>& names, const Table& from = table())
     {
-        loadFor(language);
+        loadFor(from, language);
         const std::string initial = everything(names);
         unsigned count = 0;
-        for (const Row& r : table().rows) {
+        for (const Row& r : from.rows) {
             if (r.program != language)
                 continue;
             ++count;
             SCOPED_TRACE("line " + std::to_string(r.line) + ": " + r.road + " " + r.variable + " " + r.text);
-            loadFor(language);
+            loadFor(from, language);
             const std::string before = bytesOf(r.variable);
             std::string error;
             UBYTE2 status = 0;
@@ -167,6 +187,16 @@ TEST_P(HexFloatRoads, CobolMovesComputesAndUpdates)
 TEST_P(HexFloatRoads, CAssignmentsAndUpdates)
 {
     runRows("c", {"f", "d", "q", "ga", "gb", "gc", "gd"});
+}
+
+// An integer is rounded to the nearest value from its exact value
+// (f = 16777231 stores 47100001, not the binary double's cut 47100000); a
+// long double value stored into 4 or 8 bytes, and a float or double result
+// of the long double arithmetic, is cut from the long double itself (d = q
+// with q holding 28 digits of 1/3 stores 4055555555555555).
+TEST_P(HexFloatRoads, CIntegersAndLongDoubleValues)
+{
+    runRows("c", cTypesTable().names.at("c"), cTypesTable());
 }
 
 INSTANTIATE_TEST_SUITE_P(AddressSizes, HexFloatRoads, ::testing::Values(32u, 64u),

@@ -48,14 +48,6 @@ def round_bits(q, bits, min_unit_exp=None):
     return sign * fl * unit
 
 
-def to_double(q):
-    """Round to binary64 (Fraction, or +-inf string on overflow)."""
-    r = round_bits(q, 53, -1074)
-    if abs(r) >= Q(2) ** 1024:
-        return 'inf' if q > 0 else '-inf'
-    return r
-
-
 def ld_text(q, negzero=False):
     if isinstance(q, str):
         return q
@@ -154,8 +146,8 @@ for e in [-260, -261, -259, 251, 252, 253, -256, -257, 248]:
 largest24 = Q((1 << 24) - 1, 1 << 24) * Q(16) ** 63
 largest56 = Q((1 << 56) - 1, 1 << 56) * Q(16) ** 63
 write_values += [largest24, largest56, -largest56]
-# just below powers of 16 and 2: the double rounding may carry into the next
-# hexadecimal digit; the 24-bit truncation drops 1 to 3 further bits
+# just below powers of 16 and 2: a rounding to double would carry into the
+# next hexadecimal digit; the 24-bit truncation drops 1 to 3 further bits
 for e in [0, 4, 8, -4, -8, 1, 2, 3, -1, -2, -3, 40, -40]:
     p = Q(2) ** e
     write_values.append(p - p * Q(1, 2 ** 64))      # rounds up to p as double
@@ -176,7 +168,10 @@ write_values += [Q(10) ** 300, -Q(10) ** 300, Q(10) ** 400, Q(1, 10 ** 400), -Q(
 write_values = [round_bits(v, 64, LD_TRUE_MIN_EXP) for v in write_values]
 
 for v in write_values:
-    d = to_double(v)
+    # The 4- and 8-byte forms are cut from the extended value itself: no
+    # double between them carries a value just below a hexadecimal digit
+    # into it.
+    d = v
     for name, fb, n in (('whex4', 24, 4), ('whex8', 56, 8)):
         word, exact = hex_encode(d, fb, negzero=(v < 0))
         # a nonzero value flushed to a double zero is not stored as it is

@@ -5,8 +5,8 @@ Reads the rows that gen_float_oracle.c writes (standard input) and writes
 them to standard output with three more fields on every `real` row: the
 result's 4-, 8- and 16-byte hexadecimal floating-point images, computed with
 the exact-fraction model of tests/datatypes/gen/gen_float_formats.py (the
-4- and 8-byte forms from the value rounded to double, extra fraction bits
-dropped; "overflow" for a magnitude beyond a form's largest, which is
+4- and 8-byte forms cut from the long double value itself, extra fraction
+bits dropped; "overflow" for a magnitude beyond a form's largest, which is
 refused, and a positive zero below its smallest; "-" for a NaN or an error
 row).
 """
@@ -20,7 +20,6 @@ from fractions import Fraction as Q
 here = os.path.dirname(os.path.abspath(__file__))
 with contextlib.redirect_stdout(io.StringIO()):
     model = runpy.run_path(os.path.join(here, '..', '..', 'datatypes', 'gen', 'gen_float_formats.py'))
-to_double = model['to_double']
 hex_encode = model['hex_encode']
 hex16_write = model['hex16_write']
 hexbytes = model['hexbytes']
@@ -44,7 +43,7 @@ def hex_images(text):
     if v == 'nan':
         return ['-', '-', '-']
     out = []
-    d = v if isinstance(v, str) else to_double(v)
+    d = v
     for fb, n in ((24, 4), (56, 8)):
         word, exact = hex_encode(d, fb, negzero=negative)
         if not exact and isinstance(d, str) or not exact and d != 0 and abs(d) >= 1:

@@ -423,6 +423,19 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_CastExpression& node, LoadCont
         EE_Expression& held = evaluator::heldLiteral(*node.operand);
         if (!isPointerKind(target->kind) && services.isArithmetic(*target) && evaluator::isStringLiteral(held))
             throw new ParseError(ParseError::t_literalAddress, held.typedText().data());
+        // A hexadecimal floating value comes from a program whose float,
+        // double and long double are hexadecimal: cast to one of them, it
+        // is a value of that hexadecimal type.
+        const EE_TypeDescriptor* from = node.operand->typeDescriptor;
+        if (from != nullptr &&
+            (from->kind == TD::HexFloat || from->kind == TD::HexDouble || from->kind == TD::HexLongDouble)) {
+            EE_TypeDescriptor* hex = target->kind == TD::Float        ? services.floatQuvHexTypeDescriptor()
+                                     : target->kind == TD::Double     ? services.doubleQuvHexTypeDescriptor()
+                                     : target->kind == TD::LongDouble ? services.longDoubleQuvHexTypeDescriptor()
+                                                                      : nullptr;
+            if (hex != nullptr)
+                node.typeDescriptor = target = hex;
+        }
     }
     return done(node, target);
 }

@@ -5,29 +5,24 @@
 
 namespace floatbytes {
 
-bool encodeHexFloat(double value, unsigned int fractionBits, std::uint64_t& word)
+bool encodeHexFloat(long double value, unsigned int fractionBits, std::uint64_t& word)
 {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    std::uint64_t const sign = bits >> 63;
-    int const biased = static_cast<int>((bits >> 52) & 0x7FF);
-    std::uint64_t const mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-
-    std::uint64_t const signBit = sign << (fractionBits + 7);
+    std::uint64_t const signBit = std::uint64_t{std::signbit(value) ? 1u : 0u} << (fractionBits + 7);
     // Every characteristic and fraction bit set: the largest magnitude.
     std::uint64_t const largest = (std::uint64_t{1} << (fractionBits + 7)) - 1;
 
-    if (biased == 2047) { // infinity or NaN
+    if (std::isinf(value) || std::isnan(value)) {
         word = signBit | largest;
         return false;
     }
-    if (biased == 0) { // zero or subnormal
+    if (value == 0) {
         word = signBit;
-        return mantissa == 0;
+        return true;
     }
 
     // value = m * 2^e with m in [0.5, 1); hexadecimal exponent k = ceil(e / 4).
-    int const e = biased - 1022;
+    int e = 0;
+    long double const m = std::frexp(std::fabs(value), &e);
     int const k = e >= 0 ? (e + 3) / 4 : -((-e) / 4);
     int const characteristic = k + 64;
     if (characteristic < 0) {
@@ -39,9 +34,10 @@ bool encodeHexFloat(double value, unsigned int fractionBits, std::uint64_t& word
         return false;
     }
 
-    std::uint64_t significand = (std::uint64_t{1} << 52) | mantissa; // 53 bits
-    std::uint64_t fraction =
-        fractionBits >= 53 ? significand << (fractionBits - 53) : significand >> (53 - fractionBits);
+    // The long double's own 64-bit significand, its top bit set: the
+    // fraction is its leading bits, the rest dropped (never rounded up).
+    std::uint64_t const significand = static_cast<std::uint64_t>(std::ldexp(m, 64));
+    std::uint64_t fraction = significand >> (64 - fractionBits);
     // Align to the hexadecimal exponent: 0 to 3 bits, leading digit nonzero.
     fraction >>= (4 * k - e);
 

@@ -25,12 +25,13 @@ inline void storeBigEndian(void* target, unsigned int size, std::uint64_t word)
     }
 }
 
-// Encodes a double as a hexadecimal float of fractionBits (24 or 56) fraction
-// bits into the low fractionBits + 8 bits of word: sign, 7-bit characteristic
-// (excess 64), fraction. Extra significand bits are dropped, never rounded
-// up. Returns false when the value had to be saturated (infinity, NaN, too
-// large) or flushed to zero (subnormal, too small).
-bool encodeHexFloat(double value, unsigned int fractionBits, std::uint64_t& word);
+// Encodes a long double as a hexadecimal float of fractionBits (24 or 56)
+// fraction bits into the low fractionBits + 8 bits of word: sign, 7-bit
+// characteristic (excess 64), fraction. The fraction is cut from the long
+// double's own significand, no double between them: extra bits are dropped,
+// never rounded up. Returns false when the value had to be saturated
+// (infinity, NaN, too large) or flushed to zero (too small).
+bool encodeHexFloat(long double value, unsigned int fractionBits, std::uint64_t& word);
 
 // Value of a hexadecimal float word of fractionBits (24 or 56) fraction bits;
 // a zero fraction is a signed zero whatever the characteristic holds.

@@ -195,6 +195,54 @@ HexFloatFromDecimal::Outcome HexFloatFromDecimal::encode(const unsigned char* di
     return Stored;
 }
 
+HexFloatFromDecimal::Outcome HexFloatFromDecimal::resize(const unsigned char* image, unsigned int from,
+                                                         unsigned int size, unsigned char* out)
+{
+    // The fraction's bytes, most significant first: 3, 7 or 14 (the
+    // 16-byte form's two halves of 7).
+    auto fractionBytes = [](unsigned int bytes) { return bytes == 4 ? 3u : bytes == 8 ? 7u : 14u; };
+    const unsigned int have = fractionBytes(from);
+    const unsigned int keep = fractionBytes(size);
+    unsigned char fraction[14] = {};
+    for (unsigned int i = 0; i < have; ++i)
+        fraction[i] = image[i < 7 ? i + 1 : i + 2];
+    const unsigned char signBit = image[0] & 0x80;
+    long characteristic = image[0] & 0x7F;
+
+    if (keep < have) {
+        // Nearest: the first byte dropped against half, the rest as sticky.
+        bool rest = false;
+        for (unsigned int i = keep + 1; i < have; ++i)
+            rest = rest || fraction[i] != 0;
+        const unsigned char first = fraction[keep];
+        const bool up = first > 0x80 || (first == 0x80 && (rest || (fraction[keep - 1] & 1) != 0));
+        for (unsigned int i = keep; i < have; ++i)
+            fraction[i] = 0;
+        if (up) {
+            unsigned int i = keep;
+            while (i > 0 && ++fraction[i - 1] == 0)
+                --i;
+            if (i == 0) {
+                // Carried into a new leading digit: 16^-1 of the next exponent.
+                fraction[0] = 0x10;
+                if (++characteristic > 127)
+                    return Overflow;
+            }
+        }
+    }
+    bool zero = true;
+    for (unsigned int i = 0; i < keep; ++i)
+        zero = zero && fraction[i] == 0;
+    unsigned char* p = out;
+    *p++ = static_cast<unsigned char>(signBit | (zero ? 0 : characteristic));
+    for (unsigned int i = 0; i < keep; ++i) {
+        if (i == 7)
+            *p++ = static_cast<unsigned char>(signBit | (zero ? 0 : (characteristic - 14) & 0x7F));
+        *p++ = fraction[i];
+    }
+    return Stored;
+}
+
 bool HexFloatFromDecimal::read(const char* text, std::size_t length, Numeral& numeral)
 {
     numeral = Numeral{};

@@ -34,6 +34,13 @@ public:
     static Outcome encode(const unsigned char* digits, int count, int decimals, bool negative, unsigned int size,
                           unsigned char* image);
 
+    // A value held in a from-byte hexadecimal float (4, 8 or 16, as
+    // written by encode) in the size-byte format: a wider one holds it as
+    // it is, a narrower one takes its nearest value, a tie to the even
+    // fraction (a carry into a new leading digit raises the exponent). On
+    // Overflow out is left as it was.
+    static Outcome resize(const unsigned char* image, unsigned int from, unsigned int size, unsigned char* out);
+
     // A decimal numeral as written: its digits (values 0-9, most
     // significant first), the count of decimal places (negative for a
     // positive exponent) and its sign.

@@ -26,11 +26,9 @@ bool ZfloatingPoint::ldToZfp(void* target, unsigned int size, bool hex, ldouble_
     if (size == 16)
         return ZhexFP128::ldToZfp(target, value);
 
-    double const rounded = static_cast<double>(value);
-    bool const stored = size == 4 ? ZhexFP32::ldToZfp(target, rounded) : ZhexFP64::ldToZfp(target, rounded);
-    // A nonzero value that underflows to a double zero was flushed, not
-    // stored as it is.
-    return stored && !(rounded == 0 && value != 0);
+    // Cut from the long double itself: rounded to a double first, a value
+    // just below a hexadecimal digit could carry into it.
+    return size == 4 ? ZhexFP32::ldToZfp(target, value) : ZhexFP64::ldToZfp(target, value);
 }
 
 ldouble_t ZfloatingPoint::ldFromZfp(void const* source, unsigned int size, bool hex)

@@ -19,8 +19,8 @@ static_assert(std::numeric_limits<ldouble_t>::is_iec559 && std::numeric_limits<l
 class ZfloatingPoint {
 public:
     // Writes size bytes of value at target, hexadecimal when hex is set, IEEE
-    // binary otherwise. The 4- and 8-byte hexadecimal forms are made from the
-    // value rounded to double. Returns true when the value was stored as it
+    // binary otherwise. The 4- and 8-byte hexadecimal forms are cut from the
+    // long double itself. Returns true when the value was stored as it
     // is, false when it had to be saturated or flushed to zero; a size other
     // than 4, 8 or 16 writes nothing and returns false.
     static bool ldToZfp(void* target, unsigned int size, bool hex, ldouble_t value);

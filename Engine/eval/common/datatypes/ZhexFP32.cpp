@@ -6,7 +6,7 @@ ZhexFP32::ZhexFP32(void const* bigEndianBytes)
     : stored(static_cast<std::uint32_t>(floatbytes::loadBigEndian(bigEndianBytes, 4)))
 {}
 
-bool ZhexFP32::ldToZfp(void* target, double value)
+bool ZhexFP32::ldToZfp(void* target, long double value)
 {
     std::uint64_t word = 0;
     bool const exact = floatbytes::encodeHexFloat(value, 24, word);

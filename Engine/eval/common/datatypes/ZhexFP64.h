@@ -14,7 +14,7 @@ public:
     // Writes the big-endian bytes of value at target. True when the value was
     // stored as it is (the fraction truncated to 56 bits), false when it was
     // saturated (infinity, NaN, too large) or flushed to zero (too small).
-    static bool ldToZfp(void* target, double value);
+    static bool ldToZfp(void* target, long double value);
 
     long double value() const;
     std::uint64_t word() const { return stored; }

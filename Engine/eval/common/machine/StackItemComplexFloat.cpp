@@ -225,6 +225,19 @@ void StackItemComplexFloat<T>::genDivide(const StackItem& right)
         real = (a * cl + b * dl) / denominator;
         imaginary = (b * cl - a * dl) / denominator;
     }
+    if (environment_.language() == EvaluationEnvironment::languageFortran && std::isfinite(cl) && std::isfinite(dl)) {
+        // A zero part takes the sign the compiled Fortran division gives it:
+        // Smith's quotient, a REAL divisor taken as (r, +0).
+        const bool byImaginary = std::fabs(cl) < std::fabs(dl);
+        const long double ratio = byImaginary ? cl / dl : dl / cl;
+        const long double divisor = byImaginary ? cl * ratio + dl : dl * ratio + cl;
+        const long double smithReal = (byImaginary ? a * ratio + b : b * ratio + a) / divisor;
+        const long double smithImaginary = (byImaginary ? b * ratio - a : b - a * ratio) / divisor;
+        if (real == 0 && smithReal == 0)
+            real = smithReal;
+        if (imaginary == 0 && smithImaginary == 0)
+            imaginary = smithImaginary;
+    }
     realValue_ = FloatNumber(real);
     imaginaryValue_ = FloatNumber(imaginary);
     if (hex) {

@@ -28,6 +28,7 @@
 #include "machine/FloatIntoInteger.h"
 #include "machine/StackItemDecimalNumber.h"
 #include "machine/StackItemFixedPointBinary.h"
+#include "machine/StackItemIntegral.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
@@ -41,19 +42,34 @@ bool isHexIndex(unsigned int index)
     return index >= 196 && index <= 198;
 }
 
-// The value at the precision of an 8-byte hexadecimal float.
+// COBOL stores a binary value into 4 or 8 bytes of hexadecimal floating
+// point through a double (C cuts the long double itself): the value rounded
+// to double, its format word kept.
+FloatNumber throughDouble(const FloatNumber& number)
+{
+    if (number.getFormat() == FloatNumber::Invalid)
+        return number;
+    FloatNumber rounded(static_cast<long double>(static_cast<double>(static_cast<long double>(number))));
+    if (number.getFormat() == FloatNumber::Hexadecimal)
+        rounded.markQUVhex();
+    return rounded;
+}
+
+// The value at the precision of an 8-byte hexadecimal float, as COBOL
+// compares it.
 FloatNumber roundedToHexDouble(const FloatNumber& number)
 {
     unsigned char bytes[8] = {};
-    number.format(FloatNumber::Hexadecimal, bytes, sizeof bytes, false);
+    throughDouble(number).format(FloatNumber::Hexadecimal, bytes, sizeof bytes, false);
     return FloatNumber(bytes, sizeof bytes, FloatNumber::Hexadecimal);
 }
 
-// The value at the precision of an n-byte hexadecimal float (4 or 8).
+// The value at the precision of an n-byte hexadecimal float (4 or 8), as
+// COBOL compares it.
 FloatNumber roundedToHex(const FloatNumber& number, int n)
 {
     unsigned char bytes[8] = {};
-    number.format(FloatNumber::Hexadecimal, bytes, n, false);
+    throughDouble(number).format(FloatNumber::Hexadecimal, bytes, n, false);
     return FloatNumber(bytes, n, FloatNumber::Hexadecimal);
 }
 
@@ -98,6 +114,19 @@ const HexFloatFromDecimal::Numeral* numeralOf(const StackItem& source)
     return nullptr;
 }
 
+// The width a literal's numeral is rounded to first (see keepNumeral).
+unsigned numeralWidthOf(const StackItem& source)
+{
+    const std::type_info& kind = typeid(source);
+    if (kind == typeid(StackItemLD))
+        return static_cast<const StackItemLD&>(source).numeralWidth();
+    if (kind == typeid(StackItemD))
+        return static_cast<const StackItemD&>(source).numeralWidth();
+    if (kind == typeid(StackItemF))
+        return static_cast<const StackItemF&>(source).numeralWidth();
+    return 16;
+}
+
 // Whether an item is one of the float items (compared by type, not cast).
 bool isFloatItem(const StackItem& item)
 {
@@ -105,18 +134,55 @@ bool isFloatItem(const StackItem& item)
     return kind == typeid(StackItemD) || kind == typeid(StackItemLD) || kind == typeid(StackItemF);
 }
 
+// The digits of a binary integer item (a C integer of any width, signed
+// or not): its exact value, not one cut through a binary floating value.
+std::optional<HexFloatFromDecimal::Numeral> integerNumeral(const StackItem& source)
+{
+    bool isSigned = false;
+    if (dynamic_cast<const StackItemIntegral<signed char>*>(&source) != nullptr ||
+        dynamic_cast<const StackItemIntegral<short>*>(&source) != nullptr ||
+        dynamic_cast<const StackItemIntegral<int>*>(&source) != nullptr ||
+        dynamic_cast<const StackItemIntegral<long long>*>(&source) != nullptr)
+        isSigned = true;
+    else if (dynamic_cast<const StackItemIntegral<unsigned char>*>(&source) == nullptr &&
+             dynamic_cast<const StackItemIntegral<unsigned short>*>(&source) == nullptr &&
+             dynamic_cast<const StackItemIntegral<unsigned int>*>(&source) == nullptr &&
+             dynamic_cast<const StackItemIntegral<unsigned long long>*>(&source) == nullptr)
+        return std::nullopt;
+    HexFloatFromDecimal::Numeral numeral;
+    const std::int64_t asSigned = source.asSigned();
+    numeral.negative = isSigned && asSigned < 0;
+    // The magnitude as unsigned: the most negative value too.
+    std::uint64_t magnitude = numeral.negative ? 0 - static_cast<std::uint64_t>(asSigned) : source.asUnsigned();
+    for (; magnitude != 0; magnitude /= 10)
+        numeral.digits.insert(numeral.digits.begin(), static_cast<unsigned char>(magnitude % 10));
+    return numeral;
+}
+
 // A decimal number (a COBOL literal, a floating literal written in decimal,
-// a packed, zoned, national or binary item, a decimal result) converted
+// a packed, zoned, national or binary item, a C integer, a decimal result) converted
 // straight from its digits to a size-byte hexadecimal float, correctly
 // rounded: no double between them drops the low digits of an 8- or
 // 16-byte fraction. image receives the size big-endian bytes. Empty for any
 // other source.
 std::optional<HexFloatFromDecimal::Outcome> hexFromDecimal(const StackItem& source, unsigned size, unsigned char* image)
 {
-    if (const HexFloatFromDecimal::Numeral* numeral = numeralOf(source))
-        return numeral->encode(size, image);
+    if (const HexFloatFromDecimal::Numeral* numeral = numeralOf(source)) {
+        // A constant of a narrower or wider type than the receiver: its own
+        // type's value, then converted.
+        const unsigned width = numeralWidthOf(source);
+        if (width == size)
+            return numeral->encode(size, image);
+        unsigned char own[16];
+        const HexFloatFromDecimal::Outcome outcome = numeral->encode(width, own);
+        if (outcome != HexFloatFromDecimal::Stored)
+            return outcome;
+        return HexFloatFromDecimal::resize(own, width, size, image);
+    }
     if (isFloatItem(source))
         return std::nullopt;
+    if (std::optional<HexFloatFromDecimal::Numeral> integer = integerNumeral(source))
+        return integer->encode(size, image);
     if (dynamic_cast<const StackItemDecimalNumber<PackedDecimal>*>(&source) == nullptr &&
         dynamic_cast<const StackItemDecimalNumber<ZonedDecimal>*>(&source) == nullptr &&
         dynamic_cast<const StackItemDecimalNumber<NationalDecimal>*>(&source) == nullptr &&
@@ -229,7 +295,8 @@ StackItemFloat<T>::StackItemFloat(const StackItemFloat& other)
       storedFormat_(other.storedFormat_),
       hexFormat_(other.hexFormat_),
       extended12_(other.extended12_),
-      storedImage_(other.storedImage_)
+      storedImage_(other.storedImage_),
+      numeralWidth_(other.numeralWidth_)
 {
     std::memcpy(storedBits_, other.storedBits_, sizeof storedBits_);
     if (other.numeral_ != nullptr)
@@ -239,9 +306,10 @@ StackItemFloat<T>::StackItemFloat(const StackItemFloat& other)
 }
 
 template <class T>
-void StackItemFloat<T>::keepNumeral(const HexFloatFromDecimal::Numeral& numeral)
+void StackItemFloat<T>::keepNumeral(const HexFloatFromDecimal::Numeral& numeral, unsigned width)
 {
     numeral_ = std::make_unique<const HexFloatFromDecimal::Numeral>(numeral);
+    numeralWidth_ = width;
     decimal_ = keepsDecimal() ? FloatDecimalValue::ofNumeral(numeral) : nullptr;
 }
 
@@ -472,8 +540,11 @@ void* StackItemFloat<T>::resultBuffer() const
     if (extended12_)
         Extended12::encode(raw_.bytes, static_cast<long double>(value_));
     else
-        value_.format(hexFormat_ ? FloatNumber::Hexadecimal : FloatNumber::IEEE, raw_.bytes,
-                      static_cast<unsigned int>(sizeof(T)), false);
+        (hexFormat_ && sizeof(T) <= 8 && environment_.language() == EvaluationEnvironment::languageCOBOL
+             ? throughDouble(value_)
+             : value_)
+            .format(hexFormat_ ? FloatNumber::Hexadecimal : FloatNumber::IEEE, raw_.bytes,
+                    static_cast<unsigned int>(sizeof(T)), false);
     return raw_.bytes;
 }
 
@@ -608,7 +679,7 @@ void StackItemFloat<T>::genNegate()
     if (numeral_ != nullptr) {
         HexFloatFromDecimal::Numeral negated = *numeral_;
         negated.negative = !negated.negative;
-        keepNumeral(negated);
+        keepNumeral(negated, numeralWidth_);
     }
     decimal_ = std::move(negatedDecimal);
     positiveCobolZero();
@@ -635,7 +706,9 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
     // it was written as.
     const HexFloatFromDecimal::Numeral* numeral = numeralOf(source);
     if (numeral != nullptr)
-        keepNumeral(*numeral);
+        keepNumeral(*numeral, environment_.language() == EvaluationEnvironment::languageCOBOL
+                                  ? 16
+                                  : std::min(numeralWidthOf(source), static_cast<unsigned>(sizeof(T))));
     else
         numeral_.reset();
     decimal_ = keepsDecimal() ? FloatDecimalValue::of(source) : nullptr;
@@ -715,7 +788,7 @@ void StackItemFloat<T>::genTruncateFP(unsigned int n)
         return;
     }
     unsigned char scratch[16] = {};
-    value_.format(FloatNumber::Hexadecimal, scratch, n, false);
+    (n <= 8 ? throughDouble(value_) : value_).format(FloatNumber::Hexadecimal, scratch, n, false);
     value_ = FloatNumber(scratch, static_cast<int>(n), FloatNumber::Hexadecimal);
     numeral_.reset();
     storedImage_ = false;

@@ -61,13 +61,18 @@ public:
     // The decimal numeral a literal's value was read from (null for any
     // other value): a hexadecimal item takes the value rounded from its
     // digits, not from the binary value read. Conversions between floating
-    // items and negation keep it; every other operation drops it.
-    void keepNumeral(const HexFloatFromDecimal::Numeral& numeral);
+    // items and negation keep it; every other operation drops it. Outside
+    // COBOL the numeral also keeps the narrowest width (4, 8 or 16 bytes)
+    // of the C types it was converted through: a constant is a value of its
+    // own type (0.1 a double, 0.1f a float), rounded from its digits to
+    // that width, which a conversion then rounds or widens.
+    void keepNumeral(const HexFloatFromDecimal::Numeral& numeral, unsigned width = 16);
     const HexFloatFromDecimal::Numeral* numeral() const { return numeral_.get(); }
     // The decimal value of a COBOL result made from decimal values alone
     // (see FloatDecimalValue): a decimal receiver or comparison takes it in
     // place of the floating value. Null for any other value.
     const FloatDecimalValue* decimalValue() const { return decimal_.get(); }
+    unsigned numeralWidth() const { return numeralWidth_; }
 
     StackItem* clone() const override;
     std::uint64_t size() const override;
@@ -187,6 +192,7 @@ private:
     FloatDecimalValue::Held decimalOperation(const StackItem& right, FloatDecimalValue::Operation operation) const;
     // The decimal value cut as a MOVE cuts, for a decimal receiver.
     PackedDecimal decimalOperand() const { return decimal_->packed(); }
+    unsigned numeralWidth_ = 16;
 };
 
 extern template class StackItemFloat<debuggeeFloat_t>;

@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""Integers and long double values stored into the hexadecimal floating
+point of a C program (`floating hexadecimal;`), by assignment and by an
+update from text: the exact model of the rule, in Python's fractions.
+
+- An integer (a literal of any suffix, a variable of any width, signed or
+  not, a value converted for arithmetic) becomes the nearest value of the
+  hexadecimal format from the exact integer, a tie to the even fraction:
+  `f = 16777231` stores 47100001, `d = 1152921504606846952` stores
+  4FFFFFFFFFFFFFFE.
+- Arithmetic is done in the host's long double (a 64-bit significand, each
+  operand as the host holds it, the result rounded to the nearest long
+  double): a result of float or double type is cut to its format; a long
+  double result is held by the 16-byte format as it is.
+- A long double value (a 16-byte variable read into the host's long double,
+  or a long double result) stored into 4 or 8 bytes is cut from the long
+  double itself, with no double between them: `d = q` with q holding 28
+  digits of 1/3 stores 4055555555555555.
+- A double value converted to float is cut too.
+
+Writes ../data/hex_float_c_types.txt, in the form of hex_float_roads.txt:
+the program's lines (`program<TAB>c<TAB>line`), then rows
+  c  road  variable  text  bytes
+road stmt (text is a statement) or update (the variable's node changed
+from text); bytes is the variable's storage after the row in hexadecimal,
+or R for a refusal that writes nothing. Every row starts from the program's
+initial storage. Run by loaded/HexFloatRoadsTest.cpp.
+
+Run: python3 gen_hex_float_c_types.py
+"""
+import os
+import random
+import sys
+from fractions import Fraction
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "gen"))
+from cobol_oracle import hfp  # noqa: E402
+
+SIZE = {"f": 4, "d": 8, "r": 8, "q": 16}
+
+
+def hexs(b):
+    return b.hex().upper()
+
+
+def hex_value(image):
+    """The exact value of a hexadecimal floating-point image (4, 8 or 16
+    bytes; the 16-byte form's low half continues the fraction)."""
+    if len(image) == 16:
+        fraction = Fraction((int.from_bytes(image[1:8], "big") << 56) | int.from_bytes(image[9:16], "big"), 2 ** 112)
+    else:
+        fraction = Fraction(int.from_bytes(image[1:], "big"), 2 ** (8 * len(image) - 8))
+    value = fraction * Fraction(16) ** ((image[0] & 0x7F) - 64)
+    return -value if image[0] & 0x80 else value
+
+
+def long_double(x):
+    """x rounded to the nearest value of the host's long double (64
+    significant bits, a tie to even); the exponent never leaves its range
+    here."""
+    x = Fraction(x)
+    if x == 0:
+        return x
+    sign = -1 if x < 0 else 1
+    x = abs(x)
+    e = x.numerator.bit_length() - x.denominator.bit_length()
+    if Fraction(2) ** e > x:
+        e -= 1
+    # 2^e <= x < 2^(e+1): 64 bits are 2^(e-63) apart.
+    unit = Fraction(2) ** (e - 63)
+    n, rest = divmod(x, unit)
+    if rest * 2 > unit or (rest * 2 == unit and n % 2 == 1):
+        n += 1
+    return sign * n * unit
+
+
+def cut(x, size):
+    """x cut to a size-byte hexadecimal float (the fraction's extra digits
+    dropped); None beyond the largest value; a positive zero below the
+    smallest."""
+    x = Fraction(x)
+    if x == 0:
+        return bytes(size)
+    sign = 0x80 if x < 0 else 0
+    m = abs(x)
+    e = 0
+    while m >= 1:
+        m /= 16
+        e += 1
+    while m < Fraction(1, 16):
+        m *= 16
+        e -= 1
+    bits = 112 if size == 16 else size * 8 - 8
+    n = int(m * 2 ** bits)
+    if e + 64 > 127:
+        return None
+    if e + 64 < 0:
+        return bytes(size)
+    if size == 16:
+        high, low = divmod(n, 2 ** 56)
+        return (bytes([sign | (e + 64)]) + high.to_bytes(7, "big") + bytes([sign | ((e + 64 - 14) % 128)]) +
+                low.to_bytes(7, "big"))
+    return bytes([sign | (e + 64)]) + n.to_bytes(size - 1, "big")
+
+
+def expect(image):
+    return hexs(image) if image is not None else "R"
+
+
+# The program's integer variables: name, C type, bytes, signed.
+INTEGER_TYPES = [("c", "signed char", 1, True), ("uc", "unsigned char", 1, False), ("s", "short", 2, True),
+                 ("us", "unsigned short", 2, False), ("i", "int", 4, True), ("u", "unsigned int", 4, False),
+                 ("ll", "long long", 8, True), ("ull", "unsigned long long", 8, False)]
+
+
+def integer_values(rng, size, signed):
+    lo = -(1 << (8 * size - 1)) if signed else 0
+    hi = (1 << (8 * size - 1)) - 1 if signed else (1 << (8 * size)) - 1
+    out = {lo, hi, 0, 1, min(hi, 100)}
+    if signed:
+        out.add(-1)
+    # Beside each format's last fraction bit: a tie, one above, one below,
+    # at a few exponents.
+    for bits in (24, 56):
+        for shift in (1, 3, 8):
+            top = 1 << (bits + shift)
+            if top > hi:
+                break
+            for n in (top + (1 << shift) // 2, top + (1 << shift) // 2 + 1, top + (1 << shift) // 2 - 1,
+                      top + 3 * (1 << shift) // 2, top - 1):
+                for v in (n, -n):
+                    if lo <= v <= hi:
+                        out.add(v)
+    for _ in range(3):
+        v = rng.randrange(lo, hi + 1)
+        out.add(v)
+    return sorted(out)
+
+
+def integer_literal(v):
+    """A C literal of v with the suffix that gives it a type that holds it
+    (its sign an operator: -9223372036854775808 has no literal)."""
+    magnitude = abs(v)
+    if magnitude <= 0x7FFFFFFF:
+        text = str(magnitude)
+    elif magnitude <= 0x7FFFFFFFFFFFFFFF:
+        text = str(magnitude) + "LL"
+    else:
+        text = str(magnitude) + "ULL"
+    return ("-" if v < 0 else "") + text
+
+
+def main():
+    rng = random.Random(20261215)
+    lines = ["# Generated by gen/gen_hex_float_c_types.py from Python's fractions; do not edit."]
+    program = ["language c", "floating hexadecimal;", "union i4 { unsigned char b[4]; float v; };",
+               "union i8 { unsigned char b[8]; double v; };", "union i16 { unsigned char b[16]; long double v; };",
+               "float f;", "double d;", "double r;", "long double q;"]
+    rows = []
+    names = []
+
+    # Integer variables, one per value, and integer literals.
+    integers = {}
+    for name, ctype, size, signed in INTEGER_TYPES:
+        for k, v in enumerate(integer_values(rng, size, signed)):
+            var = f"{name}{k}"
+            integers[var] = v
+            program.append(f"{ctype} {var} = {v};")
+    for var, v in integers.items():
+        for target in ("f", "d", "q"):
+            size = SIZE[target]
+            image = hfp(v, size, rounded=True)
+            rows.append(("stmt", target, f"{target} = {var}", expect(image)))
+            if v != -(1 << 63):
+                rows.append(("stmt", target, f"{target} = {integer_literal(v)}", expect(image)))
+        # An update from the integer's text, and from the variable's name.
+        for target in ("f", "d"):
+            image = hfp(v, SIZE[target], rounded=True)
+            if v >= 0:
+                rows.append(("update", target, str(v), expect(image)))
+            rows.append(("update", target, var, expect(image)))
+
+    # Hexadecimal values held by the program: 4-, 8- and 16-byte images.
+    held4 = [hfp(Fraction(n, 7), 4, rounded=True) for n in (1, -3, 100)]
+    held8 = [hfp(Fraction(1, 10), 8, rounded=True), hfp(Fraction(-9, 10), 8, rounded=True),
+             hfp(Fraction(2, 3), 8, rounded=True), hfp(Fraction(123456789, 1000), 8, rounded=True)]
+    held16 = [hfp(Fraction(1, 3), 16, rounded=True), hfp(Fraction(-2, 3), 16, rounded=True),
+              hfp(Fraction(1, 10), 16, rounded=True), hfp(Fraction(22, 7), 16, rounded=True)]
+    for _ in range(6):
+        value = Fraction(rng.randrange(1, 10 ** 28), 10 ** rng.randrange(10, 40)) * rng.choice([1, -1])
+        held16.append(hfp(value, 16, rounded=True))
+    for _ in range(4):
+        held8.append(hfp(Fraction(rng.randrange(1, 10 ** 17), 10 ** rng.randrange(5, 30)), 8, rounded=True))
+    held = {}
+    for prefix, images, union in (("hf", held4, "i4"), ("hd", held8, "i8"), ("hq", held16, "i16")):
+        for k, image in enumerate(images):
+            var = f"{prefix}{k}"
+            held[var] = (hex_value(image), len(image))
+            program.append(f"union {union} {var} = {{{{" + ", ".join(f"0x{b:02X}" for b in image) + "}};")
+            names.append(var)
+
+    def kind(size):
+        return {4: "float", 8: "double", 16: "long double"}[size]
+
+    def value_of(var):
+        value, size = held[var]
+        # A 16-byte value is read into the host's long double.
+        return long_double(value) if size == 16 else value
+
+    # Stores and conversions of each held value into every width.
+    for var, (value, size) in held.items():
+        for target in ("f", "d", "q"):
+            tsize = SIZE[target]
+            # The same type stores the image as it is; any other the value
+            # as the host holds it, cut (exact when wider).
+            image = cut(value_of(var), tsize) if tsize != size else cut(value, tsize)
+            rows.append(("stmt", target, f"{target} = {var}.v", expect(image)))
+            if target != "q":
+                rows.append(("update", target, f"{var}.v", expect(image)))
+
+    # Arithmetic of two held values, of an integer and a held value: the
+    # usual arithmetic conversions give the operation's type (an integer
+    # converted to it rounded to its nearest value), the host's long double
+    # computes, the result is cut to a float or double type, then converted
+    # (cut) to the receiver.
+    ops = {"+": lambda a, b: a + b, "-": lambda a, b: a - b, "*": lambda a, b: a * b, "/": lambda a, b: a / b}
+    operands = list(held)
+    int_operands = [v for v in integers if integers[v] != 0 and abs(integers[v]) < (1 << 62)]
+    for _ in range(260):
+        op = rng.choice(list(ops))
+        left = rng.choice(operands)
+        if rng.random() < 0.3:
+            right = rng.choice(int_operands)
+            rsize = 0
+        else:
+            right = rng.choice(operands)
+            rsize = held[right][1]
+        lsize = held[left][1]
+        size = max(lsize, rsize)
+        lv = long_double(value_of(left))
+        if rsize == 0:
+            rv = hex_value(hfp(integers[right], size, rounded=True))
+            rv = long_double(rv)
+            rtext = right
+        else:
+            rv = long_double(value_of(right))
+            rtext = f"{right}.v"
+        if rv == 0 and op == "/":
+            continue
+        result = long_double(ops[op](lv, rv))
+        # The operation's type: float and double results cut to it; a long
+        # double one held as it is.
+        if size < 16:
+            typed = cut(result, size)
+            if typed is None:
+                continue
+            result = hex_value(typed)
+        target = rng.choice(["f", "d", "r", "q"])
+        tsize = SIZE[target]
+        image = cut(result, tsize)
+        text = f"{target} = {left}.v {op} {rtext}" if rng.random() < 0.8 else f"{target} = {rtext} {op} {left}.v"
+        if text.startswith(f"{target} = {rtext}"):
+            # The operands swapped: the same value for + and *, recomputed
+            # for - and /.
+            if op in "-/":
+                if lv == 0 and op == "/":
+                    continue
+                result = long_double(ops[op](rv, lv))
+                if size < 16:
+                    typed = cut(result, size)
+                    if typed is None:
+                        continue
+                    result = hex_value(typed)
+                image = cut(result, tsize)
+        rows.append(("stmt", target, text, expect(image)))
+
+    names = ["f", "d", "r", "q"] + names
+    lines += ["program\tc\t" + line for line in program]
+    lines.append("names\tc\t" + " ".join(names))
+    seen = set()
+    for r in rows:
+        if r not in seen:
+            seen.add(r)
+            lines.append("\t".join(("c",) + r))
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "hex_float_c_types.txt")
+    with open(out, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    print(f"{len(seen)} rows", file=sys.stderr)
+
+
+if __name__ == "__main__":
+    main()

@@ -243,7 +243,7 @@ TEST_P(GeneratedStoppedPrograms, EveryVisibleNameInEveryFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GeneratedStoppedPrograms,
-                         ::testing::Values("c_recursion", "c_calls", "c_nested", "cpp_member"));
+                         ::testing::Values("c_recursion", "c_calls", "c_nested", "c_nested_blocks", "cpp_member"));
 
 // outer's frame holds n and k; inner, contained in outer, calls itself:
 // frame 0 stopped in inner's block (whose k hides outer's), frame 1 in

@@ -194,7 +194,7 @@ TEST_F(SymbolsTest, ContainerChainUpToTheFile)
     EXPECT_EQ(symbolsInvalidOpCode([&] { lost->container(); }), InvalidOp::RTRC_Other);
 }
 
-TEST_F(SymbolsTest, AFunctionIsOneLevelOutFromAnotherFunctionOrAParallelBlock)
+TEST_F(SymbolsTest, WhatLiesAroundAFunctionOrAParallelBlockIsOneLevelOut)
 {
     // A function nested in main: main is the frame of another activation.
     LCC_Eval_Context_Info& nested = host.addContext("nested", CS2_FUNCTION, mainContext);
@@ -215,6 +215,19 @@ TEST_F(SymbolsTest, AFunctionIsOneLevelOutFromAnotherFunctionOrAParallelBlock)
     ASSERT_EQ(function->context(), &nested);
     EXPECT_EQ(function->nestingLevel(), 0u);
     EXPECT_EQ(function->container()->nestingLevel(), 1u);
+
+    // A function nested in a block of main: the block and main around it
+    // are both one level out (main's frame, not the nested function's).
+    LCC_Eval_Context_Info& hostBlock = host.addContext("hostBlock", CS2_BLOCK, mainContext);
+    hostBlock.blockSymbol = &records().newSymbol(SE_BLOCK, "");
+    LCC_Eval_Context_Info& inBlock = host.addContext("inBlock", CS2_FUNCTION, &hostBlock);
+    inBlock.blockSymbol = &records().function("inBlock", records().functionType(TYPE_INDEX{0, 130}, {}), 1, 0x300);
+    ScopeItem* ib = new ScopeItem(&inBlock, ScopeItem::unknownScope);
+    const ScopeItem* around = ib->container();
+    ASSERT_EQ(around->context(), &hostBlock);
+    EXPECT_EQ(around->nestingLevel(), 1u);
+    ASSERT_EQ(around->container()->context(), mainContext);
+    EXPECT_EQ(around->container()->nestingLevel(), 1u);
 
     // An outlined parallel block: its environment pointer reaches main's
     // variables one level out.

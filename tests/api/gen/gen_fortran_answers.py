@@ -112,8 +112,29 @@ end type
 """
 LAYOUTS = {"point": [("i", 4, 1), ("r", 4, 2), ("c", 1, 3)]}
 VARIABLES.append(("pt", "type(point)", "s", 16, None, ["point(1, [2.5, -1.0], 'abc')"]))
+# A POINTER of each kind the program file declares, and one to a derived
+# type: each stands for its target (operators, components, stores, sizeof).
+VARIABLES += [
+    ("t1", "integer(kind=1)", "i", 1, None, ["100"]),
+    ("bp", "integer(kind=1), pointer", "p", 0, None, ["t1"]),
+    ("tk", "integer(kind=2)", "i", 2, None, ["-7"]),
+    ("kp", "integer(kind=2), pointer", "p", 0, None, ["tk"]),
+    ("t8", "integer(kind=8)", "i", 8, None, ["-9000000000"]),
+    ("ep", "integer(kind=8), pointer", "p", 0, None, ["t8"]),
+    ("td", "double precision", "r", 8, None, ["0.25d0"]),
+    ("dp", "double precision, pointer", "p", 0, None, ["td"]),
+    ("tq", "real(16)", "r", 16, None, ["1.5"]),
+    ("qp", "real(16), pointer", "p", 0, None, ["tq"]),
+    ("tl", "logical", "l", 4, None, [".true."]),
+    ("lp", "logical, pointer", "p", 0, None, ["tl"]),
+    ("tl1", "logical(kind=1)", "l", 1, None, [".false."]),
+    ("l1p", "logical(kind=1), pointer", "p", 0, None, ["tl1"]),
+    ("tp", "type(point)", "s", 16, None, ["point(-4, [0.5, 8.0], 'xyz')"]),
+    ("pp", "type(point), pointer", "p", 0, None, ["tp"]),
+    ("upp", "type(point), pointer", "p", 0, None, ["null()"]),
+]
 # The variables a pointer may point to.
-TARGETS = {"tn", "tx"}
+TARGETS = {"tn", "tx", "t1", "tk", "t8", "td", "tq", "tl", "tl1", "tp"}
 DUMPED = [v for v in VARIABLES if v[2] not in "pa"]
 
 # Statements: every variable's bytes compared after each.
@@ -144,6 +165,12 @@ STATEMENTS = [
     # a COMPLEX gives a REAL or an INTEGER its real part; a CHARACTER in
     # parentheses is its text
     "y = c", "r8 = zc", "r4 = zc", "n = c", "i8 = zc * 10", "a = (b)", "ok = (abc) == \"abc\"",
+    # through a POINTER of each kind: its target is read and written
+    "bp = bp + 100", "i1 = -bp", "kp = kp * kp", "n = kp + bp", "ep = ep * 2", "big = ep - kp", "dp = dp / 3",
+    "r4 = dp + rp", "qp = qp / 3", "q = qp * dp", "lp = !lp", "ok = !lp", "l1p = !l1p", "no = !l1p && lp",
+    "lp = l1p || no", "l1p = kp < 0", "pp.x = 9", "pp.x = pp.x * kp", "pp.y[2] = pp.y[1] + dp", "pp.y[1] = -ip",
+    "pp.tag = \"ab\"", "pp.tag = name", "abc = pp.tag", "n = pp.x + pt.x", "pt.y[1] = pp.y[2]", "tp.x = ep",
+    "pp.tag = pt.tag",
     # array elements with lower bounds 1, 0, -2 and 2, -1
     "arr[3] = arr[1] + arr[5]", "z[0] = z[4] - 1", "m[3][-1] = 7", "t3[0][1][2] = m[2][-2]", "ra[0] = ra[2] / 3",
     "arr[5] = m[3][0] * t3[-1][0][1]", "m[2][0] = -m[3][-2]", "la[3] = arr[2] == 20", "t3[-1][1][1] = z[4] / 3",
@@ -163,6 +190,11 @@ CONDITIONS = [
     "la[2]", "!la[1]", "arr[1] + arr[5] == 60", "m[3][-1] * 2 == 10",
     "c == c", "c * 2 == c + c", "c /= zc", "ip == 7", "ip + 1 == 8", "rp * 2 == 5", "rp > ip", "aa[0] == 7",
     "aa[2] - aa[1] == 1", "-ip < 0",
+    "!lp", "!l1p", "!(!lp)", "lp && !l1p", "!lp || l1p", "-kp == 7", "bp + bp == -56", "ep < kp", "dp * 4 == 1",
+    "qp == 1.5", "pp.x == -4", "pp.y[2] == 8", "pp.tag == \"xyz\"", "pp.tag > pt.tag", "pp.x + pt.x == -3",
+    "sizeof(ip) == 4", "sizeof(rp) == 4", "sizeof(bp) == 1", "sizeof(kp) == 2", "sizeof(ep) == 8",
+    "sizeof(dp) == 8", "sizeof(qp) == 16", "sizeof(lp) == 4", "sizeof(l1p) == 1", "sizeof(pp) == 16",
+    "sizeof(upp) == 16", "sizeof(pp.x) == 4", "sizeof(pp.y) == 8", "sizeof(pp.tag) == 3",
     "pt.tag == \"abc\"", "pt.tag == abc", "pt.tag < \"abd\"", "pt.y[1] == 2.5", "pt.x + 1 == 2", "pt.y[2] < pt.x",
     # the empty text compares as blanks
     "a == \"\"", "\"\" == \"\"", "\"  \" == \"\"", "\"\" < abc", "(a) == \"abcd\"", "(abc) < name",
@@ -174,6 +206,9 @@ REFUSED = [
     "ok > no", "ok = x", "x = ok", "la[2] = arr[1]", "n = ok", "ok = 1", "0x1F", "ok + 1", "-ok", "abc = ok",
     "ok = abc", "a < 3.5",
     "ok = c", "c < zc", "c > 1", "1e40 == 1", "ip = ok", "ok = rp", "pt.tag + 1", "pt.tag = n", "pt.x = abc", "pt + 1",
+    # a POINTER to a derived type is that type: no operator takes it, and
+    # -> finds no pointer; a LOGICAL one takes no arithmetic
+    "pp + 1", "!pp", "-pp", "pp->x", "pp->x = 1", "pp.tag = n", "!kp", "-lp", "lp + 1",
     # a CHARACTER is no number and no array of characters
     "-a", "+abc", "-pt.tag", "a[2]", "ca[1][1]", "pt.tag[1]", "arr[abc]", "a ? 1 : 2", "(int)a",
     "a++", "arr++", "pt.y++",

@@ -53,18 +53,31 @@ class Function:
         self.body = body  # declarations, blocks and (C) nested functions
         self.result = result
         self.host = None
-        for d in body:
+        self.host_label = None  # the host's block it is defined in (None: the host's body)
+        self.adopt(body, None)
+
+    def adopt(self, items, label):
+        for d in items:
             if isinstance(d, Function):
-                d.host = self
+                d.host, d.host_label = self, label
+            elif isinstance(d, Block):
+                self.adopt(d.body, d.label)
 
 
 def all_functions(program):
     out = []
 
+    def nested(items):
+        for d in items:
+            if isinstance(d, Function):
+                yield d
+            elif isinstance(d, Block):
+                yield from nested(d.body)
+
     def walk(functions):
         for f in functions:
             out.append(f)
-            walk([d for d in f.body if isinstance(d, Function)])
+            walk(list(nested(f.body)))
     walk(program["functions"])
     return out
 
@@ -129,6 +142,38 @@ PROGRAMS = [
          ],
          frames=[("inner", "blk", {"j": 1, "k": 4}), ("inner", None, {"j": 2, "m": 20}), ("outer", None, {"n": 6}),
                  ("main", None, {})]),
+    # Nested functions defined inside blocks of their hosts: nest in a block
+    # of f, deep in a block of nest. Their views list their own automatics
+    # and their hosts' statics; a host's automatics (in its own frame) are
+    # read by expressions only.
+    dict(name="c_nested_blocks", language="c",
+         globals=[("int", "a", 1), ("int", "b", 2), ("long", "c", 3), ("short", "t", 4)],
+         classes=[],
+         functions=[
+             Function("f", [("int", "n")], [
+                 ("auto", "long", "a", 2837),
+                 ("static", "int", "s", 41),
+                 Block("blk", [
+                     ("auto", "int", "b", 864),
+                     ("static", "short", "t", 12),
+                     Block("core", [
+                         ("auto", "short", "u", -300),
+                         Function("nest", [("int", "p")], [
+                             ("auto", "int", "c", 7),
+                             Block("in", [
+                                 ("auto", "short", "a", -5),
+                                 ("auto", "unsigned char", "e", 200),
+                                 Function("deep", [], [("auto", "long", "d", -123456789012)]),
+                             ]),
+                         ]),
+                     ]),
+                 ]),
+             ]),
+             Function("main", [], [("auto", "int", "m", 1)]),
+         ],
+         frames=[("deep", None, {"d": 6}), ("nest", "in", {"p": 1, "c": 9, "a": -6}),
+                 ("nest", None, {"p": 2, "c": 8}), ("f", "core", {"a": 2931, "b": 865, "n": 3, "u": -301}),
+                 ("main", None, {})]),
     dict(name="cpp_member", language="c++",
          globals=[("int", "m", 88), ("int", "z", 77), ("int", "g", 99), ("int", "d", 66)],
          classes=["struct Base { int m; int z; };",
@@ -175,8 +220,8 @@ def block_path(function, label):
 def visible(program, function, label):
     """Every name visible where the frame stopped, innermost declaration
     first: name -> (declared, type, the function that declares it). A
-    nested function sees its host's names (declared at the top of the
-    host's body, before it)."""
+    nested function sees its host's names where it is defined (declared
+    before it, in the host's body or in the host's blocks around it)."""
     names = {}
     while function is not None:
         scopes = [(function.body, None)] + [(b.body, b.label) for b in block_path(function, label)]
@@ -186,7 +231,7 @@ def visible(program, function, label):
                                         function))
         for typ, name in function.params:
             names.setdefault(name, (f"auto {function.name}", typ, function))
-        function, label = function.host, None
+        function, label = function.host, function.host_label
     function = None
     return names
 

@@ -244,6 +244,8 @@ private:
     // conversion or store that takes it as a value is refused, naming it.
     bool fortranWholeArray(EE_Expression& operand);
     void refuseFortranWholeArray(EE_Expression& operand, const EE_Expression& node);
+    // The operand of ~ and ! analysed as the value the operator takes.
+    EE_Expression& unaryOperand(EE_Expression& operand);
     // Fortran has no comma operator; (1.5, -2.0) is a complex constant there,
     // which is not read either: refused, naming the form.
     void refuseFortranComma(const EE_BinaryExpression& node);

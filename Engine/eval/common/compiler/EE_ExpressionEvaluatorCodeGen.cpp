@@ -477,7 +477,8 @@ void EE_ExpressionEvaluator::evaluate(EE_UnaryExpression& node, LoadContext cont
             services.loadLengthOf(present(operand.typeDescriptor), name.data());
             return;
         }
-        services.loadSizeOf(present(operand.typeDescriptor));
+        // A Fortran POINTER measures as its target, as gfortran's sizeof.
+        services.loadSizeOf(present(fortranPointerTarget(services, operand.typeDescriptor)));
         return;
     }
     // The machine takes a part as a long double: it is brought back to the

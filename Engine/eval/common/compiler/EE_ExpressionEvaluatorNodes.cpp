@@ -219,8 +219,8 @@ EE_TypeDescriptor* EE_ExpressionEvaluator::typeOfName(EE_Name& name, LoadContext
     }
     // A Fortran POINTER to a scalar stands for its target (the machine loads
     // the target's value, or fails when the pointer is not associated).
-    if (fortran() && type->kind == TD::FortranPointer && type->next != nullptr && type->next->kind != TD::Array)
-        return type->next;
+    if (EE_TypeDescriptor* target = fortranPointerTarget(services, type); target != type)
+        return target;
     if (type->kind == TD::Array) {
         if (type->next == nullptr)
             throw EE_Exception(EE_Exception::InternalFailure);
@@ -664,6 +664,15 @@ EE_Expression& evaluator::literalOfSpelling(EE_DebuggerServices& services, const
     return present(services.createLiteralExpression(services.findOrCreateLiteralValue(token)));
 }
 
+EE_Expression& EE_ExpressionEvaluator::unaryOperand(EE_Expression& operand)
+{
+    // Fortran operands are values, as the binary operators take them: a
+    // POINTER stands for its target (a whole array is still seen as one).
+    if (fortran())
+        return analyze(operand, LoadValue);
+    return analyze(*analyze(operand), LoadValue);
+}
+
 EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadContext context)
 {
     using UE = EE_UnaryExpression;
@@ -674,7 +683,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
     switch (node.kind) {
     case UE::BitwiseNot: {
         onlyValue();
-        EE_Expression& operand = analyze(*analyze(required(node.operand)), LoadValue);
+        EE_Expression& operand = unaryOperand(required(node.operand));
         refuseFortranWholeArray(operand, node);
         evaluator::refuseLogicalInArithmetic(services, operand);
         refuseFortranText(operand);
@@ -687,7 +696,7 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         onlyValue();
         if (cobol())
             requireCobolCondition(required(node.operand));
-        EE_Expression& operand = literalAddressTested(analyze(*analyze(required(node.operand)), LoadValue));
+        EE_Expression& operand = literalAddressTested(unaryOperand(required(node.operand)));
         refuseFortranWholeArray(operand, node);
         // Fortran negates a LOGICAL only.
         if (fortran() && !services.isLogical(*operand.typeDescriptor))

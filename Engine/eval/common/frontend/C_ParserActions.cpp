@@ -115,7 +115,9 @@ void pushMemberStore(C_Parser_LL_Universe& u, bool arrow, void* object, void*& a
     EE_Expression* e = analyser.analyze(*node(object));
     if (e == nullptr || e->typeDescriptor == nullptr)
         throw EE_Exception(EE_Exception::InternalFailure);
-    TD* t = referenced(e->typeDescriptor);
+    // A Fortran POINTER stands for its target before . and -> alike: a
+    // component is reached through it with ., and -> finds no pointer.
+    TD* t = fortranPointerTarget(services(u), referenced(e->typeDescriptor));
     if (arrow && t->kind == TD::Array && t->next != nullptr) {
         // An array before -> is the pointer to its first element it decays
         // to (arr->x is arr[0].x): a name or member is loaded as that

@@ -407,4 +407,15 @@ public:
 // Kept for the debugger's own use; answers 0.
 int indebug(const char*);
 
+// What a type stands for in an expression: a Fortran POINTER to a scalar
+// (of any type, a derived type among them) stands for its target; a POINTER
+// to an array, and every other type, for itself.
+inline EE_TypeDescriptor* fortranPointerTarget(EE_DebuggerServices& services, EE_TypeDescriptor* type)
+{
+    if (type != nullptr && services.isFortran() && type->kind == EE_TypeDescriptor::FortranPointer &&
+        type->next != nullptr && type->next->kind != EE_TypeDescriptor::Array)
+        return type->next;
+    return type;
+}
+
 #endif

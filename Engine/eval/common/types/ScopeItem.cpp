@@ -99,18 +99,22 @@ ScopeItem::ScopeItem(const LCC_Eval_Context_Info* context, ScopeType type) : con
 ScopeItem::ScopeItem(const LCC_Eval_Context_Info* context, SYMBOL_ENTRY& blockEntry, ScopeItem& parent)
     : context_(context), type_(block), nestingLevel_(parent.nestingLevel())
 {
+    // A block has no frame of its own: the function it lies in keeps its
+    // variables on the same stack base. What lies around a function (a
+    // nested one's host, or the block of its host that it is defined in) is
+    // one level out, and so is the function around an outlined parallel
+    // block.
+    const bool leavesFunction = parent.scopeType() != block;
     switch (blockEntry.kind) {
     case SE_FUNCTION:
     case SE_ENTRY_FUNCTION:
-        // A block has no frame of its own: the function it lies in keeps
-        // its variables on the same stack base. Another function (a nested
-        // one's host) or the body around an outlined parallel block is one
-        // level out.
-        if (parent.scopeType() != block || parent.openMpBlock_)
+        if (leavesFunction || parent.openMpBlock_)
             ++nestingLevel_;
         type_ = function;
         break;
     case SE_BLOCK:
+        if (leavesFunction)
+            ++nestingLevel_;
         type_ = block;
         openMpBlock_ = isOpenMpBlock(blockEntry, context);
         break;

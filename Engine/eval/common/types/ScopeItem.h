@@ -95,9 +95,10 @@ public:
     ScopeType scopeType() const { return type_; }
     bool isClassOrStructureScope() const { return type_ == classScope || type_ == structureScope; }
     // The stack base that holds this scope's automatic variables: 0 for the
-    // frame's own, one more for each function boundary crossed outward from
-    // a function (a nested function's host) or from an outlined parallel
-    // block. A block and the function around it share a level.
+    // frame's own, one more for each function left outward (to a nested
+    // function's host, or to a block of the host that the nested function
+    // is defined in) and for each outlined parallel block left for the
+    // function around it. A block and the function around it share a level.
     std::uint16_t nestingLevel() const { return nestingLevel_; }
     // Whether this block scope holds an OpenMP environment pointer.
     bool holdsOpenMpEnvironment() const { return openMpBlock_; }

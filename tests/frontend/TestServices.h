@@ -310,6 +310,7 @@ public:
     void loadAddress(EE_Declaration&) const override { record("loadAddress"); }
     void loadBaseAddress(const EE_Name&, const EE_TypeDescriptor& t) const override { record("loadBaseAddress", t); }
     void loadMember(const EE_Name&, const EE_TypeDescriptor& t) const override { record("loadMember", t); }
+    void loadPartMember(const EE_Name&) const override { record("loadPartMember"); }
     void loadMemberAddress(const EE_Name&, const EE_TypeDescriptor& t) const override
     {
         record("loadMemberAddress", t);

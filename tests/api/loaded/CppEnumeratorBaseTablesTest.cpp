@@ -12,7 +12,13 @@
 //   members read and stored through their class, a derived class, an object,
 //   an object's base part and a pointer (one storage, no object's byte
 //   changed), and refused through a base the object holds twice or not at
-//   all, with g++'s reason.
+//   all, with g++'s reason;
+// - data/cpp_base_bitfields.txt (gen/gen_cpp_base_bitfields.py): stores into
+//   bit fields of a base-class part (of every integer type, at several
+//   widths and positions, an 8-byte unit two levels down) through the
+//   object, a base qualifier, a pointer, compound operators, ++ and --, and
+//   by the name alone in a member function of the derived class: only the
+//   field's bits change.
 
 #include <array>
 #include <optional>
@@ -58,6 +64,11 @@ protected:
     CppBaseStores() : CppTable("cpp_base_stores.txt", "cpp_base_stores.prog") {}
 };
 
+class CppBaseBitFields : public CppTable {
+protected:
+    CppBaseBitFields() : CppTable("cpp_base_bitfields.txt", "cpp_base_bitfields.prog") {}
+};
+
 class CppStaticMembersTable : public CppTable {
 protected:
     CppStaticMembersTable() : CppTable("cpp_static_members.txt", "cpp_static_members.prog") {}
@@ -71,6 +82,11 @@ TEST_P(CppEnumerators, EnumeratorsPromoteAsTheirEnumerationAsGxx)
 TEST_P(CppBaseStores, BasePartStoresKeepTheDerivedMembersAsGxx)
 {
     runTable(65, 10);
+}
+
+TEST_P(CppBaseBitFields, BitFieldsOfBasePartsStoreTheirBitsAloneAsGxx)
+{
+    runTable(400, 10);
 }
 
 TEST_P(CppStaticMembersTable, StaticMembersAreOneStorageByEveryNameAsGxx)
@@ -92,6 +108,7 @@ TEST_P(CppStaticMembersTable, StaticMembersAreOneStorageByEveryNameAsGxx)
 auto bitsName = [](const ::testing::TestParamInfo<unsigned>& info) { return "bits" + std::to_string(info.param); };
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppEnumerators, ::testing::Values(32u, 64u), bitsName);
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppBaseStores, ::testing::Values(32u, 64u), bitsName);
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CppBaseBitFields, ::testing::Values(32u, 64u), bitsName);
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppStaticMembersTable, ::testing::Values(32u, 64u), bitsName);
 
 } // namespace

@@ -186,18 +186,29 @@ void EE_ExpressionEvaluator::evaluate(EE_NameExpression& node, LoadContext conte
     EE_Name& name = present(node.name);
     EE_Declaration& declaration = present(name.declaration);
     const TD& declared = present(declaration.setTypeDescriptor());
+    // A non-static member named alone in a member function is stored as
+    // any member is: through the address of the class part that declares it.
+    const bool partMember = isImplicitClassMember(name) && !declaration.isStaticMember();
     if (context == LoadStore) {
-        services.store();
+        if (partMember)
+            services.storeMember(declaration);
+        else
+            services.store();
         return;
     }
     if (reuse) {
-        services.dereference(present(node.typeDescriptor));
+        if (partMember)
+            services.loadPartMember(name);
+        else
+            services.dereference(present(node.typeDescriptor));
         return;
     }
     if (isImplicitClassMember(name)) {
         services.loadThisPointer();
         if (context == LoadValue || context == LoadRootValue)
             services.loadMember(name, chainClass(name));
+        else if (context == LoadStoreAddress && partMember)
+            services.loadBaseAddress(name, chainClass(name));
         else if (isAddressContext(context))
             services.loadMemberAddress(name, chainClass(name));
         else
@@ -222,12 +233,10 @@ void EE_ExpressionEvaluator::evaluate(EE_NameExpression& node, LoadContext conte
         decayWhereTyped(services, declared, node);
 }
 
-// A member whose address a later store uses. A plain non-static member
-// keeps its object's address on the stack and is stored with its own
-// offset (bit fields included); a static member or one reached through base
-// classes keeps its own address. A member of a class record is found
-// through a chain whose one link is the object's own class: that is a
-// plain member too.
+// A member whose address a later store uses. A non-static member keeps the
+// address of the class part that declares it on the stack (its object's, or
+// the base part's that the base-class steps reach) and is stored with its
+// own offset (bit fields included); a static member keeps its own address.
 void EE_ExpressionEvaluator::evaluate(EE_MemberExpression& node, LoadContext context, int reuse)
 {
     evaluateMember(node, context, reuse, false);
@@ -245,9 +254,10 @@ void EE_ExpressionEvaluator::evaluateMember(EE_MemberExpression& node, LoadConte
     EE_Declaration& declaration = present(member.declaration);
     const TD& declared = present(declaration.setTypeDescriptor());
     const EE_BaseNameLookupChain* chain = member.baseLookupChain();
-    const bool storedThroughObject = !declaration.isStaticMember() && (chain == nullptr || chain->next == nullptr);
+    const bool staticMember = declaration.isStaticMember();
+    const bool storedThroughObject = !staticMember && (chain == nullptr || chain->next == nullptr);
     if (context == LoadStore) {
-        if (storedThroughObject)
+        if (!staticMember)
             services.storeMember(declaration);
         else
             services.store();
@@ -256,8 +266,8 @@ void EE_ExpressionEvaluator::evaluateMember(EE_MemberExpression& node, LoadConte
     EE_Expression& object = present(node.object);
     const TD& objectType = present(object.typeDescriptor);
     if (reuse) {
-        if (storedThroughObject)
-            services.loadMember(member, objectType);
+        if (!staticMember)
+            services.loadPartMember(member);
         else
             services.dereference(present(node.typeDescriptor));
         return;
@@ -286,8 +296,10 @@ void EE_ExpressionEvaluator::evaluateMember(EE_MemberExpression& node, LoadConte
             services.loadMemberAddress(member, objectType);
         break;
     case LoadStoreAddress:
-        if (!storedThroughObject)
+        if (staticMember)
             services.loadMemberAddress(member, objectType);
+        else if (!storedThroughObject)
+            services.loadBaseAddress(member, objectType);
         break;
     default: refuse();
     }

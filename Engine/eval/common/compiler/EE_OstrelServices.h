@@ -236,6 +236,7 @@ public:
     void loadAddress(EE_Declaration& declaration) const override;
     void loadBaseAddress(const EE_Name& name, const EE_TypeDescriptor& type) const override;
     void loadMember(const EE_Name& name, const EE_TypeDescriptor& type) const override;
+    void loadPartMember(const EE_Name& name) const override;
     void loadMemberAddress(const EE_Name& name, const EE_TypeDescriptor& type) const override;
     void loadMemberElementAddress(const EE_Name& name, const EE_TypeDescriptor& type, const EE_TypeDescriptor& array,
                                   const EE_TypeDescriptor& pointer) const override;

@@ -355,6 +355,11 @@ void EE_OstrelServices::loadMember(const EE_Name& name, const EE_TypeDescriptor&
     code.genLoadMemberSym(member);
 }
 
+void EE_OstrelServices::loadPartMember(const EE_Name& name) const
+{
+    stream().genLoadMemberSym(symbolOf(name.declaration));
+}
+
 // The member, its type and the pointer to it are found before anything is
 // appended. The member's address only takes the pointer type of the member:
 // it is no pointer to its object's class, to be moved to a base class of

@@ -290,6 +290,9 @@ public:
     virtual void loadAddress(EE_Declaration& declaration) const = 0;
     virtual void loadBaseAddress(const EE_Name& name, const EE_TypeDescriptor& type) const = 0;
     virtual void loadMember(const EE_Name& name, const EE_TypeDescriptor& type) const = 0;
+    // A non-static member read from the address of the class part that
+    // declares it (the base-class steps taken already, as a store keeps it).
+    virtual void loadPartMember(const EE_Name& name) const = 0;
     virtual void loadMemberAddress(const EE_Name& name, const EE_TypeDescriptor& type) const = 0;
     // The address of a member of class type whose only use is as the object
     // of a plain `.` member of it, itself reached through a member's

@@ -61,7 +61,7 @@ protected:
 TEST_F(ExpressionBuild, EveryFailureBecomesABuildErrorOfItsKind)
 {
     // Parse exceptions keep the rest of the input from the failing position.
-    const int parseKinds[] = {3, 4, 17, 1, 5, 0, 14, 15, 16, 18, 25, 26, 27, 32, 35, 37, 39, 40, 17};
+    const int parseKinds[] = {3, 4, 17, 1, 5, 0, 14, 15, 16, 18, 25, 26, 27, 32, 35, 37, 39, 40, 43, 17};
     for (unsigned code = 0; code < std::size(parseKinds); ++code) {
         const Converted c = converted([&] { throw EE_ParseException(code, "rest of input"); });
         EXPECT_EQ(c.kind, parseKinds[code]) << "parse exception " << code;

@@ -170,7 +170,7 @@ const std::vector<Opcode> cobol = {O::genAdd,
                                    O::genConvertResult,
                                    O::genLengthOfValue};
 const std::vector<Opcode> cpp = {O::genLoadThis,         O::genLoadBaseAddress, O::genLoadMemberSym,
-                                 O::genLoadMemberOffset, O::genPointerAdd,      O::genStore};
+                                 O::genLoadMemberOffset, O::genPointerAdd,      O::genStoreMember};
 const std::vector<Opcode> fortran = {O::genRankIndex, O::genLoadIndirectRank, O::genSubtract, O::genStore};
 const std::vector<Opcode> refusedWhileRunning = {O::genCall, O::genCOBOLCall, O::genDiscardValue};
 

@@ -123,7 +123,7 @@ TEST(CLexer, BaseMemberNamesCarryTheirChain)
         Services services;
         services.baseMembers = {"bm"};
         services.baseFound = false;
-        EXPECT_EQ(lexFailure(services, "N::B::bm"), "parse error 3 at 'bm'");
+        EXPECT_EQ(lexFailure(services, "N::B::bm"), "parse error 18 at 'B::bm'");
     }
     {
         Services services;

@@ -18,7 +18,12 @@
 //   widths and positions, an 8-byte unit two levels down) through the
 //   object, a base qualifier, a pointer, compound operators, ++ and --, and
 //   by the name alone in a member function of the derived class: only the
-//   field's bits change.
+//   field's bits change;
+// - data/cpp_conditional_classes.txt (gen/gen_cpp_conditional_classes.py):
+//   ?: over every pair of pointers of a hierarchy (the pointer to the base,
+//   the other branch moved to its base part; void *), the pairs g++ refuses
+//   and two class objects of different types refused saying why, and a
+//   non-static member's size through an object, refused by its class alone.
 
 #include <array>
 #include <optional>
@@ -69,6 +74,11 @@ protected:
     CppBaseBitFields() : CppTable("cpp_base_bitfields.txt", "cpp_base_bitfields.prog") {}
 };
 
+class CppConditionalClasses : public CppTable {
+protected:
+    CppConditionalClasses() : CppTable("cpp_conditional_classes.txt", "cpp_conditional_classes.prog") {}
+};
+
 class CppStaticMembersTable : public CppTable {
 protected:
     CppStaticMembersTable() : CppTable("cpp_static_members.txt", "cpp_static_members.prog") {}
@@ -87,6 +97,19 @@ TEST_P(CppBaseStores, BasePartStoresKeepTheDerivedMembersAsGxx)
 TEST_P(CppBaseBitFields, BitFieldsOfBasePartsStoreTheirBitsAloneAsGxx)
 {
     runTable(400, 10);
+}
+
+TEST_P(CppConditionalClasses, ConditionalsMeetAtTheBasePointerAsGxx)
+{
+    const std::vector<statementtable::Row> rows = statementtable::readTable(table_);
+    ASSERT_GT(rows.size(), 90u) << "no table at " << statementtable::dataFile(table_);
+    const std::array<unsigned, 3> checked = runRows(rows, [this](const statementtable::Row& r) {
+        if (const std::optional<std::string> error = refusedAtValidation(r.text, 11000)) {
+            EXPECT_EQ(*error, "  >> " + r.text + "\n\n" + statementtable::messageText(r.more));
+        }
+    });
+    EXPECT_GE(checked[1], 70u);
+    EXPECT_GE(checked[2], 20u);
 }
 
 TEST_P(CppStaticMembersTable, StaticMembersAreOneStorageByEveryNameAsGxx)
@@ -109,6 +132,7 @@ auto bitsName = [](const ::testing::TestParamInfo<unsigned>& info) { return "bit
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppEnumerators, ::testing::Values(32u, 64u), bitsName);
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppBaseStores, ::testing::Values(32u, 64u), bitsName);
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppBaseBitFields, ::testing::Values(32u, 64u), bitsName);
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CppConditionalClasses, ::testing::Values(32u, 64u), bitsName);
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppStaticMembersTable, ::testing::Values(32u, 64u), bitsName);
 
 } // namespace

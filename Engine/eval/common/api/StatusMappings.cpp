@@ -49,6 +49,9 @@ const BuildFailure buildFailures[] = {
     {"ParseError::t_relativeIndexing ", false, 282, 282, statusBuildFailed},
     {"ParseError::t_floatWithoutPoint ", false, 283, 283, statusUnknownName},
     {"ParseError::t_grammarNotReady ", false, 284, 284, statusUnknownName},
+    {"ParseError::t_unrelatedClassPointers ", false, 285, 285, statusBuildFailed},
+    {"ParseError::t_differentClasses ", false, 286, 286, statusBuildFailed},
+    {"ParseError::t_memberNeedsObject ", false, 287, 287, statusBuildFailed},
 };
 
 using F = EvaluationFailure;

@@ -525,11 +525,57 @@ bool cppBitFieldBranches(EE_DebuggerServices& services, EE_Expression& a, EE_Exp
            sign != TD::NoType && sign == integerSign(services, second) && namesObject(a) && namesObject(b);
 }
 
+bool isAggregateKind(unsigned kind)
+{
+    return kind == TD::Class || kind == TD::Union;
+}
+
 // Two C, C++ or UPC structures, unions or classes of one type.
 bool sameAggregate(EE_DebuggerServices& services, const TD& a, const TD& b)
 {
     const bool aggregates = (a.kind == TD::Class || a.kind == TD::Union) && a.kind == b.kind;
     return aggregates && cFamily(services) && services.isSameAs(a, b);
+}
+
+// Whether a class holds exactly one part of another class (a base met once).
+bool singleBase(EE_DebuggerServices& services, const TD& derived, const TD& base)
+{
+    if (derived.kind != TD::Class || base.kind != TD::Class || derived.declaration == nullptr ||
+        derived.declaration->declarationStore() == nullptr)
+        return false;
+    try {
+        return services.lookupBase(derived, base) != nullptr;
+    } catch (const EE_Exception&) {
+        // Not a class with a class scope: it has no bases.
+        return false;
+    }
+}
+
+// The one pointer type two pointer branches of different types meet at,
+// where it is not simply either branch's type: a pointer to void beside a
+// pointer to an object is the pointer to void; in C++ a pointer to a class
+// beside a pointer to a class that holds one part of it is the pointer to
+// that base (the other branch moved to its base part). Null where neither
+// rule applies. C++ takes no two pointers to different classes neither of
+// which is such a base of the other.
+TD* compositePointer(EE_DebuggerServices& services, EE_Expression& a, EE_Expression& b, bool cpp)
+{
+    TD& first = *a.typeDescriptor;
+    TD& second = *b.typeDescriptor;
+    if (first.next == nullptr || second.next == nullptr || services.isSameAs(first, second) ||
+        services.isPointerToShared(first) || services.isPointerToShared(second))
+        return nullptr;
+    const TD& to1 = *first.next;
+    const TD& to2 = *second.next;
+    if (to1.kind == TD::Void || to2.kind == TD::Void)
+        return to1.kind == TD::Void ? &first : &second;
+    if (!cpp || to1.kind != TD::Class || to2.kind != TD::Class || services.isSameAs(to1, to2))
+        return nullptr;
+    if (singleBase(services, to2, to1))
+        return &first;
+    if (singleBase(services, to1, to2))
+        return &second;
+    throw new ParseError(ParseError::t_unrelatedClassPointers, a.typedText().data(), b.typedText().data());
 }
 
 } // namespace
@@ -568,6 +614,13 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, L
     const bool rightPointer = isPointerKind(node.whenFalse->typeDescriptor->kind);
     if (!leftPointer && rightPointer) {
         node.whenTrue = &analyze(implicitCast(node.whenFalse->typeDescriptor, *node.whenTrue), context);
+    } else if (leftPointer && rightPointer && cFamily(services) &&
+               compositePointer(services, *node.whenTrue, *node.whenFalse, cpp) != nullptr) {
+        // Both branches converted to the one type they meet at.
+        TD* one = compositePointer(services, *node.whenTrue, *node.whenFalse, cpp);
+        for (EE_Expression** branch : {&node.whenTrue, &node.whenFalse})
+            if (!services.isSameAs(*(*branch)->typeDescriptor, *one))
+                *branch = &analyze(implicitCast(one, **branch), context);
     } else if (leftPointer && rightPointer) {
         EE_TypeDescriptor* leftType = node.whenTrue->typeDescriptor;
         node.whenTrue = &analyze(pointerConversion(*node.whenTrue, *node.whenFalse->typeDescriptor), context);
@@ -580,6 +633,12 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_ConditionalExpression& node, L
     } else if (sameAggregate(services, *node.whenTrue->typeDescriptor, *node.whenFalse->typeDescriptor)) {
         // Two structures, unions or classes of one type: the result is the
         // one chosen, as it is, with nothing to convert.
+    } else if (cFamily(services) && isAggregateKind(node.whenTrue->typeDescriptor->kind) &&
+               isAggregateKind(node.whenFalse->typeDescriptor->kind)) {
+        // Two objects of different class, structure or union types (a base
+        // and a derived class among them): taken only of one type.
+        throw new ParseError(ParseError::t_differentClasses, node.whenTrue->typedText().data(),
+                             node.whenFalse->typedText().data());
     } else if (EE_TypeDescriptor* one = cpp ? cppOperandType(services, *node.whenTrue, *node.whenFalse) : nullptr) {
         // C++: two values of one enumeration give a value of it, and two of
         // one arithmetic type (char, short, bool) one of that type, not

@@ -43,9 +43,10 @@ ParseError::~ParseError()
 ParseError::ErrorType ParseError::ofParseExceptionCode(unsigned code)
 {
     static const ErrorType kinds[] = {
-        t_notPointer,     t_notClassScope,     t_unspecified,   t_noSymbol, t_badLiteral,        t_errorAt,
-        t_ambigSymbol,    t_notReady,          t_notAllocated,  t_tooDeep,  t_hexDigits,         t_unsupportedStatement,
-        t_notInQualifier, t_literalOutOfRange, t_ambiguousBase, t_notABase, t_floatWithoutPoint, t_grammarNotReady};
+        t_notPointer, t_notClassScope,        t_unspecified,     t_noSymbol,          t_badLiteral,
+        t_errorAt,    t_ambigSymbol,          t_notReady,        t_notAllocated,      t_tooDeep,
+        t_hexDigits,  t_unsupportedStatement, t_notInQualifier,  t_literalOutOfRange, t_ambiguousBase,
+        t_notABase,   t_floatWithoutPoint,    t_grammarNotReady, t_memberNeedsObject};
     return code < sizeof kinds / sizeof kinds[0] ? kinds[code] : t_unspecified;
 }
 

@@ -73,7 +73,19 @@ public:
         t_floatWithoutPoint = 39,
         // COBOL: the text: the grammar library that was not found or was
         // built for another interface version.
-        t_grammarNotReady = 40
+        t_grammarNotReady = 40,
+        // C++: the text and the second text: two pointer branches of a
+        // conditional expression to classes neither of which is a base of
+        // the other, met once in it.
+        t_unrelatedClassPointers = 41,
+        // The text and the second text: two branches of a conditional
+        // expression that are objects of different class, structure or
+        // union types.
+        t_differentClasses = 42,
+        // C++: the text: a non-static member named by its class alone where
+        // no object of that class is at hand (sizeof(A::x) outside A's
+        // member functions).
+        t_memberNeedsObject = 43
     };
 
     ParseError(ErrorType kind, const char* text, const char* second = nullptr);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "frontend/C_Parser.h"
 #include "frontend/EE_BaseMemberName.h"
@@ -180,11 +181,24 @@ EE_Name* C_Lexer::expectId(EE_DeclarationStore* store)
             throw EE_ParseException(EE_ParseException::AmbiguousBase, text, currentClassText());
         if (!reached && object)
             throw EE_ParseException(EE_ParseException::NotABase, text, currentClassText());
+        // A non-static member outside the member functions of a class that
+        // holds it (A::x where no object of A is at hand) needs an object.
+        if (!reached && member->declaration != nullptr && !member->declaration->isStaticMember())
+            throw EE_ParseException(EE_ParseException::MemberNeedsObject, qualifiedText(text, innerText));
         if (!reached)
             throw EE_ParseException(EE_ParseException::NoSuchSymbol, innerText);
     }
     inner->prependChainOnChain(*name);
     return inner;
+}
+
+// A name as its qualifier and it read: "A::x", in the arena.
+const char* C_Lexer::qualifiedText(const char* qualifier, const char* name)
+{
+    const std::string text = std::string(qualifier != nullptr ? qualifier : "") + "::" + (name != nullptr ? name : "");
+    char* copy = static_cast<char*>(dbgServices->storageArena().allocate(text.size() + 1));
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
 }
 
 // Whether the name is looked up in an object's class, after "." or "->":

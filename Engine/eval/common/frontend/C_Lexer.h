@@ -42,6 +42,7 @@ public:
     // Refuses an enumeration as the qualifier of a name (see the source).
     void refuseEnumeratorOf(EE_Name* qualifier, const char* qualifierText);
     const char* currentClassText();
+    const char* qualifiedText(const char* qualifier, const char* name);
     bool objectNamed();
     // The instance of the template `name` for the argument list that follows.
     EE_Name* handleTemplateId(EE_Name* name, EE_DeclarationStore* store);

@@ -24,7 +24,8 @@ public:
         AmbiguousBase = 14,        // the position: the class; second: the class it is a base of more than once
         NotABase = 15,             // the position: the class; second: the object's class, of which it is no base
         FloatWithoutPoint = 16,    // the position: a name not defined that is written as a floating literal
-        GrammarNotReady = 17       // the position: the grammar library's name
+        GrammarNotReady = 17,      // the position: the grammar library's name
+        MemberNeedsObject = 18     // the position: a non-static member named by its class alone (A::x)
     };
 
     EE_ParseException(unsigned c, const char* p, const char* s = nullptr) : code(c), position(p), second(s) {}

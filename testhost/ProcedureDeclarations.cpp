@@ -688,7 +688,20 @@ void CDeclarationReader::buildFrames()
             v.scope = scopeName(*a.scope);
             program_.addVariable(v);
         }
-        host.addFrame(frame.stop->context, frame.base, layout_.bits());
+        // Each activation has a handle of its own, as a debugger's host
+        // tells the frames of a recursion apart: the innermost frame
+        // stopped in a scope has the scope's, an outer one a copy that
+        // answers as the scope does (made outside every context, so that
+        // no search meets it twice).
+        const LCC_Eval_Context_Info* context = frame.stop->context;
+        for (std::size_t j = 0; j < k; ++j)
+            if (frames_[j]->stop == frame.stop) {
+                LCC_Eval_Context_Info& activation = host.addContext(frame.stop->context->name, CS2_UNKNOWN);
+                activation = *frame.stop->context;
+                context = &activation;
+                break;
+            }
+        host.addFrame(context, frame.base, layout_.bits());
     }
     building_ = nullptr;
     scope_ = nullptr;

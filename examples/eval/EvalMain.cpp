@@ -197,6 +197,12 @@ int main(int argc, char** argv)
     }
 
     ExpressionRun run(entries, program, host, options.representation, options.depth);
+    if (!run.selectFrame(options.frame)) {
+        std::cerr << "norvexa-eval: the stopped program has no frame " << options.frame << "\n";
+        if (entries.terminate != nullptr)
+            library->terminate();
+        return 1;
+    }
     OutcomePrinter printer(std::cout, options.tsv);
     if (options.localsFrame >= 0) {
         printer.print(run.locals(static_cast<unsigned>(options.localsFrame)));

@@ -7,7 +7,7 @@ namespace evalhost {
 const char* EvalOptions::usage()
 {
     return "usage: norvexa-eval [--program FILE|c|cobol] [--bits 32|64] [--code-page N] [--rep N] [--depth N]\n"
-           "                    [--plain-records] [--tsv] [--locals[=N]] [--] [EXPRESSION...]\n"
+           "                    [--plain-records] [--tsv] [--frame N] [--locals[=N]] [--] [EXPRESSION...]\n"
            "  --program   the debuggee: a program file, or the sample c (default) or cobol\n"
            "              (a program file's first line names its language: language c, c++,\n"
            "              cobol or fortran, or upc; see examples/c.prog, cpp.prog, fortran.prog,\n"
@@ -30,7 +30,8 @@ const char* EvalOptions::usage()
            "              and their internal procedures) with blocks, statics and automatics, and give\n"
            "              the stopped call stack innermost first, one frame line each:\n"
            "              frame NAME [at BLOCK-LABEL] [: variable = value, ...]; expressions are\n"
-           "              evaluated where the innermost frame stopped (see examples/frames.prog)\n"
+           "              evaluated where the innermost frame stopped, or in the frame --frame\n"
+           "              names (see examples/frames.prog)\n"
            "  --bits      the program's address size (default 64)\n"
            "  --code-page the program's EBCDIC code page (default 1047); those the tests load: 037, 273,\n"
            "              277, 278, 280, 284, 285, 297, 500, 871, 1047 and 1140 to 1149, and the pages with\n"
@@ -50,9 +51,13 @@ const char* EvalOptions::usage()
            "  --tsv       one tab-separated line per expression: expression, build, validate and\n"
            "              evaluate statuses, test answer, result name, changed bytes VAR=BEFORE>AFTER,\n"
            "              the value, the error text (or the step that failed: root node, format)\n"
-           "  --locals    show the locals view of the frame where the program stopped (--locals=N: of\n"
-           "              frame N, 0 the innermost) before the expressions: each variable of the\n"
-           "              view with its value (in --tsv: frame, name, value, error)\n"
+           "  --frame     evaluate in frame N of the stopped call stack (0 the innermost, the\n"
+           "              default), as a debugger's \"up N\" does: in the context of that frame's\n"
+           "              own activation, a recursion's outer frame included\n"
+           "  --locals    show the locals view of the frame --frame selects (--locals=N: of\n"
+           "              frame N) before the expressions: each variable of the view with its\n"
+           "              value, a member function's object's members among them (in --tsv:\n"
+           "              frame, name, value, error)\n"
            "  --          the arguments after it are expressions, even one that begins with -\n";
 }
 
@@ -78,7 +83,7 @@ std::string EvalOptions::parse(const std::vector<std::string>& arguments)
             continue;
         }
         if (a == "--locals") {
-            localsFrame = 0;
+            localsFrame = -2; // the frame --frame selects
             continue;
         }
         if (a == "--help" || a == "-h") {
@@ -90,7 +95,8 @@ std::string EvalOptions::parse(const std::vector<std::string>& arguments)
         if (equals != std::string::npos) {
             name = a.substr(0, equals);
             value = a.substr(equals + 1);
-        } else if (a == "--program" || a == "--bits" || a == "--code-page" || a == "--rep" || a == "--depth") {
+        } else if (a == "--program" || a == "--bits" || a == "--code-page" || a == "--rep" || a == "--depth" ||
+                   a == "--frame") {
             if (i + 1 >= arguments.size())
                 return a + " needs a value";
             value = arguments[++i];
@@ -107,6 +113,11 @@ std::string EvalOptions::parse(const std::vector<std::string>& arguments)
             if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos)
                 return "--code-page is a code page number, not \"" + value + "\"";
             codePage = value;
+        } else if (name == "--frame") {
+            if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
+                std::stoul(value) > 65534)
+                return "--frame takes a frame number from 0 to 65534, not \"" + value + "\"";
+            frame = static_cast<unsigned>(std::stoul(value));
         } else if (name == "--locals") {
             if (value.empty() || value.size() > 5 || value.find_first_not_of("0123456789") != std::string::npos ||
                 std::stoul(value) > 65534)
@@ -126,6 +137,8 @@ std::string EvalOptions::parse(const std::vector<std::string>& arguments)
             return "unknown option " + a;
         }
     }
+    if (localsFrame == -2)
+        localsFrame = static_cast<int>(frame);
     if (expressions.empty() && !help && localsFrame < 0)
         return "no expression given";
     return "";

@@ -8,7 +8,7 @@ namespace evalhost {
 
 // The command line of norvexa-eval:
 //     norvexa-eval [--program FILE|c|cobol] [--bits 32|64] [--code-page N] [--rep N] [--depth N]
-//                  [--plain-records] [--tsv] [--locals[=N]]
+//                  [--plain-records] [--tsv] [--frame N] [--locals[=N]]
 //                  EXPRESSION...
 struct EvalOptions {
     std::string program = "c"; // a file, or the name of a shipped sample
@@ -20,6 +20,7 @@ struct EvalOptions {
     bool tsv = false;
     bool help = false;
     int localsFrame = -1; // the frame whose locals view is shown (-1: none)
+    unsigned frame = 0;   // the frame whose context expressions are evaluated in
     std::vector<std::string> expressions{};
 
     // Reads the arguments after the program name; a text saying what is

@@ -13,6 +13,10 @@ namespace evalhost {
 
 namespace {
 
+// The locals view's flag that adds the data members of a member function's
+// object (DbgBuildLocalVariables).
+constexpr unsigned memberFlag = 0x04;
+
 // The locale the example asks the error texts in.
 const UBYTE1* const errorLocale = reinterpret_cast<const UBYTE1*>("en_US");
 
@@ -71,7 +75,7 @@ std::string changedName(const ProgramFile::Variable& v)
 
 ExpressionRun::ExpressionRun(const EntryPoints& entries, const ProgramFile& program, TestHost& host, unsigned rep,
                              unsigned depth)
-    : entries_(entries), program_(program), host_(host), rep_(rep), depth_(depth)
+    : entries_(entries), program_(program), host_(host), rep_(rep), depth_(depth), context_(program.context())
 {}
 
 std::string ExpressionRun::valueOf(ResultItem* result, TreeNode* node, bool& aggregate) const
@@ -93,7 +97,7 @@ long long ExpressionRun::fortranLowerBound(ResultItem* result, TreeNode* node) c
     // expression over the array's descriptor.
     EE_ADDR address{};
     TYPE_INDEX type{};
-    if (e.nodeAddress != nullptr && e.nodeAddress(program_.context(), result, node, &address, &type) == 0) {
+    if (e.nodeAddress != nullptr && e.nodeAddress(context_, result, node, &address, &type) == 0) {
         const _TYPE_ENTRY* entry = host_.records().type(type);
         if (entry != nullptr && entry->leaf == TE_F90_DESC_ARRAY && entry->f90descarray.lowerBound != nullptr) {
             const DwarfLocation block = dwarfBlockLocation(entry->f90descarray.lowerBound);
@@ -184,12 +188,21 @@ std::vector<std::vector<std::uint8_t>> ExpressionRun::snapshot() const
     return bytes;
 }
 
+bool ExpressionRun::selectFrame(unsigned frame)
+{
+    const std::vector<CALLSTACK_ITEM2>& stack = host_.callStack(program_.context());
+    if (frame >= stack.size())
+        return false;
+    context_ = stack[frame].context;
+    return true;
+}
+
 ExpressionOutcome ExpressionRun::run(const std::string& expression)
 {
     ExpressionOutcome out;
     out.expression = expression;
     const EntryPoints& e = entries_;
-    const LCC_Eval_Context_Info* context = program_.context();
+    const LCC_Eval_Context_Info* context = context_;
 
     // An expression that names an SQL host variable is one of language 18.
     int language = program_.languageCode();
@@ -312,7 +325,12 @@ LocalsOutcome ExpressionRun::locals(unsigned frame)
     const LCC_Eval_Context_Info* context = stack[frame].context;
     out.where = context != nullptr ? context->name : "";
     LocalsView* view = nullptr;
-    const UBYTE4 count = e.buildLocals(context, program_.languageCode(), &view, 0);
+    // A member function's view lists its object's data members too.
+    unsigned flags = 0;
+    for (const LCC_Eval_Context_Info* c = context; c != nullptr; c = c->container)
+        if (c->kind == CS2_MEMBER_FUNCTION)
+            flags = memberFlag;
+    const UBYTE4 count = e.buildLocals(context, program_.languageCode(), &view, flags);
     if (view == nullptr) {
         out.error = "no view was made of this frame";
         return out;

@@ -65,6 +65,11 @@ public:
     ExpressionRun(const EntryPoints& entries, const ProgramFile& program, TestHost& host, unsigned rep = 0,
                   unsigned depth = 2);
 
+    // Expressions are evaluated in the context of frame N of the stopped
+    // call stack (0, the innermost, when not set); false when the stack
+    // has no frame N.
+    bool selectFrame(unsigned frame);
+
     ExpressionOutcome run(const std::string& expression);
     // The locals view of frame N of the stopped call stack (0 the
     // innermost), through the library's locals entry points.
@@ -86,6 +91,9 @@ private:
     TestHost& host_;
     unsigned rep_;
     unsigned depth_;
+    // The context expressions are evaluated in: the program's own (where
+    // it stopped) or the selected frame's.
+    const LCC_Eval_Context_Info* context_;
 };
 
 } // namespace evalhost

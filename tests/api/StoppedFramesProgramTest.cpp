@@ -19,7 +19,9 @@
 
 // Programs stopped inside functions, read from program files (functions,
 // member functions, blocks, statics, frame lines): every name visible in
-// every frame, by expression (its value, size and address) and through the
+// every frame, by expression evaluated in that frame's own context (a
+// recursion's outer activations included: each frame's context is a handle
+// of its own), with its value, size and address, and through the
 // frame's locals view, as gcc and g++ give them (gen/gen_stopped_frames.py),
 // a C nested function in recursion reading its host's variables among them;
 // and a Fortran internal procedure in recursion reading and changing its
@@ -244,6 +246,33 @@ TEST_P(GeneratedStoppedPrograms, EveryVisibleNameInEveryFrame)
 
 INSTANTIATE_TEST_SUITE_P(Programs, GeneratedStoppedPrograms,
                          ::testing::Values("c_recursion", "c_calls", "c_nested", "c_nested_blocks", "cpp_member"));
+
+// A debugger's "up": evaluated in an outer activation of a recursion (each
+// frame's context a handle of its own), a store lands in that activation's
+// variable and nowhere else; the views of the frames then show it there.
+TEST_F(StoppedFramesTest, AStoreInAnOuterActivationLandsInItsFrameOnly)
+{
+    load(std::string(NORVEXA_API_DATA "/stopped_frames/c_recursion.prog"), true);
+    const ProgramFile::Variable* inner = program.find("r", "fact", 0);
+    const ProgramFile::Variable* outer = program.find("r", "fact", 2);
+    ASSERT_NE(inner, nullptr);
+    ASSERT_NE(outer, nullptr);
+    ASSERT_NE(frameContext(0), frameContext(2));
+    const std::uint64_t low = std::min(inner->address, outer->address) - 64;
+    const auto count = static_cast<UBYTE4>(std::max(inner->address, outer->address) + 64 - low);
+    const std::vector<UBYTE1> before = host.memoryBytes(low, count);
+    const Outcome stored = run(frameContext(2), "r = r * 7 + n");
+    ASSERT_TRUE(stored.ok) << stored.error;
+    EXPECT_EQ(stored.value, 45);
+    std::vector<UBYTE1> expected = before;
+    expected[outer->address + 3 - low] = 45;
+    EXPECT_EQ(host.memoryBytes(low, count), expected);
+    EXPECT_EQ(run(frameContext(2), "r").value, 45);
+    EXPECT_EQ(run(frameContext(0), "r").value, 1);
+    EXPECT_EQ(run(frameContext(1), "r").value, 2);
+    EXPECT_EQ(view(2, 0), (std::vector<std::pair<std::string, std::uint64_t>>{
+                              {"x", 7}, {"r", 45}, {"n", 3}, {"g", 8}, {"calls", 3}}));
+}
 
 // outer's frame holds n and k; inner, contained in outer, calls itself:
 // frame 0 stopped in inner's block (whose k hides outer's), frame 1 in

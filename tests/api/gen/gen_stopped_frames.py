@@ -25,9 +25,10 @@ a nested function's host the host's frame), or "member OBJECT OFFSET" (in
 the object this points to, named by the frame line); SCOPE is "function"
 or "function at label".
 <expressions> is 1 where the test evaluates expressions in the frame's own
-context (frame 0, and a frame whose function no inner frame runs: an
-expression's variable takes the first frame, from the innermost, whose
-function declares it), 0 where only the frame's locals view is checked.
+context: every frame, since the program file gives each activation a
+context of its own (an outer activation of a recursion among them), and an
+expression's variable takes the first frame, from the context's own
+activation outward, whose function declares it.
 
 Run: python3 gen_stopped_frames.py  (needs gcc and g++)
 """
@@ -377,9 +378,7 @@ def rows(program):
             # The first frame, from this one outward, of the declaring function.
             frame = next(j for j in range(k, len(frames)) if frames[j][0] == owner.name)
             declared = f"auto {frame} {declared[5:]}"
-        inner = {f for f, _, _ in frames[:k]}
-        expressions = "1" if fname not in inner else "0"
-        out.append("\t".join([program["name"], str(k), name, value, size, declared, expressions]))
+        out.append("\t".join([program["name"], str(k), name, value, size, declared, "1"]))
     return out
 
 

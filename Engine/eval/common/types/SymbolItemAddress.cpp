@@ -52,6 +52,31 @@ bool entryWithinChain(SYMBOL_ENTRY& entry, const LCC_Eval_Context_Info* context)
     return false;
 }
 
+// The call-stack entry of the activation a context stands for: the first
+// entry, from the top of the stack, whose context is that very handle; 0
+// (the top) when none is, or when the host cannot say. A host that gives
+// each activation a handle of its own (as it answers in its call-stack
+// entries) has expressions evaluated in an outer frame read that frame; one
+// that does not has them read from the top of the stack outward.
+int activationEntry(const LCC_Eval_Context_Info* context)
+{
+    UBYTE2 depth = 0;
+    const int last = SVC::ExprGetNumCallStackItems(context, depth) ? depth - 1 : 0xFFFF;
+    for (int n = 0; n <= last; ++n) {
+        CALLSTACK_ITEM2 item{};
+        try {
+            SVC::Expr2GetCallStackEntry(context, static_cast<UBYTE2>(n), &item);
+        } catch (const InvalidOp&) {
+            return 0;
+        }
+        if (callStackContext(item) == context)
+            return n;
+        if (callStackContext(item) == nullptr)
+            return 0;
+    }
+    return 0;
+}
+
 // Whether the entry is declared in a frame's context: the context, its
 // blocks out to its own function, and that function. A host procedure's
 // variable lies in the host's frame, not in the contained procedure's.
@@ -297,10 +322,11 @@ DebuggeeAddress SymbolItem::computeDWExprAddress(const LCC_Eval_Context_Info* co
     const DwarfLocation location = symbolEntryLocation(entry);
     EvaluationEnvironment* env = EvaluationEnvironment::currentRep();
 
-    // Evaluated against the top frame of the context's call stack.
+    // Evaluated against the frame of the context's own activation (the top
+    // of the stack for a context no entry names).
     auto topFrameAddress = [&]() {
         CALLSTACK_ITEM2 item{};
-        SVC::Expr2GetCallStackEntry(context, 0, &item);
+        SVC::Expr2GetCallStackEntry(context, static_cast<UBYTE2>(activationEntry(context)), &item);
         env->setEvaluationStackFrame(-2, nullptr);
         return DebuggeeAddress(SVC::Expr2ComputeDWARFaddress(callStackContext(item), location.bytes, location.length));
     };
@@ -357,8 +383,9 @@ const LCC_Eval_Context_Info* SymbolItem::setFrame(int frame) const
         env->setEvaluationStackFrame(frame, &item);
         return context;
     }
-    // No frame given: the first frame, from the innermost (a locals view:
-    // from its own) outward, whose own function declares the symbol; each
+    // No frame given: the first frame, from the evaluation context's own
+    // activation (a locals view: from its own frame) outward, whose own
+    // function declares the symbol; each
     // symbol chooses its own (a host procedure's variable lies in the
     // host's frame, not in the contained procedure's). No
     // frame's context holds storage outside the frames, and a search never
@@ -367,7 +394,8 @@ const LCC_Eval_Context_Info* SymbolItem::setFrame(int frame) const
         return nullptr;
     UBYTE2 depth = 0;
     const int last = SVC::ExprGetNumCallStackItems(env->context(), depth) ? depth - 1 : 0xFFFF;
-    const int first = env->asLocalsRepresentation() != nullptr ? std::max(env->frameIndex(), 0) : 0;
+    const int first =
+        env->asLocalsRepresentation() != nullptr ? std::max(env->frameIndex(), 0) : activationEntry(env->context());
     for (int n = first; n <= last; ++n) {
         CALLSTACK_ITEM2 item{};
         try {

@@ -1,6 +1,7 @@
 // The storage images of program-file variables from their initialisers:
 // big-endian, characters in the program's code page.
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -253,15 +254,30 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
     switch (type.kind) {
     case Type::Floating:
         if (type.index.index >= 196 && type.index.index <= 198) {
-            // Hexadecimal floating point: a 16-byte value is a double in its
-            // high-order half.
+            // Hexadecimal floating point, as the library stores it: a
+            // constant is a value of its own type (f a float, L a long
+            // double, else a double) rounded from its digits, then widened
+            // or rounded to the variable's nearest value; an integer is
+            // rounded from its exact value. A zero keeps its sign; a value
+            // below the smallest magnitude is zero.
             try {
-                if (type.size != 16)
-                    return floatimage::hexadecimal(static_cast<double>(value), static_cast<unsigned>(type.size));
-                if (static_cast<long double>(static_cast<double>(value)) != value)
-                    fail(line, init.text + " is not a double: give its bytes");
-                std::vector<std::uint8_t> bytes = floatimage::hexadecimal(static_cast<double>(value), 8);
-                bytes.resize(16, 0);
+                const unsigned size = static_cast<unsigned>(type.size);
+                std::vector<std::uint8_t> bytes;
+                if (isFloat) {
+                    const std::string suffix = init.text.substr(init.text.find_first_of("fFlL") == std::string::npos
+                                                                    ? init.text.size()
+                                                                    : init.text.find_first_of("fFlL"));
+                    const unsigned own = longLiteral ? 16 : suffix.empty() ? 8 : 4;
+                    bytes = floatimage::hexadecimalResized(floatimage::hexadecimalFromDecimal(floatText, own), size);
+                } else {
+                    bytes = floatimage::hexadecimalFromDecimal((negative ? "-" : "") + std::to_string(magnitude), size);
+                }
+                if (isFloat && value == 0 && std::signbit(value) &&
+                    std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) {
+                    bytes[0] = 0x80;
+                    if (size == 16)
+                        bytes[8] = 0x80;
+                }
                 return bytes;
             } catch (const std::invalid_argument& x) {
                 fail(line, init.text + " is " + x.what());

@@ -51,9 +51,12 @@ struct LCC_Eval_Context_Info;
 // "floating hexadecimal;" makes the float, double and long double declared
 // after it hexadecimal floating point of 4, 8 and 16 bytes (as a mainframe
 // compiler's option makes them); "floating ieee;" makes them IEEE again. A
-// hexadecimal value is rounded to nearest; a 16-byte one must be a double
-// (its low-order half is zero). Other images are given as the bytes of a
-// union: union { unsigned char b[4]; float f; } u = {{0x41, 1, 1, 1}};
+// hexadecimal value is stored as the library stores it: a constant is a
+// value of its suffix's type rounded from its digits (28 hexadecimal digits
+// with L), then widened or rounded to the variable's nearest value; an
+// integer is rounded from its exact value; a zero keeps its sign and a value
+// below the smallest magnitude is zero. Other images are given as the bytes
+// of a union: union { unsigned char b[4]; float f; } u = {{0x41, 1, 1, 1}};
 //
 // In a Fortran program an array has Fortran bounds, lower bound 1 unless
 // given, stored column by column: a C-style array int m[2][3] is m(2,3);

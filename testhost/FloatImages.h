@@ -29,12 +29,18 @@ std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text);
 // fraction is rounded to nearest. Zero is all zero bytes. A magnitude beyond
 // the format's range is std::invalid_argument.
 std::vector<std::uint8_t> hexadecimal(double value, unsigned bytes);
-// Hexadecimal floating point of 4 or 8 bytes of a decimal constant ([sign]
-// digits [. digits] [e [sign] digits]) rounded from its digits to the
-// nearest value, ties to an even fraction, with no double between. A value
-// below the smallest is zero; one beyond the largest is
+// Hexadecimal floating point of 4, 8 or 16 bytes of a decimal constant
+// ([sign] digits [. digits] [e [sign] digits]) rounded from its digits to
+// the nearest value, ties to an even fraction, with no double between (the
+// 16-byte form a fraction of 28 hexadecimal digits in two halves, the low
+// one with the sign and a characteristic 14 below). A zero, and a value
+// below the smallest, is all zero bytes; one beyond the largest is
 // std::invalid_argument.
 std::vector<std::uint8_t> hexadecimalFromDecimal(const std::string& text, unsigned bytes);
+// A hexadecimal floating-point image of 4, 8 or 16 bytes in another of
+// those sizes: widened as it is, or narrowed to the nearest value, ties to
+// an even fraction (beyond the largest: std::invalid_argument).
+std::vector<std::uint8_t> hexadecimalResized(const std::vector<std::uint8_t>& image, unsigned bytes);
 
 } // namespace floatimage
 

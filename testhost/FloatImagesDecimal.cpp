@@ -311,8 +311,8 @@ std::vector<std::uint8_t> ieee128FromDecimal(const std::string& text)
 
 std::vector<std::uint8_t> hexadecimalFromDecimal(const std::string& text, unsigned bytes)
 {
-    if (bytes != 4 && bytes != 8)
-        throw std::invalid_argument("hexadecimal floating point is 4 or 8 bytes");
+    if (bytes != 4 && bytes != 8 && bytes != 16)
+        throw std::invalid_argument("hexadecimal floating point is 4, 8 or 16 bytes");
     bool negative = false;
     std::string digits;
     long exponent = 0;
@@ -340,7 +340,9 @@ std::vector<std::uint8_t> hexadecimalFromDecimal(const std::string& text, unsign
             ++e;
     }
     long k = e >= 0 ? (e + 3) / 4 : -((-e) / 4);
-    const unsigned fractionBits = bytes == 4 ? 24 : 56;
+    // The fraction in 56-bit halves (the 4- and 8-byte forms' in the low
+    // one alone).
+    const unsigned fractionBits = bytes == 4 ? 24 : bytes == 8 ? 56 : 112;
     const long shift = static_cast<long>(fractionBits) - 4 * k;
     if (shift >= 0)
         numerator.shiftLeft(static_cast<unsigned>(shift));
@@ -348,25 +350,98 @@ std::vector<std::uint8_t> hexadecimalFromDecimal(const std::string& text, unsign
         denominator.shiftLeft(static_cast<unsigned>(-shift));
     Natural remainder;
     const Natural quotient = numerator.divide(denominator, remainder);
-    std::uint64_t fraction = quotient.bits(0);
+    const std::uint64_t half56 = (std::uint64_t{1} << 56) - 1;
+    std::uint64_t low = bytes == 16 ? quotient.bits(0) & half56 : quotient.bits(0);
+    std::uint64_t high = bytes == 16 ? quotient.bits(56) & half56 : 0;
     // Nearest, a tie to the even fraction.
     remainder.shiftLeft(1);
     const int half = remainder.compare(denominator);
-    if (half > 0 || (half == 0 && (fraction & 1) != 0))
-        ++fraction;
-    if (fraction >> fractionBits != 0) { // rounded up to 1.0
-        fraction >>= 4;
+    if (half > 0 || (half == 0 && (low & 1) != 0)) {
+        ++low;
+        if (bytes == 16 && low >> 56 != 0) {
+            low = 0;
+            ++high;
+        }
+    }
+    // Rounded up to 1.0: 16^-1 of the next exponent.
+    if (bytes == 16 ? high >> 56 != 0 : low >> fractionBits != 0) {
+        if (bytes == 16)
+            high = std::uint64_t{1} << 52;
+        else
+            low >>= 4;
         ++k;
     }
     if (k + 64 > 127)
         throw std::invalid_argument("out of the range of hexadecimal floating point");
     if (k + 64 < 0)
         return std::vector<std::uint8_t>(bytes, 0);
-    const std::uint64_t word = (static_cast<std::uint64_t>(negative) << (8 * bytes - 1)) |
-                               (static_cast<std::uint64_t>(k + 64) << fractionBits) | fraction;
+    const std::uint64_t sign = negative ? 0x80 : 0;
     std::vector<std::uint8_t> out(bytes, 0);
+    if (bytes == 16) {
+        const std::uint64_t first = (sign | static_cast<std::uint64_t>(k + 64)) << 56 | high;
+        const std::uint64_t second = (sign | static_cast<std::uint64_t>((k + 64 - 14) & 0x7F)) << 56 | low;
+        for (unsigned b = 0; b < 8; ++b) {
+            out[b] = static_cast<std::uint8_t>(first >> (8 * (7 - b)));
+            out[8 + b] = static_cast<std::uint8_t>(second >> (8 * (7 - b)));
+        }
+        return out;
+    }
+    const std::uint64_t word = (sign << (8 * bytes - 8)) | (static_cast<std::uint64_t>(k + 64) << fractionBits) | low;
     for (unsigned b = 0; b < bytes; ++b)
         out[b] = static_cast<std::uint8_t>(word >> (8 * (bytes - 1 - b)));
+    return out;
+}
+
+std::vector<std::uint8_t> hexadecimalResized(const std::vector<std::uint8_t>& image, unsigned bytes)
+{
+    // The fraction's hexadecimal digits, most significant first.
+    const unsigned from = static_cast<unsigned>(image.size());
+    std::vector<unsigned> digits;
+    for (unsigned b = 1; b < from; ++b) {
+        if (b == 8)
+            continue;
+        digits.push_back(image[b] >> 4);
+        digits.push_back(image[b] & 15u);
+    }
+    const unsigned keep = bytes == 4 ? 6 : bytes == 8 ? 14 : 28;
+    const unsigned sign = image[0] & 0x80u;
+    long characteristic = image[0] & 0x7F;
+    if (digits.size() > keep) {
+        // Nearest, a tie to the even fraction.
+        const unsigned first = digits[keep];
+        bool rest = false;
+        for (std::size_t i = keep + 1; i < digits.size(); ++i)
+            rest = rest || digits[i] != 0;
+        const bool up = first > 8 || (first == 8 && (rest || (digits[keep - 1] & 1u) != 0));
+        digits.resize(keep);
+        if (up) {
+            std::size_t i = keep;
+            while (i > 0 && digits[i - 1] == 15)
+                digits[--i] = 0;
+            if (i == 0) {
+                digits[0] = 1;
+                if (++characteristic > 127)
+                    throw std::invalid_argument("out of the range of hexadecimal floating point");
+            } else {
+                ++digits[i - 1];
+            }
+        }
+    }
+    digits.resize(keep, 0);
+    bool zero = true;
+    for (unsigned d : digits)
+        zero = zero && d == 0;
+    std::vector<std::uint8_t> out(bytes, 0);
+    out[0] = static_cast<std::uint8_t>(sign | (zero ? 0 : characteristic));
+    std::size_t at = 0;
+    for (unsigned b = 1; b < bytes; ++b) {
+        if (b == 8) {
+            out[b] = static_cast<std::uint8_t>(sign | (zero ? 0 : (characteristic - 14) & 0x7F));
+            continue;
+        }
+        out[b] = static_cast<std::uint8_t>(digits[at] << 4 | digits[at + 1]);
+        at += 2;
+    }
     return out;
 }
 

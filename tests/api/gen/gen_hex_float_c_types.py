@@ -21,8 +21,8 @@ update from text: the exact model of the rule, in Python's fractions.
 Writes ../data/hex_float_c_types.txt, in the form of hex_float_roads.txt:
 the program's lines (`program<TAB>c<TAB>line`), then rows
   c  road  variable  text  bytes
-road stmt (text is a statement) or update (the variable's node changed
-from text); bytes is the variable's storage after the row in hexadecimal,
+road stmt (text is a statement), update (the variable's node changed
+from text) or init (text is the variable's initialiser in the program); bytes is the variable's storage after the row in hexadecimal,
 or R for a refusal that writes nothing. Every row starts from the program's
 initial storage. Run by loaded/HexFloatRoadsTest.cpp.
 
@@ -273,6 +273,57 @@ def main():
                     result = hex_value(typed)
                 image = cut(result, tsize)
         rows.append(("stmt", target, text, expect(image)))
+
+    # Initialisers of every floating type, as the program file gives them:
+    # a constant of each suffix (its own type's value rounded from its
+    # digits, then widened or rounded to the variable's nearest value), an
+    # integer, signed zeros, a value below the smallest magnitude.
+    decimals = [Fraction(1, 10), Fraction(-9, 10), Fraction(16777215) + Fraction(1, 2), Fraction(-25, 10 ** 10),
+                Fraction(314159265358979323846264338327950288, 10 ** 35), Fraction(1, 10 ** 79),
+                Fraction(-1, 10 ** 80), Fraction(72, 10) * 10 ** 75]
+    for _ in range(30):
+        decimals.append(Fraction(rng.randrange(1, 10 ** rng.randrange(1, 36)), 10 ** rng.randrange(0, 40)) *
+                        rng.choice([1, -1]))
+
+    def decimal_text(value):
+        # Enough digits to be exact: value = n / 10^k.
+        k = 0
+        while (value * 10 ** k).denominator != 1:
+            k += 1
+        n = abs(value.numerator * 10 ** k // value.denominator)
+        digits = str(n).rjust(k + 1, "0")
+        text = digits[:len(digits) - k] + "." + (digits[len(digits) - k:] or "0")
+        return ("-" if value < 0 else "") + text
+
+    inits = []
+    for value in decimals:
+        for suffix, own in (("", 8), ("f", 4), ("L", 16)):
+            # A float constant beyond IEEE single's range is refused by its
+            # reader, as it is in an expression.
+            if own == 4 and not (Fraction(1, 10 ** 37) < abs(value) < Fraction(34, 10) * 10 ** 37):
+                continue
+            image = hfp(value, own, rounded=True)
+            if image is None:
+                continue
+            for ctype, size in (("float", 4), ("double", 8), ("long double", 16)):
+                widened = hfp(hex_value(image), size, rounded=True)
+                if widened is None:
+                    continue
+                inits.append((ctype, decimal_text(value) + suffix, hexs(widened)))
+    for n in (16777231, -16777231, 9007199254740993, 1152921504606846952, 0, -1):
+        for ctype, size in (("float", 4), ("double", 8), ("long double", 16)):
+            inits.append((ctype, str(n), hexs(hfp(n, size, rounded=True))))
+    for text, negative in (("-0.0", True), ("0.0", False), ("-0.0f", True), ("-0.0L", True)):
+        for ctype, size in (("float", 4), ("double", 8), ("long double", 16)):
+            image = bytearray(size)
+            if negative:
+                image[0] = 0x80
+                if size == 16:
+                    image[8] = 0x80
+            inits.append((ctype, text, hexs(bytes(image))))
+    for k, (ctype, text, image) in enumerate(inits):
+        program.append(f"{ctype} init{k} = {text};")
+        rows.append(("init", f"init{k}", text, image))
 
     names = ["f", "d", "r", "q"] + names
     lines += ["program\tc\t" + line for line in program]

@@ -148,7 +148,9 @@ protected:
             const std::string before = bytesOf(r.variable);
             std::string error;
             UBYTE2 status = 0;
-            if (r.road == "stmt") {
+            if (r.road == "init") {
+                // The program file's initialiser: nothing to run.
+            } else if (r.road == "stmt") {
                 host->clearCalls();
                 status = evaluate(r.text, false, error);
             } else {
@@ -193,7 +195,9 @@ TEST_P(HexFloatRoads, CAssignmentsAndUpdates)
 // (f = 16777231 stores 47100001, not the binary double's cut 47100000); a
 // long double value stored into 4 or 8 bytes, and a float or double result
 // of the long double arithmetic, is cut from the long double itself (d = q
-// with q holding 28 digits of 1/3 stores 4055555555555555).
+// with q holding 28 digits of 1/3 stores 4055555555555555). The program's
+// initialisers of every floating type take the same rule (double x = -0.9;
+// holds C0E6666666666666, float z = -0.0; a negative zero).
 TEST_P(HexFloatRoads, CIntegersAndLongDoubleValues)
 {
     runRows("c", cTypesTable().names.at("c"), cTypesTable());

@@ -40,8 +40,8 @@ std::string programOf(const std::string& threads, const std::string& mythread, c
     for (int k = 0; k < 7; ++k) {
         const int b = 100 * k;
         char element[128];
-        std::snprintf(element, sizeof element, "%s{%d, %d, %d.5, {%d, %d, %d}, %d}", k ? ", " : "", b + 1, b + 2,
-                      b + 3, b + 4, b + 5, b + 6, b + 7);
+        std::snprintf(element, sizeof element, "%s{%d, %d, %d.5, {%d, %d, %d}, %d}", k ? ", " : "", b + 1, b + 2, b + 3,
+                      b + 4, b + 5, b + 6, b + 7);
         text += element;
     }
     text += "};\n" + shared + "struct pt *pp = &ps[0];\n";
@@ -128,7 +128,8 @@ protected:
         }
         const std::string want = expected(answer);
         if (!shown.empty() || dbg_.errorText != nullptr) {
-            EXPECT_TRUE(shown.size() >= want.size() && shown.compare(shown.size() - want.size(), want.size(), want) == 0)
+            EXPECT_TRUE(shown.size() >= want.size() &&
+                        shown.compare(shown.size() - want.size(), want.size(), want) == 0)
                 << "shown: " << shown << "\nexpected the end: " << want;
         }
         dbg_.release({}, result, type, rep);
@@ -150,8 +151,8 @@ TEST_P(UpcSharedTable, EveryMemberAndElementAnswersAsTheLayoutGives)
     for (const TabLine& row : rows) {
         ASSERT_GE(row.fields.size(), 7u) << "line " << row.line;
         const std::vector<std::string>& f = row.fields;
-        SCOPED_TRACE("line " + std::to_string(row.line) + ": threads " + f[0] + ", mythread " + f[1] + ", [" +
-                     f[2] + "]");
+        SCOPED_TRACE("line " + std::to_string(row.line) + ": threads " + f[0] + ", mythread " + f[1] + ", [" + f[2] +
+                     "]");
         const std::string program = programOf(f[0], f[1], f[2]);
         if (program != loaded || stored) {
             fresh(program);
@@ -197,8 +198,7 @@ protected:
         const auto watch = evaluator_.entry<WatchData>("DbgCalcWatchData");
         n.watched = watch(file_.context(), result, node, &where, &n.size);
         n.address = (static_cast<std::uint64_t>(where.addrHigh) << 32) | where.addrLow;
-        using QueryResultType =
-            UBYTE2 (*)(StackItem*, UpdateTreeNode*, UBYTE2*, UBYTE2**, UBYTE2**, UBYTE2*, UBYTE1**);
+        using QueryResultType = UBYTE2 (*)(StackItem*, UpdateTreeNode*, UBYTE2*, UBYTE2**, UBYTE2**, UBYTE2*, UBYTE1**);
         const auto query = reinterpret_cast<QueryResultType>(evaluator_.word(11));
         UBYTE2 count = 0, defaultRep = 0;
         UBYTE2* reps = nullptr;
@@ -223,8 +223,8 @@ protected:
         Node n;
         UBYTE1* name = nullptr;
         if (dbg_.build(reinterpret_cast<unsigned char*>(buffer.data()), file_.context(), upcLanguage, 0, &rep) != 0 ||
-            dbg_.validate(rep, file_.context(), &type) != 0 || dbg_.evaluate(rep, file_.context(), &result, &name) != 0 ||
-            dbg_.rootNode(result, &root) != 0) {
+            dbg_.validate(rep, file_.context(), &type) != 0 ||
+            dbg_.evaluate(rep, file_.context(), &result, &name) != 0 || dbg_.rootNode(result, &root) != 0) {
             ADD_FAILURE() << "no value";
         } else if (k < 0) {
             n = look(result, root);

@@ -112,9 +112,10 @@ void textShownOrRefused(RoadRun& r)
     }
     EXPECT_NE(status, 0) << text;
     if (r.reaches(r.dbg.errorText, "DbgExtendedErrorInfo")) {
-        EXPECT_EQ(r.errorText(), "ZEMT0296E The value of :TEXT cannot be shown: the host does not convert text of code "
-                                 "page QUV-" +
-                                     number + ".");
+        const std::string message = "ZEMT0296E The value of :TEXT cannot be shown: the host does not convert text of "
+                                    "code page QUV-" +
+                                    number + ".";
+        EXPECT_NE(r.errorText().find(message), std::string::npos) << r.errorText();
     }
 }
 

@@ -56,7 +56,8 @@ TEST(InvalidOpNames, LookupByCode)
         {53, "RTRC_ExponentTooLarge"},
         {54, "RTRC_ValueDiscarded"},
         {55, "RTRC_UntoldGroupLength"},
-        {56, "Unknown"},
+        {56, "RTRC_CodePageNotConverted"},
+        {57, "Unknown"},
         {-1, "Unknown"},
     };
     for (const auto& c : cases)

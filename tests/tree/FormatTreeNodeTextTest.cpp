@@ -142,7 +142,8 @@ TEST_F(SqlTextTest, HostConversionAnswersAreClamped)
     const EXPR_EBCDIC_CONVERT hosts = host.table().ExprEbcdicConvert;
     host.setSlot(&DBG2_SERVICE_FUNCTIONS::ExprEbcdicConvert, &noC1);
     ASSERT_TRUE(host.install());
-    EXPECT_EQ(show(variable(452, 3), "C1C2C1", 22), "\\xc1B\\xc1");
+    // (B is a hexadecimal digit: the literal is broken after the escape.)
+    EXPECT_EQ(show(variable(452, 3), "C1C2C1", 22), "\\xc1\" \"B\\xc1");
     host.setSlot(&DBG2_SERVICE_FUNCTIONS::ExprEbcdicConvert, hosts);
     ASSERT_TRUE(host.install());
     host.failSlot(HS_ExprEbcdicConvert, 0, TestHost::Always);

@@ -1,8 +1,6 @@
 #ifndef NORVEXA_API_NODENAME_H
 #define NORVEXA_API_NODENAME_H
 
-#include <string>
-
 #include <plomkit/ByteString.h>
 
 class UpdateTreeNode;
@@ -17,9 +15,5 @@ class UpdateTreeNode;
 // pointer shown as text); anything else raises InvalidOp
 // RTRC_IncompatTypes.
 ByteString nodeName(UpdateTreeNode& node);
-
-// A member's name without the COBOL level number a node shows before it
-// ("05 FLD" is FLD).
-std::string withoutLevel(const std::string& member);
 
 #endif

@@ -54,3 +54,14 @@ bool isSimpleName(const unsigned char* text)
     }
     return true;
 }
+
+std::string withoutLevel(const std::string& member)
+{
+    std::string::size_type digits = 0;
+    while (digits < member.size() && member[digits] >= '0' && member[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits >= member.size() || member[digits] != ' ')
+        return member;
+    const std::string::size_type name = member.find_first_not_of(' ', digits);
+    return name == std::string::npos ? member : member.substr(name);
+}

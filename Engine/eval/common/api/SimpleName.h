@@ -1,6 +1,8 @@
 #ifndef NORVEXA_API_SIMPLENAME_H
 #define NORVEXA_API_SIMPLENAME_H
 
+#include <string>
+
 // Whether an expression text can be qualified, subscripted or dereferenced
 // without parentheses: outside parenthesised and bracketed groups (calls,
 // subscripts, whatever they hold) only identifier characters (letters,
@@ -13,5 +15,9 @@ inline bool isSimpleName(const char* text)
 {
     return isSimpleName(reinterpret_cast<const unsigned char*>(text));
 }
+
+// A member's name without the COBOL level number a node shows before it
+// ("05 FLD" is FLD).
+std::string withoutLevel(const std::string& member);
 
 #endif

@@ -7,7 +7,7 @@
 
 #include "api/EntryFrame.h"
 #include "api/LiveRepresentations.h"
-#include "api/NodeName.h"
+#include "api/SimpleName.h"
 #include "api/TreeNodeEntryPoints.h"
 #include "frontend/EE_Language.h"
 #include "machine/StackItem.h"

@@ -40,14 +40,14 @@ bool isOddInteger(long double y)
     return std::trunc(y) == y && std::fabs(std::fmod(y, 2.0L)) == 1.0L;
 }
 
-void fromUnsigned(std::uint64_t n, decNumber* out)
+// n times ten to the power -scale.
+void fromUnsigned(std::uint64_t n, decNumber* out, int32_t scale = 0)
 {
     // Through a packed image of 21 digits and a plus sign.
     unsigned char bytes[11] = {};
     for (int k = 21; k >= 1; --k, n /= 10)
         setNibble(bytes, k, static_cast<int>(n % 10));
     setSignNibble(bytes, 21, 0x0C);
-    const int32_t scale = 0;
     decPackedToNumber(bytes, sizeof bytes, &scale, out);
 }
 
@@ -167,8 +167,40 @@ void longDoubleAsDecimal(long double x, decNumber* out, decContext& c)
 {
     int e = 0;
     const long double fraction = std::frexp(std::fabs(x), &e);
-    const std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fraction, mantissaBits));
+    std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(fraction, mantissaBits));
     e -= mantissaBits;
+    // A value of few significant bits (an integer, a short binary fraction
+    // such as 1.5) is m' times 2^e' with m' odd: exactly m' << e', or
+    // m' * 5^-e' ten-thousandths and the like, where those fit 64 bits. The
+    // same value as the power below gives, without its cost.
+    if (m != 0) {
+        const int zeros = __builtin_ctzll(m);
+        std::uint64_t odd = m >> zeros;
+        const int shift = e + zeros;
+        bool exact = false;
+        int32_t scale = 0;
+        if (shift >= 0) {
+            if (shift < 64 && (odd >> (63 - shift)) == 0) {
+                odd <<= shift;
+                exact = true;
+            }
+        } else if (shift >= -27) {
+            exact = true;
+            for (int k = 0; k < -shift && exact; ++k) {
+                if (odd > UINT64_MAX / 5)
+                    exact = false;
+                else
+                    odd *= 5;
+            }
+            scale = -shift;
+        }
+        if (exact) {
+            fromUnsigned(odd, out, scale);
+            if (std::signbit(x))
+                decNumberMinus(out, out, &c);
+            return;
+        }
+    }
     Work two, exponent, work;
     fromInt(2, &two.number);
     fromInt(e, &exponent.number);

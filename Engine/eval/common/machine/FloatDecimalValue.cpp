@@ -1,6 +1,7 @@
 #include "machine/FloatDecimalValue.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -22,24 +23,31 @@ namespace {
 // every digit of a 31-digit receiver of a value up to 32 integer digits.
 constexpr int resultDigits = 63;
 
+// Whether an item is of exactly this class. Every stack item is made in
+// this library, whose type records are one each: compared by address, with
+// no look at their names.
+template <class T>
+bool isExactly(const StackItem& item)
+{
+    return &typeid(item) == &typeid(T);
+}
+
 // The decimal value of a floating item; null for none.
 const FloatDecimalValue* floatDecimal(const StackItem& item)
 {
     // The float items are these classes alone: compared by type, not cast.
-    const std::type_info& kind = typeid(item);
-    if (kind == typeid(StackItemLD))
+    if (isExactly<StackItemLD>(item))
         return static_cast<const StackItemLD&>(item).decimalValue();
-    if (kind == typeid(StackItemD))
+    if (isExactly<StackItemD>(item))
         return static_cast<const StackItemD&>(item).decimalValue();
-    if (kind == typeid(StackItemF))
+    if (isExactly<StackItemF>(item))
         return static_cast<const StackItemF&>(item).decimalValue();
     return nullptr;
 }
 
 bool isFloatItem(const StackItem& item)
 {
-    const std::type_info& kind = typeid(item);
-    return kind == typeid(StackItemD) || kind == typeid(StackItemLD) || kind == typeid(StackItemF);
+    return isExactly<StackItemD>(item) || isExactly<StackItemLD>(item) || isExactly<StackItemF>(item);
 }
 
 bool isDecimalItem(const StackItem& item)
@@ -64,6 +72,72 @@ bool isIntegerItem(const StackItem& item)
 
 } // namespace
 
+FloatDecimalValue::Held FloatDecimalValue::ofHeld(long double value)
+{
+    if (!std::isfinite(value))
+        return nullptr;
+    auto made = std::make_unique<FloatDecimalValue>();
+    decContext c = context(digits);
+    longDoubleAsDecimal(value, &made->value_.number, c);
+    return failed(c, &made->value_.number) ? nullptr : std::move(made);
+}
+
+namespace {
+
+// The count of significant bits of a finite long double (0 for zero).
+int significantBits(long double x)
+{
+    int e = 0;
+    const std::uint64_t m = static_cast<std::uint64_t>(std::ldexp(std::frexp(std::fabs(x), &e), 64));
+    return m == 0 ? 0 : 64 - __builtin_ctzll(m);
+}
+
+// Whether a operation b is exact in the long double.
+bool exactInLongDouble(long double a, long double b, FloatDecimalValue::Operation operation)
+{
+    switch (operation) {
+    case FloatDecimalValue::Add:
+    case FloatDecimalValue::Subtract: {
+        // The error of a rounded sum, exactly (two-sum).
+        const long double c = operation == FloatDecimalValue::Add ? b : -b;
+        const long double sum = a + c;
+        const long double part = sum - a;
+        return std::isfinite(sum) && (a - (sum - part)) + (c - part) == 0;
+    }
+    case FloatDecimalValue::Multiply: {
+        const long double product = a * b;
+        if (!std::isfinite(product))
+            return false;
+        // Significands that fit 64 bits together multiply exactly (a normal
+        // product); else the rounding error says.
+        if (significantBits(a) + significantBits(b) <= 64 && std::fabs(product) >= LDBL_MIN)
+            return true;
+        return std::fmal(a, b, -product) == 0;
+    }
+    case FloatDecimalValue::Divide: {
+        if (b == 0)
+            return false;
+        const long double quotient = a / b;
+        return std::isfinite(quotient) && std::fmal(quotient, b, -a) == 0;
+    }
+    }
+    return false;
+}
+
+} // namespace
+
+bool FloatDecimalValue::exactAsHeld(long double left, const FloatDecimalValue* leftDecimal, long double right,
+                                    const FloatDecimalValue* rightDecimal, Operation operation)
+{
+    return (leftDecimal == nullptr || leftDecimal->isSmallInteger()) &&
+           (rightDecimal == nullptr || rightDecimal->isSmallInteger()) && exactInLongDouble(left, right, operation);
+}
+
+bool FloatDecimalValue::isSmallInteger() const
+{
+    return value_.number.exponent >= 0 && value_.number.digits + value_.number.exponent <= 19;
+}
+
 FloatDecimalValue::Held FloatDecimalValue::ofNumeral(const HexFloatFromDecimal::Numeral& numeral)
 {
     if (numeral.digits.empty())
@@ -87,30 +161,71 @@ FloatDecimalValue::Held FloatDecimalValue::of(const StackItem& item, bool heldVa
     if (isFloatItem(item)) {
         if (const FloatDecimalValue* decimal = floatDecimal(item))
             return decimal->copy();
-        if (!heldValues)
-            return nullptr;
-        const long double value = static_cast<long double>(item.asLongDouble());
-        if (!std::isfinite(value))
-            return nullptr;
-        auto made = std::make_unique<FloatDecimalValue>();
-        decContext c = context(digits);
-        longDoubleAsDecimal(value, &made->value_.number, c);
-        return failed(c, &made->value_.number) ? nullptr : std::move(made);
+        return heldValues ? ofHeld(static_cast<long double>(item.asLongDouble())) : nullptr;
     }
+    // Decimal items first: COBOL's literals are such items.
+    if (isDecimalItem(item)) {
+        // Data that holds no number has no decimal value: the floating one
+        // answers for it as before.
+        try {
+            return ofPacked(item.asPackedDecimal(TNpacked_decimal{}));
+        } catch (...) {
+            return nullptr;
+        }
+    }
+    return ofInteger(item);
+}
+
+bool FloatDecimalValue::holdsExactResult(const StackItem& item)
+{
+    if (isExactly<StackItemLD>(item))
+        return static_cast<const StackItemLD&>(item).holdsExactResult();
+    if (isExactly<StackItemD>(item))
+        return static_cast<const StackItemD&>(item).holdsExactResult();
+    if (isExactly<StackItemF>(item))
+        return static_cast<const StackItemF&>(item).holdsExactResult();
+    return false;
+}
+
+FloatDecimalValue::Held FloatDecimalValue::ofConverted(const StackItem& item)
+{
+    // A floating item's decimal value as kept: one made only when asked for
+    // stays so (the converting item says whether it still holds it exactly).
+    const FloatDecimalValue* kept = nullptr;
+    if (isExactly<StackItemLD>(item))
+        kept = static_cast<const StackItemLD&>(item).keptDecimalValue();
+    else if (isExactly<StackItemD>(item))
+        kept = static_cast<const StackItemD&>(item).keptDecimalValue();
+    else if (isExactly<StackItemF>(item))
+        kept = static_cast<const StackItemF&>(item).keptDecimalValue();
+    else if (!isFloatItem(item))
+        kept = nullptr;
+    if (isFloatItem(item))
+        return kept != nullptr ? kept->copy() : nullptr;
+    if (isDecimalItem(item)) {
+        try {
+            const PackedDecimal value = item.asPackedDecimal(TNpacked_decimal{});
+            // An integer of up to 19 digits is what the long double holds.
+            const PackedDecimal::Effective e = value.effective();
+            if (e.decimals <= 0 && e.precision - e.decimals <= 19)
+                return nullptr;
+            return ofPacked(value);
+        } catch (...) {
+            return nullptr;
+        }
+    }
+    // An integer item: exactly the long double too.
+    return nullptr;
+}
+
+FloatDecimalValue::Held FloatDecimalValue::ofInteger(const StackItem& item)
+{
     if (isIntegerItem(item)) {
         const bool isUnsigned = isIntegerItem<unsigned char, unsigned short, unsigned int, unsigned long long>(item);
         return ofPacked(isUnsigned ? PackedDecimal(static_cast<unsigned long long>(item.asUnsigned()))
                                    : PackedDecimal(static_cast<long long>(item.asSigned())));
     }
-    if (!isDecimalItem(item))
-        return nullptr;
-    // Data that holds no number has no decimal value: the floating one
-    // answers for it as before.
-    try {
-        return ofPacked(item.asPackedDecimal(TNpacked_decimal{}));
-    } catch (...) {
-        return nullptr;
-    }
+    return nullptr;
 }
 
 FloatDecimalValue::Held FloatDecimalValue::ofPacked(const PackedDecimal& value)

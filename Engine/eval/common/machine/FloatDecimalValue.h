@@ -35,6 +35,15 @@ public:
     // without one (a COMP-1 or COMP-2 value) gives the exact value it holds,
     // as a COBOL program computes with it. None for any other item.
     static Held of(const StackItem& item, bool heldValues = false);
+    // The decimal value a floating item converted from item keeps: of(item),
+    // but none where the long double holds the value exactly (an integer of
+    // up to 19 digits): the long double answers for it.
+    static Held ofConverted(const StackItem& item);
+    // Whether item is a floating item whose long double holds an exact
+    // result with no decimal value made yet.
+    static bool holdsExactResult(const StackItem& item);
+    // The exact value a long double holds; none for an infinity or NaN.
+    static Held ofHeld(long double value);
     // A decimal number's value.
     static Held ofPacked(const PackedDecimal& value);
     // base ** exponent of two decimal values, estimate the floating power
@@ -52,6 +61,11 @@ public:
     // left operation right, each with its held value (see of); none when
     // either has no decimal value, or the operation fails (a zero divisor).
     static Held combine(const StackItem& left, const StackItem& right, Operation operation);
+    // Whether left operation right is exact in the long double, both held
+    // exactly by their long doubles (no decimal value of their own, or a
+    // small integer one): the long double result is then the exact value.
+    static bool exactAsHeld(long double left, const FloatDecimalValue* leftDecimal, long double right,
+                            const FloatDecimalValue* rightDecimal, Operation operation);
 
     Held negated() const;
     Held copy() const;
@@ -65,8 +79,13 @@ public:
     PackedDecimal packed(int total = 63) const;
     // The count of the value's integer digits (0 below 1).
     int integerDigits() const;
+    // Whether the value is an integer of at most 19 digits, which a long
+    // double holds exactly.
+    bool isSmallInteger() const;
 
 private:
+    // An integer item's value; none for any other item.
+    static Held ofInteger(const StackItem& item);
     static constexpr int digits = 80;
     packed::WideNumber<digits> value_;
 };

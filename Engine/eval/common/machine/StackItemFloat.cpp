@@ -303,6 +303,7 @@ StackItemFloat<T>::StackItemFloat(const StackItemFloat& other)
         numeral_ = std::make_unique<const HexFloatFromDecimal::Numeral>(*other.numeral_);
     if (other.decimal_ != nullptr)
         decimal_ = other.decimal_->copy();
+    exactHeld_ = other.exactHeld_;
 }
 
 template <class T>
@@ -311,6 +312,7 @@ void StackItemFloat<T>::keepNumeral(const HexFloatFromDecimal::Numeral& numeral,
     numeral_ = std::make_unique<const HexFloatFromDecimal::Numeral>(numeral);
     numeralWidth_ = width;
     decimal_ = keepsDecimal() ? FloatDecimalValue::ofNumeral(numeral) : nullptr;
+    exactHeld_ = false;
 }
 
 template <class T>
@@ -321,9 +323,23 @@ bool StackItemFloat<T>::keepsDecimal() const
 
 template <class T>
 FloatDecimalValue::Held StackItemFloat<T>::decimalOperation(const StackItem& right,
-                                                            FloatDecimalValue::Operation operation) const
+                                                            FloatDecimalValue::Operation operation, bool& exact) const
 {
-    return keepsDecimal() ? FloatDecimalValue::combine(*this, right, operation) : nullptr;
+    exact = false;
+    if (!keepsDecimal())
+        return nullptr;
+    // An operand of this item's own type is asked without the general look:
+    // values the long doubles hold exactly, met exactly, need no decimal
+    // value made now.
+    if (&typeid(right) == &typeid(*this)) {
+        const StackItemFloat& other = static_cast<const StackItemFloat&>(right);
+        if (FloatDecimalValue::exactAsHeld(static_cast<long double>(value_), decimal_.get(),
+                                           static_cast<long double>(other.value_), other.decimal_.get(), operation)) {
+            exact = true;
+            return nullptr;
+        }
+    }
+    return FloatDecimalValue::combine(*this, right, operation);
 }
 
 template <class T>
@@ -471,6 +487,7 @@ void StackItemFloat<T>::load(const DebuggeeLocation& where)
     storedImage_ = false;
     numeral_.reset();
     decimal_.reset();
+    exactHeld_ = false;
     try {
         if (extended12_)
             value_ = FloatNumber(Extended12::decode(raw_.bytes));
@@ -551,13 +568,15 @@ void* StackItemFloat<T>::resultBuffer() const
 template <class T>
 void StackItemFloat<T>::genAdd(const StackItem& right)
 {
-    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Add);
+    bool exactHeld = false;
+    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Add, exactHeld);
     const FloatNumber other = right.asLongDouble();
     const FloatNumber left = value_;
     value_ += other;
     inFormat(left, other, [](auto a, auto b) { return a + b; });
     numeral_.reset();
     decimal_ = std::move(exact);
+    exactHeld_ = exactHeld;
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -567,13 +586,15 @@ void StackItemFloat<T>::genAdd(const StackItem& right)
 template <class T>
 void StackItemFloat<T>::genSubtract(const StackItem& right)
 {
-    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Subtract);
+    bool exactHeld = false;
+    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Subtract, exactHeld);
     const FloatNumber other = right.asLongDouble();
     const FloatNumber left = value_;
     value_ -= other;
     inFormat(left, other, [](auto a, auto b) { return a - b; });
     numeral_.reset();
     decimal_ = std::move(exact);
+    exactHeld_ = exactHeld;
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -583,13 +604,15 @@ void StackItemFloat<T>::genSubtract(const StackItem& right)
 template <class T>
 void StackItemFloat<T>::genMult(const StackItem& right)
 {
-    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Multiply);
+    bool exactHeld = false;
+    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Multiply, exactHeld);
     const FloatNumber other = right.asLongDouble();
     const FloatNumber left = value_;
     value_ *= other;
     inFormat(left, other, [](auto a, auto b) { return a * b; });
     numeral_.reset();
     decimal_ = std::move(exact);
+    exactHeld_ = exactHeld;
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -601,13 +624,15 @@ void StackItemFloat<T>::genDivide(const StackItem& right)
 {
     if (right.isZero())
         throw InvalidOp(InvalidOp::RTRC_DivideByZero, __PRETTY_FUNCTION__, __LINE__);
-    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Divide);
+    bool exactHeld = false;
+    FloatDecimalValue::Held exact = decimalOperation(right, FloatDecimalValue::Divide, exactHeld);
     const FloatNumber other = right.asLongDouble();
     const FloatNumber left = value_;
     value_ /= other;
     inFormat(left, other, [](auto a, auto b) { return a / b; });
     numeral_.reset();
     decimal_ = std::move(exact);
+    exactHeld_ = exactHeld;
     holdInHexRange();
     positiveCobolZero();
     storedImage_ = false;
@@ -638,6 +663,7 @@ void StackItemFloat<T>::genPow(const StackItem& right, unsigned int)
                         static_cast<double>(longDoublePower(static_cast<double>(base), static_cast<double>(exponent))));
     takePower(result);
     // The power routine takes operands of up to 31 digits.
+    exactHeld_ = false;
     if (exponentDecimal != nullptr && baseDecimal->integerDigits() <= 31 && exponentDecimal->integerDigits() <= 31)
         decimal_ = FloatDecimalValue::power(baseDecimal->packed(31), exponentDecimal->packed(31), result);
 }
@@ -648,6 +674,7 @@ void StackItemFloat<T>::takePower(long double power)
     value_ = FloatNumber(power);
     numeral_.reset();
     decimal_.reset();
+    exactHeld_ = false;
     roundToFormat();
     holdInHexRange();
     positiveCobolZero();
@@ -667,6 +694,7 @@ void StackItemFloat<T>::genPowOfDecimals(const StackItem& base, const StackItem&
         return;
     }
     takePower(*power);
+    exactHeld_ = false;
     if (keepsDecimal())
         decimal_ = FloatDecimalValue::power(x, y, *power);
 }
@@ -711,7 +739,8 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
                                   : std::min(numeralWidthOf(source), static_cast<unsigned>(sizeof(T))));
     else
         numeral_.reset();
-    decimal_ = keepsDecimal() ? FloatDecimalValue::of(source) : nullptr;
+    decimal_ = keepsDecimal() ? FloatDecimalValue::ofConverted(source) : nullptr;
+    exactHeld_ = false;
     // A float item gives decimal digits only as the numeral it was read from.
     const bool floatSource = isFloatItem(source);
     // A 16-byte item rounds a literal's digits alone: a decimal item's value,
@@ -724,6 +753,9 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
     holdInHexRange();
     if (!floatSource)
         positiveCobolZero();
+    // An exact result stays one where this item holds its value unchanged.
+    exactHeld_ = decimal_ == nullptr && floatSource && FloatDecimalValue::holdsExactResult(source) &&
+                 static_cast<long double>(value_) == static_cast<long double>(source.asLongDouble());
     storedImage_ = false;
     clearLocation();
 }
@@ -799,9 +831,9 @@ template <class Relation>
 int StackItemFloat<T>::compare(const StackItem& right, Relation relation) const
 {
     // Decimal values on both sides meet exactly.
-    if (decimal_ != nullptr) {
+    if (const FloatDecimalValue* mine = decimalNow()) {
         if (const FloatDecimalValue::Held other = FloatDecimalValue::of(right)) {
-            const FloatNumber order(static_cast<long double>(decimal_->compare(*other)));
+            const FloatNumber order(static_cast<long double>(mine->compare(*other)));
             return relation(order, FloatNumber(0.0L)) ? 1 : 0;
         }
     }
@@ -911,7 +943,7 @@ DecimalFloat StackItemFloat<T>::asDecimalFloat() const
 template <class T>
 PackedDecimal StackItemFloat<T>::asPackedDecimal(const TNpacked_decimal& record) const
 {
-    if (decimal_ != nullptr)
+    if (decimalNow() != nullptr)
         return decimalOperand();
     return PackedDecimal(record, static_cast<long double>(value_));
 }
@@ -919,7 +951,7 @@ PackedDecimal StackItemFloat<T>::asPackedDecimal(const TNpacked_decimal& record)
 template <class T>
 ZonedDecimal StackItemFloat<T>::asZonedDecimal(const TNzoned_decimal& record) const
 {
-    if (decimal_ != nullptr)
+    if (decimalNow() != nullptr)
         return ZonedDecimal(decimalOperand());
     return ZonedDecimal(record, static_cast<long double>(value_));
 }
@@ -927,7 +959,7 @@ ZonedDecimal StackItemFloat<T>::asZonedDecimal(const TNzoned_decimal& record) co
 template <class T>
 NationalDecimal StackItemFloat<T>::asNationalDecimal(const TNnational_decimal& record) const
 {
-    if (decimal_ != nullptr)
+    if (decimalNow() != nullptr)
         return NationalDecimal(decimalOperand());
     return NationalDecimal(record, static_cast<long double>(value_));
 }
@@ -935,7 +967,7 @@ NationalDecimal StackItemFloat<T>::asNationalDecimal(const TNnational_decimal& r
 template <class T>
 FixedPointBinary StackItemFloat<T>::asFixedPointBinary(const TNfixed_point_binary& record) const
 {
-    if (decimal_ != nullptr)
+    if (decimalNow() != nullptr)
         return FixedPointBinary(decimalOperand(), record);
     // Cut as a MOVE cuts: 12.5 gives 12 at scale 0.
     return FixedPointBinary(record, static_cast<long double>(value_), 0);
@@ -944,7 +976,7 @@ FixedPointBinary StackItemFloat<T>::asFixedPointBinary(const TNfixed_point_binar
 template <class T>
 ExternalFloat StackItemFloat<T>::asExternalFloat(const TNexternal_float& record) const
 {
-    if (decimal_ != nullptr)
+    if (decimalNow() != nullptr)
         return ExternalFloat(decimalOperand(), record);
     // A floating-point item (COMP-1, COMP-2, a value read from storage or
     // computed in hexadecimal) gives its value cut to the picture; a binary
@@ -971,7 +1003,7 @@ NationalExternalFloat StackItemFloat<T>::asNationalExternalFloat(const TNnationa
 template <class T>
 NumericEdited StackItemFloat<T>::asNumericEdited(const TNnumeric_edited& record) const
 {
-    if (decimal_ != nullptr)
+    if (decimalNow() != nullptr)
         return NumericEdited(decimalOperand(), record);
     return NumericEdited(record, static_cast<long double>(value_));
 }
@@ -979,7 +1011,7 @@ NumericEdited StackItemFloat<T>::asNumericEdited(const TNnumeric_edited& record)
 template <class T>
 NationalNumericEdited StackItemFloat<T>::asNationalNumericEdited(const TNnational_numeric_edited& record) const
 {
-    if (decimal_ != nullptr)
+    if (decimalNow() != nullptr)
         return NationalNumericEdited(decimalOperand(), record);
     // Edited with the numeric-edited twin of half the bytes, then widened.
     const long double number = static_cast<long double>(value_);

@@ -71,7 +71,11 @@ public:
     // The decimal value of a COBOL result made from decimal values alone
     // (see FloatDecimalValue): a decimal receiver or comparison takes it in
     // place of the floating value. Null for any other value.
-    const FloatDecimalValue* decimalValue() const { return decimal_.get(); }
+    const FloatDecimalValue* decimalValue() const { return decimalNow(); }
+    // The decimal value as kept, none made now; and whether the long double
+    // holds an exact result that makes one when asked (see exactHeld_).
+    const FloatDecimalValue* keptDecimalValue() const { return decimal_.get(); }
+    bool holdsExactResult() const { return decimal_ == nullptr && exactHeld_; }
     unsigned numeralWidth() const { return numeralWidth_; }
 
     StackItem* clone() const override;
@@ -184,14 +188,27 @@ private:
     // raw_ was read, not encoded, and value_ was decoded from it.
     bool storedImage_ = false;
     std::unique_ptr<const HexFloatFromDecimal::Numeral> numeral_;
-    FloatDecimalValue::Held decimal_;
+    // decimal_ is made when first asked for where exactHeld_ says the long
+    // double holds the exact result of an operation on values it held
+    // exactly (a COMP-2 value times 2): such a result is computed without it.
+    mutable FloatDecimalValue::Held decimal_;
+    bool exactHeld_ = false;
+    const FloatDecimalValue* decimalNow() const
+    {
+        if (decimal_ == nullptr && exactHeld_)
+            decimal_ = FloatDecimalValue::ofHeld(static_cast<long double>(value_));
+        return decimal_.get();
+    }
     // Whether decimal values are kept: in COBOL alone.
     bool keepsDecimal() const;
     // The decimal value of this value operation right (see
     // FloatDecimalValue::combine); none outside COBOL.
-    FloatDecimalValue::Held decimalOperation(const StackItem& right, FloatDecimalValue::Operation operation) const;
+    // exact: set where the result needs no decimal value made now (see
+    // exactHeld_).
+    FloatDecimalValue::Held decimalOperation(const StackItem& right, FloatDecimalValue::Operation operation,
+                                             bool& exact) const;
     // The decimal value cut as a MOVE cuts, for a decimal receiver.
-    PackedDecimal decimalOperand() const { return decimal_->packed(); }
+    PackedDecimal decimalOperand() const { return decimalNow()->packed(); }
     unsigned numeralWidth_ = 16;
 };
 

@@ -187,8 +187,9 @@ bool FloatDecimalValue::holdsExactResult(const StackItem& item)
     return false;
 }
 
-FloatDecimalValue::Held FloatDecimalValue::ofConverted(const StackItem& item)
+FloatDecimalValue::Held FloatDecimalValue::ofConverted(const StackItem& item, bool& integer)
 {
+    integer = false;
     // A floating item's decimal value as kept: one made only when asked for
     // stays so (the converting item says whether it still holds it exactly).
     const FloatDecimalValue* kept = nullptr;
@@ -198,24 +199,29 @@ FloatDecimalValue::Held FloatDecimalValue::ofConverted(const StackItem& item)
         kept = static_cast<const StackItemD&>(item).keptDecimalValue();
     else if (isExactly<StackItemF>(item))
         kept = static_cast<const StackItemF&>(item).keptDecimalValue();
-    else if (!isFloatItem(item))
-        kept = nullptr;
+    else if (!isDecimalItem(item)) {
+        // An integer item, which the long double holds exactly.
+        integer = isIntegerItem(item);
+        return nullptr;
+    }
+    if (kept != nullptr)
+        return kept->copy();
     if (isFloatItem(item))
-        return kept != nullptr ? kept->copy() : nullptr;
-    if (isDecimalItem(item)) {
+        return nullptr;
+    {
         try {
             const PackedDecimal value = item.asPackedDecimal(TNpacked_decimal{});
             // An integer of up to 19 digits is what the long double holds.
             const PackedDecimal::Effective e = value.effective();
-            if (e.decimals <= 0 && e.precision - e.decimals <= 19)
+            if (e.decimals <= 0 && e.precision - e.decimals <= 19) {
+                integer = true;
                 return nullptr;
+            }
             return ofPacked(value);
         } catch (...) {
             return nullptr;
         }
     }
-    // An integer item: exactly the long double too.
-    return nullptr;
 }
 
 FloatDecimalValue::Held FloatDecimalValue::ofInteger(const StackItem& item)

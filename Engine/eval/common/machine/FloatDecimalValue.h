@@ -35,10 +35,12 @@ public:
     // without one (a COMP-1 or COMP-2 value) gives the exact value it holds,
     // as a COBOL program computes with it. None for any other item.
     static Held of(const StackItem& item, bool heldValues = false);
-    // The decimal value a floating item converted from item keeps: of(item),
-    // but none where the long double holds the value exactly (an integer of
-    // up to 19 digits): the long double answers for it.
-    static Held ofConverted(const StackItem& item);
+    // The decimal value a floating item converted from item keeps: a
+    // floating item's decimal value as kept (none made now), a decimal
+    // item's value, and none for an integer (of up to 19 digits), which the
+    // long double holds exactly and makes a decimal value of when asked.
+    // integer: set where none is kept for an integer.
+    static Held ofConverted(const StackItem& item, bool& integer);
     // Whether item is a floating item whose long double holds an exact
     // result with no decimal value made yet.
     static bool holdsExactResult(const StackItem& item);

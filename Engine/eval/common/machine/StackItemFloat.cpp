@@ -739,23 +739,27 @@ void StackItemFloat<T>::genConvert(const StackItem& source)
                                   : std::min(numeralWidthOf(source), static_cast<unsigned>(sizeof(T))));
     else
         numeral_.reset();
-    decimal_ = keepsDecimal() ? FloatDecimalValue::ofConverted(source) : nullptr;
+    bool integer = false;
+    decimal_ = keepsDecimal() ? FloatDecimalValue::ofConverted(source, integer) : nullptr;
     exactHeld_ = false;
     // A float item gives decimal digits only as the numeral it was read from.
     const bool floatSource = isFloatItem(source);
     // A 16-byte item rounds a literal's digits alone: a decimal item's value,
     // as an operand of floating arithmetic, is held as the host's long double
     // holds it.
+    // A value held exactly stays so where this item holds it unchanged: an
+    // exact result, or an integer (whose decimal value is made when asked).
+    const bool heldExactly =
+        keepsDecimal() && decimal_ == nullptr && (floatSource ? FloatDecimalValue::holdsExactResult(source) : integer);
     if ((numeral != nullptr || (!floatSource && sizeof(T) <= 8)) && exactFromDecimal(source)) {
+        exactHeld_ = heldExactly && static_cast<long double>(value_) == static_cast<long double>(source.asLongDouble());
         clearLocation();
         return;
     }
     holdInHexRange();
     if (!floatSource)
         positiveCobolZero();
-    // An exact result stays one where this item holds its value unchanged.
-    exactHeld_ = decimal_ == nullptr && floatSource && FloatDecimalValue::holdsExactResult(source) &&
-                 static_cast<long double>(value_) == static_cast<long double>(source.asLongDouble());
+    exactHeld_ = heldExactly && static_cast<long double>(value_) == static_cast<long double>(source.asLongDouble());
     storedImage_ = false;
     clearLocation();
 }

@@ -23,6 +23,15 @@ class CobolIndexSigns : public statementtable::StatementTable {
 protected:
     CobolIndexSigns() : StatementTable("cobol_index_signs.prog", languageCobol, "GnuCOBOL") {}
 
+    void SetUp() override
+    {
+        StatementTable::SetUp();
+        // The conditions are asked through DbgTestExpr, which a host reaches
+        // by name only (not in the Windows table).
+        if (dbg.test == nullptr)
+            GTEST_SKIP() << "DbgTestExpr is reached by name only";
+    }
+
     // DbgTestExpr's answer for a condition: 0 true, 10000 false.
     UBYTE2 test(const std::string& text)
     {

@@ -397,6 +397,12 @@ TEST_P(RoadSuite, SqlRepresentationsOfferedAreServed)
             // representations: no result type is offered for them.
             if (v.sqlType == 384 || v.sqlType == 460 || v.sqlType == 988)
                 continue;
+#if defined(_WIN32)
+            // The Windows test host converts no DBCS page: a variable of
+            // page 939 is refused there, saying so.
+            if (v.ccsid == 939)
+                continue;
+#endif
             all.push_back(RoadCase{"SQL representations", RoadLanguage::sql, sqlProgram, v.name, 0, -1, nullptr, 0,
                                    v.name, offeredAreServed(v.name)});
         }

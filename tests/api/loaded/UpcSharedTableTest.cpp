@@ -246,6 +246,8 @@ protected:
 
 TEST_P(UpcSharedNodes, NodesShowTheStoppedThreadsDataAndNameTheThreadThatHoldsTheRest)
 {
+    if (evaluator_.symbol("DbgCalcWatchData") == nullptr)
+        GTEST_SKIP() << "the watch entry points are reached by name only";
     fresh("language upc\nthreads 2;\nmythread 1;\nstruct rec { int x; short y; };\n"
           "shared [2] struct rec ra[6] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}};\n"
           "shared [] int c[4] = {7, 8, 9, 10};\nshared [] int *pc = &c[2];\n"

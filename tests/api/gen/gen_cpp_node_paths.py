@@ -41,15 +41,19 @@ DATA = os.path.join(HERE, "..", "data")
 
 
 class Klass:
-    def __init__(self, name, bases, members):
+    def __init__(self, name, bases, members, keyword="struct"):
         self.name = name
         self.bases = bases  # Klass, in order
-        self.members = members  # (type, name, width or 0)
+        # (type, name, bit field width or 0, array count or 0); a type is a
+        # scalar's name or a Klass.
+        self.members = [tuple(m) + (0,) * (4 - len(m)) for m in members]
+        self.keyword = keyword
 
     def declaration(self):
         bases = (" : " + ", ".join(b.name for b in self.bases)) if self.bases else ""
-        members = " ".join(f"{t} {n}{f' : {w}' if w else ''};" for t, n, w in self.members)
-        return f"struct {self.name}{bases} {{ {members} }}"
+        members = " ".join(f"{t.name if isinstance(t, Klass) else t} {n}{f'[{c}]' if c else ''}"
+                           f"{f' : {w}' if w else ''};" for t, n, w, c in self.members)
+        return f"{self.keyword} {self.name}{bases} {{ {members} }}"
 
 
 def ways(klass, part):
@@ -72,23 +76,34 @@ class Values:
 
 def initialiser(klass, values):
     items = [initialiser(b, values) for b in klass.bases]
-    items += [str(values.take(t, w)) for t, _, w in klass.members]
+    for t, _, w, c in klass.members[:1] if klass.keyword == "union" else klass.members:
+        one = (lambda: initialiser(t, values)) if isinstance(t, Klass) else (lambda: str(values.take(t, w)))
+        items.append("{" + ", ".join(one() for _ in range(c)) + "}" if c else one())
     return "{" + ", ".join(items) + "}"
 
 
-def scalars(klass, path, chain):
-    """(path, C++ expression or None, bit field) of every scalar of an
-    object of the class: path the tree's way down to it, chain the
-    static_casts from the variable, None where a step is ambiguous."""
+def scalars(klass, path, chain, shown=True):
+    """(path, C++ expression or None, bit field, value shown) of every
+    scalar of an object of the class: path the tree's way down to it, chain
+    the static_casts from the variable, None where a step is ambiguous. A
+    union's members after its first are not shown: the debuggee's bytes are
+    big-endian, the compiler's little-endian."""
     out = []
     for k, base in enumerate(klass.bases):
         step = None
         if chain is not None and ways(klass, base) == 1:
             step = lambda text, base=base, chain=chain: f"static_cast<{base.name}&>({chain(text)})"
-        out += scalars(base, f"{path}/:{k}", step)
-    for t, n, w in klass.members:
-        out.append((f"{path}/{n}", None if chain is None else (lambda text, chain=chain, n=n: f"{chain(text)}.{n}"),
-                    w != 0))
+        out += scalars(base, f"{path}/:{k}", step, shown)
+    for m, (t, n, w, c) in enumerate(klass.members):
+        seen = shown and (klass.keyword != "union" or m == 0)
+        for i in range(c) if c else [None]:
+            where = f"{path}/{n}" + (f"/[{i}]" if c else "")
+            step = None if chain is None else (
+                lambda text, chain=chain, n=n, i=i: f"{chain(text)}.{n}" + (f"[{i}]" if i is not None else ""))
+            if isinstance(t, Klass):
+                out += scalars(t, where, step, seen)
+            else:
+                out.append((where, step, w != 0, seen))
     return out
 
 
@@ -96,8 +111,8 @@ def scalars(klass, path, chain):
 def fixed():
     classes, objects = [], []
 
-    def cls(name, bases, members):
-        k = Klass(name, bases, [(t, n, 0) if isinstance(n, str) else (t, n[0], n[1]) for t, n in members])
+    def cls(name, bases, members, keyword="struct"):
+        k = Klass(name, bases, [(t, n) if isinstance(n, str) else (t, *n) for t, n in members], keyword)
         classes.append(k)
         return k
 
@@ -124,6 +139,14 @@ def fixed():
     o = cls("O", [n, c], [("short", "o")])
     objects.append((cls("T", [o, m], [("int", "x")]), "t1"))
     objects.append((cls("U", [n], [("int", "u")]), "u1"))
+    # Members of class type, unions and arrays in a base held twice: named
+    # through the part, then as members of it.
+    inner = cls("In", [lh], [("short", "k")])
+    un = cls("Un", [], [("int", "ui"), ("short", "us")], "union")
+    ba = cls("BA", [], [("int", "x"), (inner, "in"), (un, "un"), ("short", ("arr", 0, 2))])
+    bb = cls("BB", [ba], [("int", "x")])
+    bc = cls("BC", [ba], [("int", "y")])
+    objects.append((cls("BD", [bb, bc], [(inner, "own")]), "bd"))
     return classes, objects
 
 
@@ -160,24 +183,24 @@ def main():
             inits = [f"{n} = {initialiser(k, values)}" for n in by_class[k]]
             declarations.append(text + (" " + ", ".join(inits) if inits else "") + ";")
         for klass, name in objects:
-            for path, chain, bit in scalars(klass, name, lambda t: t):
-                reads.append((name, path, None if chain is None else chain(name), bit, name))
+            for path, chain, bit, shown in scalars(klass, name, lambda t: t):
+                reads.append((name, path, None if chain is None else chain(name), bit, name, shown))
         if not holder_done:
             # A pointer to an object, and objects in an array of a holder.
             holder_done = True
             klass, name = objects[0]
             declarations.append(f"{klass.name} *p{name} = &{name};")
-            for path, chain, bit in scalars(klass, f"p{name}/*", lambda t: t):
-                reads.append((f"p{name}", path, None if chain is None else chain(name), bit, name))
+            for path, chain, bit, shown in scalars(klass, f"p{name}/*", lambda t: t):
+                reads.append((f"p{name}", path, None if chain is None else chain(name), bit, name, shown))
             dh = next(k for k, n in objects if n == "dh")
             declarations.append(f"struct Holder {{ short k; {dh.name} in[2]; }} ho = "
                                 f"{{{values.take('short', 0)}, {{{initialiser(dh, values)}, "
                                 f"{initialiser(dh, values)}}}}};")
             for i in range(2):
-                for path, chain, bit in scalars(dh, f"ho/in/[{i}]", lambda t: t):
-                    reads.append(("ho", path, None if chain is None else chain(f"ho.in[{i}]"), bit, "ho"))
+                for path, chain, bit, shown in scalars(dh, f"ho/in/[{i}]", lambda t: t):
+                    reads.append(("ho", path, None if chain is None else chain(f"ho.in[{i}]"), bit, "ho", shown))
     body = []
-    for variable, path, expression, bit, object_ in reads:
+    for variable, path, expression, bit, object_, shown in reads:
         if expression is None:
             continue
         if bit:
@@ -195,8 +218,9 @@ def main():
         read[path] = (value, offset, size)
     table = [f"# generated by gen/{os.path.basename(__file__)} (g++ -funsigned-char -fwrapv, {runs}); do not edit",
              "# variable path value object offset size (tab-separated)"]
-    for variable, path, expression, bit, object_ in reads:
+    for variable, path, expression, bit, object_, shown in reads:
         value, offset, size = read[path] if expression is not None else ("-", "-", "-")
+        value = value if shown or expression is None else "?"
         table.append("\t".join([variable, path, value, object_, offset, size]))
     with open(os.path.join(DATA, "cpp_node_paths.txt"), "w") as f:
         f.write("\n".join(table) + "\n")

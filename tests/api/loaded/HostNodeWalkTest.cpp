@@ -388,7 +388,11 @@ TEST_P(HostNodeWalk, EveryNodeOfClassHierarchiesAnswersAsItsExpression)
         }
         EXPECT_TRUE(node.named);
         EXPECT_EQ(node.seen.status, 0) << node.expression;
-        EXPECT_EQ(node.seen.text, f[2]);
+        // "?": a union's member after its first, whose bytes the compiler
+        // keeps in another order.
+        if (f[2] != "?") {
+            EXPECT_EQ(node.seen.text, f[2]);
+        }
         if (f[4] == "-")
             continue;
         const ProgramFile::Variable* object = program.find(f[3]);
@@ -416,6 +420,11 @@ TEST_P(HostNodeWalk, EveryNodeOfClassHierarchiesAnswersAsItsExpression)
         {"t1/:0/:0/:1/:0/x", "((Q&)t1).M::x"}, // M three times, Q's x hides it
         {"t1/:0/:0/:0/:0/x", "t1.P::x"},
         {"t1/:1/x", "<null>"}, // T's own M
+        {"bd/:0/:0/in/k", "(bd.BB::in).k"},
+        {"bd/:1/:0/un/us", "(bd.BC::un).us"},
+        {"bd/:0/:0/arr/[1]", "(bd.BB::arr)[1]"},
+        {"bd/:1/:0/in/:0/:0/x", "(bd.BC::in).A::x"},
+        {"bd/own/:0/:0/x", "bd.own.A::x"},
     };
     for (const auto& [path, expression] : named)
         EXPECT_EQ(seen[path].expression, expression) << path;

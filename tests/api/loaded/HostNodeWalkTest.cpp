@@ -430,6 +430,58 @@ TEST_P(HostNodeWalk, EveryNodeOfClassHierarchiesAnswersAsItsExpression)
         EXPECT_EQ(seen[path].expression, expression) << path;
 }
 
+// A locals view lists a class's static members in its objects' trees: in
+// base parts too, a base held twice among them, each node's expression
+// reads the node back.
+TEST_P(HostNodeWalk, EveryNodeOfALocalsViewOfClassHierarchiesAnswersAsItsExpression)
+{
+    load("language c++\n"
+         "struct A { int x; static int s; };\n"
+         "int A::s = 5;\n"
+         "struct L : A { int l; static short t; };\n"
+         "short L::t = 6;\n"
+         "struct R : A { int x; };\n"
+         "struct D : L, R { int x; static int s; } d1 = {{{1}, 2}, {{3}, 4}, 5};\n"
+         "int D::s = 11;\n"
+         "struct DA : A, L { int z; } da = {{7}, {{8}, 9}, 10};\n"
+         "D *pd = &d1;\n");
+    const LCC_Eval_Context_Info* frame = host->callStack(program.context()).at(0).context;
+    View view = nullptr;
+    const UBYTE4 count = build(frame, program.languageCode(), &view, 0x1 /* the file's variables */);
+    ASSERT_NE(view, nullptr);
+    refresh(view, frame);
+    std::map<std::string, Walked> seen;
+    walked = &seen;
+    for (UBYTE4 i = 0; i < count; ++i) {
+        const UBYTE1* variableName = nullptr;
+        StackItem* value = nullptr;
+        variable(view, i, &variableName, &value);
+        UpdateTreeNode* top = nullptr;
+        ASSERT_EQ(dbg.rootNode(value, &top), 0);
+        result = value;
+        nodes.push_back(top);
+        walk(top, textOf(variableName), 6);
+        dbg.release(nodes, nullptr, nullptr, nullptr);
+        nodes.clear();
+        result = nullptr;
+    }
+    walked = nullptr;
+    freeView(view);
+    const std::pair<const char*, const char*> named[] = {
+        {"d1/:0/:0/s", "d1.L::s"},
+        {"d1/:1/:0/s", "d1.R::s"},
+        {"d1/:1/:0/x", "((R&)d1).A::x"},
+        {"d1/:0/t", "d1.L::t"},
+        {"d1/s", "d1.s"},
+        {"da/:0/s", "da.s"}, // one static member, whatever part it is seen in
+        {"da/:0/x", "<null>"},
+        {"da/:1/:0/s", "da.L::s"},
+        {"pd/*/:1/:0/x", "((R&)(*pd)).A::x"},
+    };
+    for (const auto& [path, expression] : named)
+        EXPECT_EQ(seen[path].expression, expression) << path;
+}
+
 TEST_P(HostNodeWalk, EveryCobolNodeAnswersAsItsExpression)
 {
     load(cobolProgram);

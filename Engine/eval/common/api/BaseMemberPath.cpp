@@ -40,14 +40,23 @@ void forEachField(const _TYPE_ENTRY& klass, Visit visit)
     }
 }
 
-// Whether a class declares a data member of the name itself.
-bool declares(const TypeItem& type, const std::string& name)
+// Whether a class declares a data member of the name itself, and whether
+// that member is static.
+enum class Declared {
+    none,
+    member,
+    staticMember
+};
+
+Declared declares(const TypeItem& type, const std::string& name)
 {
     const _TYPE_ENTRY* klass = classEntry(type);
-    bool found = false;
+    Declared found = Declared::none;
     if (klass != nullptr)
         forEachField(*klass, [&](const _TYPE_ENTRY& field) {
-            found = found || (field.leaf == TE_MEMBER && field.member.name != nullptr && name == field.member.name);
+            if (found == Declared::none && field.leaf == TE_MEMBER && field.member.name != nullptr &&
+                name == field.member.name)
+                found = memberIsStatic(field.member) ? Declared::staticMember : Declared::member;
         });
     return found;
 }
@@ -71,18 +80,36 @@ unsigned ways(const TypeItem& from, const TypeItem& part)
 }
 
 // C++'s look-up of a member name in a class: the class's own member, else
-// what its bases find, each base part on its own. Counts the members found
-// (up to 2) and tells whether one of them is the member at the end of
-// path[at..] (path[at] is the class looked in, each next class a direct
-// base of the one before).
+// what its bases find, each base part on its own (a static member found in
+// two parts of one class is one member). Counts the members found (up to
+// 2) and tells whether one of them is the member at the end of path[at..]
+// (path[at] is the class looked in, each next class a direct base of the
+// one before).
+struct LookUp {
+    unsigned found = 0;
+    bool reached = false;
+    std::vector<TypeItem> statics; // the classes whose static member was found
+};
+
 void lookUp(const TypeItem& type, const std::string& name, const std::vector<TypeItem>& path, std::size_t at,
-            bool along, unsigned& found, bool& reached)
+            bool along, LookUp& out)
 {
-    if (found >= 2)
+    if (out.found >= 2)
         return;
-    if (declares(type, name)) {
-        ++found;
-        reached = reached || (along && at + 1 == path.size());
+    const bool end = along && at + 1 == path.size();
+    const Declared declared = declares(type, name);
+    if (declared != Declared::none) {
+        bool again = false;
+        for (const TypeItem& owner : out.statics)
+            again = again || owner == type;
+        if (declared == Declared::staticMember && again) {
+            out.reached = out.reached || end;
+            return;
+        }
+        if (declared == Declared::staticMember)
+            out.statics.push_back(type);
+        ++out.found;
+        out.reached = out.reached || end;
         return;
     }
     const TypeDepthGuard depth(signature, __LINE__);
@@ -93,7 +120,7 @@ void lookUp(const TypeItem& type, const std::string& name, const std::vector<Typ
                 return;
             const TypeItem base(field.baseclass.baseType);
             const bool next = along && at + 1 < path.size() && path[at + 1] == base;
-            lookUp(base, name, path, at + 1, next, found, reached);
+            lookUp(base, name, path, at + 1, next, out);
         });
 }
 
@@ -101,10 +128,9 @@ void lookUp(const TypeItem& type, const std::string& name, const std::vector<Typ
 // the path, and nothing else.
 bool findsOnly(const std::string& name, const std::vector<TypeItem>& path, std::size_t at)
 {
-    unsigned found = 0;
-    bool reached = false;
-    lookUp(path[at], name, path, at, true, found, reached);
-    return found == 1 && reached;
+    LookUp out;
+    lookUp(path[at], name, path, at, true, out);
+    return out.found == 1 && out.reached;
 }
 
 // A class's name as a qualifier or cast takes it: one identifier; empty

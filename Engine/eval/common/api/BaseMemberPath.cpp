@@ -163,7 +163,8 @@ std::string baseMemberExpression(const UpdateTreeNode& member, const std::string
         throw InvalidOp(InvalidOp::RTRC_AssertFail, signature, __LINE__);
     path.insert(path.begin(), part->typeOfDataItem());
 
-    const std::string name = reinterpret_cast<const char*>(member.memberName());
+    const unsigned char* memberName = member.memberName();
+    const std::string name = memberName != nullptr ? reinterpret_cast<const char*>(memberName) : "";
     std::string text = object;
     std::size_t at = 0; // the class text has
     for (;;) {

@@ -49,6 +49,22 @@ bool sameType(const CDeclarationReader::Type& a, const CDeclarationReader::Type&
     return a.index.module == b.index.module && a.index.index == b.index.index;
 }
 
+// Counts an object's parts of class `base` (the object itself one, when it
+// is of that class), up to 2, and gives the offset of the first, `at` the
+// object's own.
+void baseParts(const CDeclarationReader::Type& object, const CDeclarationReader::Type& base, std::uint64_t at,
+               unsigned& parts, std::uint64_t& offset)
+{
+    if (sameType(object, base)) {
+        if (parts++ == 0)
+            offset = at;
+        return;
+    }
+    for (const CDeclarationReader::Type::Member& member : object.members)
+        if (member.isBase && parts < 2)
+            baseParts(*member.type, base, at + member.offset, parts, offset);
+}
+
 } // namespace
 
 std::vector<std::uint8_t> CDeclarationReader::image(const Type& type, const Init* init, int line)
@@ -355,7 +371,21 @@ std::vector<std::uint8_t> CDeclarationReader::pointerImage(const Type& type, con
         address += static_cast<std::uint64_t>(init.index) * pointee->target->size;
         pointee = pointee->target.get();
     }
-    if (type.target->kind != Type::Void && !sameType(*pointee, *type.target))
-        fail(line, "the pointer's type does not match that of " + init.text);
+    if (type.target->kind != Type::Void && !sameType(*pointee, *type.target)) {
+        // In C++ a pointer to a base class takes the address of an object
+        // of a derived class as the compiler converts it: the address of
+        // the object's part of that class (a member function's this on an
+        // object of a derived class: frame B::h: this = &d).
+        unsigned parts = 0;
+        std::uint64_t offset = 0;
+        if (isCpp() && pointee->kind == Type::Struct && type.target->kind == Type::Struct)
+            baseParts(*pointee, *type.target, 0, parts, offset);
+        if (parts > 1)
+            fail(line, type.target->tag + " is an ambiguous base of " + pointee->tag + ": " + init.text +
+                           " holds more than one part of that class");
+        if (parts == 0)
+            fail(line, "the pointer's type does not match that of " + init.text);
+        address += offset;
+    }
     return decimalimage::binary(static_cast<std::int64_t>(address), static_cast<unsigned>(type.size));
 }

@@ -35,7 +35,8 @@ struct Row {
     std::string name;
     std::int64_t value = 0;
     std::uint64_t size = 0;
-    std::string declared; // global, static SCOPE, auto FRAME SCOPE, member OBJECT OFFSET
+    std::string declared; // global, static SCOPE, auto FRAME SCOPE, member OBJECT OFFSET, static-member NAME,
+                          // this OBJECT (value: this's offset in the object)
     bool expressions = false;
 };
 
@@ -156,6 +157,10 @@ protected:
             v = program.find(scope.substr(0, gap));
             return v != nullptr ? v->address + std::stoull(scope.substr(gap + 1)) : 0;
         }
+        if (kind == "static-member" || kind == "this") {
+            v = program.find(scope);
+            return v != nullptr ? v->address + (kind == "this" ? static_cast<std::uint64_t>(row.value) : 0) : 0;
+        }
         if (kind == "auto") {
             const std::size_t gap = scope.find(' ');
             v = program.find(row.name, scope.substr(gap + 1), std::stoi(scope.substr(0, gap)));
@@ -187,10 +192,17 @@ TEST_P(GeneratedStoppedPrograms, EveryVisibleNameInEveryFrame)
     load(std::string(NORVEXA_API_DATA "/stopped_frames/") + GetParam() + ".prog", true);
 
     for (const Row& row : rows) {
-        if (!row.expressions)
-            continue;
         SCOPED_TRACE(testing::Message() << "frame " << row.frame << ": " << row.name);
         const LCC_Eval_Context_Info* context = frameContext(row.frame);
+        // A member function's this points at the object's part of its
+        // class, as the compiler passes it.
+        if (row.declared.rfind("this ", 0) == 0) {
+            const Outcome self = run(context, "(long)this");
+            ASSERT_TRUE(self.ok) << self.error;
+            EXPECT_EQ(static_cast<std::uint64_t>(self.value), expectedAddress(row));
+        }
+        if (!row.expressions)
+            continue;
         const Outcome value = run(context, row.name);
         ASSERT_TRUE(value.ok) << value.error;
         EXPECT_EQ(truncated(static_cast<std::uint64_t>(value.value), row.size),
@@ -217,20 +229,18 @@ TEST_P(GeneratedStoppedPrograms, EveryVisibleNameInEveryFrame)
             std::vector<std::pair<std::string, std::uint64_t>> expected;
             for (const Row& row : rows) {
                 const bool global = row.declared == "global";
-                const bool member = row.declared.rfind("member", 0) == 0;
-                if (row.frame != frame || ofAnotherFrame(row) ||
+                const bool member = row.declared.rfind("member", 0) == 0 || row.declared.rfind("static-member", 0) == 0;
+                if (row.frame != frame || row.name == "this" || ofAnotherFrame(row) ||
                     (global && !(flags & LocalsRepresentation::includeFileScope)) ||
                     (member && !(flags & LocalsRepresentation::addObjectMembers)))
                     continue;
                 expected.emplace_back(row.name, truncated(static_cast<std::uint64_t>(row.value), row.size));
             }
-            // A member function's view lists its this: the object's address.
+            // A member function's view lists its this: the address of the
+            // object's part of its class.
             for (const Row& row : rows)
-                if (row.frame == frame && row.declared.rfind("member ", 0) == 0) {
-                    const std::string object = row.declared.substr(7, row.declared.find(' ', 7) - 7);
-                    expected.emplace_back("this", program.find(object)->address);
-                    break;
-                }
+                if (row.frame == frame && row.declared.rfind("this ", 0) == 0)
+                    expected.emplace_back("this", expectedAddress(row));
             std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
             std::vector<std::pair<std::string, std::uint64_t>> shown = view(frame, flags);
             // The file scope lists the class objects too, which the table
@@ -245,7 +255,8 @@ TEST_P(GeneratedStoppedPrograms, EveryVisibleNameInEveryFrame)
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, GeneratedStoppedPrograms,
-                         ::testing::Values("c_recursion", "c_calls", "c_nested", "c_nested_blocks", "cpp_member"));
+                         ::testing::Values("c_recursion", "c_calls", "c_nested", "c_nested_blocks", "cpp_member",
+                                           "cpp_base_member"));
 
 // A debugger's "up": evaluated in an outer activation of a recursion (each
 // frame's context a handle of its own), a store lands in that activation's
@@ -272,6 +283,43 @@ TEST_F(StoppedFramesTest, AStoreInAnOuterActivationLandsInItsFrameOnly)
     EXPECT_EQ(run(frameContext(1), "r").value, 2);
     EXPECT_EQ(view(2, 0), (std::vector<std::pair<std::string, std::uint64_t>>{
                               {"x", 7}, {"r", 45}, {"n", 3}, {"g", 8}, {"calls", 3}}));
+}
+
+// B::h stopped on obj1, a D derived from A and B: a store into m (B's)
+// writes obj1's B part and nothing else, by name, through this and through
+// the locals view's m alike; D::f on the same object then reads it as
+// B::m, its own m unchanged; B's static member is written in its storage.
+TEST_F(StoppedFramesTest, AStoreInABaseClassMemberFunctionWritesTheObjectsPartOfThatBase)
+{
+    load(std::string(NORVEXA_API_DATA "/stopped_frames/cpp_base_member.prog"), true);
+    const ProgramFile::Variable* object = program.find("obj1");
+    const ProgramFile::Variable* sb = program.find("B::sb");
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(sb, nullptr);
+    const std::uint64_t low = std::min(object->address, sb->address) - 32;
+    const auto count = static_cast<UBYTE4>(std::max(object->address + object->size, sb->address + 4) + 32 - low);
+    std::vector<UBYTE1> expected = host.memoryBytes(low, count);
+    const struct {
+        const char* text;
+        std::int64_t value;
+        std::uint64_t at; // the byte of obj1 (or of sb) it writes
+        bool inStatic;
+    } stores[] = {{"m = 99", 99, 11, false}, {"this->m += 1", 100, 11, false}, {"sb = 78", 78, 3, true}};
+    for (const auto& store : stores) {
+        SCOPED_TRACE(store.text);
+        const Outcome stored = run(frameContext(0), store.text);
+        ASSERT_TRUE(stored.ok) << stored.error;
+        EXPECT_EQ(stored.value, store.value);
+        expected[(store.inStatic ? sb->address : object->address) + store.at - low] = static_cast<UBYTE1>(store.value);
+        EXPECT_EQ(host.memoryBytes(low, count), expected);
+    }
+    EXPECT_EQ(run(frameContext(1), "B::m").value, 100);
+    EXPECT_EQ(run(frameContext(1), "m").value, 3);
+    EXPECT_EQ(run(frameContext(1), "A::m").value, 2);
+    EXPECT_EQ(run(frameContext(1), "sb").value, 78);
+    EXPECT_EQ(view(0, LocalsRepresentation::addObjectMembers),
+              (std::vector<std::pair<std::string, std::uint64_t>>{
+                  {"this", object->address + 8}, {"t", 6}, {"sb", 78}, {"q", 20}, {"m", 100}}));
 }
 
 // outer's frame holds n and k; inner, contained in outer, calls itself:

@@ -431,8 +431,9 @@ TEST_P(NodeExpressionTest, EveryCNodeNamesItselfAsTheEvaluatorReadsIt)
         {{"m2(2)(3)", "m2[1][2]"}, {"o/i/b", "o.i.b"}, {"gr/cells(2)(1)/n/b(3)", "gr.cells[1][0].n.b[2]"}});
 }
 
-// A member of a base part is named through the class of the outermost base
-// part it lies in: both has two a parts, and bo.x would be ambiguous.
+// A member of a base part is named through the outermost class on its way
+// that the object holds once and whose look-up finds it: both has two a
+// parts, and bo.x would be ambiguous.
 TEST_P(NodeExpressionTest, EveryCppNodeNamesItselfAsTheEvaluatorReadsIt)
 {
     expectEveryExpression("watch_cpp.prog", {"gobj", "dd", "bo", "wbo", "ho"},

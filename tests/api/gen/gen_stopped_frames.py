@@ -7,7 +7,9 @@ Writes frozen files beside the test (../data):
                               its functions (parameters, automatics,
                               statics, labelled blocks that hide outer
                               names; a C++ member function of a class with
-                              a base), and its frame lines, innermost first;
+                              a base, and one of a base class stopped on an
+                              object of a class derived from two), and its
+                              frame lines, innermost first;
   stopped_frames.txt          one line per name visible in a frame.
 
 Each program is also written as C (C++) and compiled with gcc (g++)
@@ -21,10 +23,13 @@ Lines (tab-separated):
   <program> <frame> <name> <value> <size> <declared> <expressions>
 <declared> is where the name's storage is: "global", "static SCOPE",
 "auto FRAME SCOPE" (in that frame's storage: this frame's, or for a name of
-a nested function's host the host's frame), or "member OBJECT OFFSET" (in
-the object this points to, named by the frame line); SCOPE is "function"
-or "function at label".
-<expressions> is 1 where the test evaluates expressions in the frame's own
+a nested function's host the host's frame), "member OBJECT OFFSET" (at
+OFFSET in the object the frame line points this to), "static-member
+CLASS::NAME" (a static data member, in its own storage) or, for this,
+"this OBJECT" (its value is then this's offset in OBJECT: a base class's
+member function on a derived object has this at its part); SCOPE is
+"function" or "function at label".
+<expressions> is 1 (0 for this) where the test evaluates expressions in the frame's own
 context: every frame, since the program file gives each activation a
 context of its own (an outer activation of a recursion among them), and an
 expression's variable takes the first frame, from the context's own
@@ -33,6 +38,7 @@ activation outward, whose function declares it.
 Run: python3 gen_stopped_frames.py  (needs gcc and g++)
 """
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -188,12 +194,27 @@ PROGRAMS = [
              Function("main", [], [("auto", "int", "m", 13), Block("b", [("auto", "int", "k", 14)])]),
          ],
          frames=[("D::f", "inner", {"this": "&other", "k": 6}), ("D::f", None, {"this": "&obj", "t": 31}),
-                 ("main", "b", {})]),
+                 ("main", "b", {})],
+         members={"D": ["m", "d"], "Base": ["m", "z"]}, bases={"D": ["Base"], "Base": []}),
+    # A member function of the second base of a class, stopped on an object
+    # of the derived class: its this is the object's B part (obj1 plus B's
+    # offset), m is B's, sb B's static member; D::f on the same object sees
+    # D's m and both bases' other members.
+    dict(name="cpp_base_member", language="c++",
+         globals=[("int", "m", 88), ("int", "q", 5), ("int", "a", 66)],
+         classes=["class A { public: int a; int m; };", "class B { public: int m; static int sb; };",
+                  "int B::sb = 77;",
+                  "class D : public A, public B { public: int m; int d; } obj1 = {{1, 2}, {21}, 3, 4};"],
+         functions=[
+             Function("B::h", [("int", "q")], [("auto", "int", "t", 6)]),
+             Function("D::f", [("int", "k")], [("auto", "short", "q", 7)]),
+             Function("main", [], [("auto", "int", "n", 1)]),
+         ],
+         frames=[("B::h", None, {"this": "&obj1", "q": 20}), ("D::f", None, {"this": "&obj1", "k": 2}),
+                 ("main", None, {})],
+         members={"D": ["m", "d"], "A": ["a", "m"], "B": ["m"]}, bases={"D": ["A", "B"], "A": [], "B": []},
+         statics={"B": ["sb"]}),
 ]
-
-# The data members of the C++ classes, by class: (name, base or None).
-CLASS_MEMBERS = {"D": ["m", "d"], "Base": ["m", "z"]}
-CLASS_BASES = {"D": "Base", "Base": None}
 
 
 def declarations(scope_body):
@@ -241,13 +262,24 @@ def visible_in_frame(program, function, label):
     names = visible(program, function, label)
     if "::" in function.name:
         names.setdefault("this", (f"auto {function.name}", "pointer", function))
-        klass = function.name.split("::")[0]
-        while klass:
-            for member in CLASS_MEMBERS[klass]:
+
+        def members(klass):
+            # The class's own members, then its bases' in order (the
+            # programs' bases share no visible name).
+            for member in program["members"][klass]:
                 names.setdefault(member, ("member", "int", None))
-            klass = CLASS_BASES[klass]
+            for member in program.get("statics", {}).get(klass, []):
+                names.setdefault(member, (f"static-member {klass}::{member}", "int", None))
+            for base in program["bases"][klass]:
+                members(base)
+        members(function.name.split("::")[0])
     for typ, name, _ in program["globals"]:
         names.setdefault(name, ("global", typ, None))
+    # A static data member's storage is a variable of the file, named
+    # through its class.
+    for klass, statics in program.get("statics", {}).items():
+        for member in statics:
+            names.setdefault(f"{klass}::{member}", ("global", "int", None))
     return names
 
 
@@ -303,14 +335,15 @@ def c_source(program):
         out.append(f"{typ} {name} = {value};")
     cpp = program["language"] == "c++"
     if cpp:
-        # The member functions are declared in their class.
+        # The member functions are declared in their class (after its
+        # access label).
         for text in program["classes"]:
             for f in program["functions"]:
                 if "::" in f.name:
                     klass, member = f.name.split("::")
                     params = ", ".join(f"{t} {n}" for t, n in f.params)
-                    text = text.replace(f"struct {klass} : Base {{",
-                                        f"struct {klass} : Base {{ {f.result} {member}({params});")
+                    text = re.sub(rf"^((?:struct|class) {klass}\b[^{{]*\{{(?: public:)?)",
+                                  rf"\1 {f.result} {member}({params});", text)
             out.append(text)
     out.append(f"static int level = {len(frames) - 1};")
     for f in program["functions"]:
@@ -331,8 +364,11 @@ def c_source(program):
                 code.append(f"{indent}    {n} = {v};")
             for n, (declared, typ, _) in sorted(names.items()):
                 if n == "this":
+                    # this: its offset in the object the frame line names.
+                    code.append(f'{indent}    printf("{k}\\tthis\\t%lld\\t%zu\\t0\\n", '
+                                f"(long long)((char *)this - (char *){values['this']}), sizeof this);")
                     continue
-                offset = f"(long long)((char *)&{n} - (char *)this)" if declared == "member" else "0LL"
+                offset = f"(long long)((char *)&{n} - (char *){values['this']})" if declared == "member" else "0LL"
                 code.append(f'{indent}    printf("{k}\\t{n}\\t%lld\\t%zu\\t%lld\\n", (long long){n}, sizeof {n}, '
                             f"{offset});")
             if k > 0:
@@ -372,6 +408,12 @@ def rows(program):
         k = int(k)
         fname, label, _ = frames[k]
         declared, _, owner = visible_in_frame(program, functions[fname], label)[name]
+        if name == "this":
+            # Its value is the object's address plus the offset: read in
+            # the frame, not by the table's expressions.
+            out.append("\t".join([program["name"], str(k), name, value, size,
+                                   f"this {frames[k][2]['this'].lstrip('&')}", "0"]))
+            continue
         if declared == "member":
             declared = f"member {frames[k][2]['this'].lstrip('&')} {offset}"
         elif declared.startswith("auto "):

@@ -5,7 +5,10 @@
 // names a type. Both address sizes, full and plain host records.
 
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -14,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "LoadedSession.h"
+#include "TabSeparatedRows.h"
 
 class LocalsRepresentation;
 
@@ -216,6 +220,15 @@ protected:
         SCOPED_TRACE(path);
         const Seen seen = see(result, node, nullptr);
         const UBYTE1* built = nodeExpression(node);
+        if (walked != nullptr)
+            (*walked)[path] = Walked{seen, built != nullptr, textOf(built)};
+        if (built == nullptr && walked != nullptr) {
+            // A node no expression names (a table row says which): the
+            // walk goes on below it.
+            if (seen.status == 0 || seen.status == 1012)
+                walkBelow(node, seen, path, depth);
+            return;
+        }
         ASSERT_NE(built, nullptr) << "no expression for the node";
         const std::string expression = textOf(built);
         SCOPED_TRACE(expression);
@@ -265,7 +278,8 @@ protected:
                 UpdateTreeNode* child = nullptr;
                 ASSERT_EQ(dbg.arrayElement(result, node, n, &child), 0);
                 nodes.push_back(child);
-                walk(child, path + "[" + std::to_string(n) + "]", depth - 1, fortran ? Kind::fortranRow : Kind::node);
+                walk(child, path + "/[" + std::to_string(n - 1) + "]", depth - 1,
+                     fortran ? Kind::fortranRow : Kind::node);
             }
             return;
         }
@@ -276,12 +290,17 @@ protected:
             UBYTE1* childName = nullptr;
             ASSERT_EQ(dbg.structElement(result, node, n, &child, &childName), 0);
             nodes.push_back(child);
+            // A base part is ":k", k its place among the children (from
+            // 0), a pointer's target "*".
             const std::string member = textOf(childName);
-            walk(child, path + "/" + member, depth - 1, member.empty() ? Kind::basePart : Kind::node);
+            const std::string step = member.empty()          ? ":" + std::to_string(n - 1)
+                                     : member.front() == '*' ? std::string("*")
+                                                             : member;
+            walk(child, path + "/" + step, depth - 1, member.empty() ? Kind::basePart : Kind::node);
         }
     }
 
-    void walkVariable(const char* variable)
+    void walkVariable(const char* variable, int depth = 3)
     {
         SCOPED_TRACE(variable);
         freeExpression();
@@ -291,8 +310,17 @@ protected:
                   0);
         ASSERT_EQ(dbg.validate(rep, program.context(), &typeResult), 0);
         ASSERT_EQ(dbg.evaluate(rep, program.context(), &result, &name), 0);
-        walk(root(), variable, 3);
+        walk(root(), variable, depth);
     }
+
+    // What a walk saw of a node, by its path: the node, and whether it has
+    // an expression.
+    struct Walked {
+        Seen seen;
+        bool named = false;
+        std::string expression;
+    };
+    std::map<std::string, Walked>* walked = nullptr;
 
     UBYTE1* (*nodeExpression)(UpdateTreeNode*) = nullptr;
     UBYTE2 (*watchData)(const LCC_Eval_Context_Info*, StackItem*, UpdateTreeNode*, EE_ADDR*, UBYTE4*) = nullptr;
@@ -322,6 +350,136 @@ TEST_P(HostNodeWalk, EveryCppAndFortranNodeAnswersAsItsExpression)
     load(fortranProgram);
     for (const char* variable : fortranVariables)
         walkVariable(variable);
+}
+
+// Hierarchies where a class between hides a member's name, a class is a
+// base twice through two ways, over several levels (gen/gen_cpp_node_paths.py):
+// every node's expression reads the node back, and every scalar shows
+// g++'s value at g++'s place; a scalar in a part no C++ expression names
+// (a base the class holds a second time through another base) has none.
+TEST_P(HostNodeWalk, EveryNodeOfClassHierarchiesAnswersAsItsExpression)
+{
+    std::ifstream in(NORVEXA_API_DATA "/cpp_node_paths.prog");
+    std::stringstream text;
+    text << in.rdbuf();
+    load(text.str().c_str());
+    const std::vector<TabLine> rows = tabSeparatedRows(NORVEXA_API_DATA "/cpp_node_paths.txt");
+    ASSERT_GT(rows.size(), 200u);
+    std::map<std::string, Walked> seen;
+    walked = &seen;
+    std::set<std::string> variables;
+    std::size_t unnamed = 0;
+    for (const TabLine& row : rows) {
+        ASSERT_EQ(row.fields.size(), 6u) << "line " << row.line;
+        if (variables.insert(row.fields[0]).second)
+            walkVariable(row.fields[0].c_str(), 12);
+    }
+    walked = nullptr;
+    for (const TabLine& row : rows) {
+        const std::vector<std::string>& f = row.fields;
+        SCOPED_TRACE(f[1]);
+        const auto found = seen.find(f[1]);
+        ASSERT_NE(found, seen.end()) << "no node";
+        const Walked& node = found->second;
+        if (f[2] == "-") {
+            EXPECT_FALSE(node.named);
+            ++unnamed;
+            continue;
+        }
+        EXPECT_TRUE(node.named);
+        EXPECT_EQ(node.seen.status, 0) << node.expression;
+        // "?": a union's member after its first, whose bytes the compiler
+        // keeps in another order.
+        if (f[2] != "?") {
+            EXPECT_EQ(node.seen.text, f[2]);
+        }
+        if (f[4] == "-")
+            continue;
+        const ProgramFile::Variable* object = program.find(f[3]);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(node.seen.watchStatus, 0);
+        EXPECT_EQ(node.seen.watchAddress, object->address + std::stoull(f[4]));
+        EXPECT_EQ(node.seen.watchSize, std::stoul(f[5]));
+    }
+    EXPECT_GT(unnamed, 0u);
+    // The outermost class whose look-up finds the member; else a cast to
+    // the deepest class on the way that the object holds once.
+    const std::pair<const char*, const char*> named[] = {
+        {"d1/:0/:0/x", "d1.A::x"}, // C's x hides A's
+        {"d1/:0/:1/x", "d1.B::x"},
+        {"d1/:0/x", "d1.C::x"},
+        {"dd/:0/:0/x", "dd.L::x"}, // A twice, L's x is A's
+        {"dd/:1/:0/x", "dd.R::x"},
+        {"dh/:0/:0/x", "((Lh&)dh).A::x"}, // A twice, Lh's x hides it
+        {"dh/:1/:0/x", "((Rh&)dh).A::x"},
+        {"dh/:1/bx", "dh.Rh::bx"},
+        {"da/:0/x", "<null>"}, // DA's own A: A is L's base too
+        {"da/:1/:0/x", "da.L::x"},
+        {"pd1/*/:0/:0/x", "(*pd1).A::x"},
+        {"ho/in/[1]/:1/:0/x", "((Rh&)ho.in[1]).A::x"},
+        {"t1/:0/:0/:1/:0/x", "((Q&)t1).M::x"}, // M three times, Q's x hides it
+        {"t1/:0/:0/:0/:0/x", "t1.P::x"},
+        {"t1/:1/x", "<null>"}, // T's own M
+        {"bd/:0/:0/in/k", "(bd.BB::in).k"},
+        {"bd/:1/:0/un/us", "(bd.BC::un).us"},
+        {"bd/:0/:0/arr/[1]", "(bd.BB::arr)[1]"},
+        {"bd/:1/:0/in/:0/:0/x", "(bd.BC::in).A::x"},
+        {"bd/own/:0/:0/x", "bd.own.A::x"},
+    };
+    for (const auto& [path, expression] : named)
+        EXPECT_EQ(seen[path].expression, expression) << path;
+}
+
+// A locals view lists a class's static members in its objects' trees: in
+// base parts too, a base held twice among them, each node's expression
+// reads the node back.
+TEST_P(HostNodeWalk, EveryNodeOfALocalsViewOfClassHierarchiesAnswersAsItsExpression)
+{
+    load("language c++\n"
+         "struct A { int x; static int s; };\n"
+         "int A::s = 5;\n"
+         "struct L : A { int l; static short t; };\n"
+         "short L::t = 6;\n"
+         "struct R : A { int x; };\n"
+         "struct D : L, R { int x; static int s; } d1 = {{{1}, 2}, {{3}, 4}, 5};\n"
+         "int D::s = 11;\n"
+         "struct DA : A, L { int z; } da = {{7}, {{8}, 9}, 10};\n"
+         "D *pd = &d1;\n");
+    const LCC_Eval_Context_Info* frame = host->callStack(program.context()).at(0).context;
+    View view = nullptr;
+    const UBYTE4 count = build(frame, program.languageCode(), &view, 0x1 /* the file's variables */);
+    ASSERT_NE(view, nullptr);
+    refresh(view, frame);
+    std::map<std::string, Walked> seen;
+    walked = &seen;
+    for (UBYTE4 i = 0; i < count; ++i) {
+        const UBYTE1* variableName = nullptr;
+        StackItem* value = nullptr;
+        variable(view, i, &variableName, &value);
+        UpdateTreeNode* top = nullptr;
+        ASSERT_EQ(dbg.rootNode(value, &top), 0);
+        result = value;
+        nodes.push_back(top);
+        walk(top, textOf(variableName), 6);
+        dbg.release(nodes, nullptr, nullptr, nullptr);
+        nodes.clear();
+        result = nullptr;
+    }
+    walked = nullptr;
+    freeView(view);
+    const std::pair<const char*, const char*> named[] = {
+        {"d1/:0/:0/s", "d1.L::s"},
+        {"d1/:1/:0/s", "d1.R::s"},
+        {"d1/:1/:0/x", "((R&)d1).A::x"},
+        {"d1/:0/t", "d1.L::t"},
+        {"d1/s", "d1.s"},
+        {"da/:0/s", "da.s"}, // one static member, whatever part it is seen in
+        {"da/:0/x", "<null>"},
+        {"da/:1/:0/s", "da.L::s"},
+        {"pd/*/:1/:0/x", "((R&)(*pd)).A::x"},
+    };
+    for (const auto& [path, expression] : named)
+        EXPECT_EQ(seen[path].expression, expression) << path;
 }
 
 TEST_P(HostNodeWalk, EveryCobolNodeAnswersAsItsExpression)

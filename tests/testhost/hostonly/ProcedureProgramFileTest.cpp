@@ -127,6 +127,14 @@ TEST(ProcedureProgramFile, BadLinesAreReportedWithTheirNumbers)
          "the frame of f would make the program larger than 256 MiB"},
         {"c++", "int D::f() { }\n", 2, "D is no class defined before: D::f defines no member function"},
         {"c++", "int f() { int g() { } }\n", 2, "a function inside a function is read in C programs only (g)"},
+        // this on an object of a class derived from B: B's part; a class
+        // holding two B parts, or no B part, is refused.
+        {"c++",
+         "struct B { int m; };\nstruct C : B { int c; };\nstruct E : B, C { int e; } e1;\nint B::h() { }\n"
+         "frame B::h: this = &e1;\n",
+         6, "B is an ambiguous base of E: e1 holds more than one part of that class"},
+        {"c++", "struct B { int m; };\nstruct F { int f; } f1;\nint B::h() { }\nframe B::h: this = &f1;\n", 5,
+         "the pointer's type does not match that of f1"},
         {"upc", "threads 4;\nmythread 0;\nint f() { }\n", 4, "functions are read in C, C++ and Fortran programs"},
         {"fortran", "end\n", 2, "end without a procedure or block"},
         {"fortran", "subroutine s\nend function\n", 3, "end function, but the subroutine s is open"},

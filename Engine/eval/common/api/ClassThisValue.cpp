@@ -68,6 +68,12 @@ StackItem* ClassThisValue::value(SymbolItem& member, int frame)
 {
     // The private stack deletes whatever a failed load leaves on it.
     std::unique_ptr<RuntimeStack> stack(RuntimeStack::allocate());
+    // A static member is no part of the object: it lies in its own storage.
+    if ((member.memberLayout().flags & SymbolItem::MemberLayout::staticMember) != 0) {
+        SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Loading static class data member %s", member.name());
+        stack->genLoad(member, frame);
+        return stack->pop();
+    }
     pushThis(*stack, frame);
     SVC::fTrace(__PRETTY_FUNCTION__, __LINE__, "Loading class data member %s", member.name());
     stack->genLoadIndirect(member.getMemberOffset(), member.dataType());

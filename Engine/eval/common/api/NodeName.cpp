@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "api/BaseMemberPath.h"
 #include "api/SimpleName.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
@@ -50,29 +51,6 @@ long long fortranSubscript(const UpdateTreeNode& array, const UpdateTreeNode& el
     return dimension.lower + static_cast<long long>(element.elementIndex()) - 1;
 }
 
-// A member of a C++ base part is named through the class of the outermost
-// base part it lies in (hv.Q::b): two bases may each have a member of its
-// name, and the name alone would be ambiguous. Empty where the member lies
-// in no base part, or where that class's name is not one identifier.
-std::string baseQualifier(const UpdateTreeNode& member)
-{
-    const TreeNode* outermost = nullptr;
-    for (const TreeNode* part = member.parent(); part != nullptr && (part->flags() & TreeNode::flagBaseClass) != 0;
-         part = part->parent())
-        outermost = part;
-    if (outermost == nullptr)
-        return std::string();
-    const char* name = outermost->dataType().shortTypeName();
-    if (name == nullptr || *name == '\0')
-        return std::string();
-    for (const char* c = name; *c != '\0'; ++c) {
-        const bool letter = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || *c == '_';
-        if (!letter && (c == name || *c < '0' || *c > '9'))
-            return std::string();
-    }
-    return std::string(name) + "::";
-}
-
 // Whether an element's subscript may follow the parent's text as it
 // stands: a simple name, or a text ending in a subscript that is no cast's
 // operand ((T)a[1] is a cast of a[1]).
@@ -106,8 +84,10 @@ std::string expression(const UpdateTreeNode& node)
             return p;
         if (isCobol(node))
             return withoutLevel(member) + " OF " + p;
-        const std::string qualified = baseQualifier(node) + member;
-        return isSimpleName(p.c_str()) ? p + "." + qualified : "(" + p + ")." + qualified;
+        const std::string inBase = baseMemberExpression(node, p);
+        if (!inBase.empty())
+            return inBase;
+        return isSimpleName(p.c_str()) ? p + "." + member : "(" + p + ")." + member;
     }
     if (elements) {
         if (isFortran(node)) {

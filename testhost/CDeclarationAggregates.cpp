@@ -77,8 +77,8 @@ bool meets(const EmptyPart& a, const EmptyPart& b)
         if (at < more.offset)
             continue;
         const std::uint64_t distance = at - more.offset;
-        if (distance == 0 || (more.count > 1 && more.stride != 0 && distance % more.stride == 0 &&
-                              distance / more.stride < more.count))
+        if (distance == 0 ||
+            (more.count > 1 && more.stride != 0 && distance % more.stride == 0 && distance / more.stride < more.count))
             return true;
     }
     return false;
@@ -122,9 +122,7 @@ std::uint64_t CDeclarationReader::placeApart(Type& type, const Type& part, std::
     return offset;
 }
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 CDeclarationReader::TypeP CDeclarationReader::aggregateSpecifier(const std::string& keyword)
 {

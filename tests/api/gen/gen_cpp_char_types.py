@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """The three character types of C++ (plain char, signed char, unsigned
 char) named as declared and meeting as g++ has them meet: each expression's
-type as g++ names it (typeid, demangled) and its value.
+type as g++ names it (typeid, demangled) and its value; and so the other
+arithmetic types that have a built-in index of their own (bool, short,
+unsigned short, unsigned int, float, double, long double), an enumeration
+and a typedef.
 
 Writes two frozen files beside the test (../data):
   cpp_char_types.prog  the program file the test reads into the simulated
@@ -43,6 +46,18 @@ DECLARATIONS = [
     "struct H { char hc; signed char hs; unsigned char hu; } h = {0x82, -7, 250};",
     "char *pc = &c;",
     "unsigned char *puc = &uc;",
+    # The neighbouring types with a built-in index of their own, and an
+    # enumeration and a typedef.
+    "bool bo = true;",
+    "short sh = -5;",
+    "unsigned short us = 65000;",
+    "unsigned u = 7;",
+    "float fl = 2;",
+    "double db = 3;",
+    "long double ld = 4;",
+    "enum colour { red, green } col = green;",
+    "typedef short small;",
+    "small sm = 3;",
 ]
 VARIABLES = ["c", "sc", "uc", "c2", "h.hc", "h.hs", "h.hu", "*pc", "*puc"]
 CHARS = ["c", "sc", "uc", "h.hc", "h.hs", "h.hu"]
@@ -54,6 +69,13 @@ for a, b in itertools.product(CHARS, CHARS):
     EXPRESSIONS += [f"k ? {a} : {b}", f"z ? {a} : {b}"]
 EXPRESSIONS += ["k ? c : 'a'", "k ? uc : 'a'", "k ? sc : 'a'", "k ? c : c2", "z ? c2 : c", "k ? h.hc : c",
                 "k ? c : 1", "k ? uc : 1", "k ? *pc : uc", "k ? *puc : *pc"]
+# The neighbours: each read alone, promoted, converted and in ?:. long and
+# long long are not here: they share their index with another integer of
+# their size (the README lists how they are named).
+EXPRESSIONS += ["bo", "sh", "us", "u", "fl", "db", "ld", "col", "sm", "bo + 1", "k ? sh : us", "k ? bo : bo",
+                "k ? sh : sh", "fl + 1", "fl + db", "ld + 1", "k ? fl : db", "k ? col : col", "col + 1", "(short)k",
+                "(bool)k", "(float)k", "u + k", "sm + 1", "k ? sm : sh", "k ? c : sh", "k ? uc : bo", "c + fl",
+                "(unsigned short)sc", "(long double)uc", "sh / 2", "us * 2", "k ? ld : 1"]
 # The type alone: a character literal's value is its code in the code page.
 TYPE_ONLY = ["'a'", "z ? c : 'a'", "z ? 'b' : 'a'"]
 

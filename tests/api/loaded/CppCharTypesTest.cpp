@@ -4,7 +4,9 @@
 // result's type name a host shows, the name of each variable's type index
 // and what DbgWhatIs says of it), and meet in arithmetic and in ?: as g++
 // has them meet (c ? c : uc is an int; two plain chars, or a plain char and
-// a character literal, a char), with g++'s values.
+// a character literal, a char), with g++'s values. The other arithmetic
+// types with an index of their own, an enumeration and a typedef are named
+// and meet as g++ has them too.
 
 #include <cstdlib>
 #include <string>

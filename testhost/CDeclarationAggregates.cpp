@@ -26,7 +26,103 @@ std::string described(const CDeclarationReader::Type& type)
     return type.keyword + (type.tag.empty() ? std::string(" without tag") : " " + type.tag);
 }
 
+using EmptyPart = CDeclarationReader::Type::EmptyPart;
+
+// More subobjects of empty classes than a program file is meant to hold in
+// one object (an array of objects that each hold several of them).
+constexpr std::size_t emptyPartLimit = std::size_t{1} << 16;
+
+// Appends the subobjects of empty classes of an object of type t at offset
+// at; false when they would be more than emptyPartLimit.
+bool emptyPartsOf(const CDeclarationReader::Type& t, std::uint64_t at, std::vector<EmptyPart>& out)
+{
+    using Type = CDeclarationReader::Type;
+    if (t.kind == Type::Struct) {
+        for (const EmptyPart& p : t.emptyParts)
+            out.push_back({at + p.offset, p.stride, p.count, p.type});
+        return out.size() <= emptyPartLimit;
+    }
+    if (t.kind != Type::Array || t.target == nullptr)
+        return true;
+    std::vector<EmptyPart> element;
+    if (!emptyPartsOf(*t.target, 0, element))
+        return false;
+    for (const EmptyPart& p : element) {
+        // One object per element: a row of them, an element's size apart.
+        if (p.count == 1) {
+            out.push_back({at + p.offset, t.target->size, t.count, p.type});
+            continue;
+        }
+        if (t.count > emptyPartLimit)
+            return false;
+        for (std::uint64_t k = 0; k < t.count; ++k) {
+            out.push_back({at + k * t.target->size + p.offset, p.stride, p.count, p.type});
+            if (out.size() > emptyPartLimit)
+                return false;
+        }
+    }
+    return out.size() <= emptyPartLimit;
+}
+
+// Whether an object of one row lies where an object of the same class in the
+// other row lies.
+bool meets(const EmptyPart& a, const EmptyPart& b)
+{
+    if (a.type != b.type)
+        return false;
+    const EmptyPart& fewer = a.count <= b.count ? a : b;
+    const EmptyPart& more = &fewer == &a ? b : a;
+    for (std::uint64_t k = 0; k < fewer.count; ++k) {
+        const std::uint64_t at = fewer.offset + k * fewer.stride;
+        if (at < more.offset)
+            continue;
+        const std::uint64_t distance = at - more.offset;
+        if (distance == 0 ||
+            (more.count > 1 && more.stride != 0 && distance % more.stride == 0 && distance / more.stride < more.count))
+            return true;
+    }
+    return false;
+}
+
+bool anyMeets(const std::vector<EmptyPart>& placed, const std::vector<EmptyPart>& candidate)
+{
+    for (const EmptyPart& c : candidate)
+        for (const EmptyPart& p : placed)
+            if (meets(c, p))
+                return true;
+    return false;
+}
+
 } // namespace
+
+// The offset of a base or member of type part in type, from start on in
+// steps of step bytes: the first where no subobject of an empty class in it
+// lies where one of the same class already lies in type (g++ lays out so,
+// as the C++ ABI of x86-64 and of the big-endian target bids). Its
+// subobjects of empty classes join type's.
+std::uint64_t CDeclarationReader::placeApart(Type& type, const Type& part, std::uint64_t start, std::uint64_t step,
+                                             int line)
+{
+    std::vector<EmptyPart> parts;
+    if (!emptyPartsOf(part, 0, parts))
+        fail(line, "too many objects of empty classes in " + described(type));
+    std::uint64_t offset = start;
+    std::vector<EmptyPart> shifted;
+    for (;;) {
+        shifted.clear();
+        for (const EmptyPart& p : parts)
+            shifted.push_back({offset + p.offset, p.stride, p.count, p.type});
+        if (!anyMeets(type.emptyParts, shifted))
+            break;
+        offset += step;
+    }
+    type.emptyParts.insert(type.emptyParts.end(), shifted.begin(), shifted.end());
+    if (type.emptyParts.size() > emptyPartLimit)
+        fail(line, "too many objects of empty classes in " + described(type));
+    return offset;
+}
+
+namespace {} // namespace
 
 CDeclarationReader::TypeP CDeclarationReader::aggregateSpecifier(const std::string& keyword)
 {
@@ -65,12 +161,27 @@ CDeclarationReader::TypeP CDeclarationReader::aggregateSpecifier(const std::stri
             if (base == tags_.end() || base->second->kind != Type::Struct || base->second->keyword == "union")
                 fail(line, "unknown base class " + name);
             const TypeP& b = base->second;
-            // A base without data takes no room (as C++ compilers lay it out);
-            // one that is no POD lends its tail padding.
-            const std::uint64_t offset = b->empty ? 0 : roundUp((type->bits + 7) / 8, b->align);
+            // A base without data takes no room (as C++ compilers lay it out)
+            // unless another object of its class lies at its first place:
+            // then it goes where the data ends. One that is no POD lends its
+            // tail padding.
+            const std::uint64_t dataEnd = roundUp((type->bits + 7) / 8, b->align);
+            std::uint64_t offset = 0;
+            if (b->empty) {
+                std::vector<EmptyPart> parts;
+                if (!emptyPartsOf(*b, 0, parts))
+                    fail(line, "too many objects of empty classes in " + described(*type));
+                offset = anyMeets(type->emptyParts, parts) ? placeApart(*type, *b, dataEnd, b->align, line)
+                                                           : placeApart(*type, *b, 0, b->align, line);
+            } else {
+                offset = placeApart(*type, *b, dataEnd, b->align, line);
+            }
             type->members.push_back({"", b, offset, 0, 0, true});
             if (!b->empty)
                 type->bits = (offset + (b->pod ? b->size : b->dataSize)) * 8;
+            type->sizeFloor = std::max(type->sizeFloor, offset + b->size);
+            if (b->empty)
+                type->emptyBasesEnd = std::max(type->emptyBasesEnd, offset + b->size);
             type->align = std::max(type->align, b->align);
             type->pod = false;
             if (!accept(","))
@@ -143,7 +254,13 @@ void CDeclarationReader::members(Type& type)
                     innermost = innermost->target.get();
                 if (innermost->kind == Type::Struct && !innermost->complete)
                     fail(memberLine, "member " + name + " of an incomplete " + innermost->keyword);
-                const std::uint64_t offset = isUnion ? 0 : roundUp((type.bits + 7) / 8, t->align);
+                std::uint64_t offset = 0;
+                if (isUnion) {
+                    if (!emptyPartsOf(*t, 0, type.emptyParts) || type.emptyParts.size() > emptyPartLimit)
+                        fail(memberLine, "too many objects of empty classes in " + described(type));
+                } else {
+                    offset = placeApart(type, *t, roundUp((type.bits + 7) / 8, t->align), t->align, memberLine);
+                }
                 if (t->size > programSizeLimit - offset)
                     fail(memberLine, tooLarge(described(type)));
                 type.members.push_back({name, t, offset});
@@ -233,10 +350,12 @@ void CDeclarationReader::finishAggregate(Type& type)
     if (!hasData && !isCpp())
         fail("a " + type.keyword + " without members");
     type.empty = !hasData;
-    type.dataSize = (type.bits + 7) / 8;
-    type.size = roundUp(type.dataSize, type.align);
+    type.dataSize = hasData ? std::max((type.bits + 7) / 8, type.emptyBasesEnd) : 0;
+    type.size = roundUp(std::max(type.dataSize, type.sizeFloor), type.align);
     if (type.size == 0)
         type.size = 1; // an empty C++ class still has an address of its own
+    if (type.empty)
+        type.emptyParts.insert(type.emptyParts.begin(), EmptyPart{0, 1, 1, &type});
     HostRecordStore::ClassSpec spec;
     spec.name = type.tag;
     spec.byteSize = static_cast<UBYTE4>(type.size);

@@ -64,6 +64,24 @@ struct CDeclarationReader::Type {
     // once it has one.
     std::vector<TYPE_INDEX> pointersWhileIncomplete{};
     bool empty = false; // a C++ class without data: 1 byte, none as a base
+    // The subobjects of an empty class in an object of this type (the type
+    // itself when it is an empty class; its bases and members, an array's
+    // elements): count objects of the class, the first at offset, each
+    // stride bytes after the one before. Two subobjects of one type never
+    // share an address, so a base or member is moved past any place where
+    // one of these would meet another of its type.
+    struct EmptyPart {
+        std::uint64_t offset;
+        std::uint64_t stride;
+        std::uint64_t count;
+        const Type* type;
+    };
+    std::vector<EmptyPart> emptyParts{};
+    // The least size the layout so far asks for (a base's whole size), and
+    // where the empty bases placed past the data end: as a base, a class
+    // of data keeps its next members after those too (its data size).
+    std::uint64_t sizeFloor = 0;
+    std::uint64_t emptyBasesEnd = 0;
     // A C++ class that is no POD (a base, or data not public): as a base
     // its tail padding holds the derived class's next members, which start
     // at its data size.

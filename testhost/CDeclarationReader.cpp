@@ -480,9 +480,11 @@ CDeclarationReader::TypeP CDeclarationReader::primitive(const std::string& words
     if (nChar == 1 && others == 1 && nInt == 0) {
         if (nSigned)
             return make(Type::Character, 128, 1, true);
-        // Plain char is unsigned on the target: the host describes it as unsigned
-        // char, as the evaluator takes no kind of the bare "char" primitive.
-        return make(Type::Character, 132, 1, false);
+        if (nUnsigned)
+            return make(Type::Character, 132, 1, false);
+        // Plain char, a type of its own in C++, is the built-in char (148);
+        // it is unsigned on the target.
+        return make(Type::Character, 148, 1, false);
     }
     if (nBool + nFloat + nDouble + nChar == 0) {
         if (nShort == 1 && nLong == 0)

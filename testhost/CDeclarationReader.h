@@ -131,6 +131,7 @@ private:
     TypeP enumSpecifier();
     void members(Type& type);
     void bitField(Type& type, const TypeP& declared, const std::string& name, int line);
+    std::uint64_t placeApart(Type& type, const Type& part, std::uint64_t start, std::uint64_t step, int line);
     // A C++ static data member (after its declarator's name).
     void staticMember(Type& type, TypeP t, const std::string& name, int line);
     // The type of the static member Class::member that a definition (int

@@ -278,7 +278,7 @@ point_t lone = {3, 'c'};
         {"pr.first", "struct point", "{ 1, 'a' }"},
         {"pr.second", "struct point", "{ 2, 'b' }"},
         {"ppr->first", "struct point", "{ 5, 'e' }"},
-        {"ppr->second.c", "unsigned char", "'f'"},
+        {"ppr->second.c", "char", "'f'"}, // plain char is named as declared
         {"ppr->next->second", "struct point", "{ 2, 'b' }"},
         {"*pr2.next", "struct pair", ""},
         {"lone", "struct point", "{ 3, 'c' }"},

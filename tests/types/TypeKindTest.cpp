@@ -52,7 +52,7 @@ TEST_F(TypeKindTest, KindOfEveryPrimitiveCode)
         {144, t_bool},
         {145, t_shortBool},
         {146, t_longBool},
-        {148, -1},
+        {148, t_unsignedChar}, // plain char, of the kind of the program's plain char: unsigned
         {149, t_wchar_t},
         {150, t_wchar_t},
         {151, t_void},
@@ -526,9 +526,10 @@ TEST_F(TracedKindTest, KindsAreTracedWithTheirNames)
     host.clearLines();
     TypeItem(130u).kind();
     EXPECT_TRUE(saw("Returns t_signedLongInt for type t_0(130)"));
-    TypeItem(148u);
-    invalidOpCode([] { TypeItem(148u).kind(); });
-    EXPECT_TRUE(saw("Unknown type 148 for type t_0(148)   0(148)"));
+    TypeItem(148u).kind();
+    EXPECT_TRUE(saw("Returns t_unsignedChar for type t_0(148)"));
+    invalidOpCode([] { TypeItem(195u).kind(); });
+    EXPECT_TRUE(saw("Unknown type 195 for type t_0(195)   0(195)"));
 
     TYPE_INDEX wide = records().integerType(40, false, 30); // bits past 8 bytes
     invalidOpCode([&] { TypeItem(wide).kind(); });

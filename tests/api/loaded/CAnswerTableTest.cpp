@@ -160,7 +160,7 @@ TEST_P(CppAnswers, AnEnumerationReceivesOnlyItsOwnValues)
                     {"col = u", "u (unsigned int)"},
                     {"col = eb", "eb (big)"},
                     {"col = 1.5", "1.5 (double)"},
-                    {"col = c", "c (unsigned char)"},
+                    {"col = c", "c (char)"},
                     {"col = i ? red : b0", "i ? red : b0 (unsigned int)"},
                     {"col += 1", "1 (the arithmetic of col += 1, not an enumeration)"}};
     for (const auto& r : refusals) {

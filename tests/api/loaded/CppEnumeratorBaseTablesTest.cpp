@@ -23,7 +23,12 @@
 //   ?: over every pair of pointers of a hierarchy (the pointer to the base,
 //   the other branch moved to its base part; void *), the pairs g++ refuses
 //   and two class objects of different types refused saying why, and a
-//   non-static member's size through an object, refused by its class alone.
+//   non-static member's size through an object, refused by its class alone;
+// - data/cpp_empty_bases.txt (gen/gen_cpp_empty_bases.py): classes with
+//   empty bases and members of empty classes laid out as g++ lays them out
+//   (no two objects of one class at one address: an empty base beside a base
+//   or member of its class moves on), every size, member and base offset
+//   asked and every scalar member stored into.
 
 #include <array>
 #include <optional>
@@ -84,6 +89,16 @@ protected:
     CppStaticMembersTable() : CppTable("cpp_static_members.txt", "cpp_static_members.prog") {}
 };
 
+class CppEmptyBases : public CppTable {
+protected:
+    CppEmptyBases() : CppTable("cpp_empty_bases.txt", "cpp_empty_bases.prog") {}
+};
+
+TEST_P(CppEmptyBases, EmptyBasesNeverShareAnAddressWithTheirClassAsGxx)
+{
+    runTable(60, 300);
+}
+
 TEST_P(CppEnumerators, EnumeratorsPromoteAsTheirEnumerationAsGxx)
 {
     runTable(400, 300);
@@ -133,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(AddressSizes, CppEnumerators, ::testing::Values(32u, 64
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppBaseStores, ::testing::Values(32u, 64u), bitsName);
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppBaseBitFields, ::testing::Values(32u, 64u), bitsName);
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppConditionalClasses, ::testing::Values(32u, 64u), bitsName);
+INSTANTIATE_TEST_SUITE_P(AddressSizes, CppEmptyBases, ::testing::Values(32u, 64u), bitsName);
 INSTANTIATE_TEST_SUITE_P(AddressSizes, CppStaticMembersTable, ::testing::Values(32u, 64u), bitsName);
 
 } // namespace

@@ -457,19 +457,14 @@ namespace {
 
 // The one type of two C++ branches of a conditional that the result keeps:
 // an enumeration, or an arithmetic type; null where they have none. A bit
-// field's value is promoted. The host describes the program's plain char as
-// unsigned char: a char literal beside it is of its type, and two of them
-// give a char (c ? c : uc, an int in C++, looks the same).
+// field's value is promoted. Plain char is a type of its own: beside an
+// unsigned char (c ? c : uc) both are promoted to int.
 EE_TypeDescriptor* cppOperandType(EE_DebuggerServices& services, const EE_Expression& a, const EE_Expression& b)
 {
     TD& first = *a.typeDescriptor;
     TD& second = *b.typeDescriptor;
     if (services.bitFieldPromotion(first) != nullptr || services.bitFieldPromotion(second) != nullptr)
         return nullptr;
-    const bool chars = (first.kind == TD::Char || first.kind == TD::UnsignedChar) &&
-                       (second.kind == TD::Char || second.kind == TD::UnsignedChar);
-    if (chars && first.kind != second.kind)
-        return first.kind == TD::UnsignedChar ? &first : &second;
     if (first.kind != second.kind || !(&first == &second || services.isSameAs(first, second)))
         return nullptr;
     if (first.kind == TD::Enumeration || services.isArithmetic(first))

@@ -2,6 +2,7 @@
 
 #include "compiler/CxxevalInterface.h"
 #include "compiler/ServicesRefusal.h"
+#include "types/PrimitiveType.h"
 #include "types/TypeItem.h"
 
 namespace {
@@ -61,6 +62,13 @@ EE_TypeDescriptor::Kind typeDescriptorKind(const TypeItem* type, TypeKind kindOf
             modelKind == t_signedLongInt ? EE_TypeDescriptor::Int : EE_TypeDescriptor::UnsignedInt;
         trace(".kind=%d", static_cast<int>(narrow));
         return narrow;
+    }
+    // Plain char computes as the program's plain char but is a type of its
+    // own: it meets unsigned char as C++ has two distinct types meet.
+    if (type->typeIndex().module() == 0 && type->typeIndex().index() == PrimitiveType::plainChar &&
+        type->typeEntry() == nullptr) {
+        trace(".kind=%d", static_cast<int>(EE_TypeDescriptor::Char));
+        return EE_TypeDescriptor::Char;
     }
     trace(".kind=%d", kindOfTypeKind[modelKind]);
     return static_cast<EE_TypeDescriptor::Kind>(kindOfTypeKind[modelKind]);

@@ -22,7 +22,8 @@ const PrimitiveType primitives[] = {
     {144, "bool", "CONDITION-NAME", nullptr, 1, F::boolean, t_bool},
     {145, "bool", "CONDITION-NAME", nullptr, 2, F::boolean, t_shortBool},
     {146, "bool", "CONDITION-NAME", nullptr, 4, F::boolean, t_longBool},
-    {148, "char", nullptr, nullptr, 1, F::integral, -1},
+    // Plain char: of the kind of the program's plain char, which is unsigned.
+    {148, "char", nullptr, nullptr, 1, F::integral, t_unsignedChar},
     {149, "wchar_t", nullptr, nullptr, 2, F::wchar, t_wchar_t},
     {150, "wchar_t", nullptr, nullptr, 4, F::wchar, t_wchar_t},
     {151, "void", nullptr, nullptr, 0, F::voidType, t_void},

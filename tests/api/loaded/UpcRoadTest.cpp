@@ -769,11 +769,13 @@ TEST_P(UpcRoadTest, MembersOfMembersOfSharedStructuresArePointedToInTheirElement
         {"(*&q[5].n).v[0] + 0", 0, 0, "28"},
         {"&q[1].n.s == &(&q[1])->n.s", 0, 0, "1"},
         {"&q[5].c - &q[5].c", 0, 0, "0"},
-        // An element of an array member: addressed where the stopped thread
-        // holds it, refused where another thread does.
+        // An element of an array member: its address is a pointer to shared
+        // data in the element's thread, read where the stopped thread holds
+        // it and refused where another thread does.
         {"*&q[5].n.v[1] + 0", 0, 0, "29"},
         {"&q[5].n.v[1] == &q[5].n.v[0] + 1", 0, 0, "1"},
-        {"&q[1].n.v[1]", 0, 10000, refused},
+        {"&q[1].n.v[1]", 0, 0, shared(0, q + 20 + 4 + 4 + 4)},
+        {"*&q[1].n.v[1] + 0", 0, 10000, refused},
     };
     for (const Row& r : rows)
         run(r);

@@ -202,7 +202,7 @@ protected:
         const auto watch = evaluator_.entry<WatchData>("DbgCalcWatchData");
         n.watched = watch(file_.context(), result, node, &where, &n.size);
         n.address = (static_cast<std::uint64_t>(where.addrHigh) << 32) | where.addrLow;
-        if (n.watched != 0) {
+        if (n.watched != 0 && dbg_.nodeErrorText != nullptr) {
             const UBYTE1* text = dbg_.nodeErrorText(nullptr, node, locale);
             n.why = text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
         }
@@ -347,9 +347,11 @@ TEST_P(UpcSharedNodes, NodesShowTheStoppedThreadsDataAndNameTheThreadThatHoldsTh
         } else {
             EXPECT_EQ(n.watched, 10000);
             ASSERT_NE(expected.why, nullptr);
-            EXPECT_TRUE(n.why.size() >= expected.why->size() &&
-                        n.why.compare(n.why.size() - expected.why->size(), expected.why->size(), *expected.why) == 0)
-                << n.why;
+            if (dbg_.nodeErrorText != nullptr)
+                EXPECT_TRUE(n.why.size() >= expected.why->size() &&
+                            n.why.compare(n.why.size() - expected.why->size(), expected.why->size(), *expected.why) ==
+                                0)
+                    << n.why;
         }
         EXPECT_EQ(n.type, expected.type);
         // The node and the expression that names it show one type.

@@ -347,11 +347,12 @@ TEST_P(UpcSharedNodes, NodesShowTheStoppedThreadsDataAndNameTheThreadThatHoldsTh
         } else {
             EXPECT_EQ(n.watched, 10000);
             ASSERT_NE(expected.why, nullptr);
-            if (dbg_.nodeErrorText != nullptr)
+            if (dbg_.nodeErrorText != nullptr) {
                 EXPECT_TRUE(n.why.size() >= expected.why->size() &&
                             n.why.compare(n.why.size() - expected.why->size(), expected.why->size(), *expected.why) ==
                                 0)
                     << n.why;
+            }
         }
         EXPECT_EQ(n.type, expected.type);
         // The node and the expression that names it show one type.

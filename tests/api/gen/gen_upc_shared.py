@@ -9,13 +9,16 @@ Element i of shared [B] T x[N] over THREADS threads lives on thread
 that thread's part (shared [] : every element on thread 0 at phase 0, at
 place i). Every thread's part starts at the same address. A member of a
 shared structure is shared data of indefinite block size in the thread that holds its element: its address is
-that thread, phase 0, the element's address plus the member's offset.
+that thread, phase 0, the element's address plus the member's offset. So is an array member and each of its
+elements: &ps[k].v[j] is the member's address plus 4j, &ps[k].v the member's own, and ps[k].v taken as a
+value is the address of its first element. A pointer to shared data has no size: sizeof of one is refused.
 
 Each program (made by the test from THREADS, MYTHREAD and B) declares
 
     struct pt { int a; short s; double d; int v[3]; int b; };
     shared [B] struct pt ps[7] = {...};     member values below
     shared [B] struct pt *pp = &ps[0];
+    shared [] int *pm;                      null
 
 struct pt is 32 bytes (a 0, s 4, d 8, v 16, b 28) at both address sizes.
 Element k holds a = 100k + 1, s = 100k + 2, d = 100k + 3.5,
@@ -43,10 +46,6 @@ COUNT = 7
 SIZE = 32
 # member, offset, element count (an array member), value of element k
 MEMBERS = [("a", 0, 1), ("s", 4, 1), ("d", 8, 1), ("v", 16, 3), ("b", 28, 1)]
-# The address of an element of an array member (&ps[k].v[j]) is still the
-# stopped thread's private address, not a pointer to shared data: those rows
-# wait for it.
-ARRAY_MEMBER_ADDRESSES = False
 CONFIGS = [(2, 0), (2, 1), (3, 1), (3, 2), (4, 3)]
 FACTORS = [0, 1, 2, 3, 5]
 
@@ -124,10 +123,17 @@ def rows_for(threads, mythread, factor):
             if count == 1:
                 for text in spellings(k, f".{name}"):
                     row("&" + text, 0, 0, lay.member(k, offset))
-            elif ARRAY_MEMBER_ADDRESSES:
+            else:
+                # The array member's own address, the address of each of its
+                # elements, and the member taken as the pointer to its first
+                # element, stepped to each.
+                for text in spellings(k, f".{name}"):
+                    row("&" + text, 0, 0, lay.member(k, offset))
+                    row(text + " + 0", 0, 0, lay.member(k, offset))
                 for j in range(count):
                     for text in spellings(k, f".{name}[{j}]"):
                         row("&" + text, 0, 0, lay.member(k, offset + 4 * j))
+                    row(f"pp[{k}].{name} + {j}", 0, 0, lay.member(k, offset + 4 * j))
         # Reads of each member.
         for name, offset, count in MEMBERS:
             for j in range(count):
@@ -140,13 +146,34 @@ def rows_for(threads, mythread, factor):
         row(f"&pp[{k}].b - 7", 0, 0, lay.member(k, 0))
         row(f"&ps[{k}].b - &pp[{k}].a", 0, 0, "7")
         row(f"&(pp + {k})->b == &ps[{k}].a + 7", 0, 0, "1")
-        if ARRAY_MEMBER_ADDRESSES:
-            row(f"&ps[{k}].v[0] + 3 == &ps[{k}].b", 0, 0, "1")
-            row(f"&pp[{k}].v[2] - &ps[{k}].a", 0, 0, "6")
-            row(f"&ps[{k}].v[1] == &ps[{k}].a + 5", 0, 0, "1")
+        # An array member's elements are addressed as the scalar members
+        # are: stepped, compared and subtracted among them and with them.
+        row(f"&ps[{k}].v[0] + 3 == &ps[{k}].b", 0, 0, "1")
+        row(f"&ps[{k}].v[0] == &ps[{k}].b + 2", 0, 0, "0")
+        row(f"&pp[{k}].v[2] - &ps[{k}].a", 0, 0, "6")
+        row(f"&ps[{k}].v[1] == &ps[{k}].a + 5", 0, 0, "1")
+        row(f"&ps[{k}].v[2] > &(pp + {k})->v[0]", 0, 0, "1")
+        row(f"&ps[{k}].v[0] - &pp[{k}].v[2]", 0, 0, "-2")
+        row(f"ps[{k}].v == &pp[{k}].v[0]", 0, 0, "1")
+        row(f"(pp + {k})->v + 2 - ps[{k}].v", 0, 0, "2")
+        row(f"&ps[{k}].v[2] - 1", 0, 0, lay.member(k, 20))
+        row(f"&ps[{k}].v + 1", 0, 0, lay.member(k, 28))
+        row(f"*&ps[{k}].v", 0, 0, lay.member(k, 16))
+        # A pointer to shared data has no size; the member and its element
+        # have theirs.
+        for text in [f"&ps[{k}].v[1]", f"&pp[{k}].v", f"ps[{k}].v + 1", f"&ps[{k}].b"]:
+            row(f"sizeof({text})", 11000, 0, f"err:The operation cannot be evaluated: sizeof({text})")
+        row(f"sizeof pp[{k}].v", 0, 0, "12")
+        row(f"sizeof ps[{k}].v[2]", 0, 0, "4")
+        # Reads through the members' pointers.
         row(f"*&ps[{k}].b", 0, 0 if local else 10000, value_of(k, "b") if local else lay.elsewhere(k))
-        if ARRAY_MEMBER_ADDRESSES:
-            row(f"*(&pp[{k}].v[0] + 2)", 0, 0 if local else 10000, value_of(k, "v", 2) if local else lay.elsewhere(k))
+        for text, j in [(f"*(&pp[{k}].v[0] + 2)", 2), (f"*(ps[{k}].v + 1)", 1), (f"(*&(pp + {k})->v)[2]", 2),
+                        (f"*&ps[{k}].v[0]", 0)]:
+            row(text, 0, 0 if local else 10000, value_of(k, "v", j) if local else lay.elsewhere(k))
+        # pm (shared [] int *) takes an element's address from every form.
+        for text, offset in [(f"&ps[{k}].v[1]", 20), (f"pp[{k}].v", 16), (f"&(pp + {k})->v[2]", 24),
+                             (f"&pp[{k}].b", 28)]:
+            row(f"pm = {text}", 1003, 0, lay.member(k, offset), "pm", lay.member(k, offset))
         # Pointers to elements meet pp as pointers of one type.
         row(f"pp == &ps[{k}]", 0, 0, "1" if k == 0 else "0")
         row(f"pp != &ps[{k}]", 0, 0, "0" if k == 0 else "1")
@@ -160,7 +187,9 @@ def rows_for(threads, mythread, factor):
         row(f"pp = &ps[{k}]", 1003, 0, lay.element(k), "pp", lay.element(k))
         row(f"pp = &pp[{k}]", 1003, 0, lay.element(k), "pp[0].a" if local else "&pp[0]",
             value_of(k, "a") if local else lay.element(k))
-        for text, name, j in [(f"pp[{k}].b", "b", 0), (f"(pp + {k})->a", "a", 0), (f"ps[{k}].v[1]", "v", 1)]:
+        for text, name, j in [(f"pp[{k}].b", "b", 0), (f"(pp + {k})->a", "a", 0), (f"ps[{k}].v[1]", "v", 1),
+                              (f"pp[{k}].v[2]", "v", 2), (f"*(&(pp + {k})->v[0] + 1)", "v", 1),
+                              (f"*(ps[{k}].v + 2)", "v", 2)]:
             check = f"ps[{k}].{name}" + (f"[{j}]" if name == "v" else "")
             if local:
                 row(f"{text} = 99", 1003, 0, "99", check, "99")

@@ -769,11 +769,20 @@ TEST_P(UpcRoadTest, MembersOfMembersOfSharedStructuresArePointedToInTheirElement
         {"(*&q[5].n).v[0] + 0", 0, 0, "28"},
         {"&q[1].n.s == &(&q[1])->n.s", 0, 0, "1"},
         {"&q[5].c - &q[5].c", 0, 0, "0"},
-        // An element of an array member: addressed where the stopped thread
-        // holds it, refused where another thread does.
+        // An element of an array member: its address is a pointer to shared
+        // data in the element's thread, read where the stopped thread holds
+        // it and refused where another thread does.
         {"*&q[5].n.v[1] + 0", 0, 0, "29"},
         {"&q[5].n.v[1] == &q[5].n.v[0] + 1", 0, 0, "1"},
-        {"&q[1].n.v[1]", 0, 10000, refused},
+        {"&q[1].n.v[1]", 0, 0, shared(0, q + 20 + 4 + 4 + 4)},
+        {"*&q[1].n.v[1] + 0", 0, 10000, refused},
+        {"&q[1].n.v[1] - &q[1].a", 0, 0, "3"},
+        {"q[1].n.v + 1", 0, 0, shared(0, q + 20 + 4 + 4 + 4)},
+        {"&q[1].n.v", 0, 0, shared(0, q + 20 + 4 + 4)},
+        {"*(q[5].n.v + 1) + 0", 0, 0, "29"},
+        {"&(&q[5])->n.v[1] == *&(&q[5])->n.v + 1", 0, 0, "1"},
+        {"q[5].n.v[1] = 99", 1003, 0, "99"},
+        {"q[1].n.v[1] = 99", 1003, 10000, refused},
     };
     for (const Row& r : rows)
         run(r);
@@ -790,6 +799,40 @@ TEST_P(UpcRoadTest, MembersOfMembersOfSharedStructuresArePointedToInTheirElement
         EXPECT_STREQ(reinterpret_cast<const char*>(whole), shown);
         release({root}, result, type, rep);
     }
+}
+
+// A shared array taken as a pointer to its first element (a whole array, a
+// row of a member array) is that pointer to shared data, in the array's
+// thread, as the analysis types it.
+TEST_P(UpcRoadTest, SharedArraysTakenAsPointersKeepTheirThread)
+{
+    programText = "language upc\nthreads 2;\nmythread 1;\nshared [2] int a[8] = {0, 1, 2, 3, 4, 5, 6, 7};\n"
+                  "struct mm { int k; int m[2][3]; };\n"
+                  "shared [1] struct mm q[2] = {{1, {{2, 3, 4}, {5, 6, 7}}}, {8, {{9, 10, 11}, {12, 13, 14}}}};\n";
+    fresh(programText);
+    const unsigned long long a = file.find("a")->address, q = file.find("q")->address;
+    auto shared = [&](unsigned thread, unsigned phase, unsigned long long at) {
+        char text[64];
+        std::snprintf(text, sizeof text,
+                      GetParam() == 64 ? "thread %u, phase %u, 0x%016llX" : "thread %u, phase %u, 0x%08llX", thread,
+                      phase, at);
+        return std::string(text);
+    };
+    // q[0] is thread 0's first element, q[1] thread 1's: m at 4, rows of 12.
+    const Row rows[] = {
+        {"*&a", 0, 0, shared(0, 0, a)},
+        {"(a)", 0, 0, shared(0, 0, a)},
+        {"+a == &a[0]", 0, 0, "1"},
+        {"q[1].m[1] + 1", 0, 0, shared(1, 0, q + 4 + 12 + 4)},
+        {"q[0].m[1] + 2", 0, 0, shared(0, 0, q + 4 + 12 + 8)},
+        {"*(q[1].m[1] + 1)", 0, 0, "13"},
+        {"q[1].m + 1", 0, 0, shared(1, 0, q + 4 + 12)},
+        {"(q[1].m + 1)[0][2]", 0, 0, "14"},
+        {"&q[0].m[1][2] - &q[0].k", 0, 0, "6"},
+        {"q[1].m[0][1] = 99", 1003, 0, "99"},
+    };
+    for (const Row& r : rows)
+        run(r);
 }
 
 // A member changed through the tree of an array of shared structures: the

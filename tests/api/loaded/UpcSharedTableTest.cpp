@@ -2,11 +2,12 @@
 // host calls, in programs of 32- and 64-bit addresses: data/upc_shared.txt,
 // made by gen/gen_upc_shared.py from a model of UPC's layout (element i of
 // shared [B] T x[N] on thread (i / B) % THREADS at phase i % B). Each
-// program holds an array ps of seven 32-byte structures at one block factor
-// and a pointer pp to its first element, at several thread counts and
-// stopped threads. Every member and every element of an array member is
-// addressed, read and stored through ps[k], pp[k], (pp + k)-> and
-// (*(pp + k)); pointers to elements are assigned, compared and subtracted.
+// program holds an array ps of seven 32-byte structures at one block factor,
+// a pointer pp to its first element and a pointer pm to shared int, at
+// several thread counts and stopped threads. Every member and every element
+// of an array member is addressed, read and stored through ps[k], pp[k],
+// (pp + k)-> and (*(pp + k)); pointers to elements and members are
+// assigned, compared and subtracted.
 // A row validates once and evaluates as a host does; a refused row changes
 // no byte of the program.
 
@@ -44,7 +45,7 @@ std::string programOf(const std::string& threads, const std::string& mythread, c
                       b + 4, b + 5, b + 6, b + 7);
         text += element;
     }
-    text += "};\n" + shared + "struct pt *pp = &ps[0];\n";
+    text += "};\n" + shared + "struct pt *pp = &ps[0];\nshared [] int *pm;\n";
     return text;
 }
 
@@ -175,7 +176,8 @@ TEST_P(UpcSharedTable, EveryMemberAndElementAnswersAsTheLayoutGives)
 
 // A host's walk of the nodes of shared data and of pointers to it, on the
 // stopped thread 1 of 2: each node's value (or the load error its
-// expression meets), its type's name and where it may be watched.
+// expression meets), its type's name and where it may be watched (or why
+// not).
 class UpcSharedNodes : public UpcSharedTable {
 protected:
     struct Node {
@@ -185,6 +187,8 @@ protected:
         std::uint64_t address = 0;
         UBYTE4 size = 0;
         std::string type;
+        // The node's error text after a refused watch.
+        std::string why;
     };
 
     Node look(StackItem* result, UpdateTreeNode* node)
@@ -198,6 +202,10 @@ protected:
         const auto watch = evaluator_.entry<WatchData>("DbgCalcWatchData");
         n.watched = watch(file_.context(), result, node, &where, &n.size);
         n.address = (static_cast<std::uint64_t>(where.addrHigh) << 32) | where.addrLow;
+        if (n.watched != 0 && dbg_.nodeErrorText != nullptr) {
+            const UBYTE1* text = dbg_.nodeErrorText(nullptr, node, locale);
+            n.why = text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
+        }
         using QueryResultType = UBYTE2 (*)(StackItem*, UpdateTreeNode*, UBYTE2*, UBYTE2**, UBYTE2**, UBYTE2*, UBYTE1**);
         const auto query = reinterpret_cast<QueryResultType>(evaluator_.word(11));
         UBYTE2 count = 0, defaultRep = 0;
@@ -210,8 +218,9 @@ protected:
     }
 
     // The root of text's value and its child k (from 1: a pointer's target,
-    // a member, an array's element); k < 0 for the root itself.
-    Node nodeOf(const std::string& text, int k)
+    // a member, an array's element), and that child's child k2 when k2 > 0;
+    // k < 0 for the root itself.
+    Node nodeOf(const std::string& text, int k, int k2 = 0)
     {
         SCOPED_TRACE(text);
         std::string buffer = text;
@@ -220,6 +229,7 @@ protected:
         StackItem* result = nullptr;
         UpdateTreeNode* root = nullptr;
         UpdateTreeNode* child = nullptr;
+        UpdateTreeNode* grandchild = nullptr;
         Node n;
         UBYTE1* name = nullptr;
         if (dbg_.build(reinterpret_cast<unsigned char*>(buffer.data()), file_.context(), upcLanguage, 0, &rep) != 0 ||
@@ -228,19 +238,28 @@ protected:
             ADD_FAILURE() << "no value";
         } else if (k < 0) {
             n = look(result, root);
+        } else if ((child = childOf(result, root, k)) == nullptr) {
+            ADD_FAILURE() << "no node " << k;
+        } else if (k2 <= 0) {
+            n = look(result, child);
+        } else if ((grandchild = childOf(result, child, k2)) == nullptr) {
+            ADD_FAILURE() << "no node " << k2 << " of node " << k;
         } else {
-            UBYTE4 count = 0;
-            UBYTE1* member = nullptr;
-            if (dbg_.structInfo(result, root, &count) == 0 && count > 0 &&
-                dbg_.structElement(result, root, static_cast<UBYTE8>(k), &child, &member) == 0)
-                n = look(result, child);
-            else if (dbg_.arrayElement(result, root, static_cast<UBYTE8>(k), &child) == 0)
-                n = look(result, child);
-            else
-                ADD_FAILURE() << "no node " << k;
+            n = look(result, grandchild);
         }
-        dbg_.release({child, root}, result, type, rep);
+        dbg_.release({grandchild, child, root}, result, type, rep);
         return n;
+    }
+
+    // A member's or element's node k (from 1) of node; null for none.
+    UpdateTreeNode* childOf(StackItem* result, UpdateTreeNode* node, int k)
+    {
+        UpdateTreeNode* child = nullptr;
+        UBYTE4 count = 0;
+        UBYTE1* member = nullptr;
+        if (dbg_.structInfo(result, node, &count) == 0 && count > 0)
+            return dbg_.structElement(result, node, static_cast<UBYTE8>(k), &child, &member) == 0 ? child : nullptr;
+        return dbg_.arrayElement(result, node, static_cast<UBYTE8>(k), &child) == 0 ? child : nullptr;
     }
 };
 
@@ -252,39 +271,69 @@ TEST_P(UpcSharedNodes, NodesShowTheStoppedThreadsDataAndNameTheThreadThatHoldsTh
           "shared [2] struct rec ra[6] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {9, 10}, {11, 12}};\n"
           "shared [] int c[4] = {7, 8, 9, 10};\nshared [] int *pc = &c[2];\n"
           "shared [2] int a[8] = {0, 1, 2, 3, 4, 5, 6, 7};\nshared [2] int *pa = &a[2];\n"
-          "shared [2] int *pz = &a[0];\nshared [2] struct rec *pr = &ra[3];\n");
+          "shared [2] int *pz = &a[0];\nshared [2] struct rec *pr = &ra[3];\n"
+          "struct pv { int k; int w[3]; };\n"
+          "shared [1] struct pv pw[4] = {{1, {2, 3, 4}}, {5, {6, 7, 8}}, {9, {10, 11, 12}}, {13, {14, 15, 16}}};\n"
+          "shared [8] int whole[6] = {1, 2, 3, 4, 5, 6};\nshared [2] int m[2][3] = {{1, 2, 3}, {4, 5, 6}};\n");
     const std::string thread0 = "ZEMT0052E The value could not be loaded: thread 0 holds it, not the stopped thread 1.";
-    const std::uint64_t a = file_.find("a")->address, ra = file_.find("ra")->address;
+    const std::string elsewhere = "ZEMT0300E The data cannot be watched: thread 0 holds it, not the stopped thread 1.";
+    const std::string spread = "ZEMT0300E The data cannot be watched: its elements lie on the storage of 2 threads.";
+    const std::uint64_t a = file_.find("a")->address, ra = file_.find("ra")->address, pw = file_.find("pw")->address;
     const struct {
         const char* text;
         int child;
-        // null: the load error of thread 0's data; "": a structure; "!": a
-        // structure that shows the load error
+        int grandchild;
+        // null: the load error of thread 0's data; "": a structure or
+        // array; "!": a structure that shows the load error
         const char* value;
         std::uint64_t address; // 0: the watch refused
         UBYTE4 size;
         const char* type;
+        // The expression that names the node on its own (its root shows
+        // the node's type name); null for none.
+        const char* alone;
+        // The end of the error text of a refused watch.
+        const std::string* why;
     } nodes[] = {
         // Elements of a shared array: thread 1 holds a[2], a[3], a[6], a[7].
-        {"a", 1, nullptr, 0, 0, "int shared [2]"},
-        {"a", 3, "2", a, 4, "int shared [2]"},
-        {"a", 8, "7", a + 12, 4, "int shared [2]"},
-        {"a[3]", -1, "3", a + 4, 4, "int shared [2]"},
-        {"c", 4, nullptr, 0, 0, "int shared []"},
+        {"a", 1, 0, nullptr, 0, 0, "int shared [2]", nullptr, &elsewhere},
+        {"a", 3, 0, "2", a, 4, "int shared [2]", "a[2]", nullptr},
+        {"a", 8, 0, "7", a + 12, 4, "int shared [2]", "a[7]", nullptr},
+        {"a[3]", -1, 0, "3", a + 4, 4, "int shared [2]", nullptr, nullptr},
+        {"a", -1, 0, "", 0, 0, "int[8] shared [2]", nullptr, &spread},
+        {"c", 4, 0, nullptr, 0, 0, "int shared []", nullptr, &elsewhere},
+        {"c", -1, 0, "", 0, 0, "int[4] shared []", nullptr, &elsewhere},
+        // Thread 0 holds the whole of an array that ends in its first
+        // block, and two threads the rows of m.
+        {"whole", -1, 0, "", 0, 0, "int[6] shared [8]", nullptr, &elsewhere},
+        {"m", -1, 0, "", 0, 0, "int[2][3] shared [2]", nullptr, &spread},
         // Elements and members of shared structures.
-        {"ra", 2, "!", 0, 0, "struct rec shared [2]"},
-        {"ra", 3, "", ra, 8, "struct rec shared [2]"},
-        {"ra[2]", -1, "", ra, 8, "struct rec shared [2]"},
-        {"ra[3]", 2, "8", ra + 12, 2, "short"},
+        {"ra", 2, 0, "!", 0, 0, "struct rec shared [2]", nullptr, &elsewhere},
+        {"ra", 3, 0, "", ra, 8, "struct rec shared [2]", "ra[2]", nullptr},
+        {"ra[2]", -1, 0, "", ra, 8, "struct rec shared [2]", nullptr, nullptr},
+        {"ra[3]", 2, 0, "8", ra + 12, 2, "short shared []", "ra[3].y", nullptr},
+        {"ra", 4, 2, "8", ra + 12, 2, "short shared []", nullptr, nullptr},
+        {"ra[3]", 1, 0, "7", ra + 8, 4, "int shared []", "ra[3].x", nullptr},
+        {"ra", 2, 1, nullptr, 0, 0, "int shared []", nullptr, &elsewhere},
+        // An array member and its elements: thread 1 holds pw[1] and pw[3].
+        {"pw[1]", 2, 0, "", pw + 4, 12, "int[3] shared []", "pw[1].w", nullptr},
+        {"pw[1].w", -1, 0, "", pw + 4, 12, "int[3] shared []", nullptr, nullptr},
+        {"pw[1].w", 2, 0, "7", pw + 8, 4, "int shared []", "pw[1].w[1]", nullptr},
+        {"pw[3].w", 3, 0, "16", pw + 16 + 12, 4, "int shared []", "pw[3].w[2]", nullptr},
+        {"pw[0].w", 1, 0, nullptr, 0, 0, "int shared []", nullptr, &elsewhere},
+        {"pw", 3, 2, "", 0, 0, "int[3] shared []", nullptr, &elsewhere},
+        {"pw[2].w", -1, 0, "", 0, 0, "int[3] shared []", nullptr, &elsewhere},
         // The targets of pointers to shared data.
-        {"pa", 1, "2", a, 4, "int shared [2]"},
-        {"pz", 1, nullptr, 0, 0, "int shared [2]"},
-        {"pc", 1, nullptr, 0, 0, "int shared []"},
-        {"pr", 1, "", ra + 8, 8, "struct rec shared [2]"},
+        {"pa", 1, 0, "2", a, 4, "int shared [2]", "*pa", nullptr},
+        {"pz", 1, 0, nullptr, 0, 0, "int shared [2]", nullptr, &elsewhere},
+        {"pc", 1, 0, nullptr, 0, 0, "int shared []", nullptr, &elsewhere},
+        {"pr", 1, 0, "", ra + 8, 8, "struct rec shared [2]", "*pr", nullptr},
+        {"*pr", 2, 0, "8", ra + 12, 2, "short shared []", "pr->y", nullptr},
     };
     for (const auto& expected : nodes) {
-        SCOPED_TRACE(std::string(expected.text) + " node " + std::to_string(expected.child));
-        const Node n = nodeOf(expected.text, expected.child);
+        SCOPED_TRACE(std::string(expected.text) + " node " + std::to_string(expected.child) + "." +
+                     std::to_string(expected.grandchild));
+        const Node n = nodeOf(expected.text, expected.child, expected.grandchild);
         const bool aggregate = expected.value != nullptr && (*expected.value == '\0' || *expected.value == '!');
         const bool kept = expected.value == nullptr || *expected.value == '!';
         EXPECT_EQ(n.formatted, aggregate ? 1012 : 0);
@@ -297,8 +346,20 @@ TEST_P(UpcSharedNodes, NodesShowTheStoppedThreadsDataAndNameTheThreadThatHoldsTh
             EXPECT_EQ(n.size, expected.size);
         } else {
             EXPECT_EQ(n.watched, 10000);
+            ASSERT_NE(expected.why, nullptr);
+            if (dbg_.nodeErrorText != nullptr) {
+                EXPECT_TRUE(n.why.size() >= expected.why->size() &&
+                            n.why.compare(n.why.size() - expected.why->size(), expected.why->size(), *expected.why) ==
+                                0)
+                    << n.why;
+            }
         }
         EXPECT_EQ(n.type, expected.type);
+        // The node and the expression that names it show one type.
+        if (expected.alone != nullptr) {
+            SCOPED_TRACE(expected.alone);
+            EXPECT_EQ(nodeOf(expected.alone, -1).type, expected.type);
+        }
     }
     // A pointer to shared data is watched in its own 16 bytes.
     for (const char* pointer : {"pa", "pc", "pr"}) {

@@ -281,6 +281,14 @@ void EE_ExpressionEvaluator::evaluateMember(EE_MemberExpression& node, LoadConte
     switch (context) {
     case LoadValue:
     case LoadRootValue:
+        // An array member of shared data the analysis took as the pointer
+        // to its first element: that pointer to shared data, in its object's
+        // thread.
+        if (context == LoadValue && declared.kind == TD::Array && !services.isCobol() &&
+            node.typeDescriptor != nullptr && services.isPointerToShared(*node.typeDescriptor)) {
+            services.loadMemberElementAddress(member, objectType, declared, *node.typeDescriptor);
+            break;
+        }
         services.loadMember(member, objectType);
         if (context == LoadValue && isReferenceKind(declared.kind))
             services.dereference(present(node.typeDescriptor));

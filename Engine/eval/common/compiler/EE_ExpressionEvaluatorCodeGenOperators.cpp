@@ -272,6 +272,10 @@ void EE_ExpressionEvaluator::evaluateSubscript(EE_BinaryExpression& node, LoadCo
     EE_Expression& left = present(node.left);
     EE_Expression& right = present(node.right);
     const TD* declared = declaredType(left);
+    // An array member of shared data is shared data too: its elements are.
+    if (EE_MemberExpression* m = left.asMemberExpression();
+        m != nullptr && declared != nullptr && m->object != nullptr && m->object->typeDescriptor != nullptr)
+        declared = services.memberTypeIn(*m->object->typeDescriptor, const_cast<TD&>(*declared));
     const bool arrayName = declared != nullptr && declared->kind == TD::Array;
     if (arrayName && left.asNameExpression() == nullptr && !fortran() && !cobol() && declared->next != nullptr) {
         // A member array's address points to the whole array: the element

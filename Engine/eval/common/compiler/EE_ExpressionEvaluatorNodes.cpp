@@ -878,7 +878,11 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_UnaryExpression& node, LoadCon
         } else if (EE_TypeDescriptor* memberArray =
                        cobol() || fortran() ? nullptr
                                             : evaluator::memberArray(evaluator::withoutParentheses(*node.operand))) {
-            type = memberArray;
+            // An array member of shared data is shared data too.
+            const EE_Expression* object = evaluator::withoutParentheses(*node.operand).asMemberExpression()->object;
+            type = object != nullptr && object->typeDescriptor != nullptr
+                       ? services.memberTypeIn(*object->typeDescriptor, *memberArray)
+                       : memberArray;
         } else if (text != nullptr) {
             type = text;
         }

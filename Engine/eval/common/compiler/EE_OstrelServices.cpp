@@ -275,16 +275,15 @@ EE_TypeDescriptor* EE_OstrelServices::memberTypeIn(const EE_TypeDescriptor& obje
 
 // A member of shared data (of a shared structure, or reached through a
 // pointer to shared data) is shared with indefinite block size: its address
-// is a pointer to shared data in the thread that holds the object. A bit
-// field has no address and keeps its type, and so does an array member (its
-// elements are shown and addressed as the stopped thread's private data);
-// null when the member is not shared data.
+// is a pointer to shared data in the thread that holds the object. So is an
+// array member, and each of its elements. A bit field has no address and
+// keeps its type; null when the member is not shared data.
 const TypeItem* EE_OstrelServices::sharedMemberType(const EE_TypeDescriptor& object, const EE_TypeDescriptor& declared)
 {
     const TypeItem* objectItem = EE_OstrelTypeDescriptor::typeOf(object);
     const TypeItem* member = EE_OstrelTypeDescriptor::typeOf(declared);
     if (objectItem == nullptr || member == nullptr || member->hasFlag(TypeFlags::upcShared) || bitField(*member) ||
-        member->hasFlag(TypeFlags::array) || FatPtr::sharedTypeOf(*objectItem) == nullptr)
+        FatPtr::sharedTypeOf(*objectItem) == nullptr)
         return nullptr;
     return CreatedTypeItem::findOrCreateSharedType(*member, 0);
 }

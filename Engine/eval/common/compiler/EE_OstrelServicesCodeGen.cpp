@@ -168,13 +168,19 @@ void EE_OstrelServices::retypeAddress(const EE_TypeDescriptor& type) const
     stream().genRetypeAddress(typeOf(type));
 }
 
-// Shared data has an address a private pointer does not hold: such an array
-// (an array member of shared data too, which decays to a pointer to shared
-// data) stays the item it is.
+// Shared data has an address a private pointer does not hold: a shared
+// array the analysis took as a pointer to shared data becomes that pointer
+// (to its first element, in the array's thread); any other shared array
+// stays the item it is.
 void EE_OstrelServices::decayArray(const EE_TypeDescriptor& array, const EE_TypeDescriptor& pointer) const
 {
     const TypeItem* arrayType = typeOf(array);
     const TypeItem* pointerType = typeOf(pointer);
+    if (arrayType != nullptr && arrayType->hasFlag(TypeFlags::upcShared) && pointerType != nullptr &&
+        pointerType->hasFlag(TypeFlags::pointerToShared)) {
+        stream().genRetypeAddress(pointerType);
+        return;
+    }
     if ((arrayType != nullptr && arrayType->hasFlag(TypeFlags::upcShared)) ||
         (pointerType != nullptr && pointerType->hasFlag(TypeFlags::pointerToShared)))
         return;
@@ -410,6 +416,13 @@ void EE_OstrelServices::loadMemberElementAddress(const EE_Name& name, const EE_T
     const TypeItem* objectItem = typeOf(objectType);
     const TypeItem* arrayType = typeOf(array);
     const TypeItem* pointerType = typeOf(pointer);
+    // An array member of shared data: its first element's address is a
+    // pointer to shared data in its object's thread, as a scalar member's.
+    if (!self.isCobol() && !self.isFortran() && pointerType != nullptr &&
+        pointerType->hasFlag(TypeFlags::pointerToShared) && sharedMemberType(objectType, array) != nullptr) {
+        memberAddressAs(name, symbolOf(&declaration), *pointerType, false);
+        return;
+    }
     if (self.isCobol() || self.isFortran() || objectItem == nullptr || arrayType == nullptr || pointerType == nullptr ||
         FatPtr::sharedTypeOf(*objectItem) != nullptr || arrayType->hasFlag(TypeFlags::upcShared) ||
         pointerType->hasFlag(TypeFlags::pointerToShared)) {

@@ -121,6 +121,13 @@ void StackItemAddress::genConvert(const StackItem& source)
         }
     }
 
+    // A shared array taken as a pointer to shared data is its first
+    // element's address in the array's thread, never the stopped thread's.
+    if (!cobol && type_.hasFlag(TypeFlags::pointerToShared) && from.hasFlag(TypeFlags::upcShared) &&
+        from.hasFlag(TypeFlags::array)) {
+        retype(source);
+        return;
+    }
     if (!cobol && type_.hasFlag(TypeFlags::pointerToShared) && from.hasFlag(TypeFlags::integral) &&
         !from.hasFlag(TypeFlags::pointer)) {
         // The one number a pointer to shared data takes is the null pointer

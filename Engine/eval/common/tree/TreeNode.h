@@ -145,6 +145,8 @@ public:
     std::uint16_t QueryStructElementInfo(unsigned long long n, UpdateTreeNode*& node, unsigned char*& name) const;
     std::uint16_t QueryClassDataMemInfo(unsigned int n, UpdateTreeNode*& node, unsigned char*& name) const;
     void QueryArrayBaseIndex(int& base) const;
+    // The type the node's type name shows.
+    const TypeItem& namedType(const TypeItem& type) const;
     std::uint16_t QueryResultType(TypeItem& type, unsigned short& count, unsigned short*& results,
                                   unsigned short*& reps, unsigned short& defaultIndex, unsigned char*& typeName,
                                   int inEvaluator, unsigned short& dataType, unsigned short& length);

@@ -178,8 +178,8 @@ bool TreeNode::loadThisNode(NodeLoadType type)
             return loadDebuggeeData(true, type);
         return loadArray(type);
     }
-    if (dataType_.hasFlag(TypeFlags::array))
-        return loadArray(type);
+    // A member of what could not be read (an array member among them) is
+    // not read either: it keeps its parent's load error.
     if ((parent_->flags_ & flagLoadError) != 0 && (parent_->flags2_ & flag2LoadError) != 0) {
         flags_ |= flagLoadError;
         flags2_ |= flag2LoadError;
@@ -190,6 +190,8 @@ bool TreeNode::loadThisNode(NodeLoadType type)
         flags_ &= static_cast<std::uint8_t>(~flagLoaded);
         return loadDebuggeeData(false, type);
     }
+    if (dataType_.hasFlag(TypeFlags::array))
+        return loadArray(type);
     const unsigned char* inside = evaluationBuffer();
     const unsigned char* end = evaluationBufferEnd();
     const std::uint64_t size = dataType_.typeSize();

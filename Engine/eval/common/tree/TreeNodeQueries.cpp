@@ -5,16 +5,19 @@
 
 #include "HostRecordAccess.h"
 #include "HostStatusCodes.h"
+#include "compiler/TypeDescriptorKinds.h"
 #include "machine/StackItem.h"
 #include "services/DebuggeeAddress.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/FatPtr.h"
 #include "services/InvalidOp.h"
+#include "services/Message.h"
 #include "services/SVC.h"
 #include "tree/DebugType.h"
 #include "tree/SqlHostVariable.h"
 #include "tree/UpdateTreeNode.h"
 #include "types/ComputedSize.h"
+#include "types/CreatedTypeItem.h"
 
 namespace {
 
@@ -24,6 +27,29 @@ const char elementInfoName[] = "virtual UBYTE2 TreeNode::QueryArrayElementInfo(U
 const _TYPE_ENTRY* entryOf(const TypeItem& type)
 {
     return type.typeIndex().module() == 0 ? nullptr : type.typeEntry();
+}
+
+constexpr int messageNotWatched = 300;
+const char noStorage[] = "it has no place of its own in the program's storage";
+
+// A watch refused: the reason becomes the error text the host reads for
+// the node.
+std::uint16_t refuseWatch(const char* reason)
+{
+    if (EvaluationEnvironment* home = EvaluationEnvironment::currentOrNull())
+        home->message() = Message(messageNotWatched, reason, nullptr);
+    return statusFailure;
+}
+
+// The scalars an array holds, whatever its rank: what a block factor
+// counts.
+std::uint64_t scalarElements(const TypeItem& array)
+{
+    const TypeItem* scalar = &array;
+    while (scalar->hasFlag(TypeFlags::array))
+        scalar = &scalar->dereference();
+    const std::uint64_t size = scalar->typeSize();
+    return size != 0 ? array.typeSize() / size : 0;
 }
 
 } // namespace
@@ -262,6 +288,23 @@ std::uint16_t TreeNode::QueryClassDataMemInfo(unsigned int n, UpdateTreeNode*& n
     return statusFailure;
 }
 
+// A member of shared data, and an element or member below it, is shared
+// data of indefinite block size, as its expression is typed: a bit field
+// and what a pointer points to are named as declared.
+const TypeItem& TreeNode::namedType(const TypeItem& type) const
+{
+    if ((flags2_ & flag2Shared) == 0 || (flags_ & flagReference) != 0 || type.hasFlag(TypeFlags::upcShared) ||
+        bitField(type))
+        return type;
+    for (const TreeNode* node = parent_; node != nullptr; node = node->parent_) {
+        if (node->dataType_.hasFlag(TypeFlags::upcShared))
+            return *CreatedTypeItem::findOrCreateSharedType(type, 0);
+        if ((node->flags_ & flagReference) != 0 || node->dataType_.hasFlag(TypeFlags::pointer))
+            return type;
+    }
+    return type;
+}
+
 std::uint16_t TreeNode::QueryResultType(TypeItem& type, unsigned short& count, unsigned short*& results,
                                         unsigned short*& reps, unsigned short& defaultIndex, unsigned char*& typeName,
                                         int inEvaluator, unsigned short& dataType, unsigned short& length)
@@ -283,7 +326,7 @@ std::uint16_t TreeNode::QueryResultType(TypeItem& type, unsigned short& count, u
         text += sqlTypeName(sql.sqlType(), sql.length());
         if (sql.elementCount() > 0)
             text += "[" + std::to_string(sql.elementCount()) + "]";
-    } else if (const char* demangled = type.demangledTypeName(rank_)) {
+    } else if (const char* demangled = namedType(type).demangledTypeName(rank_)) {
         text += demangled;
     }
     typeName_ = ByteString(reinterpret_cast<const unsigned char*>(text.data()), static_cast<unsigned>(text.size()));
@@ -337,38 +380,59 @@ std::uint16_t TreeNode::sharedWatchData(const StackItem& item, EE_ADDR& address,
     } else {
         if (!isLoaded())
             const_cast<TreeNode*>(this)->loadThisNode(loadNode);
+        // What another thread holds is not read: the node keeps the reason.
         if (!isLoaded())
-            return statusFailure;
-        where = location_;
+            return refuseWatch((flags2_ & flag2LoadError) != 0 && errorText_.length() != 0
+                                   ? reinterpret_cast<const char*>(errorText_.data())
+                                   : noStorage);
+        // A member read with its object has its place from its object's.
+        where = location_.kind() != DebuggeeLocation::none ? location_ : debuggeeAddress();
     }
     EvaluationEnvironment* env = EvaluationEnvironment::currentRep();
     const int width = env->addressSize() == 8 ? 8 : 4;
     if (watched.hasFlag(TypeFlags::pointerToShared) && !watched.hasFlag(TypeFlags::upcShared)) {
         if (where.kind() != DebuggeeLocation::debuggeeMemory || !where.isValid())
-            return statusFailure;
+            return refuseWatch(noStorage);
         address = where.address().toEE_ADDR();
         size = FatPtr::imageSize;
         return 0;
     }
     const unsigned threads = env->upcDebugSession()->threads();
     const unsigned stopped = env->upcDebugSession()->myThread();
-    // A shared array is whole in one thread only with indefinite block size
-    // (thread 0 holds it) or a single thread.
-    if (watched.hasFlag(TypeFlags::upcShared) && watched.hasFlag(TypeFlags::array) && threads > 1 &&
-        (watched.sharedBlockElements() != 0 || stopped != 0))
-        return statusFailure;
+    const FatPtr* shared = where.fatPtrTarget();
+    if (shared != nullptr && (shared->image().length() != FatPtr::imageSize || shared->isNull() || !shared->isValid()))
+        return refuseWatch("the pointer to shared data is not valid");
+    char reason[96];
+    // A shared array lies in one thread's storage when its block size is
+    // indefinite, the program has one thread, or it ends in the block it
+    // starts in; otherwise its blocks lie on several threads.
+    const std::uint64_t block =
+        watched.hasFlag(TypeFlags::upcShared) && watched.hasFlag(TypeFlags::array) && threads > 1
+            ? watched.sharedBlockElements()
+            : 0;
+    if (block != 0) {
+        const std::uint64_t first = shared != nullptr ? shared->phase() : 0;
+        const std::uint64_t blocks = (first + scalarElements(watched) + block - 1) / block;
+        if (blocks > 1) {
+            std::snprintf(reason, sizeof reason, "its elements lie on the storage of %llu threads",
+                          static_cast<unsigned long long>(blocks < threads ? blocks : threads));
+            return refuseWatch(reason);
+        }
+    }
     std::uint64_t at = 0;
-    if (const FatPtr* shared = where.fatPtrTarget()) {
-        if (shared->image().length() != FatPtr::imageSize || shared->isNull() || !shared->isValid() ||
-            !shared->addressIsLocal())
-            return statusFailure;
+    if (shared != nullptr) {
+        if (!shared->addressIsLocal()) {
+            std::snprintf(reason, sizeof reason, "thread %u holds it, not the stopped thread %u", shared->thread(),
+                          stopped);
+            return refuseWatch(reason);
+        }
         at = shared->addrfield();
     } else if (where.kind() == DebuggeeLocation::debuggeeMemory && where.isValid()) {
         // Read from the stopped thread's memory: an element or member the
         // expression could read, which the stopped thread holds.
         at = where.address().addr();
     } else {
-        return statusFailure;
+        return refuseWatch(noStorage);
     }
     address = DebuggeeAddress(at, width).toEE_ADDR();
     size = static_cast<unsigned>(watched.typeSize());
@@ -384,14 +448,14 @@ std::uint16_t TreeNode::watchData(const LCC_Eval_Context_Info*, StackItem& item,
          parent_->typeOfDataItem().hasFlag(TypeFlags::pointerToShared)))
         return sharedWatchData(item, address, size);
     if (!itemAddress(item, address))
-        return statusFailure;
+        return refuseWatch(noStorage);
     // A reference (a pointer's target among them) is watched where it
     // refers to: the size is its referent's. A table whose OCCURS DEPENDING
     // ON count lies outside its bounds, or a group that holds one, has no
     // size to watch.
     const TypeItem& watched = (flags_ & flagReference) != 0 && parent_ != nullptr ? typeOfDataItem() : dataType_;
     if (computedsize::isUnknown(watched))
-        return statusFailure;
+        return refuseWatch("its length is not known: an OCCURS DEPENDING ON count is outside its table's bounds");
     size = static_cast<unsigned>(watched.typeSize());
     return 0;
 }

@@ -213,6 +213,12 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
                 errno = 0;
             // A constant beyond its own type's range (C reads 1e400 as a
             // double, an infinity, whatever receives it) is refused as such.
+            // Where the floating types are hexadecimal a constant of any
+            // suffix has that format's range, which its image holds it to.
+            const bool hexadecimalConstant = hexFloating_ && !isFortran() && type.kind == Type::Floating &&
+                                             type.index.index >= 196 && type.index.index <= 198;
+            if (hexadecimalConstant)
+                errno = 0;
             if (errno == ERANGE && *end == '\0') {
                 const char* constantType = isFloatConstant ? (isFortran() ? "default real" : "float")
                                            : longLiteral   ? (isFortran() ? "real(kind=16)" : "long double")

@@ -278,7 +278,11 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
                 } else {
                     bytes = floatimage::hexadecimalFromDecimal((negative ? "-" : "") + std::to_string(magnitude), size);
                 }
-                if (isFloat && value == 0 && std::signbit(value) &&
+                // A negative zero written as one (-0.0), not a value that
+                // read as zero in a binary format.
+                const std::size_t exponent = floatText.find_first_of("eE");
+                const bool zeroDigits = floatText.find_first_of("123456789") >= exponent;
+                if (isFloat && zeroDigits && value == 0 && std::signbit(value) &&
                     std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) {
                     bytes[0] = 0x80;
                     if (size == 16)

@@ -72,20 +72,7 @@ def long_double(x):
     """x rounded to the nearest value of the host's long double (64
     significant bits, a tie to even); the exponent never leaves its range
     here."""
-    x = Fraction(x)
-    if x == 0:
-        return x
-    sign = -1 if x < 0 else 1
-    x = abs(x)
-    e = x.numerator.bit_length() - x.denominator.bit_length()
-    if Fraction(2) ** e > x:
-        e -= 1
-    # 2^e <= x < 2^(e+1): 64 bits are 2^(e-63) apart.
-    unit = Fraction(2) ** (e - 63)
-    n, rest = divmod(x, unit)
-    if rest * 2 > unit or (rest * 2 == unit and n % 2 == 1):
-        n += 1
-    return sign * n * unit
+    return binary(x, 64)
 
 
 def cut(x, size):

@@ -229,6 +229,12 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
                 errno = 0;
             // A constant beyond its own type's range (C reads 1e400 as a
             // double, an infinity, whatever receives it) is refused as such.
+            // Where the floating types are hexadecimal a constant of any
+            // suffix has that format's range, which its image holds it to.
+            const bool hexadecimalConstant = hexFloating_ && !isFortran() && type.kind == Type::Floating &&
+                                             type.index.index >= 196 && type.index.index <= 198;
+            if (hexadecimalConstant)
+                errno = 0;
             if (errno == ERANGE && *end == '\0') {
                 const char* constantType = isFloatConstant ? (isFortran() ? "default real" : "float")
                                            : longLiteral   ? (isFortran() ? "real(kind=16)" : "long double")
@@ -288,7 +294,11 @@ std::vector<std::uint8_t> CDeclarationReader::scalarImage(const Type& type, cons
                 } else {
                     bytes = floatimage::hexadecimalFromDecimal((negative ? "-" : "") + std::to_string(magnitude), size);
                 }
-                if (isFloat && value == 0 && std::signbit(value) &&
+                // A negative zero written as one (-0.0), not a value that
+                // read as zero in a binary format.
+                const std::size_t exponent = floatText.find_first_of("eE");
+                const bool zeroDigits = floatText.find_first_of("123456789") >= exponent;
+                if (isFloat && zeroDigits && value == 0 && std::signbit(value) &&
                     std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) {
                     bytes[0] = 0x80;
                     if (size == 16)

@@ -113,6 +113,10 @@ public:
     // program declares no frames.
     const LCC_Eval_Context_Info* stoppedContext() const;
 
+    // Whether the floating form in force at the end of the file is
+    // hexadecimal: the program's word to the library (the version record).
+    bool hexadecimalFloating() const { return hexFloating_; }
+
     struct Type;
     struct Token;
     struct Init;

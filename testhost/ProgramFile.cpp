@@ -93,6 +93,7 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
     }
     program.context_ = &main;
     bool framed = false;
+    bool hexadecimalFloating = false;
 
     const HostRecordStore::Mark mark = host.records().mark();
     DebuggeeLayout layout(host, options.bits, options.codePage, options.section);
@@ -102,6 +103,7 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
         CDeclarationReader reader(layout, program, unit);
         reader.setMainContext(&main);
         reader.read(lines);
+        hexadecimalFloating = reader.hexadecimalFloating();
         if (const LCC_Eval_Context_Info* stopped = reader.stoppedContext()) {
             program.context_ = stopped;
             framed = true;
@@ -112,6 +114,14 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
         host.addFrame(&main, 0x7FF00000, options.bits);
     if (options.plainRecords)
         host.records().plainRecords(mark);
+    // The version record says the program's floating forms, except where
+    // the host fills the reserved fields with zeros (plain records).
+    DBG_VERSION_RECORD version = host.version();
+    version.floatingForms =
+        options.plainRecords
+            ? 0
+            : static_cast<UBYTE1>(DBG_FloatingFormsGiven | (hexadecimalFloating ? DBG_CFloatingHexadecimal : 0));
+    host.setVersion(version);
     return program;
 }
 

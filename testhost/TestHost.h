@@ -305,6 +305,7 @@ public:
         rawSize_ = size;
     }
     void setVersion(const DBG_VERSION_RECORD& v) { version_ = v; }
+    const DBG_VERSION_RECORD& version() const { return version_; }
     // The width of DWARF results (0: 64 for a context of location type 4 or
     // no context, else 32).
     void setDwarfResultWidth(UBYTE4 width) { dwarfWidth_ = width; }

@@ -28,7 +28,10 @@ protected:
         offerAddressForms(true);
     }
 
-    void offerAddressForms(bool on) { host.setVersion(DBG_VERSION_RECORD{5, 0, static_cast<UBYTE1>(on ? 1 : 0), {}}); }
+    void offerAddressForms(bool on)
+    {
+        host.setVersion(DBG_VERSION_RECORD{5, 0, static_cast<UBYTE1>(on ? 1 : 0), 0, {}});
+    }
 
     // An entry of a code and declared length at the usual address; the
     // maximum length is the declared one.

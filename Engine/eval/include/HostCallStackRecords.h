@@ -32,10 +32,22 @@ struct _CALLSTACK_ITEM2 {
 
 // The debugger version record (8 bytes).
 struct DBG_VERSION_RECORD {
-    UBYTE2 version;      // 0: preset to 5 by the evaluator
-    UBYTE2 reserved2;    // 2
-    UBYTE1 addressForms; // 4: non-zero: structure and array address forms
-    UBYTE1 reserved5[3]; // 5
+    UBYTE2 version;       // 0: preset to 5 by the evaluator
+    UBYTE2 reserved2;     // 2
+    UBYTE1 addressForms;  // 4: non-zero: structure and array address forms
+    UBYTE1 floatingForms; // 5: DBG_FloatingFormsGiven, alone or with DBG_CFloatingHexadecimal
+    UBYTE1 reserved6[2];  // 6
+};
+// The program's floating-point forms (DBG_VERSION_RECORD::floatingForms).
+// The byte is heard only as DBG_FloatingFormsGiven alone (the C family's
+// float, double and long double are IEEE binary) or with
+// DBG_CFloatingHexadecimal (they are hexadecimal floating point: the
+// program's constants, casts and arithmetic too); any other value, zero
+// included, tells nothing, and the C family's floating constants, casts and
+// arithmetic with no hexadecimal operand are IEEE binary.
+enum {
+    DBG_CFloatingHexadecimal = 0x01,
+    DBG_FloatingFormsGiven = 0x80
 };
 
 // The 64-byte COBOL file-information buffer.

@@ -716,6 +716,18 @@ inline EE_ADDR callStackBase(const _CALLSTACK_ITEM2& item)
     return item.stackBase;
 }
 
+// ---------------------------------------------------------------------------
+// The debugger version record.
+
+// Whether the host says that the C family's float, double and long double
+// are hexadecimal floating point: only the two defined values of the
+// reserved byte are heard, any other (a host that leaves it zero, or bytes
+// it never meant) tells nothing.
+inline bool versionSaysHexadecimalCFloating(const DBG_VERSION_RECORD& r)
+{
+    return r.floatingForms == (DBG_FloatingFormsGiven | DBG_CFloatingHexadecimal);
+}
+
 // The host's mark at the start of a file-information buffer (EBCDIC text).
 inline constexpr UBYTE1 kFileInformationMarker[8] = {0xC3, 0xC2, 0xD3, 0xC4, 0xC2, 0xC7, 0xC6, 0xC9};
 

@@ -18,6 +18,20 @@ update from text: the exact model of the rule, in Python's fractions.
   digits of 1/3 stores 4055555555555555.
 - A double value converted to float is cut too.
 
+- The program's word (the version record's floating forms, which the
+  simulated host gives for `floating hexadecimal;`): a floating constant is
+  a value of its suffix's hexadecimal type with that format's range
+  (`f = 1e40f` stores 621D632A, `8e75f` is refused as too large, `1e-80f`
+  is zero), a cast to float, double or long double gives that hexadecimal
+  type, and arithmetic with no hexadecimal operand (`r = i * 0.7`) follows
+  the rule above: the int converted to the operation's type (nearest), the
+  constant rounded from its digits, the long double result cut. A host that
+  leaves the reserved word zero (plain records) keeps IEEE constants and
+  casts: a float constant held to IEEE single's range (refused beyond it),
+  `i * 0.7` computed in IEEE double and its result cut, `(float)i` an IEEE
+  float cut. Where the two differ a row carries the plain records' answer
+  as a sixth field.
+
 Writes ../data/hex_float_c_types.txt, in the form of hex_float_roads.txt:
 the program's lines (`program<TAB>c<TAB>line`), then rows
   c  road  variable  text  bytes
@@ -58,20 +72,7 @@ def long_double(x):
     """x rounded to the nearest value of the host's long double (64
     significant bits, a tie to even); the exponent never leaves its range
     here."""
-    x = Fraction(x)
-    if x == 0:
-        return x
-    sign = -1 if x < 0 else 1
-    x = abs(x)
-    e = x.numerator.bit_length() - x.denominator.bit_length()
-    if Fraction(2) ** e > x:
-        e -= 1
-    # 2^e <= x < 2^(e+1): 64 bits are 2^(e-63) apart.
-    unit = Fraction(2) ** (e - 63)
-    n, rest = divmod(x, unit)
-    if rest * 2 > unit or (rest * 2 == unit and n % 2 == 1):
-        n += 1
-    return sign * n * unit
+    return binary(x, 64)
 
 
 def cut(x, size):
@@ -148,6 +149,246 @@ def integer_literal(v):
     else:
         text = str(magnitude) + "ULL"
     return ("-" if v < 0 else "") + text
+
+
+def binary(x, bits):
+    """x rounded to the nearest binary value of bits significant bits (a
+    tie to even); the exponent is never out of range here."""
+    x = Fraction(x)
+    if x == 0:
+        return x
+    sign = -1 if x < 0 else 1
+    x = abs(x)
+    e = x.numerator.bit_length() - x.denominator.bit_length()
+    if Fraction(2) ** e > x:
+        e -= 1
+    unit = Fraction(2) ** (e - bits + 1)
+    n, rest = divmod(x, unit)
+    if rest * 2 > unit or (rest * 2 == unit and n % 2 == 1):
+        n += 1
+    return sign * n * unit
+
+
+def ieee_single(x):
+    """x as an IEEE single from its exact value: None where the reader
+    refuses a constant (rounds to an infinity, or to zero from a nonzero
+    value); subnormals keep fewer bits."""
+    x = Fraction(x)
+    if x == 0:
+        return x
+    big = Fraction(2) ** 128 - Fraction(2) ** 103
+    if abs(x) >= big:
+        return None
+    if abs(x) < Fraction(2) ** -126:
+        unit = Fraction(2) ** -149
+        n, rest = divmod(abs(x), unit)
+        if rest * 2 > unit or (rest * 2 == unit and n % 2 == 1):
+            n += 1
+        if n == 0:
+            return None
+        return (n * unit) * (1 if x > 0 else -1)
+    return binary(x, 24)
+
+
+def word_rows(rng, program, rows, held, names):
+    """Constants of every suffix near and beyond both ranges, casts, and
+    arithmetic of an int and a constant with no hexadecimal operand,
+    compound assignments: the hexadecimal answer, and where it differs the
+    answer of a host that does not give the program's word."""
+    own_size = {"f": 4, "": 8, "L": 16}
+    cast_size = {"float": 4, "double": 8, "long double": 16}
+
+    def text_of(value):
+        """A decimal spelling of value with an exponent: value = m * 10^k."""
+        k = 0
+        while (value * Fraction(10) ** -k).denominator != 1:
+            k -= 1
+        while k >= 0 and (value * Fraction(10) ** -(k + 1)).denominator == 1:
+            k += 1
+        m = value * Fraction(10) ** -k
+        return f"{m.numerator}e{k}" if k else f"{m.numerator}.0"
+
+    def add(target, text, hexadecimal, plain):
+        if hexadecimal == plain:
+            rows.append(("stmt", target, text, hexadecimal))
+        else:
+            rows.append(("stmt", target, text, hexadecimal, plain))
+
+    def constant(value, suffix):
+        """A constant's own hexadecimal value (None beyond the range)."""
+        image = hfp(value, own_size[suffix], rounded=True)
+        return None if image is None else hex_value(image)
+
+    def into(value, size):
+        """A value of one hexadecimal type converted to another (nearest:
+        a constant's or an integer's value), as image text."""
+        return expect(None if value is None else hfp(value, size, rounded=True))
+
+    # Near and beyond both ranges: the largest magnitude is about 7.237e75,
+    # the smallest 16^-65 (about 5.4e-79).
+    edges = [Fraction(72, 10) * 10 ** 75, Fraction(7237, 1000) * 10 ** 75, Fraction(724, 100) * 10 ** 75,
+             Fraction(8) * 10 ** 75, Fraction(1, 1) * 10 ** 76, Fraction(1) * 10 ** 40, Fraction(34, 10) * 10 ** 38,
+             Fraction(35, 10) * 10 ** 38, Fraction(55, 10) / 10 ** 79, Fraction(54, 10) / 10 ** 79,
+             Fraction(1) / 10 ** 79, Fraction(1) / 10 ** 80, Fraction(1) / 10 ** 50, Fraction(1) / 10 ** 45,
+             Fraction(1) / 10 ** 38, Fraction(1, 10), Fraction(16777217), Fraction(7, 10)]
+    for value in list(edges):
+        edges.append(-value)
+    for value in edges:
+        for suffix in ("f", "", "L"):
+            text = text_of(value) + suffix
+            own = constant(value, suffix)
+            # Without the word a float constant is IEEE single's: refused
+            # beyond its range, else its digits rounded as here.
+            refused = suffix == "f" and ieee_single(value) is None
+            for target in ("f", "d", "q"):
+                hexadecimal = into(own, SIZE[target])
+                add(target, f"{target} = {text}", hexadecimal, "R" if refused else hexadecimal)
+            # A cast of the constant: the constant's type, then the cast's
+            # type (nearest), then the receiver's.
+            for ctype, csize in cast_size.items():
+                cast = None if own is None else hfp(own, csize, rounded=True)
+                for target in ("f", "d"):
+                    hexadecimal = into(None if cast is None else hex_value(cast), SIZE[target])
+                    if refused:
+                        plain = "R"
+                    elif csize == 4 and abs(value) < 1 and ieee_single(value) is None:
+                        # An IEEE float cast of a value below its range is a
+                        # zero of the value's sign, which the store keeps.
+                        zero = bytearray(SIZE[target])
+                        zero[0] = 0x80 if value < 0 else 0
+                        plain = hexs(bytes(zero))
+                    else:
+                        # Without the word the cast keeps the digits at the
+                        # narrower of the two widths.
+                        first = hfp(value, min(own_size[suffix], csize), rounded=True)
+                        plain = into(None if first is None else hex_value(first), SIZE[target])
+                    add(target, f"{target} = ({ctype}){text}", hexadecimal, plain)
+
+    # A held value near the top of the range cast to float (a double
+    # holding 7e75 is a float's too).
+    for k, value in enumerate((Fraction(7) * 10 ** 75, Fraction(-7) * 10 ** 75, Fraction(1) / 10 ** 78)):
+        image = hfp(value, 8, rounded=True)
+        var = f"edge{k}"
+        program.append(f"union i8 {var} = {{{{" + ", ".join(f"0x{b:02X}" for b in image) + "}};")
+        names.append(var)
+        held[var] = (hex_value(image), 8)
+        exact = hex_value(image)
+        for target in ("f", "d", "q"):
+            image_cast = cut(exact, 4)
+            hexadecimal = expect(None if image_cast is None else cut(hex_value(image_cast), SIZE[target]))
+            rows.append(("stmt", target, f"{target} = (float){var}.v", hexadecimal))
+
+    # Integer variables cast to each floating type and met by a constant.
+    ints = {"ia": ("int", 7), "ib": ("int", -5), "ic": ("int", 123456789), "id": ("int", 16777231),
+            "ie": ("int", -2147483647), "la": ("long long", 1152921504606846977),
+            "lb": ("long long", -9007199254740993)}
+    for var, (ctype, v) in ints.items():
+        program.append(f"{ctype} {var} = {v};")
+        names.append(var)
+    for var, (ctype, v) in ints.items():
+        for cname, csize in cast_size.items():
+            # Hexadecimal: the nearest value of the cast's type. Plain: an
+            # IEEE float or double of the integer (a long double holds it),
+            # cut.
+            cast = hex_value(hfp(v, csize, rounded=True))
+            ieee = binary(v, 24) if csize == 4 else binary(v, 53) if csize == 8 else Fraction(v)
+            for target in ("f", "d", "q"):
+                tsize = SIZE[target]
+                # The cast's value converted to the receiver: wider holds it,
+                # narrower cuts it.
+                hexadecimal = expect(cut(cast, tsize))
+                plain = expect(cut(ieee, tsize))
+                add(target, f"{target} = ({cname}){var}", hexadecimal, plain)
+
+    ops = {"+": lambda a, b: a + b, "-": lambda a, b: a - b, "*": lambda a, b: a * b, "/": lambda a, b: a / b}
+    constants = [Fraction(7, 10), Fraction(1, 10), Fraction(-9, 10), Fraction(3), Fraction(25, 10 ** 6),
+                 Fraction(123456789, 1000), Fraction(333333333333333333, 10 ** 27)]
+
+    def spelled(value):
+        return text_of(value) if value.denominator != 1 else str(value.numerator) + ".0"
+
+    def hex_operation(v, c, suffix, op, swapped):
+        """i op c of the hexadecimal rule: the operation's type of the
+        constant's, i converted to it (nearest), the constant rounded from
+        its digits, the long double result cut to a float or double."""
+        size = own_size[suffix]
+        a = hex_value(hfp(v, size, rounded=True))
+        b = hex_value(hfp(c, size, rounded=True))
+        a, b = long_double(a), long_double(b)
+        if swapped:
+            a, b = b, a
+        result = long_double(ops[op](a, b))
+        if size < 16:
+            typed = cut(result, size)
+            return None if typed is None else hex_value(typed)
+        return result
+
+    def ieee_operation(v, c, suffix, op, swapped):
+        """The same in IEEE binary: float and double operations rounded to
+        their format, long double ones in the host's long double."""
+        if suffix == "f":
+            a, b = binary(v, 24), ieee_single(c)
+            rounded = lambda x: binary(long_double(x), 24)  # noqa: E731
+        elif suffix == "":
+            a, b = binary(v, 53), binary(c, 53)
+            rounded = lambda x: binary(x, 53)  # noqa: E731
+        else:
+            a, b = Fraction(v), long_double(c)
+            rounded = long_double
+        if swapped:
+            a, b = b, a
+        return rounded(ops[op](a, b))
+
+    for var, (ctype, v) in ints.items():
+        for c in constants:
+            for suffix in ("f", "", "L"):
+                for op in ops:
+                    swapped = rng.random() < 0.3
+                    text_c = spelled(c) + suffix
+                    target = rng.choice(["f", "d", "r", "q"])
+                    tsize = SIZE[target]
+                    hexadecimal = hex_operation(v, c, suffix, op, swapped)
+                    plain = ieee_operation(v, c, suffix, op, swapped)
+                    text = f"{target} = {text_c} {op} {var}" if swapped else f"{target} = {var} {op} {text_c}"
+                    add(target, text, expect(None if hexadecimal is None else cut(hexadecimal, tsize)),
+                        expect(cut(plain, tsize)))
+
+    # Compound assignments: into a hexadecimal variable (its own operand
+    # makes the operation hexadecimal whatever the host says), and into an
+    # int (the operation's result cut toward zero).
+    for var, (value, size) in list(held.items()):
+        if not var.startswith(("hf", "hd")):
+            continue
+        for c in (Fraction(7, 10), Fraction(-1, 10), Fraction(3)):
+            for suffix in ("f", ""):
+                for op in ("+=", "-=", "*=", "/="):
+                    csize = own_size[suffix]
+                    osize = max(size, csize)
+                    a = long_double(hex_value(hfp(value, osize, rounded=True)))
+                    b = long_double(hex_value(hfp(c, csize, rounded=True)))
+                    result = long_double(ops[op[0]](a, b))
+                    typed = cut(result, osize)
+                    image = None if typed is None else cut(hex_value(typed), size)
+                    rows.append(("stmt", var, f"{var}.v {op} {spelled(c)}{suffix}", expect(image)))
+    for var, (ctype, v) in ints.items():
+        if ctype != "int":
+            continue
+        for c in (Fraction(7, 10), Fraction(-25, 10)):
+            for suffix in ("f", "", "L"):
+                for op in ("+=", "*="):
+                    h = hex_operation(v, c, suffix, op[0], False)
+                    p = ieee_operation(v, c, suffix, op[0], False)
+
+                    # A result beyond int's range is C's undefined
+                    # conversion: not a row.
+                    if not all(-(1 << 31) <= int(x) < (1 << 31) for x in (h, p)):
+                        continue
+
+                    def as_int(x):
+                        n = int(x)  # toward zero
+                        return (n & 0xFFFFFFFF).to_bytes(4, "big").hex().upper()
+
+                    add(var, f"{var} {op} {spelled(c)}{suffix}", as_int(h), as_int(p))
 
 
 def main():
@@ -298,10 +539,8 @@ def main():
     inits = []
     for value in decimals:
         for suffix, own in (("", 8), ("f", 4), ("L", 16)):
-            # A float constant beyond IEEE single's range is refused by its
-            # reader, as it is in an expression.
-            if own == 4 and not (Fraction(1, 10 ** 37) < abs(value) < Fraction(34, 10) * 10 ** 37):
-                continue
+            # A float constant has the hexadecimal format's range, as it has
+            # in an expression.
             image = hfp(value, own, rounded=True)
             if image is None:
                 continue
@@ -324,6 +563,8 @@ def main():
     for k, (ctype, text, image) in enumerate(inits):
         program.append(f"{ctype} init{k} = {text};")
         rows.append(("init", f"init{k}", text, image))
+
+    word_rows(rng, program, rows, held, names)
 
     names = ["f", "d", "r", "q"] + names
     lines += ["program\tc\t" + line for line in program]

@@ -29,6 +29,9 @@ using statementtable::hex;
 struct Row {
     std::string program, road, variable, text, bytes;
     int line = 0;
+    // Where a host that gives no word on the program's floating forms
+    // (plain records) must leave other bytes: those.
+    std::string plainBytes;
 };
 
 struct Table {
@@ -53,9 +56,10 @@ Table readTable(const char* file)
                 read.names[fields[1]].push_back(w);
             continue;
         }
-        if (fields.size() != 5)
+        if (fields.size() != 5 && fields.size() != 6)
             continue;
-        read.rows.push_back(Row{fields[0], fields[1], fields[2], fields[3], fields[4], t.line});
+        read.rows.push_back(Row{fields[0], fields[1], fields[2], fields[3], fields[4], t.line,
+                                fields.size() == 6 ? fields[5] : std::string()});
     }
     return read;
 }
@@ -156,23 +160,30 @@ protected:
             } else {
                 status = update(r.variable, r.text, r.road == "sql", error);
             }
-            if (r.bytes == "R") {
+            const std::string& bytes =
+                ProgramFile::plainRecordsByDefault() && !r.plainBytes.empty() ? r.plainBytes : r.bytes;
+            if (bytes == "R") {
                 EXPECT_GE(status, 10000);
                 EXPECT_NE(status, 0xFFFF);
                 EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
                 EXPECT_EQ(everything(names), initial);
+                // Too large for hexadecimal floating point, or, where the
+                // host gives no word, a float constant beyond IEEE single.
                 if (dbg.errorText != nullptr) {
-                    EXPECT_NE(error.find("is too large for"), std::string::npos) << error;
+                    EXPECT_TRUE(error.find("is too large for") != std::string::npos ||
+                                (ProgramFile::plainRecordsByDefault() &&
+                                 error.find("outside the range of its kind, float") != std::string::npos))
+                        << error;
                 }
             } else {
                 EXPECT_EQ(status, 0) << error;
-                EXPECT_EQ(bytesOf(r.variable), r.bytes) << "was " << before;
+                EXPECT_EQ(bytesOf(r.variable), bytes) << "was " << before;
                 // Nothing else changed.
                 std::string expected = initial;
                 const std::string was = r.variable + "=" + before + " ";
                 const std::size_t at = expected.find(was);
                 if (at != std::string::npos) {
-                    expected.replace(at, was.size(), r.variable + "=" + r.bytes + " ");
+                    expected.replace(at, was.size(), r.variable + "=" + bytes + " ");
                     EXPECT_EQ(everything(names), expected);
                 }
             }
@@ -197,7 +208,12 @@ TEST_P(HexFloatRoads, CAssignmentsAndUpdates)
 // of the long double arithmetic, is cut from the long double itself (d = q
 // with q holding 28 digits of 1/3 stores 4055555555555555). The program's
 // initialisers of every floating type take the same rule (double x = -0.9;
-// holds C0E6666666666666, float z = -0.0; a negative zero).
+// holds C0E6666666666666, float z = -0.0; a negative zero). Where the host's
+// version record says the program's floating types are hexadecimal, a
+// constant of any suffix has the hexadecimal range (f = 1e40f stores
+// 621D632A), a cast gives the hexadecimal type and i * 0.7 follows the long
+// double rule; rows that a host without that word (plain records) answers
+// otherwise carry its answer too.
 TEST_P(HexFloatRoads, CIntegersAndLongDoubleValues)
 {
     runRows("c", cTypesTable().names.at("c"), cTypesTable());

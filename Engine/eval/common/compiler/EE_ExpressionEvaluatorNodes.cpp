@@ -425,10 +425,12 @@ EE_Expression& EE_ExpressionEvaluator::analyze(EE_CastExpression& node, LoadCont
             throw new ParseError(ParseError::t_literalAddress, held.typedText().data());
         // A hexadecimal floating value comes from a program whose float,
         // double and long double are hexadecimal: cast to one of them, it
-        // is a value of that hexadecimal type.
+        // is a value of that hexadecimal type, as is any value cast to one
+        // of them where the host says the program's are.
         const EE_TypeDescriptor* from = node.operand->typeDescriptor;
-        if (from != nullptr &&
-            (from->kind == TD::HexFloat || from->kind == TD::HexDouble || from->kind == TD::HexLongDouble)) {
+        if ((from != nullptr &&
+             (from->kind == TD::HexFloat || from->kind == TD::HexDouble || from->kind == TD::HexLongDouble)) ||
+            services.cFloatingIsHexadecimal()) {
             EE_TypeDescriptor* hex = target->kind == TD::Float        ? services.floatQuvHexTypeDescriptor()
                                      : target->kind == TD::Double     ? services.doubleQuvHexTypeDescriptor()
                                      : target->kind == TD::LongDouble ? services.longDoubleQuvHexTypeDescriptor()
@@ -694,7 +696,10 @@ EE_Expression* negatedLargeDecimal(EE_DebuggerServices& services, EE_Expression&
     // Read with an L, the value keeps every digit a long double holds
     // (-9223372036854775809 is not -9223372036854775808); messages show it
     // as typed.
-    EE_Expression& made = evaluator::literalOfSpelling(services, negated + "L", services.longDoubleTypeDescriptor());
+    EE_Expression& made =
+        evaluator::literalOfSpelling(services, negated + "L",
+                                     services.cFloatingIsHexadecimal() ? services.longDoubleQuvHexTypeDescriptor()
+                                                                       : services.longDoubleTypeDescriptor());
     EE_LiteralExpression* madeLiteral = made.asLiteralExpression();
     if (madeLiteral != nullptr && madeLiteral->value != nullptr)
         static_cast<EE_OstrelLiteralValue*>(madeLiteral->value)

@@ -13,7 +13,9 @@
 #include "compiler/TypeDescriptorKinds.h"
 #include "frontend/EE_Name.h"
 #include "frontend/EE_ParamType.h"
+#include "frontend/EE_Language.h"
 #include "services/FatPtr.h"
+#include "services/SVC.h"
 #include "services/EvaluationEnvironment.h"
 #include "types/CreatedTypeItem.h"
 #include "types/TypeDepthGuard.h"
@@ -67,6 +69,17 @@ int EE_OstrelServices::language()
     if (languageCache < 0)
         languageCache = EvaluationEnvironment::currentRep()->language();
     return languageCache;
+}
+
+bool EE_OstrelServices::cFloatingIsHexadecimal()
+{
+    if (hexadecimalFloatingCache < 0) {
+        const int own = language();
+        hexadecimalFloatingCache = own != EvaluationEnvironment::languageCOBOL &&
+                                   own != EvaluationEnvironment::languageFortran && own != EE_LanguageSQL &&
+                                   SVC::hexadecimalCFloating();
+    }
+    return hexadecimalFloatingCache != 0;
 }
 
 bool EE_OstrelServices::isFortran()

@@ -287,6 +287,8 @@ public:
     int prependBaseLookupChain(EE_BaseMemberName& name, EE_DeclarationStore& store, int& ambiguous) override;
     EE_TypeDescriptor* determineFunctionReturnType(EE_Name& callee, EE_TypeDescriptor* declared,
                                                    EE_TypeDescriptor* argument) override;
+    // Asked of the host's version record once per parse.
+    bool cFloatingIsHexadecimal() override;
 
     // --- Operations of these services alone ---------------------------------
     virtual EE_TypeDescriptor* findOrCreateExternalFloatTypeDescriptor(EE_TypeDescriptor::Kind kind,
@@ -391,6 +393,7 @@ private:
     unsigned sizeOfIntCache = 0;
     unsigned sizeOfLongIntCache = 0;
     int languageCache = -1;
+    int hexadecimalFloatingCache = -1;
     int constantOperand = 8; // the size operand of the literals one and zero
     EE_OstrelLiteralValue* trueLiteral = nullptr;
     EE_OstrelLiteralValue* falseLiteral = nullptr;

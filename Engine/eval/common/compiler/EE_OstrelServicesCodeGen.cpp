@@ -564,10 +564,13 @@ void EE_OstrelServices::loadConstant(EE_LiteralValue& value) const
     case EE_LiteralValue::Real:
         code.genLoadRealValue(text);
         // The value is read at long double precision: a float or double
-        // literal is rounded to its own format.
-        if (literal.typeDescriptor() != nullptr && (literal.typeDescriptor()->kind == EE_TypeDescriptor::Float ||
-                                                    literal.typeDescriptor()->kind == EE_TypeDescriptor::Double))
-            code.genConvert(typeOf(*literal.typeDescriptor()));
+        // literal is rounded to its own format, a hexadecimal one of any
+        // width to its own (from the digits it was written with).
+        if (const EE_TypeDescriptor* own = literal.typeDescriptor();
+            own != nullptr && (own->kind == EE_TypeDescriptor::Float || own->kind == EE_TypeDescriptor::Double ||
+                               own->kind == EE_TypeDescriptor::HexFloat || own->kind == EE_TypeDescriptor::HexDouble ||
+                               own->kind == EE_TypeDescriptor::HexLongDouble))
+            code.genConvert(typeOf(*own));
         break;
     case EE_LiteralValue::DecimalReal: code.genLoadDecimalRealValue(text); break;
     case EE_LiteralValue::PackedDecimal:

@@ -1044,6 +1044,18 @@ void C_Preprocessor::floatingSuffix(EE_Token& token, SaveSpelling& cursor)
 {
     const char* p = cursor.position;
     token.kind = EE_Token::Literal;
+    // In a program whose floating types are hexadecimal floating point a
+    // constant is a value of its suffix's hexadecimal type: its range is
+    // that format's, which its evaluation holds it to.
+    const bool hexadecimal = !services.isFortran() && services.cFloatingIsHexadecimal();
+    if (hexadecimal && *p != 'D') {
+        if (*p == 'f' || *p == 'F' || *p == 'l' || *p == 'L')
+            cursor.position = p + 1;
+        token.type = *p == 'f' || *p == 'F'   ? services.floatQuvHexTypeDescriptor()
+                     : *p == 'l' || *p == 'L' ? services.longDoubleQuvHexTypeDescriptor()
+                                              : services.doubleQuvHexTypeDescriptor();
+        return;
+    }
     if (*p == 'f' || *p == 'F') {
         cursor.position = p + 1;
         token.type = services.floatTypeDescriptor();

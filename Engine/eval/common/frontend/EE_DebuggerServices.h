@@ -376,6 +376,10 @@ public:
     virtual int prependBaseLookupChain(EE_BaseMemberName& name, EE_DeclarationStore& store, int& ambiguous) = 0;
     virtual EE_TypeDescriptor* determineFunctionReturnType(EE_Name& callee, EE_TypeDescriptor* declared,
                                                            EE_TypeDescriptor* argument) = 0;
+    // Whether the program's C, C++ and UPC float, double and long double are
+    // hexadecimal floating point, so that its floating constants and casts
+    // to those types are too (by default they are not).
+    virtual bool cFloatingIsHexadecimal() { return false; }
 
     // --- Integral constant folding (signed 64-bit, wrapping) ---------------
     long long computeIntegralConstant(EE_Expression& expression);

@@ -17,6 +17,7 @@
 #include "services/CLocaleNumbers.h"
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
+#include "services/SVC.h"
 
 // The loads of real, complex and decimal floating-point constants and
 // literals.
@@ -224,7 +225,15 @@ void RuntimeStack::genLoadRealValue(const char* text)
     // A Fortran real literal without a d or q exponent is a default REAL:
     // read as a float, refused as a float literal is beyond its range.
     const bool fortranReal = decimal && suffix == '\0' && isFortranLanguage();
-    if (suffix == 'f' || suffix == 'F' || fortranReal) {
+    // A float constant of a program whose floating types are hexadecimal
+    // is held to that format's range by its conversion to it, which follows.
+    const bool hexadecimalFloat =
+        (suffix == 'f' || suffix == 'F') && !isFortranLanguage() && SVC::hexadecimalCFloating();
+    if (hexadecimalFloat) {
+        const double rounded = decimal ? clocale_numbers::toDouble(text, nullptr) : static_cast<double>(value);
+        if (!std::isinf(rounded))
+            value = rounded;
+    } else if (suffix == 'f' || suffix == 'F' || fortranReal) {
         // A float literal beyond float's range, or one that rounds to zero,
         // is refused.
         const float narrow = decimal ? clocale_numbers::toFloat(text, nullptr) : static_cast<float>(value);

@@ -702,6 +702,10 @@ void StackItemFloat<T>::genPowOfDecimals(const StackItem& base, const StackItem&
 template <class T>
 void StackItemFloat<T>::genNegate()
 {
+    // A hexadecimal image held as it is (a constant rounded from its digits,
+    // a value read) is negated exactly by its sign bits: every digit of a
+    // 16-byte one stays.
+    const bool heldImage = hexFormat_ && !extended12_ && !keepsDecimal() && holdsStoredImage();
     value_ = -value_;
     FloatDecimalValue::Held negatedDecimal = decimal_ != nullptr ? decimal_->negated() : nullptr;
     if (numeral_ != nullptr) {
@@ -713,6 +717,22 @@ void StackItemFloat<T>::genNegate()
     positiveCobolZero();
     storedImage_ = false;
     clearLocation();
+    if (!hexFormat_ || extended12_ || keepsDecimal())
+        return;
+    // A constant below the smallest magnitude is zero whatever its sign
+    // (-1e-80 as 1e-80): its own conversion made it so.
+    if (static_cast<long double>(value_) == 0 && numeral_ != nullptr &&
+        std::any_of(numeral_->digits.begin(), numeral_->digits.end(), [](unsigned char d) { return d != 0; })) {
+        value_ = FloatNumber(0.0L);
+        value_.markQUVhex();
+        return;
+    }
+    if (!heldImage)
+        return;
+    raw_.bytes[0] ^= 0x80;
+    if constexpr (sizeof(T) == 16)
+        raw_.bytes[8] ^= 0x80;
+    keepStoredImage();
 }
 
 template <class T>

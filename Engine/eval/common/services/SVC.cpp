@@ -694,6 +694,11 @@ const char* SVC::serviceName(unsigned slot)
     return slot < std::size(names) ? names[slot] : "";
 }
 
+bool SVC::hexadecimalCFloating()
+{
+    return versionSaysHexadecimalCFloating(*debuggerVersion());
+}
+
 bool SVC::ExprGetCompilationSettingValue(const LCC_Eval_Context_Info* ctx, COMPILATION_SETTING_TYPE setting,
                                          COMPILATION_SETTING_VALUE* value)
 {

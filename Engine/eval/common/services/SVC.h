@@ -147,6 +147,9 @@ public:
     // first field preset to 5 (a null slot is not called; a callback that
     // throws leaves the record zeroed with the first field 5). Never throws.
     static DBG_VERSION_RECORD* debuggerVersion();
+    // Whether the version record says that the program's C, C++ and UPC
+    // floating types are hexadecimal floating point (never throws).
+    static bool hexadecimalCFloating();
 
     // Slot 2: the entry of a type index. Module word 0: null. Outside COBOL
     // the request's type cache answers first; then the types the evaluator

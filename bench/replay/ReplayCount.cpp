@@ -20,8 +20,8 @@
 // program stopped, each built, refreshed, walked as a host shows it (each
 // variable's name, value and root node formatted) and freed (callgrind
 // counts norvexa_locals_view; the expression is not used). --members K:
-// the expression evaluated once, then COUNT showings of its first K
-// members, as a host shows part of a large structure: the root node made,
+// COUNT evaluations of the expression, each result's first K members shown
+// as a host shows part of a large structure: the root node made,
 // the members counted, each of the first K asked for, formatted and given
 // back, then the root (callgrind counts norvexa_show_members). The
 // programs: the road's C program (default), its COBOL program, its Fortran
@@ -340,9 +340,17 @@ int main(int argc, char** argv)
         } else {
             const long long before = heapInUse();
             if (members > 0) {
+                // Each showing of a new result: the tree made from nothing,
+                // as a host shows a structure it evaluated.
                 done = true;
-                for (long run = 0; run < count && done; ++run)
-                    done = norvexa_show_members(result, static_cast<unsigned>(members)) == 0;
+                for (long run = 0; run < count && done; ++run) {
+                    if (run > 0) {
+                        DbgFreeEvalResultInfo(result);
+                        result = nullptr;
+                        done = DbgEvaluateExpr(rep, program.context(), &result, &name) == 0;
+                    }
+                    done = done && norvexa_show_members(result, static_cast<unsigned>(members)) == 0;
+                }
                 if (!done)
                     std::fprintf(stderr, "%s does not show %ld members\n", text.c_str(), members);
             } else {

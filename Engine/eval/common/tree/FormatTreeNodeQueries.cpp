@@ -218,8 +218,10 @@ std::uint16_t FormatTreeNode::QueryClassInfo(unsigned int& members, unsigned int
         }
         // A class without members has no children, as when they were all
         // made at once.
-        if (!plan->members.empty())
+        if (!plan->members.empty()) {
+            plan->members.shrink_to_fit();
             setMemberPlan(std::move(plan));
+        }
     }
     members = 0;
     bases = 0;

@@ -39,6 +39,9 @@ TreeNode::TreeNode(const TypeItem& type, const TypeItem& secondType, const char*
 
 TreeNode::~TreeNode()
 {
+    // The nodes given back are let go of first: the children then go with
+    // the list.
+    givenBack_.reset();
     removeChildren();
     // A node is destroyed only once no list holds it: a former parent has
     // already let go of it (removeChildren clears the link), so the parent
@@ -150,7 +153,7 @@ void TreeNode::removeChildren()
     // A node that never had children (every scalar result) has nothing to
     // take apart.
     if (!firstChild_ && !lastChild_ && children_.empty() && !namesHashed_ && elementSlots_.empty() &&
-        distantElements_.empty() && !memberPlan_)
+        distantElements_.empty() && !memberPlan_ && !givenBack_)
         return;
     Reference<UpdateTreeNode> child = std::move(firstChild_);
     lastChild_.reset();
@@ -165,6 +168,7 @@ void TreeNode::removeChildren()
         distantElements_.clear();
     memberPlan_.reset();
     keptRepresentations_ = 0;
+    givenBack_.reset();
     while (child) {
         TreeNode* node = child.get();
         Reference<UpdateTreeNode> next = std::move(node->nextSibling_);

@@ -352,6 +352,9 @@ private:
     bool subtreeUnheld() const;
     // Lets child go, keeping what makes it again the same.
     void letGoChild(TreeNode& child);
+    // Lets the node go when it may, and the ancestors only it kept; the
+    // reference passed is the caller's.
+    static void letGo(Reference<UpdateTreeNode> node);
 
     // Lets go of the node's own buffer: kept as the spare when it is small,
     // else deleted.
@@ -381,6 +384,14 @@ private:
     std::vector<ChildEntry> elementSlots_;
     FlatHashMap<unsigned long long, ChildEntry> distantElements_;
     std::unique_ptr<MemberPlan> memberPlan_;
+    // At a root: the nodes of the tree the host gave back last, which may
+    // be let go, each with a reference; the oldest is let go when another
+    // comes (next is its place).
+    struct GivenBack {
+        std::vector<Reference<UpdateTreeNode>> nodes;
+        std::size_t next = 0;
+    };
+    std::unique_ptr<GivenBack> givenBack_;
     // The slots that keep a let-go child's representations.
     unsigned keptRepresentations_ = 0;
     // This node's key in its parent's slots (0: it has none) and its place

@@ -1,8 +1,12 @@
 #include "tree/TreeNode.h"
 
+#include <utility>
+
 #include "tree/FormatTreeNode.h"
 #include "tree/MemberPlan.h"
+#include "tree/SqlHostVariable.h"
 #include "tree/UpdateTreeNode.h"
+#include "types/PrimitiveType.h"
 
 // Children found by a key (an array element by its index, a member of a
 // class, structure or group by its number) and let go once nobody holds
@@ -33,6 +37,48 @@ bool fitsEntry(DBG_REPS rep)
 {
     return rep >= 0 && static_cast<Entry>(rep) <= representationMask;
 }
+
+// A child is always a formatting node (the list holds UpdateTreeNodes).
+const FormatTreeNode& formattingChild(const TreeNode& child)
+{
+    return static_cast<const FormatTreeNode&>(child);
+}
+
+// Whether a node of the type has no children: a scalar of the language (a
+// built-in number or character, a COBOL number or text). How such a node
+// was shown names no child, so it need not be kept for one.
+bool scalarType(const TypeItem& type)
+{
+    if (type.hasFlag(TypeFlags::array) || type.hasFlag(TypeFlags::pointer) || type.hasFlag(TypeFlags::reference) ||
+        type.hasFlag(TypeFlags::descriptorObject))
+        return false;
+    if (type.typeIndex().module() == 0)
+        return !PrimitiveType::isPointerForm(type.typeIndex().index());
+    const _TYPE_ENTRY* e = type.typeEntry();
+    if (e == nullptr || SqlTypeEntry::isSqlEntry(e))
+        return false;
+    switch (e->leaf) {
+    case TE_PACKED_DECIMAL:
+    case TE_ZONED_DECIMAL:
+    case TE_FIXED_POINT_BINARY:
+    case TE_CHARSTRING: return true;
+    default: return false;
+    }
+}
+
+// The representation a let-go node's place keeps as the one it was shown
+// in: none for a scalar (see scalarType).
+DBG_REPS keptShownIn(const FormatTreeNode& node)
+{
+    if (node.shownIn() == 0 || (scalarType(node.dataType()) && scalarType(node.formatType())))
+        return 0;
+    return node.shownIn();
+}
+
+// The nodes given back last that a tree keeps before it lets them go: a
+// view shown again (a small array, the visible part of a large one) finds
+// its nodes as they were.
+constexpr std::size_t keptGivenBack = 256;
 
 } // namespace
 
@@ -83,8 +129,7 @@ void TreeNode::addSlotChild(Reference<UpdateTreeNode>& child, unsigned long long
         const auto shown = static_cast<DBG_REPS>((former >> shownShift) & representationMask);
         if (rep != 0 || shown != 0) {
             --self->keptRepresentations_;
-            if (const auto* formatting = dynamic_cast<const FormatTreeNode*>(&node))
-                formatting->restoreRepresentations(rep, shown);
+            formattingChild(node).restoreRepresentations(rep, shown);
         }
         if ((former & countedBit) != 0)
             node.flags2_ |= flag2CountAgain;
@@ -150,8 +195,8 @@ bool TreeNode::subtreeUnheld() const
             return false;
         // What the host showed it in goes with it: kept only for the node
         // the host gave back.
-        const auto* formatting = dynamic_cast<const FormatTreeNode*>(c);
-        if (formatting == nullptr || formatting->representation() != 0 || formatting->shownIn() != 0)
+        const FormatTreeNode& formatting = formattingChild(*c);
+        if (formatting.representation() != 0 || keptShownIn(formatting) != 0)
             return false;
         if (!c->subtreeUnheld())
             return false;
@@ -165,8 +210,8 @@ bool TreeNode::mayLetGo(unsigned extra) const
         return false;
     if (referenceCount() != parent_->listReferences(*this) + extra)
         return false;
-    const auto* formatting = dynamic_cast<const FormatTreeNode*>(this);
-    if (formatting == nullptr || !fitsEntry(formatting->representation()) || !fitsEntry(formatting->shownIn()))
+    const FormatTreeNode& formatting = formattingChild(*this);
+    if (!fitsEntry(formatting.representation()) || !fitsEntry(formatting.shownIn()))
         return false;
     // Only a key the parent makes again in the same way: an element of the
     // parent's program array, a member of its plan.
@@ -178,9 +223,8 @@ bool TreeNode::mayLetGo(unsigned extra) const
 
 void TreeNode::letGoChild(TreeNode& child)
 {
-    const auto* formatting = dynamic_cast<const FormatTreeNode*>(&child);
-    const DBG_REPS rep = formatting != nullptr ? formatting->representation() : 0;
-    const DBG_REPS shown = formatting != nullptr ? formatting->shownIn() : 0;
+    const DBG_REPS rep = formattingChild(child).representation();
+    const DBG_REPS shown = keptShownIn(formattingChild(child));
     ChildEntry entry = 1 | (static_cast<Entry>(rep) << representationShift) | (static_cast<Entry>(shown) << shownShift);
     if (rep != 0 || shown != 0)
         ++keptRepresentations_;
@@ -207,11 +251,34 @@ void TreeNode::giveBack(UpdateTreeNode* node)
 {
     if (node == nullptr)
         return;
-    // Held here while its parent lets it go, then destroyed with this
-    // reference.
     Reference<UpdateTreeNode> held(node);
     node->removeReference();
-    TreeNode* n = node;
+    if (!node->mayLetGo(1))
+        return;
+    // The tree keeps the node among those given back last; the oldest of
+    // them goes once there are more.
+    TreeNode* root = node;
+    while (root->parent_ != nullptr)
+        root = root->parent_;
+    if (!root->givenBack_)
+        root->givenBack_ = std::make_unique<GivenBack>();
+    GivenBack& kept = *root->givenBack_;
+    if (kept.nodes.size() < keptGivenBack) {
+        kept.nodes.push_back(std::move(held));
+        return;
+    }
+    Reference<UpdateTreeNode> oldest = std::exchange(kept.nodes[kept.next], std::move(held));
+    kept.next = (kept.next + 1) % keptGivenBack;
+    letGo(std::move(oldest));
+}
+
+void TreeNode::letGo(Reference<UpdateTreeNode> node)
+{
+    // Held here while its parent lets it go, then destroyed with this
+    // reference; each ancestor only this node kept goes too. A node the
+    // host holds again, or whose tree was taken apart, just loses this
+    // reference.
+    TreeNode* n = node.get();
     unsigned extra = 1;
     while (n->mayLetGo(extra)) {
         TreeNode* parent = n->parent_;

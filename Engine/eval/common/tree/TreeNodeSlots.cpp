@@ -147,8 +147,8 @@ void TreeNode::addSlotChild(Reference<UpdateTreeNode>& child, unsigned long long
         node.childPlace_ = place;
         node.elementIndex_ = key;
         if (namesHashed_)
-            childrenByName_->emplace(
-                std::string(reinterpret_cast<const char*>(node.name_.data()), node.name_.length()), child.get());
+            childrenByName_->emplace(std::string(reinterpret_cast<const char*>(node.name_.data()), node.name_.length()),
+                                     child.get());
     }
     node.slotKey_ = key;
     setSlotEntry(key, entry);

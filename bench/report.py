@@ -34,7 +34,11 @@ from collections import namedtuple
 # holding structs nested N deep); "locals": one locals view of a C main
 # with N int locals (program "locals:N") built, refreshed, walked as a host
 # shows it (each variable's value asked and its root node formatted) and
-# freed.
+# freed; "members": one new result of a struct s of N int members (program
+# "members:N") whose first K members (the text) a host shows (its root made,
+# the members counted, each of the first K asked for, formatted and given
+# back, the root given back). Programs "array:N" hold an array big of N
+# ints.
 Count = namedtuple("Count", "mode program text")
 
 
@@ -52,6 +56,14 @@ def shown(text, program="c"):
 
 def view(variables):
     return Count("locals", "locals:%d" % variables, "view")
+
+
+def members(size, shown):
+    return Count("members", "members:%d" % size, "%d" % shown)
+
+
+def elements(size):
+    return shown("big", "array:%d" % size)
 
 
 def chain(levels):
@@ -101,6 +113,9 @@ LOCALS_PER_VARIABLE = 20000
 #             those of a base Count, if any) at most the limit, and at the
 #             largest size at most `growth` times at the smallest:
 #             (unit, {size: count}, base, limit, growth)
+#   held      the bytes of heap one run of a Count ("format" or "members")
+#             leaves held while the host keeps its result, per unit at most
+#             the limit: (count, units, unit, limit)
 GOALS = [
     ("time", "RoadWarm/c_sum", 2000),
     ("time", "RoadCold/c_sum", 50000),
@@ -156,6 +171,18 @@ GOALS = [
     ("perunit", "star", {10: cast(10), 100: cast(100)}, cast(0), None, 1.5),
     # A locals view per variable, linear in the variables.
     ("perunit", "variable", {250: view(250), 10000: view(10000)}, None, LOCALS_PER_VARIABLE, 1.5),
+    # Every element of an array shown again (each element asked for,
+    # formatted, given back): linear in the elements. Nodes the host gave
+    # back are let go, so what a showing leaves held while the result is
+    # kept is a few bytes per element shown (before the work 1,269).
+    ("perunit", "element", {1000: elements(1000), 100000: elements(100000)}, None, 9000, 1.5),
+    ("held", elements(100000), 100000, "element shown", 40),
+    # The first 100 members of a new result of a 10,000-member structure:
+    # the members are counted and only those asked for are made (before the
+    # work 22.5 million instructions, 36% of showing all 10,000, and 1,198
+    # bytes held per member).
+    ("relative", members(10000, 100), members(10000, 10000), 0.15),
+    ("held", members(10000, 100), 10000, "member", 64),
 ]
 
 # Goals set and still missed on this tree, each named by the text the
@@ -208,10 +235,15 @@ def count_label(count):
     text = count.text
     m = re.match(r"^chain:(\d+)$", count.program)
     view_size = re.match(r"^locals:(\d+)$", count.program)
+    size = re.match(r"^(?:array|members):(\d+)$", count.program)
     if m:
         text = "x.m...m.v, %s levels" % m.group(1)
     elif view_size:
         text = "of %s variables" % view_size.group(1)
+    elif size and count.mode == "members":
+        text = "%s of %s" % (count.text, size.group(1))
+    elif size:
+        text = "%s, %s elements" % (count.text, size.group(1))
     elif count.program != "c":
         text = "%s %s" % (count.program.upper(), text)
     # A long run of one declarator: its length.
@@ -233,6 +265,8 @@ def counts_of_goals():
             found = [goal[2], goal[1]]
         elif goal[0] == "perunit":
             found = ([goal[3]] if goal[3] else []) + list(goal[2].values())
+        elif goal[0] == "held":
+            found = [goal[1]]
         else:
             found = []
         counts += [c for c in found if c not in counts]
@@ -284,6 +318,18 @@ def print_instruction_goals(instructions):
             else:
                 print("%-48s %12d  %.2fx %s, at most %gx: %s"
                       % (count_label(count), n, n / r, reference.text, limit, judge(label, n <= limit * r)))
+        elif kind == "held":
+            _, count, units, unit, limit = goal
+            n = instructions.get(held_key(count))
+            label = "heap held, %s" % count_label(count)
+            if n is None:
+                print("%-48s %12s  not measured" % (label, "-"))
+                missed.append("%s: not measured" % label)
+            else:
+                per = n / units
+                print("%-48s %12d  %.1f bytes per %s, at most %d: %s"
+                      % (label, n, per, unit, limit, judge("%s at most %d bytes per %s" % (label, limit, unit),
+                                                          per <= limit)))
         elif kind == "perunit":
             _, unit, sized, base, limit, growth = goal
             b = get(base) if base else 0
@@ -331,6 +377,42 @@ def instructions_only(instructions_path):
         return report_missed(print_instruction_goals(json.load(f)))
 
 
+def held_key(count):
+    return "held " + count_key(count)
+
+
+def program_options(count):
+    """The options of norvexa_replay_count that make one run of count."""
+    if count.mode == "cold":
+        return ["--cold"]
+    if count.mode == "format":
+        return ["--format"]
+    if count.mode == "locals":
+        return ["--locals"]
+    if count.mode == "members":
+        return ["--members", count.text]
+    return []
+
+
+def program_expression(count):
+    return "s" if count.mode == "members" else count.text
+
+
+def measure_held(build, count):
+    """The bytes of heap one run of count leaves held while its result is
+    kept (norvexa_replay_count --held); None when the program failed."""
+    program = os.path.join(build, "bin", "norvexa_replay_count")
+    done = subprocess.run([program] + program_options(count) + ["--held", "--program", count.program,
+                                                                program_expression(count), "1"],
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    if done.returncode != 0:
+        return None
+    try:
+        return int(done.stdout.split()[-1])
+    except (ValueError, IndexError):
+        return None
+
+
 def count_instructions(build, count, runs=(2, 12)):
     """Instructions of one run of count: callgrind over two runs of
     norvexa_replay_count of different lengths, the difference of the totals
@@ -343,10 +425,16 @@ def count_instructions(build, count, runs=(2, 12)):
     elif count.mode == "format":
         toggles = ["--toggle-collect=norvexa_format_tree"]
         options = ["--format"]
-        runs = (20, 120)
+        # A large array's showing is counted over few runs.
+        size = re.match(r"^array:(\d+)$", count.program)
+        runs = (1, 3) if size and int(size.group(1)) >= 1000 else (20, 120)
     elif count.mode == "locals":
         toggles = ["--toggle-collect=norvexa_locals_view"]
         options = ["--locals"]
+        runs = (1, 3)
+    elif count.mode == "members":
+        toggles = ["--toggle-collect=norvexa_show_members"]
+        options = program_options(count)
         runs = (1, 3)
     else:
         toggles = ["--toggle-collect=DbgEvaluateExpr", "--toggle-collect=DbgFreeEvalResultInfo"]
@@ -358,7 +446,7 @@ def count_instructions(build, count, runs=(2, 12)):
             out = os.path.join(scratch, "callgrind.out")
             done = subprocess.run(["valgrind", "--tool=callgrind", "--collect-atstart=no"] + toggles +
                                   ["--callgrind-out-file=" + out, program] + options +
-                                  ["--program", count.program, count.text, str(n)],
+                                  ["--program", count.program, program_expression(count), str(n)],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if done.returncode != 0:
                 return None
@@ -377,6 +465,13 @@ def count_all(build, instructions_path):
     with concurrent.futures.ThreadPoolExecutor(max_workers=3) as pool:
         figures = list(pool.map(lambda c: count_instructions(build, c), counts))
     result = {count_key(c): n for c, n in zip(counts, figures) if n is not None}
+    for goal in GOALS:
+        if goal[0] == "held":
+            n = measure_held(build, goal[1])
+            if n is None:
+                print("norvexa_replay_count --held failed for %s" % count_key(goal[1]), file=sys.stderr)
+            else:
+                result[held_key(goal[1])] = n
     with open(instructions_path, "w") as f:
         json.dump(result, f, indent=2)
     for c, n in zip(counts, figures):

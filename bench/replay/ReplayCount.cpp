@@ -5,8 +5,8 @@
 // divides the difference of the totals by the difference of the counts, so
 // that the first runs and the setup drop out.
 //
-//     norvexa_replay_count [--cold|--format|--locals] [--time] [--program c|cobol|fortran|chain:N|locals:N]
-//                          EXPRESSION COUNT
+//     norvexa_replay_count [--cold|--format|--locals|--members K] [--time|--held]
+//                          [--program c|cobol|fortran|chain:N|locals:N|array:N|members:N] EXPRESSION COUNT
 //
 // Warm (the default): the expression is built and validated once, then
 // evaluated COUNT times, each result released (callgrind counts
@@ -19,14 +19,24 @@
 // norvexa_format_tree). --locals: COUNT locals views of the frame where the
 // program stopped, each built, refreshed, walked as a host shows it (each
 // variable's name, value and root node formatted) and freed (callgrind
-// counts norvexa_locals_view; the expression is not used). The programs:
-// the road's C program (default), its COBOL program, its Fortran program, a
-// C struct chain N levels deep held by x, or a C main with N int locals
-// (locals:N). --time: the COUNT runs once untimed, then seven times timed,
-// and the median of the seven's nanoseconds per run printed (wall clock;
-// bench/gdb/side_by_side.py sets ours beside gdb's).
+// counts norvexa_locals_view; the expression is not used). --members K:
+// COUNT evaluations of the expression, each result's first K members shown
+// as a host shows part of a large structure: the root node made,
+// the members counted, each of the first K asked for, formatted and given
+// back, then the root (callgrind counts norvexa_show_members). The
+// programs: the road's C program (default), its COBOL program, its Fortran
+// program, a C struct chain N levels deep held by x, a C main with N int
+// locals (locals:N), an array `int big[N]` whose element i holds i
+// (array:N), or a struct `s` of N int members m0 to m(N-1) (members:N).
+// --time: the COUNT runs once untimed, then seven times timed, and the
+// median of the seven's nanoseconds per run printed (wall clock;
+// bench/gdb/side_by_side.py sets ours beside gdb's). --held: with --format
+// or --members, the COUNT showings run once and the bytes of heap they
+// leave held while the result is kept (mallinfo2's bytes in use after,
+// less before) printed.
 #include <algorithm>
 #include <chrono>
+#include <malloc.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -132,7 +142,58 @@ extern "C" __attribute__((noinline)) int norvexa_locals_view(const LCC_Eval_Cont
     return failed;
 }
 
+// One showing of a structure's first `shown` members: the root node made,
+// its members counted, each of the first `shown` asked for, formatted and
+// given back, then the root. Not inlined and not mangled, for callgrind. 0
+// when every step succeeded.
+extern "C" __attribute__((noinline)) int norvexa_show_members(StackItem* result, unsigned shown)
+{
+    UpdateTreeNode* root = nullptr;
+    if (DbgBuildRootNodeInfo(result, &root) != 0 || root == nullptr)
+        return 1;
+    UBYTE4 count = 0;
+    int failed = DbgQueryStructInfo(result, root, &count) != 0 || count < shown;
+    for (UBYTE8 k = 1; k <= shown && failed == 0; ++k) {
+        UpdateTreeNode* member = nullptr;
+        UBYTE1* name = nullptr;
+        UBYTE1* text = nullptr;
+        failed = Dbg2QueryStructElementInfo(result, root, k, &member, &name) != 0 || member == nullptr ||
+                 DbgFormatTreeValue2a(member, 0, result, &text, 65535) != 0;
+        if (member != nullptr)
+            DbgFreeTreeNodeInfo(member);
+    }
+    DbgFreeTreeNodeInfo(root);
+    return failed;
+}
+
 namespace {
+
+// An array of n ints, big, whose element i holds i.
+std::string arrayProgramText(int n)
+{
+    std::string text = "language c\nint big[" + std::to_string(n) + "] = {";
+    for (int k = 0; k < n; ++k)
+        text += (k == 0 ? "" : ", ") + std::to_string(k);
+    return text + "};\n";
+}
+
+// A struct s of n int members, m0 to m(n-1), member k holding k.
+std::string membersProgramText(int n)
+{
+    std::string text = "language c\nstruct big {";
+    for (int k = 0; k < n; ++k)
+        text += " int m" + std::to_string(k) + ";";
+    text += " };\nstruct big s = {";
+    for (int k = 0; k < n; ++k)
+        text += (k == 0 ? "" : ", ") + std::to_string(k);
+    return text + "};\n";
+}
+
+// The bytes of heap in use.
+long long heapInUse()
+{
+    return static_cast<long long>(mallinfo2().uordblks);
+}
 
 // A C main whose frame holds n int locals, v0 to v(n-1).
 std::string localsProgramText(int n)
@@ -184,6 +245,8 @@ int main(int argc, char** argv)
     bool format = false;
     bool locals = false;
     bool time = false;
+    bool held = false;
+    long members = 0;
     std::string programName = "c";
     int arg = 1;
     for (; arg < argc && std::strncmp(argv[arg], "--", 2) == 0; ++arg) {
@@ -195,14 +258,18 @@ int main(int argc, char** argv)
             locals = true;
         else if (std::strcmp(argv[arg], "--time") == 0)
             time = true;
+        else if (std::strcmp(argv[arg], "--held") == 0)
+            held = true;
+        else if (std::strcmp(argv[arg], "--members") == 0 && arg + 1 < argc)
+            members = std::strtol(argv[++arg], nullptr, 10);
         else if (std::strcmp(argv[arg], "--program") == 0 && arg + 1 < argc)
             programName = argv[++arg];
         else
             break;
     }
     if (argc - arg != 2) {
-        std::fprintf(stderr, "usage: norvexa_replay_count [--cold|--format|--locals] [--time] "
-                             "[--program c|cobol|fortran|chain:N|locals:N] EXPRESSION COUNT\n");
+        std::fprintf(stderr, "usage: norvexa_replay_count [--cold|--format|--locals|--members K] [--time|--held] "
+                             "[--program c|cobol|fortran|chain:N|locals:N|array:N|members:N] EXPRESSION COUNT\n");
         return 2;
     }
     std::string text = argv[arg];
@@ -222,6 +289,10 @@ int main(int argc, char** argv)
         programText = chainProgramText(std::atoi(programName.c_str() + 6));
     else if (programName.rfind("locals:", 0) == 0)
         programText = localsProgramText(std::atoi(programName.c_str() + 7));
+    else if (programName.rfind("array:", 0) == 0)
+        programText = arrayProgramText(std::atoi(programName.c_str() + 6));
+    else if (programName.rfind("members:", 0) == 0)
+        programText = membersProgramText(std::atoi(programName.c_str() + 8));
     else {
         std::fprintf(stderr, "no program %s\n", programName.c_str());
         return 2;
@@ -261,13 +332,34 @@ int main(int argc, char** argv)
         return 1;
     }
     bool done = false;
-    if (format) {
+    if (format || members > 0) {
         StackItem* result = nullptr;
         UBYTE1* name = nullptr;
-        if (DbgEvaluateExpr(rep, program.context(), &result, &name) != 0)
+        if (DbgEvaluateExpr(rep, program.context(), &result, &name) != 0) {
             std::fprintf(stderr, "%s does not evaluate\n", text.c_str());
-        else
-            done = showings(result, text, count);
+        } else {
+            const long long before = heapInUse();
+            if (members > 0) {
+                // Each showing of a new result: the tree made from nothing,
+                // as a host shows a structure it evaluated.
+                done = true;
+                for (long run = 0; run < count && done; ++run) {
+                    if (run > 0) {
+                        DbgFreeEvalResultInfo(result);
+                        result = nullptr;
+                        done = DbgEvaluateExpr(rep, program.context(), &result, &name) == 0;
+                    }
+                    done = done && norvexa_show_members(result, static_cast<unsigned>(members)) == 0;
+                }
+                if (!done)
+                    std::fprintf(stderr, "%s does not show %ld members\n", text.c_str(), members);
+            } else {
+                done = showings(result, text, count);
+            }
+            // What the showings leave held while the host keeps the result.
+            if (done && held)
+                std::printf("%lld\n", heapInUse() - before);
+        }
         DbgFreeEvalResultInfo(result);
     } else {
         auto runs = [&] { return evaluations(rep, text, program, count); };

@@ -51,12 +51,19 @@ protected:
         bool isStatic;
         std::int64_t offset;
     };
+    // The children counted, each asked for in order (members are made as
+    // they are asked for).
     static std::vector<Child> childrenOf(const TreeNode& node)
     {
         std::vector<Child> out;
-        for (const UpdateTreeNode* c = node.firstChild(); c != nullptr; c = c->nextSibling())
+        for (unsigned long long n = 1; n <= node.childCount(); ++n) {
+            UpdateTreeNode* c = nullptr;
+            unsigned char* name = nullptr;
+            if (node.QueryStructElementInfo(n, c, name) != 0 || c == nullptr)
+                break;
             out.push_back({text(c->name()), (c->flags() & TreeNode::flagBaseClass) != 0,
                            (c->flags() & TreeNode::flagStaticMember) != 0, c->offset()});
+        }
         return out;
     }
 };

@@ -24,8 +24,9 @@ void DbgFreeTreeNodeInfo(UpdateTreeNode* node)
 {
     EntryFrame::runQuietly("void DbgFreeTreeNodeInfo(UpdateTreeNode*)", __LINE__, [&](EntryFrame&) {
         // Only a reference the host holds is given back: a second free, or
-        // a node never handed out, is left alone.
+        // a node never handed out, is left alone. A node nobody holds any
+        // more goes, unless its parent cannot make it again the same.
         if (LiveRepresentations::takeBackNode(node))
-            node->removeReference();
+            TreeNode::giveBack(node);
     });
 }

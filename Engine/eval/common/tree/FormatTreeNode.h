@@ -11,6 +11,7 @@
 #include "tree/FormatPrimitive.h"
 #include "tree/TreeNode.h"
 
+class MemberPlan;
 class StackItem;
 class SqlTypeEntry;
 class UpdateTreeNode;
@@ -135,6 +136,9 @@ public:
     // Keeps text as the node's formatted value; the characters stay valid
     // until the node's next formatting.
     const char* setFormattedValue(const ByteString& text) const;
+    // Member k (from 1) of the members counted, made when it is first asked
+    // for; null when there is none.
+    UpdateTreeNode* makePlannedMember(unsigned long long k) const;
 
     // The bits of fixFormatType's guard.
     enum : std::uint8_t {
@@ -148,6 +152,12 @@ public:
     // what the expressions of its children follow. 0 until it is formatted.
     DBG_REPS shownIn() const { return shownIn_; }
     void setRepresentation(DBG_REPS rep) { representation_ = shownIn_ = rep; }
+    // Gives a node made again the representations its former self had.
+    void restoreRepresentations(DBG_REPS rep, DBG_REPS shown) const
+    {
+        representation_ = rep;
+        shownIn_ = shown;
+    }
     const ByteString& formattedValue() const { return formattedValue_; }
 
     // ---- formatters by data type ---------------------------------------
@@ -253,7 +263,9 @@ private:
     void rereadAtLocation() const;
     // The child QueryClassInfo makes for one field entry, the field list's
     // type fieldType (none for a member that is not shown).
-    void addFieldChild(const TypeItem& fieldType, const _TYPE_ENTRY& field) const;
+    // Adds a field record's member (or base class) to the plan; false when
+    // the record makes none.
+    bool planField(const TypeItem& fieldType, const _TYPE_ENTRY& field, MemberPlan& plan) const;
 };
 
 #endif

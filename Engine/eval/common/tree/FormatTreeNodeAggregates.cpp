@@ -6,6 +6,7 @@
 
 #include "services/SVC.h"
 #include "tree/FormatNesting.h"
+#include "tree/MemberPlan.h"
 #include "tree/UpdateTreeNode.h"
 
 namespace {
@@ -170,11 +171,21 @@ ByteString FormatTreeNode::formatClassOrStructure(DBG_REPS, unsigned int maxLeng
     long long budget = static_cast<long long>(maxLength) - 9;
     if (budget < 1)
         return emptyText();
-    if (firstChild() == nullptr)
+    if (!hasChildren())
         return braced(openText(), dotsText(), closeText());
 
+    // The members counted are made as the text reaches them; other children
+    // (all made when counted) are taken in their order.
+    const MemberPlan* plan = memberPlan();
+    const unsigned long long planned = plan != nullptr ? plan->members.size() : 0;
+    unsigned long long k = 0;
+    const auto nextChild = [&](UpdateTreeNode* previous) -> UpdateTreeNode* {
+        if (plan == nullptr)
+            return previous == nullptr ? firstChild() : previous->nextSibling();
+        return ++k <= planned ? plannedMember(k) : nullptr;
+    };
     ByteString text;
-    for (UpdateTreeNode* child = firstChild(); child != nullptr; child = child->nextSibling()) {
+    for (UpdateTreeNode* child = nextChild(nullptr); child != nullptr; child = nextChild(child)) {
         const DBG_REPS rep = memberRepresentation(*child, child->dataType(), 0);
         if (rep == 0) {
             text = dotsText();

@@ -92,7 +92,7 @@ ByteString FormatTreeNode::formatProgramValue(DBG_REPS rep, unsigned int maxLeng
         // The members are the node's children, made here when the host has
         // not asked for them yet.
         unsigned count = 0;
-        if (firstChild() == nullptr && QueryStructInfo(count) != 0 && firstChild() == nullptr) {
+        if (!hasChildren() && QueryStructInfo(count) != 0 && !hasChildren()) {
             unsigned members = 0, bases = 0;
             TYPE_INDEX index{};
             QueryClassInfo(members, bases, index);

@@ -8,6 +8,7 @@
 #include "services/InvalidOp.h"
 #include "services/SVC.h"
 #include "tree/FormatTreeNode.h"
+#include "tree/MemberPlan.h"
 #include "tree/NodeTypes.h"
 #include "tree/UpdateTreeNode.h"
 #include "types/ScopeItem.h"
@@ -83,31 +84,29 @@ std::uint16_t FormatTreeNode::QueryStructInfo(unsigned int& count) const
     return TreeNode::QueryStructInfo(count, formatType_);
 }
 
-void FormatTreeNode::addFieldChild(const TypeItem& fieldType, const _TYPE_ENTRY& field) const
+bool FormatTreeNode::planField(const TypeItem& fieldType, const _TYPE_ENTRY& field, MemberPlan& plan) const
 {
-    FormatTreeNode* self = const_cast<FormatTreeNode*>(this);
+    MemberPlan::Member planned;
+    planned.field = fieldType.typeIndex().typeIndex();
     if (field.leaf == TE_BASECLASS) {
         const TypeItem base(field.baseclass.baseType);
         const _TYPE_ENTRY* b = nodeTypeEntry(base);
         if (b == nullptr || !isClassLeaf(b->leaf))
-            return;
-        // The node keeps the base-class record: its offset, location
-        // expression or virtual-base form is what locates the part.
-        Reference<UpdateTreeNode> child(new UpdateTreeNode(base, fieldType, ""));
-        child->markFixed();
-        self->addChild(child);
-        return;
+            return false;
+        planned.kind = MemberPlan::baseClass;
+        plan.bases.push_back(static_cast<std::uint32_t>(plan.members.size()));
+        plan.members.push_back(planned);
+        return true;
     }
     if (field.leaf != TE_MEMBER)
-        return;
+        return false;
     const TNclassmember& member = field.member;
     if ((member.flags & hiddenMemberBits) != 0)
-        return;
-    const TypeItem type(member.memberType);
+        return false;
     if (memberIsStatic(member)) {
         EvaluationEnvironment* env = EvaluationEnvironment::currentOrNull();
         if (env == nullptr || !env->localsOption())
-            return;
+            return false;
         DebuggeeAddress address;
         if (memberLocationIsExpression(member)) {
             const DwarfLocation where = memberLocationExpression(member);
@@ -123,15 +122,12 @@ void FormatTreeNode::addFieldChild(const TypeItem& fieldType, const _TYPE_ENTRY&
             address = DebuggeeAddress(SVC::Expr2GetLinkAddress(
                 ctx, reinterpret_cast<UBYTE1*>(const_cast<char*>(name != nullptr ? name : "")), 0));
         }
-        Reference<UpdateTreeNode> child(new UpdateTreeNode(type, member.name, 0));
-        child->setFlags(flagStaticMember);
-        child->setStaticAddress(address);
-        self->addChild(child);
-        return;
+        planned.kind = MemberPlan::staticMember;
+        planned.address = address;
+        plan.members.push_back(planned);
+        return true;
     }
-    const std::string name = displayedMemberName(member);
     std::int64_t offset = static_cast<std::int64_t>(memberOffset(member));
-    bool lost = false;
     if (memberLocationIsExpression(member)) {
         const DwarfLocation where = memberLocationExpression(member);
         const UBYTE8 object = 0;
@@ -140,16 +136,52 @@ void FormatTreeNode::addFieldChild(const TypeItem& fieldType, const _TYPE_ENTRY&
         } catch (const InvalidOp& error) {
             if (error.code() != InvalidOp::RTRC_SubscriptOutOfBounds)
                 throw;
-            lost = true;
+            planned.kind = MemberPlan::lostMember;
+            planned.address = DebuggeeAddress(std::uint64_t{0}, static_cast<int>(currentAddressSize()));
             offset = 0;
         }
     }
-    Reference<UpdateTreeNode> child(new UpdateTreeNode(type, name.c_str(), offset));
-    if (lost) {
-        child->setFlags(flagStaticMember);
-        child->setStaticAddress(DebuggeeAddress(std::uint64_t{0}, static_cast<int>(currentAddressSize())));
+    planned.offset = offset;
+    plan.members.push_back(planned);
+    return true;
+}
+
+UpdateTreeNode* FormatTreeNode::makePlannedMember(unsigned long long k) const
+{
+    const MemberPlan* plan = memberPlan();
+    if (plan == nullptr || k < 1 || k > plan->members.size())
+        return nullptr;
+    if (UpdateTreeNode* made = memberSlot(k))
+        return made;
+    const MemberPlan::Member& planned = plan->members[static_cast<std::size_t>(k - 1)];
+    const TypeItem fieldType{TYPE_INDEX(planned.field)};
+    const _TYPE_ENTRY* field = nodeTypeEntry(fieldType);
+    if (field == nullptr)
+        return nullptr;
+    Reference<UpdateTreeNode> child;
+    if (planned.kind == MemberPlan::baseClass) {
+        // The node keeps the base-class record: its offset, location
+        // expression or virtual-base form is what locates the part.
+        child = Reference<UpdateTreeNode>(new UpdateTreeNode(TypeItem(field->baseclass.baseType), fieldType, ""));
+        child->markFixed();
+    } else {
+        const TNclassmember& member = field->member;
+        const TypeItem type(member.memberType);
+        if (planned.kind == MemberPlan::staticMember) {
+            child = Reference<UpdateTreeNode>(new UpdateTreeNode(type, member.name, 0));
+            child->setFlags(flagStaticMember);
+            child->setStaticAddress(planned.address);
+        } else {
+            const std::string name = displayedMemberName(member);
+            child = Reference<UpdateTreeNode>(new UpdateTreeNode(type, name.c_str(), planned.offset));
+            if (planned.kind == MemberPlan::lostMember) {
+                child->setFlags(flagStaticMember);
+                child->setStaticAddress(planned.address);
+            }
+        }
     }
-    self->addChild(child);
+    addMember(child, k);
+    return child.get();
 }
 
 std::uint16_t FormatTreeNode::QueryClassInfo(unsigned int& members, unsigned int& bases, TYPE_INDEX& index) const
@@ -159,7 +191,7 @@ std::uint16_t FormatTreeNode::QueryClassInfo(unsigned int& members, unsigned int
     index = dataType().typeIndex().typeIndex();
     if (isDetached())
         return statusFailure;
-    if (firstChild() == nullptr) {
+    if (!hasChildren()) {
         const _TYPE_ENTRY* e = nodeTypeEntry(formatType_);
         if (e != nullptr && e->leaf == TE_REFERENCE) {
             const _TYPE_ENTRY* referent = nodeTypeEntry(TypeItem(TYPE_INDEX(e->reference.referent)));
@@ -173,25 +205,36 @@ std::uint16_t FormatTreeNode::QueryClassInfo(unsigned int& members, unsigned int
         const _TYPE_ENTRY* fields = nodeTypeEntry(TypeItem(TYPE_INDEX(e->klass.fieldList)));
         if (fields == nullptr || fields->leaf != TE_LIST || fields->list.kind != TE_LIST_TYPES)
             return statusFailure;
-        // All the children or none: a member that fails (a static member
+        // The members are counted here and each made when it is first asked
+        // for. All of them or none: a member that fails (a static member
         // whose storage the host cannot locate) leaves no part of a list
         // that a later query would take as the whole.
-        try {
-            for (const TNtypeListNode* n = fields->list.first.types; n != nullptr; n = n->next) {
-                const TypeItem fieldType(n->type);
-                const _TYPE_ENTRY* field = nodeTypeEntry(fieldType);
-                if (field != nullptr)
-                    addFieldChild(fieldType, *field);
-            }
-        } catch (...) {
-            const_cast<FormatTreeNode*>(this)->removeChildren();
-            throw;
+        auto plan = std::make_unique<MemberPlan>();
+        for (const TNtypeListNode* n = fields->list.first.types; n != nullptr; n = n->next) {
+            const TypeItem fieldType(n->type);
+            const _TYPE_ENTRY* field = nodeTypeEntry(fieldType);
+            if (field != nullptr)
+                planField(fieldType, *field, *plan);
+        }
+        // A class without members has no children, as when they were all
+        // made at once.
+        if (!plan->members.empty()) {
+            plan->members.shrink_to_fit();
+            setMemberPlan(std::move(plan));
         }
     }
     members = 0;
     bases = 0;
-    for (const UpdateTreeNode* c = firstChild(); c != nullptr; c = c->nextSibling()) {
-        if ((c->flags() & flagBaseClass) != 0)
+    if (const MemberPlan* plan = memberPlan()) {
+        bases = static_cast<unsigned>(plan->bases.size());
+        members = static_cast<unsigned>(plan->members.size()) - bases;
+        return 0;
+    }
+    // Children made otherwise (an array's elements, those let go
+    // included, are members here).
+    for (unsigned long long n = 1; n <= childCount(); ++n) {
+        const UpdateTreeNode* c = recordedChild(n);
+        if (c != nullptr && (c->flags() & flagBaseClass) != 0)
             ++bases;
         else
             ++members;
@@ -205,18 +248,25 @@ std::uint16_t FormatTreeNode::QueryClassBaseClassInfo(unsigned int n, UpdateTree
     setInternalRepresentation();
     if (isDetached())
         return statusFailure;
-    unsigned i = 0;
-    for (UpdateTreeNode* c = firstChild(); c != nullptr; c = c->nextSibling()) {
-        if ((c->flags() & flagBaseClass) == 0)
-            continue;
-        if (++i == n) {
-            node = c;
-            name = const_cast<unsigned char*>(c->memberName());
-            flags = 0;
-            return 0;
+    countAgain();
+    UpdateTreeNode* found = nullptr;
+    if (const MemberPlan* plan = memberPlan()) {
+        if (n >= 1 && n <= plan->bases.size())
+            found = makePlannedMember(plan->bases[n - 1] + 1ULL);
+    } else {
+        unsigned i = 0;
+        for (unsigned long long k = 1; k <= childCount() && found == nullptr; ++k) {
+            const UpdateTreeNode* c = recordedChild(k);
+            if (c != nullptr && (c->flags() & flagBaseClass) != 0 && ++i == n)
+                found = const_cast<UpdateTreeNode*>(c);
         }
     }
-    return statusFailure;
+    if (found == nullptr)
+        return statusFailure;
+    node = found;
+    name = const_cast<unsigned char*>(found->memberName());
+    flags = 0;
+    return 0;
 }
 
 const char* FormatTreeNode::setFormattedValue(const ByteString& text) const

@@ -4,6 +4,7 @@
 
 #include "services/EvaluationEnvironment.h"
 #include "services/SVC.h"
+#include "tree/MemberPlan.h"
 #include "tree/UpdateTreeNode.h"
 #include "types/SymbolItem.h"
 
@@ -38,6 +39,9 @@ TreeNode::TreeNode(const TypeItem& type, const TypeItem& secondType, const char*
 
 TreeNode::~TreeNode()
 {
+    // The nodes given back are let go of first: the children then go with
+    // the list.
+    givenBack_.reset();
     removeChildren();
     // A node is destroyed only once no list holds it: a former parent has
     // already let go of it (removeChildren clears the link), so the parent
@@ -97,24 +101,51 @@ void TreeNode::addChild(Reference<UpdateTreeNode>& child)
 {
     if (!child)
         return;
-    TreeNode* node = child.get();
+    linkChild(*child.get());
+    children_.push_back(reinterpret_cast<ChildEntry>(child.get()));
+    static_cast<TreeNode*>(child.get())->childPlace_ = children_.size();
+    if (namesHashed_) {
+        const ByteString& name = static_cast<TreeNode*>(child.get())->name_;
+        childrenByName_->emplace(std::string(reinterpret_cast<const char*>(name.data()), name.length()), child.get());
+    }
+}
+
+void TreeNode::linkChild(TreeNode& node)
+{
+    Reference<UpdateTreeNode> child(static_cast<UpdateTreeNode*>(&node));
+    node.previousSibling_ = lastChild_.get();
     if (!lastChild_)
         firstChild_ = child;
     else
         static_cast<TreeNode*>(lastChild_.get())->nextSibling_ = child;
     lastChild_ = child;
-    children_.push_back(child.get());
-    if (namesHashed_)
-        childrenByName_->emplace(std::string(reinterpret_cast<const char*>(node->name_.data()), node->name_.length()),
-                                 child.get());
-    node->parent_ = this;
-    node->detached_ = false;
+    node.parent_ = this;
+    node.detached_ = false;
     if (rank_ > 0)
-        node->rank_ = rank_ - 1;
+        node.rank_ = rank_ - 1;
     if ((flags2_ & flag2Shared) != 0)
-        node->flags2_ |= flag2Shared;
-    if (node->attachment_ == nullptr)
-        node->attachment_ = attachment_;
+        node.flags2_ |= flag2Shared;
+    if (node.attachment_ == nullptr)
+        node.attachment_ = attachment_;
+}
+
+void TreeNode::unlinkChild(TreeNode& node)
+{
+    // The list's reference is held here until the links are mended.
+    Reference<UpdateTreeNode> held(static_cast<UpdateTreeNode*>(&node));
+    TreeNode* before = node.previousSibling_;
+    Reference<UpdateTreeNode> after = std::move(node.nextSibling_);
+    if (after)
+        static_cast<TreeNode*>(after.get())->previousSibling_ = before;
+    else
+        lastChild_ = before != nullptr ? Reference<UpdateTreeNode>(static_cast<UpdateTreeNode*>(before))
+                                       : Reference<UpdateTreeNode>();
+    if (before != nullptr)
+        before->nextSibling_ = std::move(after);
+    else
+        firstChild_ = std::move(after);
+    node.previousSibling_ = nullptr;
+    node.parent_ = nullptr;
 }
 
 void TreeNode::removeChildren()
@@ -122,7 +153,7 @@ void TreeNode::removeChildren()
     // A node that never had children (every scalar result) has nothing to
     // take apart.
     if (!firstChild_ && !lastChild_ && children_.empty() && !namesHashed_ && elementSlots_.empty() &&
-        distantElements_.empty())
+        distantElements_.empty() && !memberPlan_ && !givenBack_)
         return;
     Reference<UpdateTreeNode> child = std::move(firstChild_);
     lastChild_.reset();
@@ -135,11 +166,17 @@ void TreeNode::removeChildren()
     elementSlots_.clear();
     if (!distantElements_.empty())
         distantElements_.clear();
+    memberPlan_.reset();
+    keptRepresentations_ = 0;
+    givenBack_.reset();
     while (child) {
         TreeNode* node = child.get();
         Reference<UpdateTreeNode> next = std::move(node->nextSibling_);
         node->parent_ = nullptr;
+        node->previousSibling_ = nullptr;
         node->detached_ = true;
+        node->slotKey_ = 0;
+        node->childPlace_ = 0;
         if (node->attachmentDeleter_ == nullptr)
             node->attachment_ = nullptr;
         child = std::move(next);
@@ -154,6 +191,8 @@ void TreeNode::loadChildren()
 
 unsigned TreeNode::childCount() const
 {
+    if (memberPlan_)
+        return static_cast<unsigned>(memberPlan_->members.size());
     return static_cast<unsigned>(children_.size());
 }
 
@@ -163,7 +202,10 @@ UpdateTreeNode* TreeNode::childNamed(const std::string& name) const
         if (!childrenByName_)
             childrenByName_ = std::make_unique<std::unordered_map<std::string, UpdateTreeNode*>>();
         childrenByName_->reserve(children_.size());
-        for (UpdateTreeNode* c : children_) {
+        for (const ChildEntry entry : children_) {
+            UpdateTreeNode* c = liveChild(entry);
+            if (c == nullptr)
+                continue;
             const ByteString& n = static_cast<const TreeNode*>(c)->name_;
             childrenByName_->emplace(std::string(reinterpret_cast<const char*>(n.data()), n.length()), c);
         }
@@ -175,38 +217,28 @@ UpdateTreeNode* TreeNode::childNamed(const std::string& name) const
 
 UpdateTreeNode* TreeNode::childAt(unsigned long long n) const
 {
-    return n >= 1 && n <= children_.size() ? children_[static_cast<std::size_t>(n - 1)] : nullptr;
+    if (n < 1 || n > children_.size())
+        return nullptr;
+    const ChildEntry entry = children_[static_cast<std::size_t>(n - 1)];
+    if (!isLetGo(entry))
+        return reinterpret_cast<UpdateTreeNode*>(entry);
+    // An element let go is made again, in its place.
+    UpdateTreeNode* made = nullptr;
+    if (programArrayElement(static_cast<unsigned long long>(entry >> 1), made) != 0)
+        return nullptr;
+    return made;
 }
 
 UpdateTreeNode* TreeNode::elementAt(unsigned long long index) const
 {
-    if (index >= 1 && index <= elementSlots_.size())
-        if (UpdateTreeNode* made = elementSlots_[static_cast<std::size_t>(index - 1)])
-            return made;
-    if (distantElements_.empty())
-        return nullptr;
-    UpdateTreeNode* const* found = distantElements_.find(index);
-    return found != nullptr ? *found : nullptr;
+    return liveChild(slotEntry(index));
 }
 
 void TreeNode::addElement(Reference<UpdateTreeNode>& child, unsigned long long index)
 {
     if (!child || index < 1)
         return;
-    addChild(child);
-    static_cast<TreeNode*>(child.get())->elementIndex_ = index;
-    // An index near those made so far takes a slot (the slots grow as a
-    // vector grows, so a run of n elements costs n); one far beyond them,
-    // such as the last of a million, goes to the map.
-    const std::size_t slots = elementSlots_.size();
-    if (index <= slots) {
-        elementSlots_[static_cast<std::size_t>(index - 1)] = child.get();
-    } else if (index - slots <= slots + 1024) {
-        elementSlots_.resize(static_cast<std::size_t>(index), nullptr);
-        elementSlots_.back() = child.get();
-    } else {
-        distantElements_.insert(index, child.get());
-    }
+    addSlotChild(child, index, true);
 }
 
 TreeNode* TreeNode::nextNode() const

@@ -42,7 +42,16 @@ class UpdateTreeNode;
 // detached node that the host still holds answers its queries with 10000.
 // The kind-89 entries a node makes for its children are owned by the child
 // made over them.
+//
+// Array elements and the members of a class, structure or group are made
+// when first asked for and found again by their index (from 1). Once the
+// host has given back every reference it held on such a child, and no node
+// below it is held either, the child is let go (giveBack): its parent keeps
+// only what a new node could not know, the representations it was shown
+// in, and makes it again, the same, when it is next asked for. So a tree
+// holds about the nodes the host holds, not every node it was ever shown.
 class InvalidOp;
+class MemberPlan;
 
 class TreeNode : public ReferenceCounted {
 public:
@@ -70,6 +79,9 @@ public:
         flag2PointerTargets = 16,
         // The node keeps its array's outer dimension (arrayDimension).
         flag2DimensionKept = 64,
+        // The node was let go after its children were counted and made
+        // again: a query for a child counts them again first.
+        flag2CountAgain = 32,
     };
 
     // A node of a type, named (null: ""), at an offset within its parent.
@@ -125,20 +137,40 @@ public:
     void removeChildren();
     void loadChildren();
     TreeNode* parent() const { return parent_; }
+    // The children made and not let go, in no particular order once one
+    // was let go.
     UpdateTreeNode* firstChild() const { return firstChild_.get(); }
     UpdateTreeNode* nextSibling() const { return nextSibling_.get(); }
+    // Whether the node's children were made (or its members counted): the
+    // queries then answer from them rather than make them.
+    bool hasChildren() const { return firstChild_ || !children_.empty() || memberPlan_; }
+    // The number of children: the members counted, or the children made
+    // (those let go since included).
     unsigned childCount() const;
-    // The child of a name, and the n-th child (from 1); null when there is
+    // The child of a name, and the n-th child (from 1), in the order made
+    // (an element let go is made again in its place); null when there is
     // none. Both in constant time (the names are hashed when a name is first
     // asked for).
-    UpdateTreeNode* childNamed(const std::string& name) const;
     UpdateTreeNode* childAt(unsigned long long n) const;
+    UpdateTreeNode* childNamed(const std::string& name) const;
+    // The n-th child (from 1) in the order made, as recorded: null for one
+    // let go (or none).
+    const UpdateTreeNode* recordedChild(unsigned long long n) const
+    {
+        return n >= 1 && n <= children_.size() ? liveChild(children_[static_cast<std::size_t>(n - 1)]) : nullptr;
+    }
     // The element child of an array index (from 1) made by addElement; null
-    // when there is none. In constant time, without its name.
+    // when there is none (or it was let go). In constant time, without its
+    // name.
     UpdateTreeNode* elementAt(unsigned long long index) const;
     // Adds child as the element of an array index (from 1).
     void addElement(Reference<UpdateTreeNode>& child, unsigned long long index);
     bool isDetached() const { return detached_; }
+    // The host gave back a reference it held on node (the one the call
+    // takes over): the node is let go when nobody else holds it and its
+    // parent makes it again when asked, and so is each ancestor the host
+    // gave back before that only this node kept.
+    static void giveBack(UpdateTreeNode* node);
 
     // ---- queries --------------------------------------------------------
     std::uint16_t QueryStructInfo(unsigned int& count, const TypeItem& type) const;
@@ -268,9 +300,63 @@ protected:
     int environmentLanguage() const;
     // Makes an entry's child of a member list or field list.
     void addMemberChild(const TypeItem& type, const char* name, std::int64_t offset) const;
+    // The members of a class, structure or group, counted and not made yet
+    // (null until counted); the node of member k (from 1), made when first
+    // asked for, is found again by memberSlot.
+    const MemberPlan* memberPlan() const { return memberPlan_.get(); }
+    void setMemberPlan(std::unique_ptr<MemberPlan> plan) const;
+    UpdateTreeNode* memberSlot(unsigned long long k) const { return elementAt(k); }
+    // Adds child as member k (from 1) of the plan.
+    void addMember(Reference<UpdateTreeNode>& child, unsigned long long k) const;
+    // Member k (from 1) of the plan, made when it is not; null when there
+    // is no such member. A formatting node makes it.
+    UpdateTreeNode* plannedMember(unsigned long long k) const;
+    // Counts the children again when the node was let go after they were
+    // counted (flag2CountAgain); see that flag.
+    void countAgain() const;
 
 private:
     friend class UpdateTreeNode;
+
+    // The children's record: a child's node, or for a child let go the key
+    // it is made again by (an odd number, see TreeNodeSlots.cpp).
+    using ChildEntry = std::uintptr_t;
+    // A let-go child's entry is odd: in a slot it carries the
+    // representations the child was shown in and its place in the record
+    // of children, in that record its key.
+    static bool isLetGo(ChildEntry entry) { return (entry & 1) != 0; }
+    static UpdateTreeNode* liveChild(ChildEntry entry)
+    {
+        return isLetGo(entry) ? nullptr : reinterpret_cast<UpdateTreeNode*>(entry);
+    }
+    // Links child into the list of made children, as a child of this node.
+    void linkChild(TreeNode& child);
+    // Takes child out of the list of made children (the list's reference
+    // with it).
+    void unlinkChild(TreeNode& child);
+    // Adds child to the slots under key (an element's index, a member's
+    // number); an element is also recorded in the order made, in its former
+    // place when it was let go.
+    void addSlotChild(Reference<UpdateTreeNode>& child, unsigned long long key, bool element) const;
+    ChildEntry slotEntry(unsigned long long key) const;
+    void setSlotEntry(unsigned long long key, ChildEntry entry) const;
+    // Whether the node may be let go, nobody but its parent (and, for the
+    // node the host gave back, the caller) holding it: extra is the number
+    // of references beyond its parent's.
+    bool mayLetGo(unsigned extra) const;
+    // The references a parent's list holds on its child.
+    unsigned listReferences(const TreeNode& child) const;
+    // Whether the record of children holds an element (whose number a
+    // query answers and a new node would not know).
+    bool recordsElements() const;
+
+    // Whether every node below this one may go with it.
+    bool subtreeUnheld() const;
+    // Lets child go, keeping what makes it again the same.
+    void letGoChild(TreeNode& child);
+    // Lets the node go when it may, and the ancestors only it kept; the
+    // reference passed is the caller's.
+    static void letGo(Reference<UpdateTreeNode> node);
 
     // Lets go of the node's own buffer: kept as the spare when it is small,
     // else deleted.
@@ -287,16 +373,33 @@ private:
     Reference<UpdateTreeNode> firstChild_;
     Reference<UpdateTreeNode> lastChild_;
     Reference<UpdateTreeNode> nextSibling_;
-    // The children in order and by name, beside the counted list. The
-    // names are hashed (and their table made) only once a child is looked
-    // for by its name: an array's elements are found by their index.
-    std::vector<UpdateTreeNode*> children_;
+    TreeNode* previousSibling_ = nullptr;
+    // The children in the order made and by name, beside the counted list.
+    // The names are hashed (and their table made) only once a child is
+    // looked for by its name: an array's elements are found by their index.
+    // Planned members are not recorded here: their number is their order.
+    std::vector<ChildEntry> children_;
     mutable std::unique_ptr<std::unordered_map<std::string, UpdateTreeNode*>> childrenByName_;
     mutable bool namesHashed_ = false;
-    // Array elements by index: dense from index 1 while the indexes asked
-    // for stay near the ones made, the others in a map.
-    std::vector<UpdateTreeNode*> elementSlots_;
-    FlatHashMap<unsigned long long, UpdateTreeNode*> distantElements_;
+    // Array elements by index, or planned members by number: dense from 1
+    // while the keys asked for stay near the ones made, the others in a map.
+    std::vector<ChildEntry> elementSlots_;
+    FlatHashMap<unsigned long long, ChildEntry> distantElements_;
+    std::unique_ptr<MemberPlan> memberPlan_;
+    // At a root: the nodes of the tree the host gave back last, which may
+    // be let go, each with a reference; the oldest is let go when another
+    // comes (next is its place).
+    struct GivenBack {
+        std::vector<Reference<UpdateTreeNode>> nodes;
+        std::size_t next = 0;
+    };
+    std::unique_ptr<GivenBack> givenBack_;
+    // The slots that keep a let-go child's representations.
+    unsigned keptRepresentations_ = 0;
+    // This node's key in its parent's slots (0: it has none) and its place
+    // in the parent's record of children (from 1; 0: none).
+    unsigned long long slotKey_ = 0;
+    std::size_t childPlace_ = 0;
     ByteString name_;
     ByteString typeName_;
     DebuggeeAddress staticAddress_;

@@ -14,6 +14,7 @@
 #include "services/Message.h"
 #include "services/SVC.h"
 #include "tree/DebugType.h"
+#include "tree/MemberPlan.h"
 #include "tree/SqlHostVariable.h"
 #include "tree/UpdateTreeNode.h"
 #include "types/ComputedSize.h"
@@ -195,7 +196,7 @@ std::uint16_t TreeNode::QueryStructInfo(unsigned int& count, const TypeItem& typ
             count = 0;
             return 0;
         }
-        if (!firstChild_)
+        if (!hasChildren())
             makePointerChild(type);
         count = 1;
         return 0;
@@ -203,7 +204,7 @@ std::uint16_t TreeNode::QueryStructInfo(unsigned int& count, const TypeItem& typ
     const _TYPE_ENTRY* e = entryOf(type);
     if (e == nullptr)
         return statusFailure;
-    if (firstChild_) {
+    if (hasChildren()) {
         count = childCount();
         return 0;
     }
@@ -262,7 +263,8 @@ std::uint16_t TreeNode::QueryStructElementInfo(unsigned long long n, UpdateTreeN
     if (detached_)
         return statusFailure;
     setInternalRepresentation();
-    UpdateTreeNode* c = childAt(n);
+    countAgain();
+    UpdateTreeNode* c = memberPlan() != nullptr ? plannedMember(n) : childAt(n);
     if (c == nullptr)
         return statusFailure;
     node = c;
@@ -275,17 +277,28 @@ std::uint16_t TreeNode::QueryClassDataMemInfo(unsigned int n, UpdateTreeNode*& n
     if (detached_)
         return statusFailure;
     setInternalRepresentation();
-    unsigned i = 0;
-    for (UpdateTreeNode* c = firstChild_.get(); c != nullptr; c = c->nextSibling()) {
-        if ((c->flags() & flagBaseClass) != 0)
-            continue;
-        if (++i == n) {
-            node = c;
-            name = const_cast<unsigned char*>(c->memberName());
-            return 0;
+    countAgain();
+    UpdateTreeNode* found = nullptr;
+    if (const MemberPlan* plan = memberPlan()) {
+        const std::size_t place = plan->dataMember(n);
+        if (place < plan->members.size())
+            found = plannedMember(place + 1);
+    } else {
+        // In the order made; an element let go is made again in its place.
+        unsigned i = 0;
+        for (unsigned long long k = 1; k <= children_.size() && found == nullptr; ++k) {
+            const UpdateTreeNode* c = recordedChild(k);
+            if (c != nullptr && (c->flags() & flagBaseClass) != 0)
+                continue;
+            if (++i == n)
+                found = childAt(k);
         }
     }
-    return statusFailure;
+    if (found == nullptr)
+        return statusFailure;
+    node = found;
+    name = const_cast<unsigned char*>(found->memberName());
+    return 0;
 }
 
 // A member of shared data, and an element or member below it, is shared

@@ -52,13 +52,20 @@ set_tests_properties(api.windows_plugin PROPERTIES LABELS api)
 # Every test of a Windows build runs under wine, one program a test: a
 # program that never ends must fail its test in bounded time rather than hold
 # the run. A test without a limit of its own gets this one, some forty times
-# what the slowest program (the compiler's tests, 7 s) takes under wine64 on
-# a loaded machine.
+# what the slowest unit-test program (the compiler's tests, 7 s) takes under
+# wine64 on a loaded machine. The loaded suite's programs are the end-to-end
+# suite in one program (about 250 s alone under wine64, twice that on a
+# loaded machine): they get a limit of their own.
 set(NORVEXA_WINDOWS_TEST_TIMEOUT 300 CACHE STRING "Seconds a Windows test may run")
+set(NORVEXA_WINDOWS_LOADED_TEST_TIMEOUT 1200 CACHE STRING "Seconds a Windows run of the loaded suite may take")
 get_property(windows_build_tests DIRECTORY PROPERTY TESTS)
 foreach(test IN LISTS windows_build_tests)
   get_test_property(${test} TIMEOUT limit)
   if(NOT limit)
-    set_tests_properties(${test} PROPERTIES TIMEOUT ${NORVEXA_WINDOWS_TEST_TIMEOUT})
+    if(test MATCHES "^api\\.loaded")
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${NORVEXA_WINDOWS_LOADED_TEST_TIMEOUT})
+    else()
+      set_tests_properties(${test} PROPERTIES TIMEOUT ${NORVEXA_WINDOWS_TEST_TIMEOUT})
+    endif()
   endif()
 endforeach()

@@ -22,7 +22,8 @@ struct RoadEntries {
     // Releases what one road made: its nodes, result, type result and
     // representation, each skipped when null. Where results and nodes are
     // released by name only (the Windows table releases representations
-    // alone), the host lets them be.
+    // alone), the host lets them be: the library releases them with their
+    // representation.
     void release(const std::vector<UpdateTreeNode*>& nodes, StackItem* result, StackItem* type,
                  ExpressionRepresentation* rep) const;
 

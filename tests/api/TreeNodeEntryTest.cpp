@@ -5,12 +5,14 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "EntryRoadFixture.h"
 #include "ThreadBarrier.h"
 #include "api/ErrorTextEntryPoints.h"
+#include "api/LiveRepresentations.h"
 #include "api/TreeNodeEntryPoints.h"
 #include "tree/RootTreeNode.h"
 
@@ -122,6 +124,78 @@ TEST_F(TreeNodeEntry, EveryNodeHandedOutIsReleasedOnce)
             DbgFreeTreeNodeInfo(child);
         }
     }
+}
+
+// A host that reaches no release of results, type results or nodes (the
+// Windows plug-in's table holds none) gives them back with their
+// representation: after it frees one, the library holds nothing the host was
+// handed there (the leak check of the sanitizer build sees them destroyed),
+// whatever the host asked for (two validations, two evaluations, the root
+// twice, a member), and what it holds of another representation stays
+// usable.
+TEST_F(TreeNodeEntry, ARepresentationFreedTakesWhatAHostWithoutReleasesHolds)
+{
+    struct ReleasedWithRepresentation {
+        ReleasedWithRepresentation() { LiveRepresentations::setReleasedWithRepresentation(true); }
+        ~ReleasedWithRepresentation() { LiveRepresentations::setReleasedWithRepresentation(false); }
+    } hostWithoutReleases;
+
+    Expression kept;
+    UpdateTreeNode* keptRoot = root(kept, "s");
+    // The last one's evaluations fail: the host holds its type results only.
+    for (const char* text : {"s", "a + 1", "a / (s.x - 4)"}) {
+        Expression e;
+        validate(e, text);
+        ASSERT_EQ(e.validated, 0) << text;
+        StackItem* firstType = e.typeResult;
+        StackItem* secondType = nullptr;
+        ASSERT_EQ(DbgValidateExpr(e.rep, mainContext, &secondType), 0) << text;
+        std::vector<StackItem*> results;
+        std::vector<UpdateTreeNode*> nodes;
+        for (int run = 0; run < 2; ++run) {
+            StackItem* result = nullptr;
+            UBYTE1* name = nullptr;
+            DbgEvaluateExpr(e.rep, mainContext, &result, &name);
+            if (result == nullptr)
+                continue;
+            results.push_back(result);
+            for (int asked = 0; asked < 2; ++asked) {
+                UpdateTreeNode* node = nullptr;
+                ASSERT_EQ(DbgBuildRootNodeInfo(result, &node), 0) << text;
+                nodes.push_back(node);
+            }
+            UBYTE4 count = 0;
+            if (DbgQueryStructInfo(nullptr, nodes.back(), &count) == 0 && count > 0) {
+                UpdateTreeNode* member = nullptr;
+                UBYTE1* memberName = nullptr;
+                ASSERT_EQ(Dbg2QueryStructElementInfo(nullptr, nodes.back(), 1, &member, &memberName), 0) << text;
+                nodes.push_back(member);
+            }
+        }
+        DbgFreeExprIntRep(e.rep);
+        e.rep = nullptr;
+        e.typeResult = nullptr;
+        for (StackItem* item : {firstType, secondType})
+            EXPECT_FALSE(LiveRepresentations::takeBackResult(item)) << text;
+        for (StackItem* result : results)
+            EXPECT_FALSE(LiveRepresentations::takeBackResult(result)) << text;
+        for (UpdateTreeNode* node : nodes)
+            EXPECT_FALSE(LiveRepresentations::takeBackNode(node)) << text;
+    }
+    UBYTE1* shown = nullptr;
+    UBYTE4 count = 0;
+    EXPECT_EQ(DbgQueryStructInfo(nullptr, keptRoot, &count), 0);
+    EXPECT_EQ(count, 2u);
+    UpdateTreeNode* member = nullptr;
+    ASSERT_EQ(Dbg2QueryStructElementInfo(nullptr, keptRoot, 1, &member, &shown), 0);
+    EXPECT_EQ(DbgFormatTreeValue2a(member, 2, kept.result, &shown, 100), 0);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(shown)), "4");
+    DbgFreeExprIntRep(kept.rep);
+    kept.rep = nullptr;
+    kept.result = kept.typeResult = nullptr;
+    EXPECT_FALSE(LiveRepresentations::takeBackNode(keptRoot));
+    EXPECT_FALSE(LiveRepresentations::takeBackNode(member));
 }
 
 TEST_F(TreeNodeEntry, FormattingWithoutAnItemShowsThatThereIsNoValue)

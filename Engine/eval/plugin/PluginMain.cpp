@@ -6,6 +6,7 @@
 
 #include "NorvexaExport.h"
 #include "api/EntryTable.h"
+#include "api/LiveRepresentations.h"
 
 #if defined(_WIN32)
 // The DLL's .def file exports it as "main".
@@ -16,5 +17,10 @@ extern "C" NORVEXA_API int norvexaPluginMain(std::uintptr_t* table) __asm__("mai
 
 int norvexaPluginMain(std::uintptr_t* table)
 {
+#if defined(_WIN32)
+    // The DLL exports main alone: its host releases results, type results
+    // and nodes only with their representation.
+    LiveRepresentations::setReleasedWithRepresentation(true);
+#endif
     return intializeEvaluatorFunctions(table);
 }

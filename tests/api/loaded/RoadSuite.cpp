@@ -208,7 +208,8 @@ void RoadSuite::run(const RoadCase& c)
         c.oracle(r);
 
     // Where results and nodes are released by name only, the host lets
-    // them be (the Windows table releases representations alone).
+    // them be (the Windows table releases representations alone, and the
+    // library releases them with their representation).
     auto freeNodes = [&] {
         if (dbg.freeNode != nullptr)
             for (UpdateTreeNode* node : r.nodes)

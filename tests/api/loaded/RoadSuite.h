@@ -10,7 +10,8 @@
 // that need an entry point reached by name (DbgTestExpr, the error texts,
 // browse mode, the release of results and nodes) are left out, each case
 // noting which (RoadRun::reaches), and the host releases representations
-// alone, as a Windows host does.
+// alone, as a Windows host does (the library releases the results and nodes
+// of each with it).
 //
 // Adding cases: a test file of its own holds a table of RoadCase rows and a
 // TEST_P of the RoadSuite fixture that runs them:

@@ -99,7 +99,7 @@ protected:
 
     // Releases what a road made. Where results and nodes are released by
     // name only (the Windows table releases representations alone), the
-    // host lets them be.
+    // host lets them be: the library releases them with the representation.
     void release(std::initializer_list<UpdateTreeNode*> nodes, StackItem* result, StackItem* type,
                  ExpressionRepresentation* rep)
     {

@@ -2,6 +2,7 @@
 // the results handed out for them.
 
 #include <memory>
+#include <vector>
 
 #include "api/EntryFrame.h"
 #include "api/ExpressionEntryPoints.h"
@@ -9,11 +10,35 @@
 #include "machine/StackItem.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/SVC.h"
+#include "tree/UpdateTreeNode.h"
 
 namespace {
 
 const char buildSignature[] = "UBYTE2 DbgBuildExprIntRep(unsigned char*, const LCC_Eval_Context_Info*, UBYTE4, UBYTE4, "
                               "ExpressionRepresentation**)";
+
+// What the host still holds of a representation it frees and has no
+// release of its own for (LiveRepresentations::releasedWithRepresentation):
+// the references on its nodes are given back first, as such a host would,
+// then its results and type results are destroyed.
+void releaseHeldIn(ExpressionRepresentation& rep)
+{
+    std::vector<UpdateTreeNode*> nodes;
+    std::vector<StackItem*> results;
+    LiveRepresentations::takeBackHeldIn(rep, nodes, results);
+    for (UpdateTreeNode* node : nodes) {
+        try {
+            node->removeReference();
+        } catch (...) {
+        }
+    }
+    for (StackItem* result : results) {
+        try {
+            delete result;
+        } catch (...) {
+        }
+    }
+}
 
 } // namespace
 
@@ -41,6 +66,8 @@ void DbgFreeExprIntRep(ExpressionRepresentation* rep)
         if (!LiveRepresentations::removeIfLive(rep))
             return;
         frame.makeCurrent(*rep);
+        if (LiveRepresentations::releasedWithRepresentation())
+            releaseHeldIn(*rep);
         // A result held back for the next validation belongs to the
         // representation until that validation hands it out.
         StackItem* held = rep->evaluationResult();

@@ -1,5 +1,6 @@
 #include "api/LiveRepresentations.h"
 
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -33,6 +34,10 @@ struct Handles {
     FlatHashMap<const StackItem*, bool> results;
     // The references the host holds, by node.
     std::unordered_map<const UpdateTreeNode*, unsigned long> nodes;
+    // While representations take what the host holds of them: the results
+    // handed out, by the environment they were made in (one taken back
+    // since may stay listed: results tells).
+    std::unordered_map<const EvaluationEnvironment*, std::vector<const StackItem*>> resultsByEnvironment;
 };
 
 Handles& handles()
@@ -40,6 +45,9 @@ Handles& handles()
     static Handles set;
     return set;
 }
+
+// Whether a representation takes what the host holds of it when it is freed.
+std::atomic<bool> releaseWithRepresentation{false};
 
 // Under the lock. Only the address is compared: the environment may be gone.
 inline bool liveEnvironment(const EvaluationEnvironment* environment)
@@ -165,6 +173,8 @@ void LiveRepresentations::handOutResult(StackItem* result)
         return;
     std::lock_guard<LightMutex> guard(lock);
     handles().results.insert(result, true);
+    if (releaseWithRepresentation.load(std::memory_order_relaxed))
+        handles().resultsByEnvironment[&result->environment()].push_back(result);
 }
 
 bool LiveRepresentations::takeBackResult(const StackItem* result)
@@ -246,4 +256,48 @@ void LiveRepresentations::releasingTypeResult(const StackItem& typeResult)
 {
     std::lock_guard<LightMutex> guard(lock);
     forgetValidationResult(representationOf(typeResult), typeResult);
+}
+
+void LiveRepresentations::setReleasedWithRepresentation(bool on)
+{
+    releaseWithRepresentation.store(on);
+}
+
+bool LiveRepresentations::releasedWithRepresentation()
+{
+    return releaseWithRepresentation.load();
+}
+
+void LiveRepresentations::takeBackHeldIn(ExpressionRepresentation& rep, std::vector<UpdateTreeNode*>& nodes,
+                                         std::vector<StackItem*>& results)
+{
+    const EvaluationEnvironment* environment = &rep;
+    std::lock_guard<LightMutex> guard(lock);
+    Handles& h = handles();
+    for (auto held = h.nodes.begin(); held != h.nodes.end();) {
+        if (held->first->internalRep() != environment) {
+            ++held;
+            continue;
+        }
+        nodes.insert(nodes.end(), held->second, const_cast<UpdateTreeNode*>(held->first));
+        held = h.nodes.erase(held);
+    }
+    auto listed = h.resultsByEnvironment.find(environment);
+    if (listed == h.resultsByEnvironment.end())
+        return;
+    for (const StackItem* result : listed->second) {
+        // One the host was handed here and still holds: a result taken back
+        // before is no longer in the set, and its address, taken again by a
+        // result of another representation, is not made here.
+        if (!h.results.contains(result) || &result->environment() != environment)
+            continue;
+        extractResult(result);
+        try {
+            forgetInRoot(&rep, *result);
+        } catch (...) {
+        }
+        forgetValidationResult(&rep, *result);
+        results.push_back(const_cast<StackItem*>(result));
+    }
+    h.resultsByEnvironment.erase(listed);
 }

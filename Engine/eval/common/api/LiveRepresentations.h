@@ -68,6 +68,25 @@ public:
     // Called before the host's result or type result is destroyed.
     static void releasingResult(const StackItem& result);
     static void releasingTypeResult(const StackItem& typeResult);
+
+    // Whether a representation the host frees takes with it what the host
+    // still holds of it: the results and type results made in it and the
+    // references on its nodes. On where the host has no release of its own
+    // for them: the table main fills holds DbgFreeExprIntRep but none of
+    // DbgFreeEvalResultInfo, DbgFreeTypeResultInfo and DbgFreeTreeNodeInfo,
+    // which a host reaches by name only, and the Windows plug-in exports main
+    // alone. Off unless that plug-in's main turns it on: a host that reaches
+    // the release functions may release those items after the
+    // representation.
+    static void setReleasedWithRepresentation(bool on);
+    static bool releasedWithRepresentation();
+    // Takes out of the sets the results and type results made in rep and the
+    // references the host holds on rep's nodes (a node once per reference),
+    // into results and nodes; rep stops holding a result taken as its
+    // validation result, and its root forgets it. The caller gives the
+    // references back, then destroys the results.
+    static void takeBackHeldIn(ExpressionRepresentation& rep, std::vector<UpdateTreeNode*>& nodes,
+                               std::vector<StackItem*>& results);
 };
 
 #endif

@@ -189,6 +189,10 @@ protected:
         std::string type;
         // The node's error text after a refused watch.
         std::string why;
+        // The node's place and type index as a host asks for them, and the
+        // error text when they are refused.
+        UBYTE2 placed = 0;
+        std::string whyNoPlace;
     };
 
     Node look(StackItem* result, UpdateTreeNode* node)
@@ -205,6 +209,16 @@ protected:
         if (n.watched != 0 && dbg_.nodeErrorText != nullptr) {
             const UBYTE1* text = dbg_.nodeErrorText(nullptr, node, locale);
             n.why = text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
+        }
+        using PlaceOf = UBYTE2 (*)(const LCC_Eval_Context_Info*, StackItem*, UpdateTreeNode*, EE_ADDR*, TYPE_INDEX*);
+        if (evaluator_.symbol("Dbg2CalcStackItemAddress") != nullptr) {
+            const auto place = evaluator_.entry<PlaceOf>("Dbg2CalcStackItemAddress");
+            TYPE_INDEX index{};
+            n.placed = place(file_.context(), result, node, &where, &index);
+            if (n.placed != 0 && dbg_.nodeErrorText != nullptr) {
+                const UBYTE1* text = dbg_.nodeErrorText(nullptr, node, locale);
+                n.whyNoPlace = text != nullptr ? reinterpret_cast<const char*>(text) : "<null>";
+            }
         }
         using QueryResultType = UBYTE2 (*)(StackItem*, UpdateTreeNode*, UBYTE2*, UBYTE2**, UBYTE2**, UBYTE2*, UBYTE1**);
         const auto query = reinterpret_cast<QueryResultType>(evaluator_.word(11));
@@ -353,6 +367,20 @@ TEST_P(UpcSharedNodes, NodesShowTheStoppedThreadsDataAndNameTheThreadThatHoldsTh
                                 0)
                     << n.why;
             }
+        }
+        // A place refused says why: for another thread's element or member,
+        // the thread that holds it.
+        if (n.placed != 0 && dbg_.nodeErrorText != nullptr) {
+            EXPECT_NE(n.whyNoPlace.find("ZEMT0301E The place and type of the data cannot be given: "),
+                      std::string::npos)
+                << n.whyNoPlace;
+            if (expected.why == &elsewhere && expected.child > 0) {
+                EXPECT_NE(n.whyNoPlace.find("thread 0 holds it, not the stopped thread 1."), std::string::npos)
+                    << n.whyNoPlace;
+            }
+        }
+        if (expected.why == &elsewhere) {
+            EXPECT_NE(n.placed, 0);
         }
         EXPECT_EQ(n.type, expected.type);
         // The node and the expression that names it show one type.

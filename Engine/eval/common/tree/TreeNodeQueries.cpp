@@ -31,6 +31,7 @@ const _TYPE_ENTRY* entryOf(const TypeItem& type)
 }
 
 constexpr int messageNotWatched = 300;
+constexpr int messageNoAddress = 301;
 const char noStorage[] = "it has no place of its own in the program's storage";
 
 // A watch refused: the reason becomes the error text the host reads for
@@ -479,16 +480,31 @@ constexpr std::uint32_t createdTypesModule = 0xFFFFFFFFu;
 std::uint16_t TreeNode::calcStackItemAddress(const LCC_Eval_Context_Info*, StackItem& item, EE_ADDR& address,
                                              TYPE_INDEX& index) const
 {
-    if (!itemAddress(item, address))
+    if (!itemAddress(item, address)) {
+        // What another thread holds keeps the reason its load gave.
+        if (parent_ != nullptr && !isLoaded())
+            const_cast<TreeNode*>(this)->loadThisNode(loadNode);
+        const char* reason = (flags2_ & flag2LoadError) != 0 && errorText_.length() != 0
+                                 ? reinterpret_cast<const char*>(errorText_.data())
+                             : (flags2_ & flag2Shared) != 0 || location_.fatPtrTarget() != nullptr
+                                 ? "it is shared data, which lies at a thread and phase rather than at an address alone"
+                                 : noStorage;
+        if (EvaluationEnvironment* home = EvaluationEnvironment::currentOrNull())
+            home->message() = Message(messageNoAddress, reason, nullptr);
         return statusFailure;
+    }
     // The index names the node's type as a host names types: a reference
     // (a pointer's target among them) by its referent's, a bit field by its
     // own entry (its width among it). A type the evaluator made for itself
     // has no index a host can name: refused rather than handed out.
     const TypeItem& shown = (flags_ & flagReference) != 0 && parent_ != nullptr ? typeOfDataItem() : dataType_;
     const TYPE_INDEX named = shown.typeIndex().typeIndex();
-    if (named.module == createdTypesModule)
+    if (named.module == createdTypesModule) {
+        if (EvaluationEnvironment* home = EvaluationEnvironment::currentOrNull())
+            home->message() = Message(messageNoAddress,
+                                      "its type is one the evaluator made, which has no index of the host's", nullptr);
         return statusFailure;
+    }
     index = named;
     return 0;
 }

@@ -80,8 +80,8 @@ TEST_P(CppCharTypes, EachVariablesTypeIndexNamesItsDeclaredType)
     if (evaluator.symbol("DbgBuildTypeFullName") == nullptr || evaluator.symbol("DbgWhatIs") == nullptr)
         GTEST_SKIP() << "DbgBuildTypeFullName and DbgWhatIs are reached by name only";
     auto typeName = evaluator.entry<UBYTE1* (*)(const LCC_Eval_Context_Info*, TYPE_INDEX)>("DbgBuildTypeFullName");
-    auto whatIs =
-        evaluator.entry<UBYTE2 (*)(const UBYTE1*, const LCC_Eval_Context_Info*, UBYTE4, UBYTE1**)>("DbgWhatIs");
+    // The language is a plain int in DbgWhatIs's prototype.
+    auto whatIs = evaluator.entry<UBYTE2 (*)(const UBYTE1*, const LCC_Eval_Context_Info*, int, UBYTE1**)>("DbgWhatIs");
     const struct {
         const char* variable;
         const char* name;

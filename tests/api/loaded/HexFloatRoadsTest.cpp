@@ -219,6 +219,36 @@ TEST_P(HexFloatRoads, CIntegersAndLongDoubleValues)
     runRows("c", cTypesTable().names.at("c"), cTypesTable());
 }
 
+// The version record's floating forms make C constants and arithmetic
+// hexadecimal only as DBG_FloatingFormsGiven with DBG_CFloatingHexadecimal:
+// a host that leaves the byte zero, as the host format has it, or fills it
+// with anything else gets IEEE constants, refused or computed as before and
+// nothing written by a refusal.
+TEST_P(HexFloatRoads, OnlyTheDefinedFloatingFormsMakeCConstantsHexadecimal)
+{
+    ProgramFile::Options options;
+    options.bits = GetParam();
+    loadProgram("language c\nfloating hexadecimal;\nfloat f = 1.5;\ndouble r = 0;\nint i = 7;\n", options);
+    for (const unsigned forms : {0x00u, 0x01u, 0x40u, 0x7Fu, 0x80u, 0x82u, 0xC1u, 0xFFu, 0x81u}) {
+        SCOPED_TRACE(forms);
+        DBG_VERSION_RECORD version = host->version();
+        version.floatingForms = static_cast<UBYTE1>(forms);
+        host->setVersion(version);
+        const bool hexadecimal = forms == 0x81u;
+        const std::string before = bytesOf("f");
+        std::string error;
+        if (hexadecimal) {
+            EXPECT_EQ(evaluate("f = 1e40f", false, error), 0) << error;
+            EXPECT_EQ(bytesOf("f"), "621D632A");
+        } else {
+            EXPECT_NE(evaluate("f = 1e40f", false, error), 0);
+            EXPECT_EQ(bytesOf("f"), before);
+        }
+        EXPECT_EQ(evaluate("r = i * 0.7", false, error), 0) << error;
+        EXPECT_EQ(bytesOf("r"), hexadecimal ? "414E666666666666" : "414E666666666664");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AddressSizes, HexFloatRoads, ::testing::Values(32u, 64u),
                          [](const ::testing::TestParamInfo<unsigned>& info) {
                              return "bits" + std::to_string(info.param);

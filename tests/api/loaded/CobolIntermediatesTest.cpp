@@ -19,6 +19,7 @@
 
 namespace {
 
+using cobolrecord::differences;
 using cobolrecord::hex;
 using cobolrecord::storesAValue;
 
@@ -45,7 +46,7 @@ protected:
         }
         EXPECT_TRUE(says(o, words)) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(hex(storage()), hex(initial));
+        EXPECT_EQ(differences(storage(), initial), "");
     }
 };
 
@@ -111,7 +112,7 @@ TEST_P(CobolIntermediates, LostIntegerDigitsLongLiteralsAndPowersWithoutValueAre
         const Outcome o = run("COMPUTE R31 = 0 ** -1");
         EXPECT_EQ(o.evaluated, 10007) << o.error;
         EXPECT_TRUE(says(o, "Division by zero.")) << o.error;
-        EXPECT_EQ(hex(storage()), hex(initial));
+        EXPECT_EQ(differences(storage(), initial), "");
     }
 }
 

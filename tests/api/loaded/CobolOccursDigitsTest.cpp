@@ -28,6 +28,7 @@
 namespace {
 
 using cobolrecord::cobolLanguage;
+using cobolrecord::differences;
 using cobolrecord::hex;
 using cobolrecord::storesAValue;
 
@@ -94,7 +95,7 @@ TEST_P(CobolOccursDigits, ResultsTooLargeAreRefusedBeforeAnyWrite)
         EXPECT_EQ(o.evaluated, 10000) << o.error;
         EXPECT_TRUE(says(o, tooLarge)) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(hex(storage()), hex(initial));
+        EXPECT_EQ(differences(storage(), initial), "");
     }
     for (const char* text : {"BIG - 1 < 0", "BIG * BIG > 0", "9999999999999999999999999999999 + 1 > 0", "BIG2 + 1"}) {
         SCOPED_TRACE(text);
@@ -106,7 +107,7 @@ TEST_P(CobolOccursDigits, ResultsTooLargeAreRefusedBeforeAnyWrite)
             EXPECT_EQ(o.tested, 10002);
         }
         EXPECT_TRUE(says(o, tooLarge)) << o.error;
-        EXPECT_EQ(hex(storage()), hex(initial));
+        EXPECT_EQ(differences(storage(), initial), "");
     }
     // (The zeros that start a fraction without integer digits do not count:
     // 0.000...01 has one significant digit, its 32 digits after them do.)
@@ -123,7 +124,7 @@ TEST_P(CobolOccursDigits, ResultsTooLargeAreRefusedBeforeAnyWrite)
                             " (a literal in fixed-point arithmetic has at most 31 significant digits) is not valid."))
                 << o.error;
             EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-            EXPECT_EQ(hex(storage()), hex(initial));
+            EXPECT_EQ(differences(storage(), initial), "");
         }
     }
     {
@@ -165,7 +166,7 @@ TEST_P(CobolOccursDigits, ConditionNameSubscriptsOutsideTheirTableAreRefused)
         EXPECT_EQ(o.evaluated, 10010) << o.error;
         EXPECT_TRUE(says(o, c.says)) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(hex(storage()), hex(initial));
+        EXPECT_EQ(differences(storage(), initial), "");
     }
 }
 

@@ -18,6 +18,7 @@
 
 namespace {
 
+using cobolrecord::differences;
 using cobolrecord::hex;
 using cobolrecord::storesAValue;
 
@@ -89,7 +90,7 @@ TEST_P(CobolPScaled, SpaceIntoANumericReceiverIsRefusedAndComparisonsWithItStay)
             EXPECT_GE(o.validated, 10000);
             EXPECT_TRUE(says(o, "The operation is not valid for these data items: SPACE")) << o.error;
             EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-            EXPECT_EQ(hex(storage()), hex(initial));
+            EXPECT_EQ(differences(storage(), initial), "");
         }
     }
     // An integer compared with SPACE compares as text of its digits.

@@ -42,7 +42,7 @@ TEST_P(CobolPowers, FractionalExponentsGiveTheExactPowerCutToTheReceiver)
         for (std::size_t k = 0; k + 1 < image.size(); k += 2)
             expected.at(receiver->address - from + k / 2) =
                 static_cast<std::uint8_t>(std::stoul(image.substr(k, 2), nullptr, 16));
-        EXPECT_EQ(hex(storage()), hex(expected));
+        EXPECT_EQ(differences(storage(), expected), "");
     }
 }
 

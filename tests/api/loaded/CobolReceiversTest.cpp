@@ -20,6 +20,7 @@
 
 namespace {
 
+using cobolrecord::differences;
 using cobolrecord::hex;
 using cobolrecord::storesAValue;
 
@@ -39,7 +40,7 @@ protected:
         EXPECT_EQ(o.evaluated, status) << o.error;
         EXPECT_TRUE(says(o, message)) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(hex(storage()), hex(initial));
+        EXPECT_EQ(differences(storage(), initial), "");
     }
 };
 
@@ -69,7 +70,7 @@ TEST_P(CobolReceivers, TextThatIsNoNumberIsRefusedAsBadData)
         EXPECT_EQ(o.validated, 11000) << o.error;
         EXPECT_TRUE(says(o, "ZEMT0016E The operation is not valid for these data items: '")) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(hex(storage()), hex(initial));
+        EXPECT_EQ(differences(storage(), initial), "");
     }
 }
 
@@ -117,7 +118,7 @@ TEST_P(CobolReceivers, HexadecimalFloatingPointOutOfRange)
             EXPECT_NE(o.tested, 10000);
         }
         EXPECT_TRUE(says(o, tooLarge)) << o.error;
-        EXPECT_EQ(hex(storage()), hex(initial));
+        EXPECT_EQ(differences(storage(), initial), "");
     }
 
     // Within the range, up to its largest magnitudes; below it, zero.

@@ -89,6 +89,30 @@ inline std::string hex(const std::vector<std::uint8_t>& bytes)
     return s;
 }
 
+// Where an image of the storage differs from the one wanted: empty when they
+// are alike, else the first and last offsets that differ and the bytes of
+// each from the first on (at most 64).
+inline std::string differences(const std::vector<std::uint8_t>& got, const std::vector<std::uint8_t>& want)
+{
+    if (got == want)
+        return {};
+    if (got.size() != want.size())
+        return "sizes " + std::to_string(got.size()) + " and " + std::to_string(want.size());
+    std::size_t first = 0;
+    while (got[first] == want[first])
+        ++first;
+    std::size_t last = got.size() - 1;
+    while (got[last] == want[last])
+        --last;
+    const std::size_t end = std::min(last + 1, first + 64);
+    const auto piece = [&](const std::vector<std::uint8_t>& bytes) {
+        return hex(std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(first),
+                                             bytes.begin() + static_cast<std::ptrdiff_t>(end)));
+    };
+    return "offsets " + std::to_string(first) + " to " + std::to_string(last) + " differ: " + piece(got) +
+           ", wanted " + piece(want);
+}
+
 class RecordTable : public ::testing::TestWithParam<unsigned> {
 protected:
     // The table's file in the data folder, and the fewest rows it has.
@@ -238,7 +262,7 @@ protected:
                     // 0 true, 10000 false.
                     EXPECT_EQ(o.tested, r.answer == "T" ? 0 : 10000);
                 }
-                EXPECT_EQ(hex(storage()), hex(before));
+                EXPECT_EQ(differences(storage(), before), "");
             } else {
                 const Outcome o = run(r.text);
                 EXPECT_EQ(o.validated, storesAValue) << o.error;
@@ -252,7 +276,7 @@ protected:
                     at += area.size;
                 }
                 ASSERT_EQ(r.answer.size(), 2 * at);
-                EXPECT_EQ(hex(storage()), hex(want));
+                EXPECT_EQ(differences(storage(), want), "");
             }
         }
     }
@@ -269,7 +293,7 @@ protected:
             if (o.evaluated == 0)
                 continue;
             EXPECT_EQ(o.evaluated, 10000) << statement << ": " << o.error;
-            EXPECT_EQ(hex(storage()), hex(before)) << statement;
+            EXPECT_EQ(differences(storage(), before), "") << statement;
             return;
         }
         ADD_FAILURE() << "made over plain records: " << r.text;

@@ -26,6 +26,7 @@
 
 namespace {
 
+using cobolrecord::differences;
 using cobolrecord::hex;
 using cobolrecord::storesAValue;
 
@@ -78,7 +79,7 @@ TEST_P(CobolUsers, SubscriptsOutsideTheirTableAreRefusedBeforeAnyWrite)
         EXPECT_EQ(o.evaluated, 10010) << o.error;
         EXPECT_TRUE(says(o, c.says)) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(hex(storage()), hex(initial));
+        EXPECT_EQ(differences(storage(), initial), "");
     }
     // An index name set past its table (SET is allowed; the use is not).
     const struct {
@@ -103,7 +104,7 @@ TEST_P(CobolUsers, SubscriptsOutsideTheirTableAreRefusedBeforeAnyWrite)
         EXPECT_EQ(o.evaluated, 10010) << o.error;
         EXPECT_TRUE(says(o, c.says)) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(hex(storage()), hex(before));
+        EXPECT_EQ(differences(storage(), before), "");
     }
 }
 
@@ -310,7 +311,7 @@ TEST_P(CobolUsers, MovesThatCannotSucceedAreRefusedAtValidation)
         EXPECT_GE(o.validated, 10000);
         EXPECT_TRUE(says(o, "The operation is not valid for these data items: " + std::string(c.says))) << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(hex(storage()), hex(initial));
+        EXPECT_EQ(differences(storage(), initial), "");
     }
     // ZERO, digits in a literal and a number without decimal places into
     // national text keep working, and so do SPACE into text and a
@@ -388,7 +389,7 @@ TEST_P(CobolUsers, NationalTextThatIsNoNumberIsNotReadAsDigits)
             o, "ZEMT0137E The text in NX is not a number: it is not a numeric data item and cannot be read as one."))
             << o.error;
         EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-        EXPECT_EQ(hex(storage()), hex(initial));
+        EXPECT_EQ(differences(storage(), initial), "");
     }
     restore();
     const Outcome digits = run("MOVE N3 TO A");
@@ -433,7 +434,7 @@ TEST_P(CobolUsers, EveryMoveThatValidatesCanSucceed)
                     << o.evaluated << " " << o.error;
                 EXPECT_TRUE(says(o, "ZEMT0137E The text in " + sender + " is not a number")) << o.error;
                 EXPECT_EQ(host->callCount(HS_Expr2WriteMemory), 0u);
-                EXPECT_EQ(hex(storage()), hex(initial));
+                EXPECT_EQ(differences(storage(), initial), "");
             }
         }
     }

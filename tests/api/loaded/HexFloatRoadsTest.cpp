@@ -140,15 +140,19 @@ protected:
 
     void runRows(const std::string& language, const std::vector<std::string>& names, const Table& from = table())
     {
+        // The program is read once; each row starts from its memory as read,
+        // in the same session, as a debugger user's statements do.
         loadFor(from, language);
         const std::string initial = everything(names);
+        const MemoryImage initialMemory = host->memory();
         unsigned count = 0;
         for (const Row& r : from.rows) {
             if (r.program != language)
                 continue;
             ++count;
             SCOPED_TRACE("line " + std::to_string(r.line) + ": " + r.road + " " + r.variable + " " + r.text);
-            loadFor(from, language);
+            freeExpression();
+            host->memory() = initialMemory;
             const std::string before = bytesOf(r.variable);
             std::string error;
             UBYTE2 status = 0;

@@ -109,8 +109,8 @@ inline std::string differences(const std::vector<std::uint8_t>& got, const std::
         return hex(std::vector<std::uint8_t>(bytes.begin() + static_cast<std::ptrdiff_t>(first),
                                              bytes.begin() + static_cast<std::ptrdiff_t>(end)));
     };
-    return "offsets " + std::to_string(first) + " to " + std::to_string(last) + " differ: " + piece(got) +
-           ", wanted " + piece(want);
+    return "offsets " + std::to_string(first) + " to " + std::to_string(last) + " differ: " + piece(got) + ", wanted " +
+           piece(want);
 }
 
 class RecordTable : public ::testing::TestWithParam<unsigned> {

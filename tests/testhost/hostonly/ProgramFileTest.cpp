@@ -153,7 +153,7 @@ TEST_F(ProgramFileTest, CDeclarationsStoreBigEndianEbcdicImages)
         EXPECT_EQ(UBYTE4{program.find("m")->type.index}, l.m);
         EXPECT_EQ(UBYTE4{program.find("nn")->type.index}, l.nn);
         EXPECT_EQ(UBYTE4{program.find("mm")->type.index}, l.mm);
-        EXPECT_EQ(host->version().integerSpellings, l.plain ? 0 : DBG_IntegerSpellingsGiven);
+        EXPECT_EQ(host->version().integerSpellings, l.plain ? 0 : static_cast<int>(DBG_IntegerSpellingsGiven));
     }
 }
 

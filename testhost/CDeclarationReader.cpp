@@ -491,8 +491,14 @@ CDeclarationReader::TypeP CDeclarationReader::primitive(const std::string& words
             return nUnsigned ? make(Type::Integer, 133, 2, false) : make(Type::Integer, 129, 2, true);
         if (nShort == 0 && nLong == 0)
             return nUnsigned ? make(Type::Integer, 134, 4, false) : make(Type::Integer, 130, 4, true);
+        // long long of a 64-bit program, and long of a 32-bit one, have
+        // indexes of their own, which name them as declared.
+        if (nShort == 0 && nLong == 2 && wide && !plainRecords_)
+            return nUnsigned ? make(Type::Integer, 153, 8, false) : make(Type::Integer, 152, 8, true);
         if (nShort == 0 && (nLong == 2 || wide))
             return nUnsigned ? make(Type::Integer, 156, 8, false) : make(Type::Integer, 155, 8, true);
+        if (nShort == 0 && nLong == 1 && !plainRecords_)
+            return nUnsigned ? make(Type::Integer, 135, 4, false) : make(Type::Integer, 131, 4, true);
         if (nShort == 0 && nLong == 1)
             return nUnsigned ? make(Type::Integer, 134, 4, false) : make(Type::Integer, 130, 4, true);
     }

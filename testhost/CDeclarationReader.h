@@ -108,6 +108,12 @@ public:
     // The context main's definition fills (the one the program file made),
     // when the program defines main.
     void setMainContext(LCC_Eval_Context_Info* main) { mainContext_ = main; }
+    // Describes each integer with the index the host format gives its size
+    // alone (plain records): a 32-bit program's long as int (130, 134), a
+    // 64-bit program's long long as long (155, 156). Otherwise they are
+    // named as declared: long of 4 bytes 131 and 135, long long of a 64-bit
+    // program 152 and 153.
+    void setPlainRecords(bool plain) { plainRecords_ = plain; }
 
     // The context the stopped program is in (frame 0's), or null when the
     // program declares no frames.
@@ -264,6 +270,7 @@ private:
     std::vector<PendingStatic> pendingStatics_;
     // float, double and long double are hexadecimal floating point.
     bool hexFloating_ = false;
+    bool plainRecords_ = false;
     struct UpcState;
     std::shared_ptr<UpcState> upc_;
     // Functions and their blocks, innermost last while they are read; the

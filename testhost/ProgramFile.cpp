@@ -102,6 +102,7 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
     } else {
         CDeclarationReader reader(layout, program, unit);
         reader.setMainContext(&main);
+        reader.setPlainRecords(options.plainRecords);
         reader.read(lines);
         hexadecimalFloating = reader.hexadecimalFloating();
         if (const LCC_Eval_Context_Info* stopped = reader.stoppedContext()) {
@@ -121,6 +122,8 @@ ProgramFile ProgramFile::read(const std::string& text, TestHost& host, const Opt
         options.plainRecords
             ? 0
             : static_cast<UBYTE1>(DBG_FloatingFormsGiven | (hexadecimalFloating ? DBG_CFloatingHexadecimal : 0));
+    // So does it say that it names integers as declared.
+    version.integerSpellings = options.plainRecords ? 0 : static_cast<UBYTE1>(DBG_IntegerSpellingsGiven);
     host.setVersion(version);
     return program;
 }

@@ -46,6 +46,20 @@ TEST_F(LocalsWalkTest, InnerScopesHideOuterOnesAndTheListIsInDescendingOrder)
     EXPECT_EQ(number(x), 7u);
 }
 
+TEST_F(LocalsWalkTest, IntegersOfEverySpellingAreListed)
+{
+    // long of 4 bytes and long long named as declared (131, 135, 152, 153)
+    // are listed as the integers they spell, and so are pointers to them.
+    staticInt(*block, "l", 0x10, TYPE_INDEX{0, 131});
+    staticInt(*block, "ul", 0x14, TYPE_INDEX{0, 135});
+    staticInt(*block, "ll", 0x18, TYPE_INDEX{0, 152});
+    staticInt(*block, "ull", 0x20, TYPE_INDEX{0, 153});
+    staticInt(*block, "pll", 0x28, TYPE_INDEX{0, 184});
+    staticInt(*block, "i", 0x30, TYPE_INDEX{0, 130});
+    EXPECT_EQ(names(build(block, LocalsRepresentation::innermostScopeOnly)),
+              (Names{"ull", "ul", "pll", "ll", "l", "i"}));
+}
+
 TEST_F(LocalsWalkTest, NameClasses)
 {
     using V = LocalsRepresentation::VariablesList;

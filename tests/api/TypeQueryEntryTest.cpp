@@ -51,7 +51,11 @@ TEST_F(TypeQueryEntryTest, TypesAndRepresentations)
 {
     EXPECT_STREQ(reinterpret_cast<const char*>(DbgBuildTypeFullName(block, intType)), "int");
     // An index that names no type has no name: not "void", not "??".
-    for (const TYPE_INDEX unknown : {TYPE_INDEX{0, 131}, TYPE_INDEX{0, 199}, TYPE_INDEX{0, 300}, TYPE_INDEX{1, 9999},
+    // The spellings of long and long long, and a pointer to one.
+    EXPECT_STREQ(reinterpret_cast<const char*>(DbgBuildTypeFullName(block, TYPE_INDEX{0, 131})), "long");
+    EXPECT_STREQ(reinterpret_cast<const char*>(DbgBuildTypeFullName(block, TYPE_INDEX{0, 153})), "unsigned long long");
+    EXPECT_STREQ(reinterpret_cast<const char*>(DbgBuildTypeFullName(block, TYPE_INDEX{0, 184})), "long long*");
+    for (const TYPE_INDEX unknown : {TYPE_INDEX{0, 147}, TYPE_INDEX{0, 199}, TYPE_INDEX{0, 300}, TYPE_INDEX{1, 9999},
                                      TYPE_INDEX{200, 1}, TYPE_INDEX{4000, 7}}) {
         EXPECT_STREQ(reinterpret_cast<const char*>(DbgBuildTypeFullName(block, unknown)), "")
             << unknown.module << ":" << unknown.index;

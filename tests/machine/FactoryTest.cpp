@@ -61,9 +61,11 @@ TEST_F(FactoryTest, BuiltinIndexes)
         {128, typeid(StackItemS1)},
         {129, typeid(StackItemS2)},
         {130, typeid(StackItemS4)},
+        {131, typeid(StackItemS4)}, // long of 4 bytes, spelling int
         {132, typeid(StackItemU1)},
         {133, typeid(StackItemU2)},
         {134, typeid(StackItemU4)},
+        {135, typeid(StackItemU4)},
         {144, typeid(StackItemU1)},
         {145, typeid(StackItemU2)},
         {146, typeid(StackItemU4)},
@@ -71,6 +73,8 @@ TEST_F(FactoryTest, BuiltinIndexes)
         {149, typeid(StackItemU2)},
         {150, typeid(StackItemU4)},
         {151, typeid(StackItemNull)},
+        {152, typeid(StackItemS8)}, // long long named so at either address size
+        {153, typeid(StackItemU8)},
         {155, typeid(StackItemS8)},
         {156, typeid(StackItemU8)},
         {157, typeid(StackItemU8)},

@@ -315,7 +315,7 @@ TEST_F(HostServiceTable, CallbackExceptionsPassThroughUnchanged)
     host.throwFromSlot(HS_ExprGetCodepage);
     EXPECT_THROW(SVC::ExprGetCodepage(function), SimulatedHostError);
     // The version record is the one wrapper that never lets anything out.
-    host.setVersion(DBG_VERSION_RECORD{9, 0, 1, 0, {}});
+    host.setVersion(DBG_VERSION_RECORD{9, 0, 1, 0, 0, 0});
     EXPECT_EQ(SVC::debuggerVersion()->addressForms, 1);
     host.throwFromSlot(HS_debuggerVersion);
     DBG_VERSION_RECORD* v = SVC::debuggerVersion();

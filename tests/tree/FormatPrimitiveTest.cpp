@@ -70,6 +70,12 @@ TEST_F(FormatPrimitiveTest, IntegersByRepresentationWidthAndLanguage)
         {Fortran, 4, 134, "0000010A", "B'00000000000000000000000100001010'"},
         {C, 2, 128, "FF", "-1"},
         {C, 1, 128, "FF", "0xFF"},
+        // The spellings of long and long long show as the integers they spell.
+        {C, 2, 131, "FFFFFFFE", "-2"},
+        {C, 2, 135, "FFFFFFFE", "4294967294"},
+        {C, 2, 152, "FFFFFFFFFFFFFFFE", "-2"},
+        {C, 2, 153, "FFFFFFFFFFFFFFFE", "18446744073709551614"},
+        {C, 1, 152, "000000000000010A", "0x000000000000010A"},
         {C, 3, 128, "FF", "0377"},
         {C, 4, 128, "FF", "11111111"},
         {C, 2, 132, "FF", "255"},
@@ -152,8 +158,8 @@ TEST_F(FormatPrimitiveTest, RefusalsOfTypesRepresentationsAndShortValues)
         int code;
     } cases[] = {
         // Unknown primitive types.
-        {2, 131, 4, InvalidOp::RTRC_NotSupported},
-        {2, 135, 4, InvalidOp::RTRC_NotSupported},
+        {2, 147, 4, InvalidOp::RTRC_NotSupported},
+        {2, 154, 4, InvalidOp::RTRC_NotSupported},
         {2, 127, 4, InvalidOp::RTRC_NotSupported},
         {2, 206, 4, InvalidOp::RTRC_NotSupported},
         {8, 199, 16, InvalidOp::RTRC_NotSupported},

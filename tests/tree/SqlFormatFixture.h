@@ -30,7 +30,7 @@ protected:
 
     void offerAddressForms(bool on)
     {
-        host.setVersion(DBG_VERSION_RECORD{5, 0, static_cast<UBYTE1>(on ? 1 : 0), 0, {}});
+        host.setVersion(DBG_VERSION_RECORD{5, 0, static_cast<UBYTE1>(on ? 1 : 0), 0, 0, 0});
     }
 
     // An entry of a code and declared length at the usual address; the

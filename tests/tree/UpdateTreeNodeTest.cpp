@@ -439,7 +439,7 @@ TEST_F(UpdateTreeNodeTest, PrimitiveValuesOfEveryFloatingForm)
         {159, "22500025"}, // 25 as decimal32 (densely packed)
         {192, "2238000000000025"},
         {193, "22080000000000000000000000000025"},
-        {131, ""},
+        {147, ""},
         {151, ""},
     };
     StackItemS4 twentyFive(rep(), 25);
@@ -452,7 +452,7 @@ TEST_F(UpdateTreeNodeTest, PrimitiveValuesOfEveryFloatingForm)
         ASSERT_EQ(UpdateTreeNode::getPrimitiveValue(v, buffer, c.index), expected.size()) << c.index;
         EXPECT_EQ(std::vector<std::uint8_t>(buffer.bytes, buffer.bytes + expected.size()), expected) << c.index;
     }
-    auto node = at(TypeItem(131u), 0x2000);
+    auto node = at(TypeItem(147u), 0x2000);
     EXPECT_EQ(update(*node, "1"), 10002);
 }
 

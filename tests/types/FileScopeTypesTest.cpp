@@ -172,7 +172,7 @@ TEST_F(FileScopeTypesTest, BlockFactorHeldByAVariable)
 TEST_F(FileScopeTypesTest, BlockFactorFailures)
 {
     declare(unit, records().typeName("BF_TYPE", TYPE_INDEX{0, 130}));
-    fileVariable("BF_NO_ITEM", TYPE_INDEX{0, 131}, 0x40);
+    fileVariable("BF_NO_ITEM", TYPE_INDEX{0, 147}, 0x40);
     host.memory().store(0x10040, {0x40, 0x10, 0, 0, 0, 0, 0, 0});
     fileVariable("BF_DOUBLE", TYPE_INDEX{0, 137}, 0x50);
     host.memory().store(0x10050, {0x40, 0x10, 0, 0, 0, 0, 0, 0});

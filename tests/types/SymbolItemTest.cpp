@@ -108,7 +108,12 @@ TEST_F(SymbolsTest, IntegralConstantsByPrimitiveCode)
         {145, 0x8001, 0x8001, false},
         {134, 0xFFFFFFFE, 0xFFFFFFFE, false},
         {156, 0x8000000000000001ull, 0x8000000000000001ull, false},
-        {131, 1, 0, true},
+        // The spellings of long and long long read as the integers they spell.
+        {131, 0xFFFFFFFE, 0xFFFFFFFFFFFFFFFEull, false},
+        {135, 0xFFFFFFFE, 0xFFFFFFFE, false},
+        {152, 0xFFFFFFFFFFFFFFFEull, 0xFFFFFFFFFFFFFFFEull, false},
+        {153, 0x8000000000000001ull, 0x8000000000000001ull, false},
+        {147, 1, 0, true},
         {136, 1, 0, true},
     };
     for (const Case& c : cases) {

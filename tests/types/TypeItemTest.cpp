@@ -178,7 +178,12 @@ TEST_F(TypeItemTest, SizesByLeaf)
     env.setAddressSize(8);
     EXPECT_EQ(TypeItem(records().referenceType(klass)).typeSize(), 8u);
     EXPECT_EQ(TypeItem::primitiveTypeSize(162), 8u);
-    EXPECT_EQ(TypeItem::primitiveTypeSize(131), 0u);
+    EXPECT_EQ(TypeItem::primitiveTypeSize(147), 0u);
+    // The spellings of long and long long, and their pointer forms.
+    EXPECT_EQ(TypeItem::primitiveTypeSize(131), 4u);
+    EXPECT_EQ(TypeItem::primitiveTypeSize(153), 8u);
+    for (const unsigned pointer : {163u, 167u, 184u, 185u})
+        EXPECT_EQ(TypeItem::primitiveTypeSize(pointer), 8u) << pointer;
 }
 
 TEST_F(TypeItemTest, DynamicSizes)

@@ -38,9 +38,11 @@ TEST_F(TypeKindTest, KindOfEveryPrimitiveCode)
         {128, t_signedChar},
         {129, t_signedShortInt},
         {130, t_signedLongInt},
+        {131, t_signedLongInt}, // long of 4 bytes, computing as int
         {132, t_unsignedChar},
         {133, t_unsignedShortInt},
         {134, t_unsignedLongInt},
+        {135, t_unsignedLongInt},
         {136, t_float},
         {137, t_double},
         {138, t_longDouble},
@@ -56,6 +58,8 @@ TEST_F(TypeKindTest, KindOfEveryPrimitiveCode)
         {149, t_wchar_t},
         {150, t_wchar_t},
         {151, t_void},
+        {152, t_signedLongLongInt}, // long long, named so at either address size
+        {153, t_unsignedLongLongInt},
         {155, t_signedLongLongInt},
         {156, t_unsignedLongLongInt},
         {157, t_longLongBool},
@@ -279,13 +283,15 @@ TEST_F(TypeKindTest, FlagsOfPrimitives)
         {140, {F::complex}},      {205, {F::complex}},   {194, {F::ellipsis}},
         {195, {F::arraySection}}, {199, {F::anyIR}},     {200, {F::anyIRZ}},
         {201, {F::anyIRZCL}},     {162, {F::pointer}},   {183, {F::pointer, F::pointerToVoid}},
+        {131, {F::integral}},     {135, {F::integral}},  {152, {F::integral}},
+        {153, {F::integral}},     {184, {F::pointer}},
     };
     for (const auto& [code, expected] : cases) {
         TypeItem t(code);
         EXPECT_TRUE(t.hasFlag(F::valid)) << code;
         EXPECT_EQ(flagSet(t.typeFlags()), expected) << code;
     }
-    EXPECT_FALSE(TypeItem(131u).hasFlag(F::valid));
+    EXPECT_FALSE(TypeItem(147u).hasFlag(F::valid));
     EXPECT_FALSE(TypeItem(0u).hasFlag(F::valid));
 
     useLanguage(EvaluationEnvironment::languageFortran);

@@ -32,11 +32,12 @@ struct _CALLSTACK_ITEM2 {
 
 // The debugger version record (8 bytes).
 struct DBG_VERSION_RECORD {
-    UBYTE2 version;       // 0: preset to 5 by the evaluator
-    UBYTE2 reserved2;     // 2
-    UBYTE1 addressForms;  // 4: non-zero: structure and array address forms
-    UBYTE1 floatingForms; // 5: DBG_FloatingFormsGiven, alone or with DBG_CFloatingHexadecimal
-    UBYTE1 reserved6[2];  // 6
+    UBYTE2 version;          // 0: preset to 5 by the evaluator
+    UBYTE2 reserved2;        // 2
+    UBYTE1 addressForms;     // 4: non-zero: structure and array address forms
+    UBYTE1 floatingForms;    // 5: DBG_FloatingFormsGiven, alone or with DBG_CFloatingHexadecimal
+    UBYTE1 integerSpellings; // 6: DBG_IntegerSpellingsGiven
+    UBYTE1 reserved7;        // 7
 };
 // The program's floating-point forms (DBG_VERSION_RECORD::floatingForms).
 // The byte is heard only as DBG_FloatingFormsGiven alone (the C family's
@@ -48,6 +49,18 @@ struct DBG_VERSION_RECORD {
 enum {
     DBG_CFloatingHexadecimal = 0x01,
     DBG_FloatingFormsGiven = 0x80
+};
+// Whether the host names integers as declared
+// (DBG_VERSION_RECORD::integerSpellings): heard only as
+// DBG_IntegerSpellingsGiven, which says that the host describes long of 4
+// bytes and long long where long has 8 bytes by their own built-in indexes
+// (131 and 135, 152 and 153), so that the values the expression itself
+// types as those (a literal with L or LL, a cast, arithmetic in them) are
+// of those indexes too. Any other value, zero included, tells nothing:
+// they are of the indexes that compute as they do (130 and 134, 155 and
+// 156), and no index the host did not give is handed to it.
+enum {
+    DBG_IntegerSpellingsGiven = 0x80
 };
 
 // The 64-byte COBOL file-information buffer.

@@ -728,6 +728,13 @@ inline bool versionSaysHexadecimalCFloating(const DBG_VERSION_RECORD& r)
     return r.floatingForms == (DBG_FloatingFormsGiven | DBG_CFloatingHexadecimal);
 }
 
+// Whether the host says that it names integers as declared: only the defined
+// value of the reserved byte is heard.
+inline bool versionSaysIntegerSpellings(const DBG_VERSION_RECORD& r)
+{
+    return r.integerSpellings == DBG_IntegerSpellingsGiven;
+}
+
 // The host's mark at the start of a file-information buffer (EBCDIC text).
 inline constexpr UBYTE1 kFileInformationMarker[8] = {0xC3, 0xC2, 0xD3, 0xC4, 0xC2, 0xC7, 0xC6, 0xC9};
 

@@ -6,7 +6,12 @@
 // has them meet (c ? c : uc is an int; two plain chars, or a plain char and
 // a character literal, a char), with g++'s values. The other arithmetic
 // types with an index of their own, an enumeration and a typedef are named
-// and meet as g++ has them too.
+// and meet as g++ has them too; and long, unsigned long, long long and
+// unsigned long long, each named as declared at either address size, in
+// what they compute and in what a compound assignment gives. Over plain
+// records (a host that describes a 64-bit program's long long as long, a
+// 32-bit program's long as int) the names are g++'s for declarations so
+// rewritten, and the values the same.
 
 #include <cstdlib>
 #include <string>
@@ -58,15 +63,23 @@ TEST_P(CppCharTypes, CharacterTypesAreNamedAsDeclaredAndMeetAsGxx)
 {
     const std::vector<statementtable::TabLine> rows = statementtable::tabRows("cpp_char_types.txt");
     ASSERT_GT(rows.size(), 100u) << "no table at " << statementtable::dataFile("cpp_char_types.txt");
+    // The fields: the text; g++'s name and value at 64 bits, then at 32;
+    // the names over plain records at 64 and at 32 bits.
+    const bool wide = GetParam() == 64;
+    const std::size_t nameField = ProgramFile::plainRecordsByDefault() ? (wide ? 5 : 6) : (wide ? 1 : 3);
+    const std::size_t valueField = wide ? 2 : 4;
     unsigned values = 0;
     for (const statementtable::TabLine& row : rows) {
-        ASSERT_EQ(row.fields.size(), 3u) << "line " << row.line;
+        ASSERT_EQ(row.fields.size(), 7u) << "line " << row.line;
         const std::string& text = row.fields[0];
         SCOPED_TRACE("line " + std::to_string(row.line) + ": " + text);
-        EXPECT_EQ(resultTypeName(text), row.fields[1]);
-        if (row.fields[2] != "-") {
+        EXPECT_EQ(resultTypeName(text), row.fields[nameField]);
+        // A compound assignment stored: each row starts from the program's
+        // initial storage.
+        restore();
+        if (row.fields[valueField] != "-") {
             statementtable::Row condition;
-            condition.text = "(" + text + ") == " + row.fields[2];
+            condition.text = "(" + text + ") == " + row.fields[valueField];
             condition.truth = true;
             EXPECT_TRUE(checkCondition(condition));
             ++values;
@@ -85,17 +98,36 @@ TEST_P(CppCharTypes, EachVariablesTypeIndexNamesItsDeclaredType)
     const struct {
         const char* variable;
         const char* name;
-    } cases[] = {
-        {"c", "char"}, {"sc", "signed char"}, {"uc", "unsigned char"}, {"pc", "char*"}, {"puc", "unsigned char*"}};
+        const char* plain64; // over plain records, where the name differs
+        const char* plain32;
+    } cases[] = {{"c", "char", nullptr, nullptr},
+                 {"sc", "signed char", nullptr, nullptr},
+                 {"uc", "unsigned char", nullptr, nullptr},
+                 {"pc", "char*", nullptr, nullptr},
+                 {"puc", "unsigned char*", nullptr, nullptr},
+                 {"l", "long", nullptr, "int"},
+                 {"ul", "unsigned long", nullptr, "unsigned int"},
+                 {"ll", "long long", "long", nullptr},
+                 {"ull", "unsigned long long", "unsigned long", nullptr},
+                 {"pl", "long*", nullptr, "int*"},
+                 {"pll", "long long*", "long*", nullptr},
+                 {"al", "long[2]", nullptr, "int[2]"},
+                 {"aull", "unsigned long long[2]", "unsigned long[2]", nullptr},
+                 // A typedef's variable is named by the type it names.
+                 {"t64", "long long", "long", nullptr},
+                 {"w", "unsigned long", nullptr, "unsigned int"}};
+    const bool plain = ProgramFile::plainRecordsByDefault();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.variable);
+        const char* plainName = GetParam() == 64 ? c.plain64 : c.plain32;
+        const std::string name = plain && plainName != nullptr ? plainName : c.name;
         const ProgramFile::Variable* v = program.find(c.variable);
         ASSERT_NE(v, nullptr);
         const UBYTE1* full = typeName(program.context(), v->type);
-        EXPECT_EQ(std::string(full != nullptr ? reinterpret_cast<const char*>(full) : "<null>"), c.name);
+        EXPECT_EQ(std::string(full != nullptr ? reinterpret_cast<const char*>(full) : "<null>"), name);
         UBYTE1* text = nullptr;
         ASSERT_EQ(whatIs(reinterpret_cast<const UBYTE1*>(c.variable), program.context(), languageCpp, &text), 0);
-        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text)), std::string(c.name) + " " + c.variable + ";");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(text)), name + " " + c.variable + ";");
         std::free(text);
     }
 }

@@ -26,7 +26,7 @@ void zeros(RoadProgram& p)
 {
     p.poke(0x40, std::vector<UBYTE1>(64, 0));
     // The host shows structures and arrays as braced values.
-    p.host.setVersion(DBG_VERSION_RECORD{5, 0, 1, 0, {}});
+    p.host.setVersion(DBG_VERSION_RECORD{5, 0, 1, 0, 0, 0});
 }
 
 // p: a pointer whose record names itself as its target; pp points to p.

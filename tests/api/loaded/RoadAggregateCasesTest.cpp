@@ -65,7 +65,7 @@ void sqlcaFields(RoadRun& r)
 void sqlProgramWithForms(RoadProgram& p)
 {
     sqlProgram(p);
-    p.host.setVersion(DBG_VERSION_RECORD{5, 0, 1, 0, {}});
+    p.host.setVersion(DBG_VERSION_RECORD{5, 0, 1, 0, 0, 0});
 }
 
 // The root's text: empty where the host offers no structure form; where it

@@ -33,11 +33,12 @@ std::string hex(const std::vector<std::uint8_t>& bytes)
 
 class ProgramFileTest : public ::testing::Test {
 protected:
-    const ProgramFile& read(const std::string& text, unsigned bits = 64)
+    const ProgramFile& read(const std::string& text, unsigned bits = 64, bool plain = false)
     {
         host = std::make_unique<TestHost>(false);
         ProgramFile::Options options;
         options.bits = bits;
+        options.plainRecords = plain;
         program = ProgramFile::read(text, *host, options);
         return program;
     }
@@ -89,12 +90,12 @@ TEST_F(ProgramFileTest, CDeclarationsStoreBigEndianEbcdicImages)
         {"unsigned u = -1;", "u", 134, "FFFFFFFF", "FFFFFFFF"},
         {"long n = -2;", "n", 0, "FFFFFFFFFFFFFFFE", "FFFFFFFE"},
         {"unsigned long n = 0x10;", "n", 0, "0000000000000010", "00000010"},
-        {"long long n = 1;", "n", 155, "0000000000000001", "0000000000000001"},
-        {"unsigned long long n = 0xFFFFFFFFFFFFFFFF;", "n", 156, "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF"},
+        {"long long n = 1;", "n", 0, "0000000000000001", "0000000000000001"},
+        {"unsigned long long n = 0xFFFFFFFFFFFFFFFF;", "n", 0, "FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF"},
         // Integers are read exactly, whatever precision the machine's long
         // double has, and into a floating type rounded once, as gcc does.
-        {"long long n = -9223372036854775808;", "n", 155, "8000000000000000", "8000000000000000"},
-        {"long long n = 9007199254740993;", "n", 155, "0020000000000001", "0020000000000001"},
+        {"long long n = -9223372036854775808;", "n", 0, "8000000000000000", "8000000000000000"},
+        {"long long n = 9007199254740993;", "n", 0, "0020000000000001", "0020000000000001"},
         {"unsigned char c = -128;", "c", 132, "80", "80"},
         {"double d = 9007199254740993;", "d", 137, "4340000000000000", "4340000000000000"},
         {"float f = 16777217;", "f", 136, "4B800000", "4B800000"},
@@ -133,13 +134,27 @@ TEST_F(ProgramFileTest, CDeclarationsStoreBigEndianEbcdicImages)
             }
         }
     }
-    // long has the address size.
-    read("language c\nlong n = 1;\nunsigned long m = 1;\n", 64);
-    EXPECT_EQ(UBYTE4{program.find("n")->type.index}, 155u);
-    EXPECT_EQ(UBYTE4{program.find("m")->type.index}, 156u);
-    read("language c\nlong n = 1;\nunsigned long m = 1;\n", 32);
-    EXPECT_EQ(UBYTE4{program.find("n")->type.index}, 130u);
-    EXPECT_EQ(UBYTE4{program.find("m")->type.index}, 134u);
+    // long has the address size. long long of a 64-bit program and long of
+    // a 32-bit one have indexes of their own, which name them as declared;
+    // plain records give them the index they share.
+    const struct {
+        unsigned bits;
+        bool plain;
+        unsigned n, m, nn, mm;
+    } longs[] = {{64, false, 155, 156, 152, 153},
+                 {32, false, 131, 135, 155, 156},
+                 {64, true, 155, 156, 155, 156},
+                 {32, true, 130, 134, 155, 156}};
+    for (const auto& l : longs) {
+        SCOPED_TRACE(std::to_string(l.bits) + (l.plain ? " bits, plain records" : " bits"));
+        read("language c\nlong n = 1;\nunsigned long m = 1;\nlong long nn = 1;\nunsigned long long mm = 1;\n", l.bits,
+             l.plain);
+        EXPECT_EQ(UBYTE4{program.find("n")->type.index}, l.n);
+        EXPECT_EQ(UBYTE4{program.find("m")->type.index}, l.m);
+        EXPECT_EQ(UBYTE4{program.find("nn")->type.index}, l.nn);
+        EXPECT_EQ(UBYTE4{program.find("mm")->type.index}, l.mm);
+        EXPECT_EQ(host->version().integerSpellings, l.plain ? 0 : static_cast<int>(DBG_IntegerSpellingsGiven));
+    }
 }
 
 TEST_F(ProgramFileTest, CStructsArraysAndPointersAreHostTypes)

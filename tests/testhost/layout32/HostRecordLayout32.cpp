@@ -353,6 +353,7 @@ AT(_CALLSTACK_ITEM2, stackBase, 4);
 AT(DBG_VERSION_RECORD, version, 0);
 AT(DBG_VERSION_RECORD, addressForms, 4);
 AT(DBG_VERSION_RECORD, floatingForms, 5);
+AT(DBG_VERSION_RECORD, integerSpellings, 6);
 
 AT(FILE_INFORMATION, marker, 0);
 AT(FILE_INFORMATION, openState, 24);

@@ -15,7 +15,8 @@ namespace {
 constexpr std::array<std::uint8_t, 256> makeDisplayableTypes()
 {
     std::array<std::uint8_t, 256> table{};
-    constexpr unsigned ranges[][2] = {{128, 130}, {132, 134}, {136, 146}, {148, 150}, {155, 157},
+    // 131, 135, 152 and 153 spell long and long long (PrimitiveType::spelled).
+    constexpr unsigned ranges[][2] = {{128, 135}, {136, 146}, {148, 150}, {152, 153}, {155, 157},
                                       {159, 159}, {192, 193}, {196, 198}, {203, 205}};
     for (const auto& range : ranges) {
         for (unsigned i = range[0]; i <= range[1]; ++i) {

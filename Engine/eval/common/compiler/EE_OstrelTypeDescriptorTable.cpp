@@ -90,7 +90,11 @@ EE_OstrelTypeDescriptorTable::findOrCreatePredefinedTypeDescriptor(EE_TypeDescri
     if (type == nullptr) {
         const TypeKind modelKind = ostrelTypeKind(kind);
         try {
-            type = findPredefinedType(modelKind);
+            // long and long long named as C names them where the model's
+            // type of the kind is named as another integer of its size.
+            type = predefinedSpelling(kind);
+            if (type == nullptr)
+                type = findPredefinedType(modelKind);
         } catch (const InvalidOp&) {
             // The model has no such type in this environment.
             servicesRefuse();

@@ -2,6 +2,9 @@
 
 #include "compiler/CxxevalInterface.h"
 #include "compiler/ServicesRefusal.h"
+#include "services/EvaluationEnvironment.h"
+#include "services/SVC.h"
+#include "types/CreatedTypeItem.h"
 #include "types/PrimitiveType.h"
 #include "types/TypeItem.h"
 
@@ -32,6 +35,49 @@ constexpr int kindOfTypeKind[TypeKindCount] = {
 
 } // namespace
 
+bool integerSpellings()
+{
+    const EvaluationEnvironment* rep = EvaluationEnvironment::currentRep();
+    if (rep == nullptr)
+        return false;
+    // C, C++ and the two parallel C languages.
+    const int language = rep->language();
+    const bool cFamily =
+        language == 1 || language == EvaluationEnvironment::languageCPP || language == 15 || language == 16;
+    return cFamily && SVC::integerSpellings();
+}
+
+const TypeItem* predefinedSpelling(EE_TypeDescriptor::Kind kind)
+{
+    if (!integerSpellings())
+        return nullptr;
+    std::uint64_t longSize = 0;
+    if (!TypeItem::simpleTypeSize(t_signedLongInt, longSize))
+        return nullptr;
+    const bool longIsInt = longSize == 4;
+    unsigned code = 0;
+    switch (kind) {
+    case EE_TypeDescriptor::Long:
+        if (longIsInt)
+            code = PrimitiveType::long4;
+        break;
+    case EE_TypeDescriptor::UnsignedLong:
+        if (longIsInt)
+            code = PrimitiveType::unsignedLong4;
+        break;
+    case EE_TypeDescriptor::LongLong:
+        if (!longIsInt)
+            code = PrimitiveType::longLongSpelled;
+        break;
+    case EE_TypeDescriptor::UnsignedLongLong:
+        if (!longIsInt)
+            code = PrimitiveType::unsignedLongLongSpelled;
+        break;
+    default: break;
+    }
+    return code != 0 ? CreatedTypeItem::findOrCreateType(TYPE_INDEX{0, code}, nullptr) : nullptr;
+}
+
 EE_TypeDescriptor::Kind typeDescriptorKindOf(int typeKind)
 {
     if (typeKind < 0 || typeKind >= TypeKindCount || kindOfTypeKind[typeKind] == none)
@@ -55,13 +101,32 @@ EE_TypeDescriptor::Kind typeDescriptorKind(const TypeItem* type, TypeKind kindOf
     // The model's long of 4 bytes is C's long only where long has 4 bytes;
     // where long is wider (8-byte addresses) it is int, so that the usual
     // conversions keep unsigned int rather than widen it to unsigned long.
+    // Where integers are named as declared (integerSpellings) it is int at
+    // either size unless the type is spelled long (131, 135); 155 and 156
+    // are long where long has 8 bytes, and long long is spelled 152 and 153
+    // there. Each integer then meets the others as C has them meet, and a
+    // result is named by its kind's spelling.
     std::uint64_t longSize = 0;
-    if ((modelKind == t_signedLongInt || modelKind == t_unsignedLongInt) &&
-        TypeItem::simpleTypeSize(static_cast<TypeKind>(modelKind), longSize) && type->typeSize() < longSize) {
+    const bool primitive = type->typeIndex().module() == 0 && type->typeEntry() == nullptr;
+    const unsigned code = primitive ? type->typeIndex().index() : 0;
+    const bool longKind = modelKind == t_signedLongInt || modelKind == t_unsignedLongInt;
+    // The host is asked only for the integers it concerns.
+    const bool spellings =
+        (longKind || code == PrimitiveType::longLong || code == PrimitiveType::unsignedLongLong) && integerSpellings();
+    if (longKind && TypeItem::simpleTypeSize(static_cast<TypeKind>(modelKind), longSize) &&
+        (type->typeSize() < longSize ||
+         (spellings && code != PrimitiveType::long4 && code != PrimitiveType::unsignedLong4))) {
         const EE_TypeDescriptor::Kind narrow =
             modelKind == t_signedLongInt ? EE_TypeDescriptor::Int : EE_TypeDescriptor::UnsignedInt;
         trace(".kind=%d", static_cast<int>(narrow));
         return narrow;
+    }
+    if (spellings && (code == PrimitiveType::longLong || code == PrimitiveType::unsignedLongLong) &&
+        TypeItem::simpleTypeSize(t_signedLongInt, longSize) && longSize == 8) {
+        const EE_TypeDescriptor::Kind wide =
+            code == PrimitiveType::longLong ? EE_TypeDescriptor::Long : EE_TypeDescriptor::UnsignedLong;
+        trace(".kind=%d", static_cast<int>(wide));
+        return wide;
     }
     // Plain char computes as the program's plain char but is a type of its
     // own: it meets unsigned char as C++ has two distinct types meet.
@@ -124,6 +189,13 @@ bool describedAlike(const TypeItem& type, const TypeItem& described)
     // A typedef or qualified type is described as the type it names.
     const TypeItem first = type.reduce();
     const TypeItem second = described.reduce();
+    // A spelling is described as the integer it spells.
+    const EvaluatorTypeIndex& a = first.typeIndex();
+    const EvaluatorTypeIndex& b = second.typeIndex();
+    if (a.module() == 0 && b.module() == 0 && first.typeEntry() == nullptr && second.typeEntry() == nullptr &&
+        PrimitiveType::find(a.index()) != nullptr &&
+        PrimitiveType::spelled(a.index()) == PrimitiveType::spelled(b.index()))
+        return true;
     const int kind = scalarKind(first);
     return kind >= 0 && kind == scalarKind(second) && first.typeSize() == second.typeSize() && !bitField(first) &&
            !bitField(second);

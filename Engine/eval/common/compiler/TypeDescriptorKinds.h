@@ -13,6 +13,17 @@ class TypeItem;
 // The descriptor kind of a TypeKind: none for 30 (named), 55 (file
 // descriptor) and values outside 0-61.
 EE_TypeDescriptor::Kind typeDescriptorKindOf(int typeKind);
+// Whether integers are named as declared: the language is of the C family
+// (C, C++, UPC) and the host's version record says that it describes them
+// so (DBG_IntegerSpellingsGiven). Otherwise the kinds and names are the
+// model's alone.
+bool integerSpellings();
+// Where integers are named as declared, the type a predefined integer kind
+// is named by where the model's type of its kind is named otherwise: long
+// of 4 bytes (131, 135), and long long where long has 8 bytes (152, 153).
+// Null for any other kind or size, or where integers are not named as
+// declared: the model's type names the kind.
+const TypeItem* predefinedSpelling(EE_TypeDescriptor::Kind kind);
 // The descriptor kind of a type; traces the handle and the kind.
 EE_TypeDescriptor::Kind typeDescriptorKind(const TypeItem* type);
 // The same for a type whose TypeKind was asked already.

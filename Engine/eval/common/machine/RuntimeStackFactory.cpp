@@ -36,6 +36,7 @@
 #include "services/EvaluationEnvironment.h"
 #include "services/InvalidOp.h"
 #include "types/CreatedTypeItem.h"
+#include "types/PrimitiveType.h"
 #include "types/TypeItem.h"
 
 // The map from the type model to the item classes: one table by the host
@@ -350,7 +351,7 @@ StackItem* RuntimeStack::makeStackItem(const TypeItem& type, const LCC_Eval_Cont
         return item;
     }
     const EvaluatorTypeIndex& index = type.typeIndex();
-    const Row* row = index.module() == 0 ? builtinRow(index.index()) : nullptr;
+    const Row* row = index.module() == 0 ? builtinRow(PrimitiveType::spelled(index.index())) : nullptr;
     if (row == nullptr || row->make == nullptr)
         notBuiltYet(__PRETTY_FUNCTION__, __LINE__);
     StackItem* item = row->make(environment, type);

@@ -9,6 +9,7 @@
 #include "services/EvaluationEnvironment.h"
 #include "services/ExpressionRepresentation.h"
 #include "services/InvalidOp.h"
+#include "types/PrimitiveType.h"
 #include "types/TypeItem.h"
 
 // Fortran array sections and vector subscripts, and the text the byte code
@@ -74,7 +75,8 @@ void RuntimeStack::formatAppendIntegral()
     if (top_ == nullptr)
         emptyStack(__PRETTY_FUNCTION__, __LINE__);
     const EvaluatorTypeIndex& index = top_->type().typeIndex();
-    if (top_->type().typeEntry() != nullptr || index.module() != 0 || index.index() != 155)
+    if (top_->type().typeEntry() != nullptr || index.module() != 0 ||
+        PrimitiveType::spelled(index.index()) != PrimitiveType::longLong)
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     char text[32];
     std::snprintf(text, sizeof text, "%" PRId64, top_->asSigned());

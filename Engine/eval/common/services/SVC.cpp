@@ -699,6 +699,11 @@ bool SVC::hexadecimalCFloating()
     return versionSaysHexadecimalCFloating(*debuggerVersion());
 }
 
+bool SVC::integerSpellings()
+{
+    return versionSaysIntegerSpellings(*debuggerVersion());
+}
+
 bool SVC::ExprGetCompilationSettingValue(const LCC_Eval_Context_Info* ctx, COMPILATION_SETTING_TYPE setting,
                                          COMPILATION_SETTING_VALUE* value)
 {

@@ -150,6 +150,9 @@ public:
     // Whether the version record says that the program's C, C++ and UPC
     // floating types are hexadecimal floating point (never throws).
     static bool hexadecimalCFloating();
+    // Whether the host's version record says that it names integers as
+    // declared (DBG_IntegerSpellingsGiven).
+    static bool integerSpellings();
 
     // Slot 2: the entry of a type index. Module word 0: null. Outside COBOL
     // the request's type cache answers first; then the types the evaluator

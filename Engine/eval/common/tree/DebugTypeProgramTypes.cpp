@@ -9,8 +9,9 @@
 namespace {
 
 // The data type of a primitive type index (0: none).
-DBG_TYPE primitiveDataType(unsigned code)
+DBG_TYPE primitiveDataType(unsigned spelling)
 {
+    const unsigned code = PrimitiveType::spelled(spelling);
     if (PrimitiveType::isPointerForm(code)) {
         switch (code & ~static_cast<unsigned>(PrimitiveType::pointerBit)) {
         case 128:

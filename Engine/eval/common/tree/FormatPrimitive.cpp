@@ -63,7 +63,7 @@ unsigned FormatPrimitive::storedWidth(unsigned int tindex)
 {
     if (const unsigned bytes = PrimitiveType::integerBytes(tindex))
         return bytes;
-    switch (tindex) {
+    switch (PrimitiveType::spelled(tindex)) {
     case 136:
     case 159:
     case 196: return 4;
@@ -85,8 +85,9 @@ unsigned FormatPrimitive::storedWidth(unsigned int tindex)
     }
 }
 
-ByteString FormatPrimitive::format(DBG_REPS rep, unsigned int tindex, const void* data, unsigned int length)
+ByteString FormatPrimitive::format(DBG_REPS rep, unsigned int spelling, const void* data, unsigned int length)
 {
+    const unsigned tindex = PrimitiveType::spelled(spelling);
     if (rep == 21)
         return ByteString(static_cast<const unsigned char*>(data), length);
     const unsigned width = storedWidth(tindex);

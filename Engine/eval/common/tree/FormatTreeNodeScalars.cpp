@@ -107,9 +107,9 @@ ByteString FormatTreeNode::formatEnum(DBG_REPS rep, unsigned int maxLength) cons
         throw InvalidOp(InvalidOp::RTRC_Other, __PRETTY_FUNCTION__, __LINE__);
     ByteString value = formatPrimitive(rep, underlying.index, maxLength);
     const unsigned width = PrimitiveType::integerBytes(underlying.index);
-    const bool isSigned = underlying.index == PrimitiveType::signedChar ||
-                          underlying.index == PrimitiveType::shortInt || underlying.index == PrimitiveType::int4 ||
-                          underlying.index == PrimitiveType::longLong;
+    const unsigned code = PrimitiveType::spelled(underlying.index);
+    const bool isSigned = code == PrimitiveType::signedChar || code == PrimitiveType::shortInt ||
+                          code == PrimitiveType::int4 || code == PrimitiveType::longLong;
     if (width == 0)
         return value;
     const unsigned char* data = valueBytes(*this, width, __PRETTY_FUNCTION__, __LINE__);

@@ -189,7 +189,7 @@ unsigned UpdateTreeNode::getPrimitiveValue(StackItem& value, PrimitiveTypeBuffer
     unsigned char* b = buffer.bytes;
     const FloatNumber::Format ieee = FloatNumber::IEEE;
     const FloatNumber::Format hex = FloatNumber::Hexadecimal;
-    switch (primitiveIndex) {
+    switch (PrimitiveType::spelled(primitiveIndex)) {
     case 128:
     case 148: return putInteger(b, static_cast<std::uint64_t>(value.asSigned()), 1);
     case 132:

@@ -8,9 +8,14 @@ const PrimitiveType primitives[] = {
     {128, "signed char", nullptr, nullptr, 1, F::character, t_signedChar},
     {129, "short", nullptr, nullptr, 2, F::integral, t_signedShortInt},
     {130, "int", nullptr, nullptr, 4, F::integral, t_signedLongInt},
+    // The spellings (PrimitiveType::spelled): long and unsigned long of 4
+    // bytes, long long and unsigned long long named so at either address
+    // size.
+    {131, "long", nullptr, nullptr, 4, F::integral, t_signedLongInt},
     {132, "unsigned char", nullptr, nullptr, 1, F::character, t_unsignedChar},
     {133, "unsigned short", nullptr, nullptr, 2, F::integral, t_unsignedShortInt},
     {134, "unsigned int", nullptr, nullptr, 4, F::integral, t_unsignedLongInt},
+    {135, "unsigned long", nullptr, nullptr, 4, F::integral, t_unsignedLongInt},
     {136, "float", "COMP-1", nullptr, 4, F::floating, t_float},
     {137, "double", "COMP-2", nullptr, 8, F::floating, t_double},
     {138, "long double", nullptr, nullptr, 16, F::floating, t_longDouble},
@@ -27,6 +32,8 @@ const PrimitiveType primitives[] = {
     {149, "wchar_t", nullptr, nullptr, 2, F::wchar, t_wchar_t},
     {150, "wchar_t", nullptr, nullptr, 4, F::wchar, t_wchar_t},
     {151, "void", nullptr, nullptr, 0, F::voidType, t_void},
+    {152, "long long", nullptr, nullptr, 8, F::integral, t_signedLongLongInt},
+    {153, "unsigned long long", nullptr, nullptr, 8, F::integral, t_unsignedLongLongInt},
     {155, "long long", nullptr, "long", 8, F::integral, t_signedLongLongInt},
     {156, "unsigned long long", nullptr, "unsigned long", 8, F::integral, t_unsignedLongLongInt},
     {157, "bool", "CONDITION-NAME", nullptr, 8, F::boolean, t_longLongBool},
@@ -67,7 +74,7 @@ const PrimitiveType* PrimitiveType::find(unsigned code)
 
 unsigned PrimitiveType::integerBytes(unsigned code)
 {
-    switch (code) {
+    switch (spelled(code)) {
     case signedChar:
     case unsignedChar:
     case bool1:

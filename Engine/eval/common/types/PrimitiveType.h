@@ -13,9 +13,11 @@ struct PrimitiveType {
         signedChar = 128,
         shortInt = 129,
         int4 = 130,
+        long4 = 131,
         unsignedChar = 132,
         unsignedShort = 133,
         unsignedInt = 134,
+        unsignedLong4 = 135,
         float4 = 136,
         double8 = 137,
         longDouble16 = 138,
@@ -29,6 +31,8 @@ struct PrimitiveType {
         wchar2 = 149,
         wchar4 = 150,
         voidType = 151,
+        longLongSpelled = 152,
+        unsignedLongLongSpelled = 153,
         longLong = 155,
         unsignedLongLong = 156,
         bool8 = 157,
@@ -54,6 +58,23 @@ struct PrimitiveType {
     // The bytes of an integer-valued primitive (the characters, the integers,
     // the booleans and the wide characters); 0 for any other code.
     static unsigned integerBytes(unsigned code);
+    // The code a spelling stands for. Four codes name an integer as declared
+    // where it shares its computation with another: 131 long and 135
+    // unsigned long of 4 bytes (spelling int and unsigned int, 130 and 134),
+    // 152 long long and 153 unsigned long long (spelling 155 and 156, which
+    // are named long and unsigned long with 8-byte addresses). A spelling
+    // has its code's size, flags, kind and values; only its name differs.
+    // Pointer forms map to pointer forms; every other code is itself.
+    static unsigned spelled(unsigned code)
+    {
+        switch (code & ~unsigned(pointerBit)) {
+        case long4: return code - 1;
+        case unsignedLong4: return code - 1;
+        case longLongSpelled:
+        case unsignedLongLongSpelled: return code + 3;
+        default: return code;
+        }
+    }
     // Whether code is a pointer-to-primitive form (value 32 set).
     static bool isPointerForm(unsigned code) { return (code & pointerBit) != 0; }
     // The program's long double (and complex long double) by its address

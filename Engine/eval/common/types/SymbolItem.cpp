@@ -16,6 +16,7 @@
 #include "types/BoundTypeItem.h"
 #include "types/BuiltinProcedure.h"
 #include "types/ClassScopeItem.h"
+#include "types/PrimitiveType.h"
 #include "types/ScopeItem.h"
 
 #include <plomkit/ThreadOwned.h>
@@ -533,7 +534,7 @@ const unsigned char* constantBytes(const SYMBOL_ENTRY* entry, const char* functi
 
 std::uint64_t SymbolItem::constantValue() const
 {
-    const unsigned code = constantCode(*this);
+    const unsigned code = PrimitiveType::spelled(constantCode(*this));
     const unsigned char* value = constantBytes(entry_, __PRETTY_FUNCTION__, __LINE__);
     switch (code) {
     case 128: return std::uint64_t(std::int64_t(readValue<std::int8_t>(value)));

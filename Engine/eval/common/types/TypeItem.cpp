@@ -471,7 +471,7 @@ bool TypeItem::lookThrough()
     settled = terminal && entry != nullptr && boundData == nullptr && (!created || constructed);
 
     if (wcharSeen && index.module() == 0) {
-        unsigned code = index.index();
+        const unsigned code = PrimitiveType::spelled(index.index());
         if (code == 129 || code == 133 || code == 145) {
             index = EvaluatorTypeIndex(unsigned(PrimitiveType::wchar2));
             changed = true;

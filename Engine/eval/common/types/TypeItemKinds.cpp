@@ -280,7 +280,7 @@ const TypeItem* TypeItem::wcharType()
     const TypeItem& named = symbol->dataType();
     if (named.typeEntry() != nullptr)
         return &named;
-    switch (named.index.index()) {
+    switch (PrimitiveType::spelled(named.index.index())) {
     case 129:
     case 133: return primitive(PrimitiveType::wchar2);
     case 130:

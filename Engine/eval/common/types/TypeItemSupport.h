@@ -63,9 +63,10 @@ inline bool isPointerFormCode(unsigned code)
 }
 
 // Codes whose size is the program's address size: the pointer forms of the
-// primitives.
-inline bool isSizedPointerCode(unsigned code)
+// primitives (a spelling's as its code's).
+inline bool isSizedPointerCode(unsigned spelling)
 {
+    const unsigned code = PrimitiveType::spelled(spelling);
     return (code >= 160 && code <= 162) || (code >= 164 && code <= 166) || (code >= 168 && code <= 178) ||
            (code >= 180 && code <= 183) || (code >= 187 && code <= 189) || code == 191 || code == 224 || code == 225 ||
            (code >= 228 && code <= 230) || (code >= 235 && code <= 237);

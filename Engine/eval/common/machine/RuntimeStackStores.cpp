@@ -157,7 +157,8 @@ void RuntimeStack::store(bool receiverIsTarget)
     delete pop();
 
     // An array section's size is an element count, not bytes.
-    if (typeid(*value) == typeid(StackItemArraySection))
+    const StackItem& stored = *value;
+    if (typeid(stored) == typeid(StackItemArraySection))
         throw InvalidOp(InvalidOp::RTRC_IncompatTypes, __PRETTY_FUNCTION__, __LINE__);
     const void* bytes = value->resultBuffer();
     if (bytes == nullptr)

@@ -49,6 +49,11 @@ bool integerSpellings()
 
 const TypeItem* predefinedSpelling(EE_TypeDescriptor::Kind kind)
 {
+    // Only long and long long have spellings: the host is not asked for the
+    // others.
+    if (kind != EE_TypeDescriptor::Long && kind != EE_TypeDescriptor::UnsignedLong &&
+        kind != EE_TypeDescriptor::LongLong && kind != EE_TypeDescriptor::UnsignedLongLong)
+        return nullptr;
     if (!integerSpellings())
         return nullptr;
     std::uint64_t longSize = 0;
@@ -110,19 +115,18 @@ EE_TypeDescriptor::Kind typeDescriptorKind(const TypeItem* type, TypeKind kindOf
     const bool primitive = type->typeIndex().module() == 0 && type->typeEntry() == nullptr;
     const unsigned code = primitive ? type->typeIndex().index() : 0;
     const bool longKind = modelKind == t_signedLongInt || modelKind == t_unsignedLongInt;
-    // The host is asked only for the integers it concerns.
-    const bool spellings =
-        (longKind || code == PrimitiveType::longLong || code == PrimitiveType::unsignedLongLong) && integerSpellings();
+    // The host is asked only where its answer decides: an integer of long's
+    // size not spelled long, or 155 and 156 where long has 8 bytes.
     if (longKind && TypeItem::simpleTypeSize(static_cast<TypeKind>(modelKind), longSize) &&
         (type->typeSize() < longSize ||
-         (spellings && code != PrimitiveType::long4 && code != PrimitiveType::unsignedLong4))) {
+         (code != PrimitiveType::long4 && code != PrimitiveType::unsignedLong4 && integerSpellings()))) {
         const EE_TypeDescriptor::Kind narrow =
             modelKind == t_signedLongInt ? EE_TypeDescriptor::Int : EE_TypeDescriptor::UnsignedInt;
         trace(".kind=%d", static_cast<int>(narrow));
         return narrow;
     }
-    if (spellings && (code == PrimitiveType::longLong || code == PrimitiveType::unsignedLongLong) &&
-        TypeItem::simpleTypeSize(t_signedLongInt, longSize) && longSize == 8) {
+    if ((code == PrimitiveType::longLong || code == PrimitiveType::unsignedLongLong) &&
+        TypeItem::simpleTypeSize(t_signedLongInt, longSize) && longSize == 8 && integerSpellings()) {
         const EE_TypeDescriptor::Kind wide =
             code == PrimitiveType::longLong ? EE_TypeDescriptor::Long : EE_TypeDescriptor::UnsignedLong;
         trace(".kind=%d", static_cast<int>(wide));
@@ -192,9 +196,9 @@ bool describedAlike(const TypeItem& type, const TypeItem& described)
     // A spelling is described as the integer it spells.
     const EvaluatorTypeIndex& a = first.typeIndex();
     const EvaluatorTypeIndex& b = second.typeIndex();
-    if (a.module() == 0 && b.module() == 0 && first.typeEntry() == nullptr && second.typeEntry() == nullptr &&
-        PrimitiveType::find(a.index()) != nullptr &&
-        PrimitiveType::spelled(a.index()) == PrimitiveType::spelled(b.index()))
+    if (a.module() == 0 && b.module() == 0 && a.index() != b.index() && first.typeEntry() == nullptr &&
+        second.typeEntry() == nullptr && PrimitiveType::spelled(a.index()) == PrimitiveType::spelled(b.index()) &&
+        PrimitiveType::find(a.index()) != nullptr)
         return true;
     const int kind = scalarKind(first);
     return kind >= 0 && kind == scalarKind(second) && first.typeSize() == second.typeSize() && !bitField(first) &&

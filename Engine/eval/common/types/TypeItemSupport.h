@@ -66,6 +66,9 @@ inline bool isPointerFormCode(unsigned code)
 // primitives (a spelling's as its code's).
 inline bool isSizedPointerCode(unsigned spelling)
 {
+    // Every pointer form is 160 or above; most codes asked are below.
+    if (spelling < 160)
+        return false;
     const unsigned code = PrimitiveType::spelled(spelling);
     return (code >= 160 && code <= 162) || (code >= 164 && code <= 166) || (code >= 168 && code <= 178) ||
            (code >= 180 && code <= 183) || (code >= 187 && code <= 189) || code == 191 || code == 224 || code == 225 ||

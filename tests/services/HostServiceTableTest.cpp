@@ -102,6 +102,32 @@ TEST_F(HostServiceTable, SizeWordEndingInsideASlotCopiesNoHalfPointer)
     EXPECT_EQ(SVC::callBacks()->Expr2ReadMemory, nullptr);
 }
 
+// A host that initialises and terminates the library again and again hands
+// over the same services each time: the library keeps one copy of them, not
+// one a cycle, and a table that differs in any slot is a copy of its own.
+TEST_F(HostServiceTable, TheSameSlotsAgainAreTheCopyPublishedBefore)
+{
+    DBG2_SERVICE_FUNCTIONS first = host.table();
+    ASSERT_TRUE(SVC::InitializeServiceFunctions(&first));
+    const DBG2_SERVICE_FUNCTIONS* kept = SVC::callBacks();
+
+    DBG2_SERVICE_FUNCTIONS other = host.table();
+    other.ExprGetFileInfo = nullptr;
+    ASSERT_TRUE(SVC::InitializeServiceFunctions(&other));
+    const DBG2_SERVICE_FUNCTIONS* otherKept = SVC::callBacks();
+    EXPECT_NE(otherKept, kept);
+    EXPECT_EQ(otherKept->ExprGetFileInfo, nullptr);
+
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        DBG2_SERVICE_FUNCTIONS again = cycle % 2 == 0 ? host.table() : other;
+        ASSERT_TRUE(SVC::InitializeServiceFunctions(&again));
+        ASSERT_EQ(SVC::callBacks(), cycle % 2 == 0 ? kept : otherKept) << "cycle " << cycle;
+    }
+    EXPECT_EQ(SVC::callBacks()->ExprGetFileInfo, nullptr);
+    EXPECT_EQ(kept->ExprGetFileInfo, host.table().ExprGetFileInfo);
+    EXPECT_EQ(kept->size, sizeof(DBG2_SERVICE_FUNCTIONS));
+}
+
 TEST_F(HostServiceTable, NullSlotFailsBeforeAnythingElse)
 {
     unsigned char buffer[8] = {};

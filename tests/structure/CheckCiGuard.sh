@@ -8,6 +8,9 @@ guard=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
+# The limit a run sets for itself (CI's own, or a longer one for a measured
+# run) is not this test's: each case below sets its own.
+unset NORVEXA_CI_LIMIT_MINUTES
 
 # 40 minutes into a 90-minute run: 50 left.
 late=$(( $(date +%s) - 40 * 60 ))

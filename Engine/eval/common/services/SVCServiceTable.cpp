@@ -25,6 +25,9 @@ constinit std::atomic<const DBG2_SERVICE_FUNCTIONS*> installedTable{&emptyTable}
 // Every table ever published. A thread may have read the installed pointer
 // just before a newer table replaced it, so none is freed; the registry is
 // never destroyed, so a late reader during shut-down still finds its table.
+// A table with the same slots as one published before is that one again, so
+// a host that initialises and terminates the library again and again with
+// its own services keeps one copy, not one a cycle.
 struct PublishedTables {
     std::mutex lock;
     std::vector<std::unique_ptr<DBG2_SERVICE_FUNCTIONS>> tables;
@@ -59,6 +62,11 @@ void SVCState::publish(const DBG2_SERVICE_FUNCTIONS* hostTable)
     copy->size = sizeof *copy;
     PublishedTables& registry = publishedTables();
     std::lock_guard<std::mutex> guard(registry.lock);
+    for (const std::unique_ptr<DBG2_SERVICE_FUNCTIONS>& earlier : registry.tables)
+        if (std::memcmp(earlier.get(), copy.get(), sizeof *copy) == 0) {
+            installedTable.store(earlier.get(), std::memory_order_release);
+            return;
+        }
     registry.tables.push_back(std::move(copy));
     installedTable.store(registry.tables.back().get(), std::memory_order_release);
 }

@@ -24,7 +24,8 @@ constexpr unsigned traceBufferSize = 8192;
 const DBG2_SERVICE_FUNCTIONS& table();
 
 // Publishes a copy of the host's table made as InitializeServiceFunctions
-// describes (null: the empty table).
+// describes (null: the empty table); a copy with the same slots as one
+// published before is that earlier copy.
 void publish(const DBG2_SERVICE_FUNCTIONS* hostTable);
 
 // The process-wide trace switch.

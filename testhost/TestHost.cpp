@@ -3,6 +3,10 @@
 #include <atomic>
 #include <utility>
 
+#if defined(_WIN32)
+#include <pthread.h>
+#endif
+
 #include "testhost/HostLock.h"
 
 namespace {
@@ -86,6 +90,13 @@ TestHost::~TestHost()
 {
     TestHost* self = this;
     installedHost.compare_exchange_strong(self, nullptr);
+#if defined(_WIN32)
+    // With the POSIX thread library of mingw-w64, a recursive mutex is made
+    // on its first lock and freed only by pthread_mutex_destroy, which the
+    // C++ library's std::recursive_mutex never calls: without this, every
+    // host a program makes and drops keeps its lock for good.
+    pthread_mutex_destroy(modelLock_.native_handle());
+#endif
 }
 
 void TestHost::clearSlot(int n)

@@ -180,6 +180,8 @@ TEST(List, ElementsOfEverySizeSurviveTheFirstGrowth)
     checkAcrossTheFirstGrowth<Blob<16, 16>>();
     checkAcrossTheFirstGrowth<Blob<24, 8>>();
     checkAcrossTheFirstGrowth<Blob<40, 8>>();
+    checkAcrossTheFirstGrowth<Blob<32, 32>>();
+    checkAcrossTheFirstGrowth<Blob<64, 64>>();
 }
 
 TEST(StdThread, KeyedValuesArePerThreadAndStable)

@@ -5,6 +5,15 @@
 #include <new>
 #include <stdexcept>
 
+namespace {
+
+std::align_val_t arrayAlignment(unsigned elementSize)
+{
+    return static_cast<std::align_val_t>(elementSize & (0u - elementSize));
+}
+
+} // namespace
+
 ListImplementation::ListImplementation(const void* items, unsigned count, void* /*pool*/, unsigned elementSize,
                                        unsigned growBy)
     : elementSize_(elementSize ? elementSize : 1),
@@ -50,12 +59,21 @@ void ListImplementation::reserve(unsigned needed)
         capacity += growBy_;
     // Elements held inside the list move to the first allocated array.
     const bool wasAllocated = allocated();
-    void* grown = wasAllocated ? std::realloc(items_, static_cast<size_t>(capacity) * elementSize_)
-                               : std::malloc(static_cast<size_t>(capacity) * elementSize_);
-    if (grown == nullptr)
-        throw std::bad_alloc();
-    if (!wasAllocated && count_ != 0)
-        std::memcpy(grown, inline_, static_cast<size_t>(count_) * elementSize_);
+    void* grown = nullptr;
+    if (overAligned()) {
+        grown = ::operator new(static_cast<size_t>(capacity) * elementSize_, arrayAlignment(elementSize_));
+        if (count_ != 0)
+            std::memcpy(grown, storage(), static_cast<size_t>(count_) * elementSize_);
+        if (wasAllocated)
+            releaseArray();
+    } else {
+        grown = wasAllocated ? std::realloc(items_, static_cast<size_t>(capacity) * elementSize_)
+                             : std::malloc(static_cast<size_t>(capacity) * elementSize_);
+        if (grown == nullptr)
+            throw std::bad_alloc();
+        if (!wasAllocated && count_ != 0)
+            std::memcpy(grown, inline_, static_cast<size_t>(count_) * elementSize_);
+    }
     items_ = static_cast<unsigned char*>(grown);
     allocated_ = 1;
     capacity_ = capacity;
@@ -118,10 +136,18 @@ void ListImplementation::remove(unsigned index)
     --count_;
 }
 
+void ListImplementation::releaseArray()
+{
+    if (overAligned())
+        ::operator delete(items_, arrayAlignment(elementSize_));
+    else
+        std::free(items_);
+}
+
 void ListImplementation::deleteItems()
 {
     if (allocated())
-        std::free(items_);
+        releaseArray();
     allocated_ = 0;
     count_ = 0;
     capacity_ = inlineCapacity();

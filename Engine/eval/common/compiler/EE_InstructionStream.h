@@ -26,8 +26,10 @@ public:
     class Buffer {
     public:
         // One block: a header (next block, bytes taken) and the payload,
-        // which starts at the first 8-aligned offset after the header. A
-        // block is one raw allocation of blockBytes bytes.
+        // which starts at offset 16, the header's size with an 8-byte
+        // pointer, whatever the pointer's width: a block carries as much on
+        // every build, so the longest literal a load carries is the same on
+        // 32-bit systems. A block is one raw allocation of blockBytes bytes.
         struct Bytes {
             Bytes* next;
             std::uint16_t used;
@@ -36,10 +38,7 @@ public:
                 blockBytes = 2032
             };
             // Offset of the payload from the start of the block.
-            static constexpr std::size_t payloadOffset()
-            {
-                return (offsetof(Bytes, used) + sizeof(std::uint16_t) + 7) / 8 * 8;
-            }
+            static constexpr std::size_t payloadOffset() { return 16; }
             // The payload capacity; the last byte is never taken.
             static constexpr std::size_t DataSize() { return blockBytes - payloadOffset(); }
 
@@ -52,6 +51,8 @@ public:
             static Bytes* allocate();
             static void release(Bytes* block);
         };
+        static_assert(offsetof(Bytes, used) + sizeof(std::uint16_t) <= Bytes::payloadOffset() &&
+                      Bytes::payloadOffset() % 8 == 0);
 
         Buffer() = default;
         ~Buffer();

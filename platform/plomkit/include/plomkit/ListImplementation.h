@@ -23,7 +23,7 @@ public:
     ~ListImplementation()
     {
         if (allocated())
-            std::free(items_);
+            releaseArray();
     }
 
     // Appends count elements copied from items.
@@ -86,6 +86,13 @@ private:
     static constexpr unsigned inlineBytes = 8;
 
     void reserve(unsigned needed);
+    // The allocated array is given the largest power of two that divides
+    // the element size (an element's alignment always divides its size).
+    // Where that is more than malloc guarantees (twice a pointer's width:
+    // 8 bytes on 32-bit systems), the array comes from the aligned
+    // operator new instead.
+    bool overAligned() const { return (elementSize_ & (0u - elementSize_)) > 2 * sizeof(void*); }
+    void releaseArray();
     // How many elements fit inside the list (none of more than 8 bytes).
     unsigned inlineCapacity() const { return elementSize_ <= inlineBytes ? inlineBytes / elementSize_ : 0; }
     bool allocated() const { return allocated_ != 0; }

@@ -36,11 +36,10 @@ std::uint64_t bits(long long v)
     return static_cast<std::uint64_t>(v);
 }
 
+// The same on every build, whatever the pointer's width: a block carries as
+// much on a 32-bit system.
 TEST(InstructionStreamBlocks, PayloadStartsAlignedAfterTheHeaderAndKeepsTheAllocation)
 {
-#if defined(_WIN32)
-    GTEST_SKIP() << "its sizes and operands are those of 64-bit pointers";
-#endif
     EXPECT_EQ(Bytes::blockBytes, 2032u);
     EXPECT_EQ(Bytes::payloadOffset(), 16u);
     EXPECT_EQ(Bytes::DataSize(), 2016u);

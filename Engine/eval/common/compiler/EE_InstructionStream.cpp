@@ -8,6 +8,11 @@
 #include "frontend/EE_Exception.h"
 #include "services/ReleasedBlocks.h"
 
+// The header fits before the payload, which stays 8-aligned.
+static_assert(offsetof(EE_InstructionStream::Buffer::Bytes, used) + sizeof(std::uint16_t) <=
+                  EE_InstructionStream::Buffer::Bytes::payloadOffset() &&
+              EE_InstructionStream::Buffer::Bytes::payloadOffset() % 8 == 0);
+
 using evaluator::refuse;
 
 // ---------------------------------------------------------------------------

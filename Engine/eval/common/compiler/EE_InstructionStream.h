@@ -51,8 +51,6 @@ public:
             static Bytes* allocate();
             static void release(Bytes* block);
         };
-        static_assert(offsetof(Bytes, used) + sizeof(std::uint16_t) <= Bytes::payloadOffset() &&
-                      Bytes::payloadOffset() % 8 == 0);
 
         Buffer() = default;
         ~Buffer();

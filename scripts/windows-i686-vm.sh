@@ -10,10 +10,11 @@
 # it goes. Exits non-zero when a test fails or does not end in time.
 # Installs what it needs when missing (the emulator, a static busybox, wine
 # with its 32-bit part) and takes Debian's kernel package into the work
-# folder. Under emulation the programs run some ten times slower than on the
-# machine itself: the prefix takes 1 to 2 minutes; the time limits of CTest
-# are multiplied (--timeout-factor); the end-to-end suite through the DLL is
-# by far the longest.
+# folder. Under emulation the programs run 5 to 15 times slower than on the
+# machine itself: on 6 emulated processors the machine starts in seconds,
+# wine's prefix takes about 2 minutes and the whole suite 26, 23 of them the
+# end-to-end suite through the DLL, beyond its 20-minute limit in CTest: so
+# the limits are multiplied (--timeout-factor).
 #   scripts/windows-i686-vm.sh [options] BUILD_DIR
 #     --work DIR          kernel, initramfs and results (default BUILD_DIR/vm)
 #     --cpus N            processors of the machine, tests run at once
@@ -87,8 +88,8 @@ fi
 
 # The initramfs: busybox, the modules and an init that mounts this machine's
 # root (shared read-only) under a layer in memory, with its own /proc, /dev,
-# /tmp, and the results' folder (shared writable) at /vmout, runs the job
-# there and powers off.
+# /tmp and /run, and the results' folder (shared writable) at /vmout, runs
+# the job there and powers off.
 rm -rf "$work/initramfs"
 mkdir -p "$work/initramfs/bin" "$work/initramfs/modules" "$work/out"
 cp /bin/busybox "$work/initramfs/bin/busybox"
@@ -152,16 +153,16 @@ echo "32-bit loader: $(/usr/lib/wine/wine --version 2>&1)"
 # offered; the prefix made, then one server and the prefix's services
 # started before the tests start wine in parallel. The prefix lives in the
 # machine's memory.
-export WINEPREFIX=/tmp/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=/run/wineprefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine wineboot --init
 wineserver -w
 wineserver --persistent
 wine wineboot
 echo "wine's prefix made in $(( $(date +%s) - started )) s"
-(cd "$build" && ctest --show-only=json-v1) > /tmp/tests.json
+(cd "$build" && ctest --show-only=json-v1) > /run/tests.json
 stop=0
 [ "$stop_after" -gt 0 ] && stop=$(( started + stop_after ))
-python3 "$(dirname "$0")/run-tests.py" /tmp/tests.json /vmout "$jobs" "$factor" "$stop" "$regex" $shards
+python3 "$(dirname "$0")/run-tests.py" /run/tests.json /vmout "$jobs" "$factor" "$stop" "$regex" $shards
 status=$?
 wineserver -k
 echo $status > /vmout/status
